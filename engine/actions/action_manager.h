@@ -1,0 +1,50 @@
+#pragma once
+
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/base/ref_ptr.h"
+
+namespace engine {
+
+class Action;
+class Node;
+
+// Runs the actions of every node. Actions added during a step first run in the next step.
+// Several actions may run on one node at once, in the order they were added.
+class ActionManager {
+public:
+    ActionManager();
+    ~ActionManager();
+
+    void addAction(Action* action, Node* target, bool paused);
+    void removeAction(Action* action);
+    void removeActionByTag(int tag, Node* target);
+    void removeAllActionsFromTarget(Node* target);
+    void removeAllActions();
+    Action* getActionByTag(int tag, const Node* target) const;
+    size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+
+    void pauseTarget(Node* target);
+    void resumeTarget(Node* target);
+
+    // Steps every action of unpaused targets with an already scaled dt.
+    void update(float dt);
+
+private:
+    struct Running {
+        RefPtr<Action> action;
+        Node* target;
+        bool removed = false;
+    };
+    void forget(Running& running);
+
+    std::vector<Running> _running;
+    std::unordered_map<const Node*, size_t> _countByTarget;
+    std::unordered_set<const Node*> _pausedTargets;
+    bool _updating = false;
+    bool _needsCompaction = false;
+};
+
+}  // namespace engine

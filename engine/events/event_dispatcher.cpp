@@ -1,0 +1,296 @@
+#include "engine/events/event_dispatcher.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/runtime/director.h"
+#include "engine/scene/scene.h"
+
+namespace engine {
+
+namespace {
+
+// Drawing order: children below zero, the node, then the other children.
+void assignDrawOrder(const Node* node, std::unordered_map<const Node*, int>& order, int& next) {
+    const auto& children = node->getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
+        assignDrawOrder(children[i], order, next);
+    }
+    order[node] = next++;
+    for (; i < children.size(); ++i) {
+        assignDrawOrder(children[i], order, next);
+    }
+}
+
+}  // namespace
+
+EventDispatcher::EventDispatcher() = default;
+
+EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
+
+void EventDispatcher::add(EventListener* listener, Node* node, int fixedPriority) {
+    if (!listener || listener->_registered) {
+        return;
+    }
+    listener->_registered = true;
+    listener->_node = node;
+    listener->_fixedPriority = fixedPriority;
+    listener->_order = _nextOrder++;
+    _listeners.emplace_back(listener);
+}
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+    if (node) {
+        add(listener, node, 0);
+    }
+}
+
+void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
+                                                        int fixedPriority) {
+    if (fixedPriority != 0) {
+        add(listener, nullptr, fixedPriority);
+    }
+}
+
+EventListenerCustom* EventDispatcher::addCustomEventListener(
+    const std::string& eventName, std::function<void(EventCustom*)> callback) {
+    auto* listener = EventListenerCustom::create(eventName, std::move(callback));
+    addEventListenerWithFixedPriority(listener, 1);
+    return listener;
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener) {
+    auto it = std::find(_listeners.begin(), _listeners.end(), listener);
+    if (it != _listeners.end()) {
+        (*it)->_registered = false;
+        (*it)->_node = nullptr;
+        _listeners.erase(it);
+    }
+}
+
+void EventDispatcher::removeEventListenersForTarget(const Node* node) {
+    std::erase_if(_listeners, [node](const RefPtr<EventListener>& l) {
+        if (l->_node != node) {
+            return false;
+        }
+        l->_registered = false;
+        l->_node = nullptr;
+        return true;
+    });
+}
+
+void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
+    std::erase_if(_listeners, [&](const RefPtr<EventListener>& l) {
+        if (l->getType() != EventListener::Type::CUSTOM ||
+            static_cast<EventListenerCustom*>(l.get())->_eventName != eventName) {
+            return false;
+        }
+        l->_registered = false;
+        l->_node = nullptr;
+        return true;
+    });
+}
+
+void EventDispatcher::removeEventListenersForType(EventListener::Type type) {
+    std::erase_if(_listeners, [type](const RefPtr<EventListener>& l) {
+        if (l->getType() != type) {
+            return false;
+        }
+        l->_registered = false;
+        l->_node = nullptr;
+        return true;
+    });
+}
+
+void EventDispatcher::removeAllEventListeners() {
+    for (auto& l : _listeners) {
+        l->_registered = false;
+        l->_node = nullptr;
+    }
+    _listeners.clear();
+}
+
+bool EventDispatcher::hasEventListener(const EventListener* listener) const {
+    return std::find(_listeners.begin(), _listeners.end(), listener) != _listeners.end();
+}
+
+bool EventDispatcher::isActive(const EventListener* listener) {
+    if (!listener->_registered || !listener->_enabled) {
+        return false;
+    }
+    const Node* node = listener->_node;
+    return !node || (node->isRunning() && !node->isPaused());
+}
+
+std::vector<RefPtr<EventListener>> EventDispatcher::ordered(EventListener::Type type,
+                                                            const std::string* customName) const {
+    std::vector<RefPtr<EventListener>> before, graph, after;
+    for (const auto& l : _listeners) {
+        if (l->getType() != type || !isActive(l.get())) {
+            continue;
+        }
+        if (customName && static_cast<EventListenerCustom*>(l.get())->_eventName != *customName) {
+            continue;
+        }
+        if (l->_node) {
+            graph.push_back(l);
+        } else if (l->_fixedPriority < 0) {
+            before.push_back(l);
+        } else {
+            after.push_back(l);
+        }
+    }
+    auto byPriority = [](const RefPtr<EventListener>& a, const RefPtr<EventListener>& b) {
+        return a->_fixedPriority != b->_fixedPriority ? a->_fixedPriority < b->_fixedPriority
+                                                      : a->_order < b->_order;
+    };
+    std::stable_sort(before.begin(), before.end(), byPriority);
+    std::stable_sort(after.begin(), after.end(), byPriority);
+
+    if (!graph.empty()) {
+        std::unordered_map<const Node*, int> drawOrder;
+        int next = 0;
+        Director* director = Director::getInstance();
+        if (Node* scene = director->getRunningScene()) {
+            assignDrawOrder(scene, drawOrder, next);
+        }
+        if (Node* overlay = director->getNotificationNode()) {
+            assignDrawOrder(overlay, drawOrder, next);
+        }
+        // Only listeners of nodes in the drawn tree take part; topmost first.
+        std::erase_if(graph, [&](const auto& l) { return !drawOrder.count(l->_node); });
+        std::stable_sort(graph.begin(), graph.end(), [&](const auto& a, const auto& b) {
+            int oa = drawOrder[a->_node];
+            int ob = drawOrder[b->_node];
+            return oa != ob ? oa > ob : a->_order < b->_order;
+        });
+    }
+
+    before.insert(before.end(), graph.begin(), graph.end());
+    before.insert(before.end(), after.begin(), after.end());
+    return before;
+}
+
+void EventDispatcher::dispatchEvent(Event* event) {
+    if (!_enabled || !event) {
+        return;
+    }
+    switch (event->getType()) {
+        case Event::Type::TOUCH:
+            dispatchTouchEvent(static_cast<EventTouch*>(event));
+            return;
+        case Event::Type::KEYBOARD: {
+            auto* key = static_cast<EventKeyboard*>(event);
+            for (auto& l : ordered(EventListener::Type::KEYBOARD, nullptr)) {
+                if (!isActive(l.get())) {
+                    continue;
+                }
+                auto* kl = static_cast<EventListenerKeyboard*>(l.get());
+                event->setCurrentTarget(l->_node);
+                auto& handler = key->isPressed() ? kl->onKeyPressed : kl->onKeyReleased;
+                if (handler) {
+                    auto call = handler;
+                    call(key->getKeyCode(), event);
+                }
+                if (event->isStopped()) {
+                    break;
+                }
+            }
+            return;
+        }
+        case Event::Type::CUSTOM: {
+            auto* custom = static_cast<EventCustom*>(event);
+            for (auto& l : ordered(EventListener::Type::CUSTOM, &custom->getEventName())) {
+                if (!isActive(l.get())) {
+                    continue;
+                }
+                event->setCurrentTarget(l->_node);
+                auto call = static_cast<EventListenerCustom*>(l.get())->_callback;
+                if (call) {
+                    call(custom);
+                }
+                if (event->isStopped()) {
+                    break;
+                }
+            }
+            return;
+        }
+    }
+}
+
+void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* userData) {
+    EventCustom event(eventName);
+    event.setUserData(userData);
+    dispatchEvent(&event);
+}
+
+void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
+    using Code = EventTouch::EventCode;
+    const Code code = event->getEventCode();
+    std::vector<Touch*> unswallowed;
+
+    auto oneByOne = ordered(EventListener::Type::TOUCH_ONE_BY_ONE, nullptr);
+    for (Touch* touch : event->getTouches()) {
+        bool swallowed = false;
+        for (auto& l : oneByOne) {
+            if (!isActive(l.get()) || event->isStopped()) {
+                continue;
+            }
+            auto* tl = static_cast<EventListenerTouchOneByOne*>(l.get());
+            event->setCurrentTarget(l->_node);
+            bool claimed = false;
+            if (code == Code::BEGAN) {
+                if (tl->onTouchBegan) {
+                    auto began = tl->onTouchBegan;
+                    claimed = began(touch, event);
+                    if (claimed && tl->_registered) {
+                        tl->_claimedTouchIds.insert(touch->getId());
+                    }
+                }
+            } else if (tl->_claimedTouchIds.count(touch->getId())) {
+                claimed = true;
+                std::function<void(Touch*, Event*)> handler =
+                    code == Code::MOVED   ? tl->onTouchMoved
+                    : code == Code::ENDED ? tl->onTouchEnded
+                                          : tl->onTouchCancelled;
+                if (code != Code::MOVED) {
+                    tl->_claimedTouchIds.erase(touch->getId());
+                }
+                if (handler) {
+                    handler(touch, event);
+                }
+            }
+            if (claimed && tl->_swallowTouches) {
+                swallowed = true;
+                break;
+            }
+        }
+        if (!swallowed) {
+            unswallowed.push_back(touch);
+        }
+    }
+
+    if (unswallowed.empty() || event->isStopped()) {
+        return;
+    }
+    for (auto& l : ordered(EventListener::Type::TOUCH_ALL_AT_ONCE, nullptr)) {
+        if (!isActive(l.get())) {
+            continue;
+        }
+        auto* al = static_cast<EventListenerTouchAllAtOnce*>(l.get());
+        event->setCurrentTarget(l->_node);
+        auto handler = code == Code::BEGAN   ? al->onTouchesBegan
+                       : code == Code::MOVED ? al->onTouchesMoved
+                       : code == Code::ENDED ? al->onTouchesEnded
+                                             : al->onTouchesCancelled;
+        if (handler) {
+            handler(unswallowed, event);
+        }
+        if (event->isStopped()) {
+            break;
+        }
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/base/ref_ptr.h"
+#include "engine/events/event.h"
+#include "engine/events/event_listener.h"
+
+namespace engine {
+
+class Node;
+
+// Delivers touch, key and custom events, synchronously, in this order: fixed priorities below
+// 0 (lowest first), then scene-graph listeners from the topmost node down (reverse drawing
+// order of the running scene, the persistent overlay node counting as above it), then fixed
+// priorities above 0. Listeners of nodes that are off stage or paused are skipped. Listeners
+// may be added or removed during a dispatch: removal takes effect at once, additions see the
+// next event.
+class EventDispatcher {
+public:
+    EventDispatcher();
+    ~EventDispatcher();
+
+    // The listener lives with the node: removed when the node is cleaned up or freed.
+    void addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node);
+    // Priority 0 is reserved for scene-graph listeners.
+    void addEventListenerWithFixedPriority(EventListener* listener, int fixedPriority);
+    EventListenerCustom* addCustomEventListener(const std::string& eventName,
+                                                std::function<void(EventCustom*)> callback);
+    void removeEventListener(EventListener* listener);
+    void removeEventListenersForTarget(const Node* node);
+    void removeCustomEventListeners(const std::string& eventName);
+    void removeEventListenersForType(EventListener::Type type);
+    void removeAllEventListeners();
+    bool hasEventListener(const EventListener* listener) const;
+    size_t getListenerCount() const { return _listeners.size(); }
+
+    void dispatchEvent(Event* event);
+    void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
+
+    // Whether dispatch happens at all.
+    void setEnabled(bool enabled) { _enabled = enabled; }
+    bool isEnabled() const { return _enabled; }
+
+private:
+    void add(EventListener* listener, Node* node, int fixedPriority);
+    // Listeners of the given type in dispatch order, active ones only.
+    std::vector<RefPtr<EventListener>> ordered(EventListener::Type type,
+                                               const std::string* customName) const;
+    void dispatchTouchEvent(EventTouch* event);
+    static bool isActive(const EventListener* listener);
+
+    std::vector<RefPtr<EventListener>> _listeners;
+    uint64_t _nextOrder = 1;
+    bool _enabled = true;
+};
+
+}  // namespace engine
