@@ -27,7 +27,9 @@ void assignDrawOrder(const Node* node, std::unordered_map<const Node*, int>& ord
 
 EventDispatcher::EventDispatcher() = default;
 
-EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
+EventDispatcher::~EventDispatcher() {
+    removeAllEventListeners();
+}
 
 void EventDispatcher::add(EventListener* listener, Node* node, int fixedPriority) {
     if (!listener || listener->_registered) {
@@ -250,10 +252,10 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
                 }
             } else if (tl->_claimedTouchIds.count(touch->getId())) {
                 claimed = true;
-                std::function<void(Touch*, Event*)> handler =
-                    code == Code::MOVED   ? tl->onTouchMoved
-                    : code == Code::ENDED ? tl->onTouchEnded
-                                          : tl->onTouchCancelled;
+                std::function<void(Touch*, Event*)> handler = code == Code::MOVED ? tl->onTouchMoved
+                                                              : code == Code::ENDED
+                                                                  ? tl->onTouchEnded
+                                                                  : tl->onTouchCancelled;
                 if (code != Code::MOVED) {
                     tl->_claimedTouchIds.erase(touch->getId());
                 }

@@ -40,7 +40,9 @@ Node::~Node() {
     }
 }
 
-Scheduler* Node::getScheduler() const { return Director::getInstance()->getScheduler(); }
+Scheduler* Node::getScheduler() const {
+    return Director::getInstance()->getScheduler();
+}
 
 ActionManager* Node::getActionManager() const {
     return Director::getInstance()->getActionManager();
@@ -52,7 +54,9 @@ EventDispatcher* Node::getEventDispatcher() const {
 
 // ---- tree -----------------------------------------------------------------------------------
 
-void Node::addChild(Node* child) { addChild(child, child ? child->_localZOrder : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->_localZOrder : 0);
+}
 
 void Node::addChild(Node* child, int localZOrder) {
     if (!child || child->_parent || child == this) {
@@ -187,8 +191,7 @@ Node* Node::getChildByName(std::string_view name) const {
     return nullptr;
 }
 
-void Node::enumerateChildren(std::string_view name,
-                             const std::function<bool(Node*)>& visit) const {
+void Node::enumerateChildren(std::string_view name, const std::function<bool(Node*)>& visit) const {
     // Copy: the visitor may remove children.
     std::vector<RefPtr<Node>> matches;
     for (Node* child : getChildren()) {
@@ -280,7 +283,8 @@ uint8_t Node::getDisplayedOpacity() const {
 Color3B Node::getDisplayedColor() const {
     if (_parent && _parent->_cascadeColor) {
         Color3B p = _parent->getDisplayedColor();
-        return {static_cast<uint8_t>(_color.r * p.r / 255), static_cast<uint8_t>(_color.g * p.g / 255),
+        return {static_cast<uint8_t>(_color.r * p.r / 255),
+                static_cast<uint8_t>(_color.g * p.g / 255),
                 static_cast<uint8_t>(_color.b * p.b / 255)};
     }
     return _color;
@@ -427,13 +431,21 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { getActionManager()->removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    getActionManager()->removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(Action* action) { getActionManager()->removeAction(action); }
+void Node::stopAction(Action* action) {
+    getActionManager()->removeAction(action);
+}
 
-void Node::stopActionByTag(int tag) { getActionManager()->removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    getActionManager()->removeActionByTag(tag, this);
+}
 
-Action* Node::getActionByTag(int tag) const { return getActionManager()->getActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const {
+    return getActionManager()->getActionByTag(tag, this);
+}
 
 size_t Node::getNumberOfRunningActions() const {
     return getActionManager()->getNumberOfRunningActionsInTarget(this);

@@ -26,7 +26,7 @@ class Scheduler;
 // when the parent's transition has finished. Timers, updates, actions and event listeners of a
 // node are paused while it is off stage, and dropped when it is cleaned up.
 class Node : public Ref {
-public:
+  public:
     static constexpr int INVALID_TAG = -1;
 
     static Node* create();
@@ -194,12 +194,12 @@ public:
     // Text shown by the node (labels, buttons); empty for others.
     virtual std::string getDisplayText() const { return {}; }
 
-protected:
+  protected:
     Node();
     ~Node() override;
     virtual bool init() { return true; }
 
-private:
+  private:
     void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, size_t index, bool cleanup);
     void sortChildrenIfNeeded() const;
