@@ -16,10 +16,12 @@ void walk(const Node* node, const std::function<bool(const Node*)>& match, std::
             return;
         }
     }
-    for (Node* child : node->getChildren()) {
-        walk(child, match, out, firstOnly);
-        if (firstOnly && !out.empty()) {
-            return;
+    for (const auto* list : {&node->getProtectedChildren(), &node->getChildren()}) {
+        for (Node* child : *list) {
+            walk(child, match, out, firstOnly);
+            if (firstOnly && !out.empty()) {
+                return;
+            }
         }
     }
 }
@@ -30,8 +32,9 @@ std::string number(float v) {
     return s.str();
 }
 
-void dump(const Node* node, int depth, std::ostringstream& out) {
-    out << std::string(static_cast<size_t>(depth) * 2, ' ') << node->getTypeName();
+void dump(const Node* node, int depth, bool guarded, std::ostringstream& out) {
+    out << std::string(static_cast<size_t>(depth) * 2, ' ') << (guarded ? "~" : "")
+        << node->getTypeName();
     if (!node->getName().empty()) {
         out << " \"" << node->getName() << '"';
     }
@@ -53,8 +56,11 @@ void dump(const Node* node, int depth, std::ostringstream& out) {
         out << ' ' << key << '=' << value;
     }
     out << '\n';
+    for (const Node* child : node->getProtectedChildren()) {
+        dump(child, depth + 1, true, out);
+    }
     for (const Node* child : node->getChildren()) {
-        dump(child, depth + 1, out);
+        dump(child, depth + 1, false, out);
     }
 }
 
@@ -95,7 +101,7 @@ Node* findByText(const Node* root, std::string_view text) {
 std::string dumpTree(const Node* root) {
     std::ostringstream out;
     if (root) {
-        dump(root, 0, out);
+        dump(root, 0, false, out);
     }
     return out.str();
 }
