@@ -45,8 +45,8 @@ class Node : public Ref {
     void removeFromParentAndCleanup(bool cleanup);
     virtual void reorderChild(Node* child, int localZOrder);
 
-    Node* getChildByTag(int tag) const;
-    Node* getChildByName(std::string_view name) const;
+    virtual Node* getChildByTag(int tag) const;
+    virtual Node* getChildByName(std::string_view name) const;
     template <class T>
     T* getChildByName(std::string_view name) const {
         return dynamic_cast<T*>(getChildByName(name));
