@@ -1,10 +1,9 @@
 #include "engine/scene/gl_program.h"
 
-#include <filesystem>
 #include <utility>
 
 #include "engine/base/ref_ptr.h"
-#include "engine/scene/asset_path.h"
+#include "engine/storage/file_utils.h"
 
 namespace engine {
 
@@ -13,11 +12,9 @@ GLProgram::GLProgram(std::string vertexFile, std::string fragmentFile)
 
 GLProgram* GLProgram::createWithFilenames(const std::string& vertexFile,
                                           const std::string& fragmentFile) {
-    std::error_code error;
-    for (const std::string& file : {vertexFile, fragmentFile}) {
-        if (!std::filesystem::is_regular_file(fullPathForAsset(file), error)) {
-            return nullptr;
-        }
+    FileUtils* files = FileUtils::getInstance();
+    if (!files->isFileExist(vertexFile) || !files->isFileExist(fragmentFile)) {
+        return nullptr;
     }
     return createRef(new GLProgram(vertexFile, fragmentFile), [](GLProgram*) { return true; });
 }

@@ -18,7 +18,7 @@ class GLProgram : public Ref {
     static constexpr int VERTEX_ATTRIB_COLOR = 1;
     static constexpr int VERTEX_ATTRIB_TEX_COORD = 2;
 
-    // Null when either source file is absent.
+    // Null when either source file is not found through the file utilities' search paths.
     static GLProgram* createWithFilenames(const std::string& vertexFile,
                                           const std::string& fragmentFile);
 

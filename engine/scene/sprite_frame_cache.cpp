@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/runtime/director.h"
-#include "engine/scene/asset_path.h"
+#include "engine/storage/file_utils.h"
 
 namespace engine {
 
@@ -210,8 +210,9 @@ struct Sheet {
 };
 
 std::optional<Sheet> readSheet(const std::string& plistPath) {
+    const std::string fullPath = FileUtils::getInstance()->fullPathForFilename(plistPath);
     pugi::xml_document document;
-    if (!document.load_file(fullPathForAsset(plistPath).c_str())) {
+    if (fullPath.empty() || !document.load_file(fullPath.c_str())) {
         return std::nullopt;
     }
     pugi::xml_node root = document.child("plist").child("dict");

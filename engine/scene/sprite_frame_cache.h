@@ -17,6 +17,7 @@ namespace engine {
 //   "x", "y", "width", "height", "originalWidth", "originalHeight" (numbers);
 //   "frame" "{{x,y},{w,h}}", "sourceSize" "{w,h}", "rotated" (bool);
 //   "textureRect", "spriteSourceSize", "textureRotated", "aliases" (more names of the frame).
+// Sheets are found through the file utilities' search paths.
 // The texture is "realTextureFileName" or "textureFileName" of the metadata, next to the sheet,
 // else the sheet's own name ending in ".png". Sizes in a sheet are pixels; frames hold points
 // (pixels divided by the director's content scale factor at load time).

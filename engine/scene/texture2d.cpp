@@ -1,13 +1,11 @@
 #include "engine/scene/texture2d.h"
 
 #include <cstdint>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "engine/base/ref_ptr.h"
 #include "engine/runtime/director.h"
-#include "engine/scene/asset_path.h"
+#include "engine/storage/file_utils.h"
 
 namespace engine {
 
@@ -100,12 +98,12 @@ Texture2D::Texture2D(std::string fileName, int pixelsWide, int pixelsHigh, Pixel
       _pixelFormat(format) {}
 
 Texture2D* Texture2D::create(const std::string& filePath) {
-    std::ifstream in(fullPathForAsset(filePath), std::ios::binary);
-    if (!in) {
+    auto bytes = FileUtils::getInstance()->getDataFromFile(filePath);
+    if (!bytes) {
         return nullptr;
     }
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return createFromImage(filePath, bytes);
+    return createFromImage(
+        filePath, std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
 
 Texture2D* Texture2D::createWithImageData(const std::string& key, std::string_view bytes) {

@@ -19,7 +19,8 @@ const char* pixelFormatName(PixelFormat format);
 // director's content scale factor.
 class Texture2D : public Ref {
   public:
-    // Null when the file is absent or is not a PNG or JPEG image with a readable size.
+    // The file is found through the file utilities' search paths. Null when it is not found or
+    // is not a PNG or JPEG image with a readable size.
     static Texture2D* create(const std::string& filePath);
     // From image bytes held in memory (a downloaded picture); `key` names it. Null when the
     // bytes are not a PNG or JPEG image.

@@ -12,6 +12,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "engine/scene/sprite_frame_cache.h"
+#include "engine/storage/file_utils.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -41,6 +42,7 @@ class RenderTextureTest : public ::testing::Test {
   protected:
     void TearDown() override {
         SpriteFrameCache::destroyInstance();
+        engine::FileUtils::destroyInstance();
         Director::destroyInstance();
         engine::AutoreleasePool::getInstance()->drain();
     }

@@ -8,6 +8,7 @@
 #include "engine/runtime/director.h"
 #include "engine/scene/sprite.h"
 #include "engine/scene/sprite_frame_cache.h"
+#include "engine/storage/file_utils.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -41,6 +42,7 @@ class SpriteFrameCacheTest : public ::testing::Test {
   protected:
     void TearDown() override {
         SpriteFrameCache::destroyInstance();
+        engine::FileUtils::destroyInstance();
         Director::destroyInstance();
         engine::AutoreleasePool::getInstance()->drain();
     }
@@ -74,6 +76,14 @@ TEST_F(SpriteFrameCacheTest, LoadsEveryFrameOfASheetWithItsTexture) {
 
     EXPECT_FALSE(cache->hasSpriteFrame("missing.png"));
     EXPECT_EQ(cache->getSpriteFrameByName("missing.png"), nullptr);
+}
+
+TEST_F(SpriteFrameCacheTest, SheetNamedAloneIsFoundThroughTheSearchPaths) {
+    EXPECT_FALSE(cache->addSpriteFramesWithFile("two_frames.plist"));
+    engine::FileUtils::getInstance()->addSearchPath(fixturePath("engine/sheets"));
+    ASSERT_TRUE(cache->addSpriteFramesWithFile("two_frames.plist"));
+    EXPECT_EQ(cache->getSpriteFrameByName("icon.png")->getTextureFileName(), "two_frames.pvr.ccz")
+        << "the texture name is looked up the same way when it is drawn";
 }
 
 TEST_F(SpriteFrameCacheTest, SheetPixelsBecomePointsByTheContentScaleFactor) {

@@ -13,6 +13,7 @@
 #include "engine/scene/sprite_frame_cache.h"
 #include "engine/scene/texture2d.h"
 #include "engine/scene/texture_cache.h"
+#include "engine/storage/file_utils.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -42,6 +43,7 @@ class SpriteTest : public ::testing::Test {
     }
     void TearDown() override {
         SpriteFrameCache::destroyInstance();
+        engine::FileUtils::destroyInstance();
         TextureCache::destroyInstance();
         Director::destroyInstance();
         engine::AutoreleasePool::getInstance()->drain();
@@ -124,6 +126,10 @@ TEST_F(SpriteTest, SpriteFromAnImageFileTakesItsSizeInPoints) {
     Director::getInstance()->setContentScaleFactor(2);
     EXPECT_EQ(Sprite::create(kPng)->getContentSize(), Size(2.5f, 1.5f));
     EXPECT_EQ(Sprite::create(kPng)->getTexture()->getPixelsWide(), 5);
+
+    EXPECT_EQ(Sprite::create("icon_5x3.png"), nullptr);
+    engine::FileUtils::getInstance()->addSearchPath(fixturePath("engine/images"));
+    ASSERT_NE(Sprite::create("icon_5x3.png"), nullptr) << "found through the search paths";
 }
 
 TEST_F(SpriteTest, MissingPicturesGiveNoSprite) {
