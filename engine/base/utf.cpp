@@ -142,6 +142,14 @@ size_t utf8CodePointCount(std::string_view text) {
     return count;
 }
 
+std::string utf8Prefix(std::string_view text, size_t count) {
+    size_t pos = 0;
+    for (size_t taken = 0; taken < count && pos < text.size(); ++taken) {
+        pos += decodeUtf8(text, pos).length;
+    }
+    return std::string(text.substr(0, pos));
+}
+
 size_t utf16Length(std::string_view text) {
     size_t units = 0;
     forEachCodePoint(text, [&](char32_t cp) { units += cp < 0x10000 ? 1 : 2; });

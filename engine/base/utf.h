@@ -16,6 +16,9 @@ std::string utf16ToUtf8(std::u16string_view text);
 
 // Code points of the text, counting each ill-formed subsequence as one.
 size_t utf8CodePointCount(std::string_view text);
+// The first `count` code points of the text (each ill-formed subsequence counts as one and is
+// kept as it stands); never cuts inside a sequence.
+std::string utf8Prefix(std::string_view text, size_t count);
 // UTF-16 code units the text converts to.
 size_t utf16Length(std::string_view text);
 
