@@ -2,18 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
+
+#include "engine/scene/describe_format.h"
 
 namespace engine {
 
 namespace {
 AudioEngine* gAudioEngine = nullptr;
-
-std::string formatNumber(float value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-    return text;
-}
 
 const char* formatFlag(bool value) {
     return value ? "true" : "false";

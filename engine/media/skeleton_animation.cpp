@@ -1,10 +1,12 @@
 #include "engine/media/skeleton_animation.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <cmath>
 #include <limits>
 
 #include "engine/media/skeleton_atlas.h"
+#include "engine/scene/describe_format.h"
+#include "engine/storage/file_utils.h"
 
 namespace engine {
 
@@ -36,15 +38,9 @@ void notify(const Listener& own, const Listener& nodeWide, TrackEntry* entry, co
     }
 }
 
-std::string formatSeconds(double seconds) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.3f", seconds);
-    return text;
-}
-
-std::string formatColor(const Color4B& c) {
-    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
-           std::to_string(c.a);
+// Milliseconds are enough for dumps and keep them free of float noise.
+std::string formatTime(double seconds) {
+    return formatNumber(static_cast<float>(std::round(seconds * 1000) / 1000));
 }
 }  // namespace
 
@@ -60,11 +56,21 @@ SkeletonAnimation* SkeletonAnimation::createWithData(std::shared_ptr<const Skele
 SkeletonAnimation* SkeletonAnimation::createWithJsonFile(const std::string& skeletonPath,
                                                          const std::string& atlasPath,
                                                          float scale) {
-    std::shared_ptr<const SkeletonAtlas> atlas = SkeletonAtlas::load(atlasPath);
+    FileUtils* files = FileUtils::getInstance();
+    const std::string atlasFile = files->fullPathForFilename(atlasPath);
+    const std::string skeletonFile = files->fullPathForFilename(skeletonPath);
+    if (atlasFile.empty() || skeletonFile.empty()) {
+        return nullptr;
+    }
+    std::shared_ptr<const SkeletonAtlas> atlas = SkeletonAtlas::load(atlasFile);
     if (!atlas) {
         return nullptr;
     }
-    return createWithData(SkeletonData::load(skeletonPath, *atlas, scale));
+    SkeletonAnimation* node = createWithData(SkeletonData::load(skeletonFile, *atlas, scale));
+    if (node) {
+        node->_skeletonFile = skeletonPath;
+    }
+    return node;
 }
 
 bool SkeletonAnimation::initWithData(std::shared_ptr<const SkeletonData> data,
@@ -415,9 +421,9 @@ void SkeletonAnimation::showAttachment(SkeletonSlot& slot,
 // ---- inspection -----------------------------------------------------------------------------
 
 void SkeletonAnimation::describe(PropertyList& properties) const {
-    properties.emplace_back("skeleton", _data->getPath());
+    properties.emplace_back("skeleton", _skeletonFile.empty() ? _data->getPath() : _skeletonFile);
     if (_timeScale != 1) {
-        properties.emplace_back("timeScale", formatSeconds(_timeScale));
+        properties.emplace_back("timeScale", formatNumber(_timeScale));
     }
     for (const auto& [index, track] : _tracks) {
         const TrackEntry* entry = track.current.get();
@@ -427,7 +433,7 @@ void SkeletonAnimation::describe(PropertyList& properties) const {
         const std::string key = "track." + std::to_string(index);
         properties.emplace_back(key, entry->getAnimationName());
         properties.emplace_back(key + ".loop", entry->_loop ? "true" : "false");
-        properties.emplace_back(key + ".time", formatSeconds(entry->getAnimationTime()));
+        properties.emplace_back(key + ".time", formatTime(entry->getAnimationTime()));
         if (entry->_mixingFrom) {
             properties.emplace_back(key + ".mixFrom", entry->_mixingFrom->getAnimationName());
         }

@@ -72,7 +72,8 @@ class SkeletonAnimation : public Node {
 
     static SkeletonAnimation* createWithData(std::shared_ptr<const SkeletonData> data,
                                              AttachmentLoader loader = nullptr);
-    // Loads the atlas and the skeleton file; null when either fails to load.
+    // Loads the atlas and the skeleton file, found through FileUtils; null when either is
+    // missing or fails to load. Main thread only (see SkeletonData::load for workers).
     static SkeletonAnimation* createWithJsonFile(const std::string& skeletonPath,
                                                  const std::string& atlasPath, float scale = 1);
 
@@ -164,6 +165,8 @@ class SkeletonAnimation : public Node {
     void showAttachment(SkeletonSlot& slot, const SkeletonAttachmentData* attachment);
 
     std::shared_ptr<const SkeletonData> _data;
+    // The name the node was made from, for dumps.
+    std::string _skeletonFile;
     AttachmentLoader _loader;
     std::vector<SkeletonSlot> _slots;
     std::map<int, Track> _tracks;

@@ -20,8 +20,8 @@ namespace engine {
 // An atlas is immutable once loaded: share it freely, also between threads.
 class SkeletonAtlas {
   public:
-    // Null when the file is missing, too large or holds control characters.
-    // Thread-safe: touches no engine state.
+    // Null when the file is missing, too large or holds control characters. The path is used
+    // as it is. Thread-safe: touches no engine state.
     static std::shared_ptr<const SkeletonAtlas> load(const std::string& path);
     static std::shared_ptr<const SkeletonAtlas> parse(std::string_view text, std::string path = {});
 

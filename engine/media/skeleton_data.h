@@ -110,7 +110,8 @@ class SkeletonData {
     static constexpr std::string_view DEFAULT_SKIN = "default";
 
     // Null when the file is missing, too large, not valid JSON or not a valid description.
-    // Positions are multiplied by scale.
+    // Positions are multiplied by scale. The path is used as it is: a worker thread cannot ask
+    // FileUtils, so resolve resource names with FileUtils::fullPathForFilename beforehand.
     static std::shared_ptr<const SkeletonData> load(const std::string& path,
                                                     const SkeletonAtlas& atlas, float scale = 1);
     static std::shared_ptr<const SkeletonData> parse(std::string_view json,

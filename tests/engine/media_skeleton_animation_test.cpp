@@ -373,10 +373,10 @@ TEST_F(SkeletonAnimationTest, DescribeShowsTracksAndSlots) {
     using Property = std::pair<std::string, std::string>;
     EXPECT_THAT(
         properties,
-        testing::IsSupersetOf(
-            {Property{"track.0", "Attack"}, Property{"track.0.loop", "false"},
-             Property{"track.0.time", "0.100"}, Property{"track.0.mixFrom", "Idle"},
-             Property{"slot.weapon", "sword"}, Property{"slot.head.color", "255,0,0,192"}}));
+        testing::IsSupersetOf({Property{"track.0", "Attack"}, Property{"track.0.loop", "false"},
+                               Property{"track.0.time", "0.1"}, Property{"track.0.mixFrom", "Idle"},
+                               Property{"slot.weapon", "sword"},
+                               Property{"slot.head.color", "255,0,0,192"}}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/media/skeleton_data.h"
 #include "engine/runtime/director.h"
 #include "engine/runtime/scheduler.h"
+#include "engine/storage/file_utils.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -112,19 +113,32 @@ TEST(SkeletonDataTest, MalformedDescriptionsGiveNull) {
     }
 }
 
-TEST(SkeletonDataTest, NodeFromMissingOrBrokenFilesIsNull) {
+TEST(SkeletonDataTest, NodeFilesAreFoundThroughSearchPathsAndMissingOrBrokenOnesGiveNull) {
     testing_support::TempDir dir;
-    const std::string broken = (dir.path() / "broken.json").string();
-    std::ofstream(broken) << R"({"bones": [{"name": "root"})";
+    std::ofstream(dir.path() / "broken.json") << R"({"bones": [{"name": "root"})";
+    engine::FileUtils::getInstance()->setSearchPaths(
+        {fixturePath("engine/skeletons"), dir.path().string()});
+
+    engine::RefPtr<SkeletonAnimation> found =
+        SkeletonAnimation::createWithJsonFile("rooster.json", "rooster.atlas", 1);
+    ASSERT_TRUE(found);
+    engine::PropertyList properties;
+    found->describe(properties);
+    EXPECT_EQ(properties.front(),
+              (std::pair<std::string, std::string>{"skeleton", "rooster.json"}));
+
     const std::vector<std::pair<std::string, std::string>> cases = {
+        {"none.json", "rooster.atlas"},
+        {"rooster.json", "none.atlas"},
+        {"broken.json", "rooster.atlas"},
         {fixturePath("engine/skeletons/none.json"), kAtlas},
-        {kJson, fixturePath("engine/skeletons/none.atlas")},
-        {broken, kAtlas},
     };
     for (const auto& [json, atlas] : cases) {
         EXPECT_EQ(SkeletonAnimation::createWithJsonFile(json, atlas, 1), nullptr) << json;
     }
     EXPECT_EQ(SkeletonAnimation::createWithData(nullptr), nullptr);
+    found.reset();
+    engine::FileUtils::destroyInstance();
     engine::AutoreleasePool::getInstance()->drain();
 }
 
