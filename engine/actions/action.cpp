@@ -9,9 +9,13 @@ void Action::startWithTarget(Node* target) {
     _originalTarget = target;
 }
 
-void Action::stop() { _target = nullptr; }
+void Action::stop() {
+    _target = nullptr;
+}
 
-bool Action::isDone() const { return true; }
+bool Action::isDone() const {
+    return true;
+}
 
 void Action::step(float) {}
 
@@ -30,7 +34,9 @@ void ActionInterval::startWithTarget(Node* target) {
     _started = false;
 }
 
-bool ActionInterval::isDone() const { return _started && _elapsed >= _duration; }
+bool ActionInterval::isDone() const {
+    return _started && _elapsed >= _duration;
+}
 
 void ActionInterval::step(float dt) {
     _started = true;

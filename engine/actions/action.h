@@ -9,7 +9,7 @@ class Node;
 // Something that changes a node over time. An action runs on one target at a time; run the
 // same behaviour on another node with clone().
 class Action : public Ref {
-public:
+  public:
     static constexpr int INVALID_TAG = -1;
 
     virtual Action* clone() const = 0;
@@ -30,7 +30,7 @@ public:
     int getTag() const { return _tag; }
     void setTag(int tag) { _tag = tag; }
 
-protected:
+  protected:
     Action() = default;
 
     Node* _target = nullptr;
@@ -40,27 +40,28 @@ protected:
 
 // An action with a duration.
 class FiniteTimeAction : public Action {
-public:
+  public:
     float getDuration() const { return _duration; }
     void setDuration(float duration) { _duration = duration; }
     FiniteTimeAction* clone() const override = 0;
     FiniteTimeAction* reverse() const override { return nullptr; }
 
-protected:
+  protected:
     float _duration = 0;
 };
 
 // Runs over its duration. Elapsed time grows by dt from the first step, so an action of
 // duration d started before a frame of length d is finished after that frame.
 class ActionInterval : public FiniteTimeAction {
-public:
+  public:
     void startWithTarget(Node* target) override;
     bool isDone() const override;
     void step(float dt) override;
     float getElapsed() const { return _elapsed; }
     ActionInterval* clone() const override = 0;
+    ActionInterval* reverse() const override { return nullptr; }
 
-protected:
+  protected:
     bool initWithDuration(float duration);
 
     float _elapsed = 0;
@@ -69,13 +70,14 @@ protected:
 
 // Takes effect in one step (the first action step after it was run).
 class ActionInstant : public FiniteTimeAction {
-public:
+  public:
     void startWithTarget(Node* target) override;
     bool isDone() const override { return _done; }
     void step(float dt) override;
     ActionInstant* clone() const override = 0;
+    ActionInstant* reverse() const override { return nullptr; }
 
-protected:
+  protected:
     bool _done = false;
 };
 

@@ -7,7 +7,9 @@ namespace engine {
 
 ActionManager::ActionManager() = default;
 
-ActionManager::~ActionManager() { removeAllActions(); }
+ActionManager::~ActionManager() {
+    removeAllActions();
+}
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
     if (!action || !target) {
@@ -92,9 +94,13 @@ size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) cons
     return it == _countByTarget.end() ? 0 : it->second;
 }
 
-void ActionManager::pauseTarget(Node* target) { _pausedTargets.insert(target); }
+void ActionManager::pauseTarget(Node* target) {
+    _pausedTargets.insert(target);
+}
 
-void ActionManager::resumeTarget(Node* target) { _pausedTargets.erase(target); }
+void ActionManager::resumeTarget(Node* target) {
+    _pausedTargets.erase(target);
+}
 
 void ActionManager::update(float dt) {
     _updating = true;

@@ -14,7 +14,7 @@ class Node;
 // Runs the actions of every node. Actions added during a step first run in the next step.
 // Several actions may run on one node at once, in the order they were added.
 class ActionManager {
-public:
+  public:
     ActionManager();
     ~ActionManager();
 
@@ -32,7 +32,7 @@ public:
     // Steps every action of unpaused targets with an already scaled dt.
     void update(float dt);
 
-private:
+  private:
     struct Running {
         RefPtr<Action> action;
         Node* target;

@@ -11,9 +11,13 @@ AutoreleasePool* AutoreleasePool::getInstance() {
     return &pool;
 }
 
-void AutoreleasePool::addObject(Ref* object) { _pendingReleases.push_back(object); }
+void AutoreleasePool::addObject(Ref* object) {
+    _pendingReleases.push_back(object);
+}
 
-void AutoreleasePool::addDead(Ref* object) { _dead.push_back(object); }
+void AutoreleasePool::addDead(Ref* object) {
+    _dead.push_back(object);
+}
 
 bool AutoreleasePool::contains(const Ref* object) const {
     return std::find(_pendingReleases.begin(), _pendingReleases.end(), object) !=

@@ -11,7 +11,7 @@ class Ref;
 // deletes every object that is still unreferenced (an object retained again meanwhile
 // survives).
 class AutoreleasePool {
-public:
+  public:
     static AutoreleasePool* getInstance();
 
     void addObject(Ref* object);
@@ -19,7 +19,7 @@ public:
     bool contains(const Ref* object) const;
     bool isDraining() const { return _draining; }
 
-private:
+  private:
     friend class Ref;
     void addDead(Ref* object);
 

@@ -10,9 +10,13 @@ namespace {
 int64_t gLiveObjects = 0;
 }
 
-Ref::Ref() { ++gLiveObjects; }
+Ref::Ref() {
+    ++gLiveObjects;
+}
 
-Ref::~Ref() { --gLiveObjects; }
+Ref::~Ref() {
+    --gLiveObjects;
+}
 
 void Ref::retain() {
     assert(_referenceCount < UINT32_MAX);
@@ -35,6 +39,8 @@ Ref* Ref::autorelease() {
     return this;
 }
 
-int64_t Ref::liveObjectCount() { return gLiveObjects; }
+int64_t Ref::liveObjectCount() {
+    return gLiveObjects;
+}
 
 }  // namespace engine

@@ -10,7 +10,7 @@ namespace engine {
 // the end of the frame, so an object may release itself inside its own callback.
 // Refs belong to the main thread.
 class Ref {
-public:
+  public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
 
@@ -23,11 +23,11 @@ public:
     // Objects alive right now (for leak checks in tests).
     static int64_t liveObjectCount();
 
-protected:
+  protected:
     Ref();
     virtual ~Ref();
 
-private:
+  private:
     friend class AutoreleasePool;
     uint32_t _referenceCount = 1;
     bool _awaitingDeletion = false;

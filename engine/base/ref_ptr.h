@@ -8,7 +8,7 @@ namespace engine {
 // Owning handle to a Ref: retains on acquire, releases on reset or destruction.
 template <class T>
 class RefPtr {
-public:
+  public:
     RefPtr() = default;
     RefPtr(std::nullptr_t) {}
     RefPtr(T* object) : _object(object) { acquire(); }
@@ -47,7 +47,7 @@ public:
     bool operator==(const RefPtr& other) const { return _object == other._object; }
     bool operator==(const T* other) const { return _object == other; }
 
-private:
+  private:
     void acquire() {
         if (_object) {
             _object->retain();

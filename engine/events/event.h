@@ -12,7 +12,7 @@ class Node;
 
 // Base of every dispatched event.
 class Event {
-public:
+  public:
     enum class Type { TOUCH, KEYBOARD, CUSTOM };
 
     explicit Event(Type type) : _type(type) {}
@@ -26,7 +26,7 @@ public:
     Node* getCurrentTarget() const { return _currentTarget; }
     void setCurrentTarget(Node* node) { _currentTarget = node; }
 
-private:
+  private:
     Type _type;
     bool _stopped = false;
     Node* _currentTarget = nullptr;
@@ -34,7 +34,7 @@ private:
 
 // One finger. Locations are in world (screen) coordinates.
 class Touch : public Ref {
-public:
+  public:
     static Touch* create(int id, const Vec2& location);
 
     int getId() const { return _id; }
@@ -48,7 +48,7 @@ public:
         _location = location;
     }
 
-private:
+  private:
     Touch(int id, const Vec2& location)
         : _id(id), _location(location), _previousLocation(location), _startLocation(location) {}
     int _id;
@@ -58,7 +58,7 @@ private:
 };
 
 class EventTouch : public Event {
-public:
+  public:
     enum class EventCode { BEGAN, MOVED, ENDED, CANCELLED };
 
     EventTouch(EventCode code, std::vector<Touch*> touches)
@@ -66,13 +66,13 @@ public:
     EventCode getEventCode() const { return _code; }
     const std::vector<Touch*>& getTouches() const { return _touches; }
 
-private:
+  private:
     EventCode _code;
     std::vector<Touch*> _touches;
 };
 
 class EventKeyboard : public Event {
-public:
+  public:
     // Only the keys the game reads; the values are the platform's key codes.
     enum class KeyCode : int {
         KEY_NONE = 0,
@@ -87,20 +87,20 @@ public:
     KeyCode getKeyCode() const { return _code; }
     bool isPressed() const { return _pressed; }
 
-private:
+  private:
     KeyCode _code;
     bool _pressed;
 };
 
 // A named event. Subclass it to carry a payload; listeners downcast the event they receive.
 class EventCustom : public Event {
-public:
+  public:
     explicit EventCustom(std::string name) : Event(Type::CUSTOM), _name(std::move(name)) {}
     const std::string& getEventName() const { return _name; }
     void setUserData(void* data) { _userData = data; }
     void* getUserData() const { return _userData; }
 
-private:
+  private:
     std::string _name;
     void* _userData = nullptr;
 };

@@ -10,24 +10,17 @@ namespace engine {
 
 namespace {
 
-// Drawing order: children below zero, the node, then the other children.
-void assignDrawOrder(const Node* node, std::unordered_map<const Node*, int>& order, int& next) {
-    const auto& children = node->getChildren();
-    size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
-        assignDrawOrder(children[i], order, next);
-    }
-    order[node] = next++;
-    for (; i < children.size(); ++i) {
-        assignDrawOrder(children[i], order, next);
-    }
+void assignDrawOrder(const Node* root, std::unordered_map<const Node*, int>& order, int& next) {
+    root->visitInDrawingOrder([&](const Node* node) { order[node] = next++; });
 }
 
 }  // namespace
 
 EventDispatcher::EventDispatcher() = default;
 
-EventDispatcher::~EventDispatcher() { removeAllEventListeners(); }
+EventDispatcher::~EventDispatcher() {
+    removeAllEventListeners();
+}
 
 void EventDispatcher::add(EventListener* listener, Node* node, int fixedPriority) {
     if (!listener || listener->_registered) {
@@ -250,10 +243,10 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
                 }
             } else if (tl->_claimedTouchIds.count(touch->getId())) {
                 claimed = true;
-                std::function<void(Touch*, Event*)> handler =
-                    code == Code::MOVED   ? tl->onTouchMoved
-                    : code == Code::ENDED ? tl->onTouchEnded
-                                          : tl->onTouchCancelled;
+                std::function<void(Touch*, Event*)> handler = code == Code::MOVED ? tl->onTouchMoved
+                                                              : code == Code::ENDED
+                                                                  ? tl->onTouchEnded
+                                                                  : tl->onTouchCancelled;
                 if (code != Code::MOVED) {
                     tl->_claimedTouchIds.erase(touch->getId());
                 }

@@ -19,7 +19,7 @@ class Node;
 // may be added or removed during a dispatch: removal takes effect at once, additions see the
 // next event.
 class EventDispatcher {
-public:
+  public:
     EventDispatcher();
     ~EventDispatcher();
 
@@ -44,7 +44,7 @@ public:
     void setEnabled(bool enabled) { _enabled = enabled; }
     bool isEnabled() const { return _enabled; }
 
-private:
+  private:
     void add(EventListener* listener, Node* node, int fixedPriority);
     // Listeners of the given type in dispatch order, active ones only.
     std::vector<RefPtr<EventListener>> ordered(EventListener::Type type,

@@ -15,7 +15,7 @@ class Node;
 // Base of the listeners. A listener is registered once, either with the scene-graph priority
 // of a node (it then lives and pauses with that node) or with a fixed priority.
 class EventListener : public Ref {
-public:
+  public:
     enum class Type { TOUCH_ONE_BY_ONE, TOUCH_ALL_AT_ONCE, KEYBOARD, CUSTOM };
 
     Type getType() const { return _type; }
@@ -25,10 +25,10 @@ public:
     Node* getAssociatedNode() const { return _node; }
     int getFixedPriority() const { return _fixedPriority; }
 
-protected:
+  protected:
     explicit EventListener(Type type) : _type(type) {}
 
-private:
+  private:
     friend class EventDispatcher;
     Type _type;
     bool _enabled = true;
@@ -42,7 +42,7 @@ private:
 // its moved / ended / cancelled calls; a swallowing listener hides claimed touches from the
 // listeners after it.
 class EventListenerTouchOneByOne : public EventListener {
-public:
+  public:
     static EventListenerTouchOneByOne* create();
 
     void setSwallowTouches(bool swallow) { _swallowTouches = swallow; }
@@ -53,7 +53,7 @@ public:
     std::function<void(Touch*, Event*)> onTouchEnded;
     std::function<void(Touch*, Event*)> onTouchCancelled;
 
-private:
+  private:
     friend class EventDispatcher;
     EventListenerTouchOneByOne() : EventListener(Type::TOUCH_ONE_BY_ONE) {}
     bool _swallowTouches = false;
@@ -62,7 +62,7 @@ private:
 
 // Every touch of an event at once (for pinches).
 class EventListenerTouchAllAtOnce : public EventListener {
-public:
+  public:
     static EventListenerTouchAllAtOnce* create();
 
     std::function<void(const std::vector<Touch*>&, Event*)> onTouchesBegan;
@@ -70,31 +70,33 @@ public:
     std::function<void(const std::vector<Touch*>&, Event*)> onTouchesEnded;
     std::function<void(const std::vector<Touch*>&, Event*)> onTouchesCancelled;
 
-private:
+  private:
     EventListenerTouchAllAtOnce() : EventListener(Type::TOUCH_ALL_AT_ONCE) {}
 };
 
 class EventListenerKeyboard : public EventListener {
-public:
+  public:
     static EventListenerKeyboard* create();
 
     std::function<void(EventKeyboard::KeyCode, Event*)> onKeyPressed;
     std::function<void(EventKeyboard::KeyCode, Event*)> onKeyReleased;
 
-private:
+  private:
     EventListenerKeyboard() : EventListener(Type::KEYBOARD) {}
 };
 
 class EventListenerCustom : public EventListener {
-public:
+  public:
     static EventListenerCustom* create(const std::string& eventName,
                                        std::function<void(EventCustom*)> callback);
     const std::string& getEventName() const { return _eventName; }
 
-private:
+  private:
     friend class EventDispatcher;
     EventListenerCustom(std::string name, std::function<void(EventCustom*)> callback)
-        : EventListener(Type::CUSTOM), _eventName(std::move(name)), _callback(std::move(callback)) {}
+        : EventListener(Type::CUSTOM),
+          _eventName(std::move(name)),
+          _callback(std::move(callback)) {}
     std::string _eventName;
     std::function<void(EventCustom*)> _callback;
 };

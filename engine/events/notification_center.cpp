@@ -16,7 +16,9 @@ NotificationCenter* NotificationCenter::getInstance() {
     return gCenter.get();
 }
 
-void NotificationCenter::destroyInstance() { gCenter.reset(); }
+void NotificationCenter::destroyInstance() {
+    gCenter.reset();
+}
 
 void NotificationCenter::addObserver(const void* target, const std::string& name,
                                      Callback callback) {
@@ -30,7 +32,8 @@ void NotificationCenter::addObserver(const void* target, const std::string& name
 }
 
 void NotificationCenter::removeObserver(const void* target, const std::string& name) {
-    std::erase_if(_observers, [&](const Observer& o) { return o.target == target && o.name == name; });
+    std::erase_if(_observers,
+                  [&](const Observer& o) { return o.target == target && o.name == name; });
 }
 
 void NotificationCenter::removeAllObservers(const void* target) {

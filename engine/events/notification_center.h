@@ -9,7 +9,7 @@ namespace engine {
 // Named notifications carrying a text, separate from the event dispatcher. Observers are
 // keyed by (target, name); adding the same pair again replaces the callback.
 class NotificationCenter {
-public:
+  public:
     using Callback = std::function<void(const std::string& text)>;
 
     static NotificationCenter* getInstance();
@@ -22,7 +22,7 @@ public:
     void postNotification(const std::string& name, const std::string& text = {});
     size_t observerCount(const std::string& name) const;
 
-private:
+  private:
     struct Observer {
         const void* target;
         std::string name;

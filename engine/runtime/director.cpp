@@ -23,7 +23,9 @@ Director* Director::getInstance() {
     return gDirector;
 }
 
-bool Director::hasInstance() { return gDirector != nullptr; }
+bool Director::hasInstance() {
+    return gDirector != nullptr;
+}
 
 void Director::destroyInstance() {
     if (gDirector) {
@@ -71,11 +73,17 @@ void Director::shutdown() {
     AutoreleasePool::getInstance()->drain();
 }
 
-void Director::setOpenGLView(GLView* view) { _view = view; }
+void Director::setOpenGLView(GLView* view) {
+    _view = view;
+}
 
-Size Director::getVisibleSize() const { return _view ? _view->getVisibleSize() : kNoViewSize; }
+Size Director::getVisibleSize() const {
+    return _view ? _view->getVisibleSize() : kNoViewSize;
+}
 
-Vec2 Director::getVisibleOrigin() const { return _view ? _view->getVisibleOrigin() : Vec2::ZERO; }
+Vec2 Director::getVisibleOrigin() const {
+    return _view ? _view->getVisibleOrigin() : Vec2::ZERO;
+}
 
 void Director::runWithScene(Scene* scene) {
     if (_stack.empty()) {

@@ -25,7 +25,7 @@ class Scheduler;
 // gets onExitTransitionDidStart and onExit (and cleanup unless it stays on the stack under a
 // pushed scene), then the new top gets onEnter and onEnterTransitionDidFinish.
 class Director {
-public:
+  public:
     static Director* getInstance();
     static bool hasInstance();
     // Tears everything down (scenes exit and are freed); the next getInstance starts afresh.
@@ -71,7 +71,7 @@ public:
     ActionManager* getActionManager() const { return _actionManager.get(); }
     EventDispatcher* getEventDispatcher() const { return _eventDispatcher.get(); }
 
-private:
+  private:
     Director();
     ~Director();
     void applySceneChange();

@@ -9,9 +9,13 @@ GLContextAttrs gContextAttrs;
 constexpr Size kDefaultFrame{1024, 576};
 }  // namespace
 
-void GLView::setGLContextAttrs(const GLContextAttrs& attrs) { gContextAttrs = attrs; }
+void GLView::setGLContextAttrs(const GLContextAttrs& attrs) {
+    gContextAttrs = attrs;
+}
 
-GLContextAttrs GLView::getGLContextAttrs() { return gContextAttrs; }
+GLContextAttrs GLView::getGLContextAttrs() {
+    return gContextAttrs;
+}
 
 GLView::GLView(std::string title, const Size& frame)
     : _title(std::move(title)), _attrs(gContextAttrs), _frameSize(frame), _designSize(frame) {}

@@ -30,7 +30,7 @@ enum class ResolutionPolicy {
 // The window of the headless engine: a title, a frame size in pixels and the design resolution
 // that maps the frame to game units.
 class GLView : public Ref {
-public:
+  public:
     static GLView* create(const std::string& title);
     static GLView* createWithRect(const std::string& title, const Rect& rect);
 
@@ -53,7 +53,7 @@ public:
     float getScaleX() const { return _scaleX; }
     float getScaleY() const { return _scaleY; }
 
-private:
+  private:
     GLView(std::string title, const Size& frame);
     void applyPolicy();
 

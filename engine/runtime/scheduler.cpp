@@ -59,7 +59,9 @@ void Scheduler::unscheduleUpdate(const void* target) {
     _needsCompaction = true;
 }
 
-bool Scheduler::hasUpdate(const void* target) const { return _updateByTarget.count(target) > 0; }
+bool Scheduler::hasUpdate(const void* target) const {
+    return _updateByTarget.count(target) > 0;
+}
 
 void Scheduler::schedule(Callback callback, const void* target, float interval, unsigned repeat,
                          float delay, bool paused, const std::string& key) {
@@ -132,9 +134,13 @@ void Scheduler::unscheduleAll() {
     _needsCompaction = true;
 }
 
-void Scheduler::pauseTarget(const void* target) { _pausedTargets.insert(target); }
+void Scheduler::pauseTarget(const void* target) {
+    _pausedTargets.insert(target);
+}
 
-void Scheduler::resumeTarget(const void* target) { _pausedTargets.erase(target); }
+void Scheduler::resumeTarget(const void* target) {
+    _pausedTargets.erase(target);
+}
 
 bool Scheduler::isTargetPaused(const void* target) const {
     return _pausedTargets.count(target) > 0;

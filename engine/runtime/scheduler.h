@@ -31,7 +31,7 @@ inline constexpr unsigned REPEAT_FOREVER = UINT_MAX - 1;
 //
 // Only performOnMainThread may be called from other threads.
 class Scheduler {
-public:
+  public:
     using Callback = std::function<void(float)>;
 
     Scheduler();
@@ -69,7 +69,7 @@ public:
     // One frame of updates then timers with an already scaled dt.
     void update(float dt);
 
-private:
+  private:
     struct UpdateEntry;
     struct Timer;
 

@@ -30,7 +30,9 @@ bool Layer::init() {
     return true;
 }
 
-LayerColor* LayerColor::create() { return create(Color4B::TRANSPARENT_BLACK); }
+LayerColor* LayerColor::create() {
+    return create(Color4B::TRANSPARENT_BLACK);
+}
 
 LayerColor* LayerColor::create(const Color4B& color) {
     Size size = Director::getInstance()->getVisibleSize();

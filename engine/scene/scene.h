@@ -6,29 +6,29 @@ namespace engine {
 
 // Root of a screen; its content size is the visible size and its position names its corner.
 class Scene : public Node {
-public:
+  public:
     static Scene* create();
     const char* getTypeName() const override { return "Scene"; }
 
-protected:
+  protected:
     Scene() = default;
     bool init() override;
 };
 
 // A full-screen container whose position names its corner.
 class Layer : public Node {
-public:
+  public:
     static Layer* create();
     const char* getTypeName() const override { return "Layer"; }
 
-protected:
+  protected:
     Layer() = default;
     bool init() override;
 };
 
 // A layer filled with one colour; the colour's alpha is the node's opacity.
 class LayerColor : public Layer {
-public:
+  public:
     // Transparent black, full screen.
     static LayerColor* create();
     static LayerColor* create(const Color4B& color);
@@ -43,7 +43,7 @@ public:
     const char* getTypeName() const override { return "LayerColor"; }
     void describe(PropertyList& properties) const override;
 
-protected:
+  protected:
     LayerColor() = default;
     bool initWithColor(const Color4B& color, float width, float height);
 };
