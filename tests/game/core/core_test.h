@@ -21,7 +21,7 @@ namespace core_test {
 // Fresh singletons around each test: a temporary writable directory, the game fixtures as
 // the resource root, the fixture build settings, and error toasts collected in errors.
 class CoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         resetAll();
         auto* files = engine::FileUtils::getInstance();
