@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core_test.h"
-#include "engine/runtime/director.h"
 #include "engine/scene/sprite_frame_cache.h"
 #include "game/core/game_helper.h"
 
@@ -232,8 +231,6 @@ TEST_F(GameHelpersTest, LocalizedSheetFramesReplaceTheCommonOnes) {
         EXPECT_EQ(cache->getSpriteFrameByName("BT_Title.png")->getRect().size.width, c.titleWidth)
             << c.device;
     }
-    engine::SpriteFrameCache::destroyInstance();
-    engine::Director::destroyInstance();
 }
 
 TEST(GameHelperTest, IconNamesAndChestKeys) {
