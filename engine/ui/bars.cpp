@@ -4,20 +4,12 @@
 #include <cmath>
 #include <string>
 
+#include "engine/scene/describe_format.h"
 #include "engine/scene/sprite.h"
 
 namespace engine::ui {
 
 namespace {
-std::string percentText(float p) {
-    std::string s = std::to_string(std::round(p * 100) / 100);
-    s.erase(s.find_last_not_of('0') + 1);
-    if (s.back() == '.') {
-        s.pop_back();
-    }
-    return s;
-}
-
 float clampPercent(float p) { return std::isnan(p) ? 0 : std::clamp(p, 0.0f, 100.0f); }
 }  // namespace
 
@@ -54,7 +46,7 @@ void LoadingBar::setPercent(float percent) { _percent = clampPercent(percent); }
 
 void LoadingBar::describe(PropertyList& properties) const {
     Widget::describe(properties);
-    properties.emplace_back("percent", percentText(_percent));
+    properties.emplace_back("percent", formatNumber(_percent));
     if (_direction == Direction::RIGHT) {
         properties.emplace_back("direction", "right");
     }
@@ -222,7 +214,7 @@ void ProgressTimer::setPercentage(float percentage) { _percentage = clampPercent
 
 void ProgressTimer::describe(PropertyList& properties) const {
     properties.emplace_back("type", _type == Type::BAR ? "bar" : "radial");
-    properties.emplace_back("percent", percentText(_percentage));
+    properties.emplace_back("percent", formatNumber(_percentage));
 }
 
 }  // namespace engine::ui

@@ -1,5 +1,7 @@
 #include "engine/ui/scroll_view.h"
 
+#include "engine/scene/describe_format.h"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -11,17 +13,7 @@ namespace {
 constexpr float kOverscrollFollowRate = 0.5f;
 constexpr float kBounceBackTime = 0.3f;
 
-std::string vec(const Vec2& v) {
-    auto num = [](float f) {
-        std::string s = std::to_string(std::round(f * 100) / 100);
-        s.erase(s.find_last_not_of('0') + 1);
-        if (!s.empty() && s.back() == '.') {
-            s.pop_back();
-        }
-        return s;
-    };
-    return "(" + num(v.x) + "," + num(v.y) + ")";
-}
+std::string vec(const Vec2& v) { return "(" + formatNumber(v.x) + "," + formatNumber(v.y) + ")"; }
 }  // namespace
 
 ScrollView* ScrollView::create() {
