@@ -18,7 +18,7 @@ namespace engine::ui {
 // the content follows the finger. With bounce on, the content may be dragged past its ends and
 // springs back on release; with bounce off it stops at the ends.
 class ScrollView : public Layout {
-public:
+  public:
     enum class Direction { NONE, VERTICAL, HORIZONTAL, BOTH };
     enum class EventType {
         SCROLL_TO_TOP,
@@ -108,7 +108,7 @@ public:
     const char* getTypeName() const override { return "ScrollView"; }
     void describe(PropertyList& properties) const override;
 
-protected:
+  protected:
     ScrollView() = default;
     bool init() override;
     void onEnter() override;
@@ -118,7 +118,7 @@ protected:
     void emit(EventType type);
     Vec2 clampToRange(const Vec2& position) const;
 
-private:
+  private:
     void beginDrag(const Vec2& location);
     void dragTo(const Vec2& location);
     void endDrag();
