@@ -179,7 +179,7 @@ void ListView::addChild(Node* child) {
 void ListView::addChild(Node* child, int localZOrder) {
     if (auto* w = dynamic_cast<Widget*>(child)) {
         w->setLocalZOrder(localZOrder);
-        pushBackCustomItem(w);
+        insertCustomItem(w, indexForAddedChild());
     } else {
         ScrollView::addChild(child, localZOrder);
     }

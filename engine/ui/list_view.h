@@ -56,6 +56,8 @@ class ListView : public ScrollView {
   protected:
     ListView() = default;
     bool init() override;
+    // Where a widget added as a child goes in the item list (the end by default).
+    virtual size_t indexForAddedChild() const { return getItems().size(); }
 
   private:
     bool isVertical() const { return getDirection() != Direction::HORIZONTAL; }

@@ -293,7 +293,9 @@ void ScrollView::onTouchCancelled(Touch* touch, Event* event) {
 }
 
 void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
-    if (!isTouchEnabled()) {
+    // A child that does not swallow shares the touch: the scroll view gets it through its own
+    // listener and the child decides about its click itself.
+    if (!isTouchEnabled() || !sender->isSwallowTouches()) {
         return;
     }
     const Vec2 location = touch->getLocation();
