@@ -59,6 +59,7 @@ class ActionInterval : public FiniteTimeAction {
     void step(float dt) override;
     float getElapsed() const { return _elapsed; }
     ActionInterval* clone() const override = 0;
+    ActionInterval* reverse() const override { return nullptr; }
 
   protected:
     bool initWithDuration(float duration);
@@ -74,6 +75,7 @@ class ActionInstant : public FiniteTimeAction {
     bool isDone() const override { return _done; }
     void step(float dt) override;
     ActionInstant* clone() const override = 0;
+    ActionInstant* reverse() const override { return nullptr; }
 
   protected:
     bool _done = false;

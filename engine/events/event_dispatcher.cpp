@@ -10,17 +10,8 @@ namespace engine {
 
 namespace {
 
-// Drawing order: children below zero, the node, then the other children.
-void assignDrawOrder(const Node* node, std::unordered_map<const Node*, int>& order, int& next) {
-    const auto& children = node->getChildren();
-    size_t i = 0;
-    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) {
-        assignDrawOrder(children[i], order, next);
-    }
-    order[node] = next++;
-    for (; i < children.size(); ++i) {
-        assignDrawOrder(children[i], order, next);
-    }
+void assignDrawOrder(const Node* root, std::unordered_map<const Node*, int>& order, int& next) {
+    root->visitInDrawingOrder([&](const Node* node) { order[node] = next++; });
 }
 
 }  // namespace

@@ -24,11 +24,13 @@ Node* Node::create() {
 Node::Node() = default;
 
 Node::~Node() {
-    for (Node* child : _children) {
-        child->_parent = nullptr;
-        child->release();
+    for (auto* list : {&_children, &_protectedChildren}) {
+        for (Node* child : *list) {
+            child->_parent = nullptr;
+            child->release();
+        }
+        list->clear();
     }
-    _children.clear();
     // A node freed without cleanup (never removed from a parent) must not leave callbacks behind.
     if (Director::hasInstance()) {
         Director* director = Director::getInstance();
@@ -62,7 +64,7 @@ void Node::addChild(Node* child, int localZOrder) {
     if (!child || child->_parent || child == this) {
         return;
     }
-    insertChild(child, localZOrder);
+    insertChild(child, localZOrder, _children, _childrenDirty);
 }
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
@@ -70,7 +72,7 @@ void Node::addChild(Node* child, int localZOrder, int tag) {
         return;
     }
     child->_tag = tag;
-    insertChild(child, localZOrder);
+    insertChild(child, localZOrder, _children, _childrenDirty);
 }
 
 void Node::addChild(Node* child, int localZOrder, const std::string& name) {
@@ -78,16 +80,16 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
         return;
     }
     child->_name = name;
-    insertChild(child, localZOrder);
+    insertChild(child, localZOrder, _children, _childrenDirty);
 }
 
-void Node::insertChild(Node* child, int localZOrder) {
+void Node::insertChild(Node* child, int localZOrder, std::vector<Node*>& list, bool& dirty) {
     child->retain();
     child->_parent = this;
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = gNextOrderOfArrival++;
-    _children.push_back(child);
-    _childrenDirty = true;
+    list.push_back(child);
+    dirty = true;
     if (_running) {
         child->onEnter();
         if (_transitionFinished) {
@@ -96,7 +98,7 @@ void Node::insertChild(Node* child, int localZOrder) {
     }
 }
 
-void Node::detachChild(Node* child, size_t index, bool cleanup) {
+void Node::detachChild(Node* child, std::vector<Node*>& list, size_t index, bool cleanup) {
     if (_running) {
         child->onExitTransitionDidStart();
         child->onExit();
@@ -105,14 +107,29 @@ void Node::detachChild(Node* child, size_t index, bool cleanup) {
         child->cleanup();
     }
     child->_parent = nullptr;
-    _children.erase(_children.begin() + static_cast<std::ptrdiff_t>(index));
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
     child->release();
 }
 
 void Node::removeChild(Node* child, bool cleanup) {
     auto it = std::find(_children.begin(), _children.end(), child);
     if (it != _children.end()) {
-        detachChild(child, static_cast<size_t>(it - _children.begin()), cleanup);
+        detachChild(child, _children, static_cast<size_t>(it - _children.begin()), cleanup);
+    }
+}
+
+void Node::addProtectedChild(Node* child, int localZOrder) {
+    if (!child || child->_parent || child == this) {
+        return;
+    }
+    insertChild(child, localZOrder, _protectedChildren, _protectedChildrenDirty);
+}
+
+void Node::removeProtectedChild(Node* child, bool cleanup) {
+    auto it = std::find(_protectedChildren.begin(), _protectedChildren.end(), child);
+    if (it != _protectedChildren.end()) {
+        detachChild(child, _protectedChildren, static_cast<size_t>(it - _protectedChildren.begin()),
+                    cleanup);
     }
 }
 
@@ -130,7 +147,7 @@ void Node::removeChildByName(std::string_view name, bool cleanup) {
 
 void Node::removeAllChildrenWithCleanup(bool cleanup) {
     while (!_children.empty()) {
-        detachChild(_children.back(), _children.size() - 1, cleanup);
+        detachChild(_children.back(), _children, _children.size() - 1, cleanup);
     }
 }
 
@@ -146,7 +163,9 @@ void Node::reorderChild(Node* child, int localZOrder) {
     }
     child->_localZOrder = localZOrder;
     child->_orderOfArrival = gNextOrderOfArrival++;
-    _childrenDirty = true;
+    bool isProtected = std::find(_protectedChildren.begin(), _protectedChildren.end(), child) !=
+                       _protectedChildren.end();
+    (isProtected ? _protectedChildrenDirty : _childrenDirty) = true;
 }
 
 void Node::setLocalZOrder(int z) {
@@ -157,20 +176,54 @@ void Node::setLocalZOrder(int z) {
     }
 }
 
-void Node::sortChildrenIfNeeded() const {
-    if (!_childrenDirty) {
+namespace {
+void sortByDrawingOrder(std::vector<Node*>& list, bool& dirty) {
+    if (!dirty) {
         return;
     }
-    std::sort(_children.begin(), _children.end(), [](const Node* a, const Node* b) {
-        return a->_localZOrder != b->_localZOrder ? a->_localZOrder < b->_localZOrder
-                                                  : a->_orderOfArrival < b->_orderOfArrival;
+    std::sort(list.begin(), list.end(), [](const Node* a, const Node* b) {
+        return a->getLocalZOrder() != b->getLocalZOrder()
+                   ? a->getLocalZOrder() < b->getLocalZOrder()
+                   : a->getOrderOfArrival() < b->getOrderOfArrival();
     });
-    _childrenDirty = false;
+    dirty = false;
 }
+}  // namespace
 
 const std::vector<Node*>& Node::getChildren() const {
-    sortChildrenIfNeeded();
+    sortByDrawingOrder(_children, _childrenDirty);
     return _children;
+}
+
+const std::vector<Node*>& Node::getProtectedChildren() const {
+    sortByDrawingOrder(_protectedChildren, _protectedChildrenDirty);
+    return _protectedChildren;
+}
+
+void Node::visitInDrawingOrder(const std::function<void(const Node*)>& enter) const {
+    const auto& guarded = getProtectedChildren();
+    const auto& children = getChildren();
+    size_t g = 0;
+    size_t c = 0;
+    for (; g < guarded.size() && guarded[g]->_localZOrder < 0; ++g) {
+        guarded[g]->visitInDrawingOrder(enter);
+    }
+    for (; c < children.size() && children[c]->_localZOrder < 0; ++c) {
+        children[c]->visitInDrawingOrder(enter);
+    }
+    enter(this);
+    for (; g < guarded.size(); ++g) {
+        guarded[g]->visitInDrawingOrder(enter);
+    }
+    for (; c < children.size(); ++c) {
+        children[c]->visitInDrawingOrder(enter);
+    }
+}
+
+std::vector<RefPtr<Node>> Node::allChildren() const {
+    std::vector<RefPtr<Node>> all(getProtectedChildren().begin(), getProtectedChildren().end());
+    all.insert(all.end(), getChildren().begin(), getChildren().end());
+    return all;
 }
 
 Node* Node::getChildByTag(int tag) const {
@@ -296,7 +349,7 @@ void Node::onEnter() {
     _running = true;
     resume();
     // Copy: a child's callback may change the list.
-    std::vector<RefPtr<Node>> children(getChildren().begin(), getChildren().end());
+    std::vector<RefPtr<Node>> children = allChildren();
     for (auto& child : children) {
         if (child->_parent == this && !child->_running) {
             child->onEnter();
@@ -310,7 +363,7 @@ void Node::onEnter() {
 
 void Node::onEnterTransitionDidFinish() {
     _transitionFinished = true;
-    std::vector<RefPtr<Node>> children(getChildren().begin(), getChildren().end());
+    std::vector<RefPtr<Node>> children = allChildren();
     for (auto& child : children) {
         if (child->_parent == this && child->_running && !child->_transitionFinished) {
             child->onEnterTransitionDidFinish();
@@ -323,7 +376,7 @@ void Node::onEnterTransitionDidFinish() {
 }
 
 void Node::onExitTransitionDidStart() {
-    std::vector<RefPtr<Node>> children(getChildren().begin(), getChildren().end());
+    std::vector<RefPtr<Node>> children = allChildren();
     for (auto& child : children) {
         if (child->_parent == this) {
             child->onExitTransitionDidStart();
@@ -343,7 +396,7 @@ void Node::onExit() {
     pause();
     _running = false;
     _transitionFinished = false;
-    std::vector<RefPtr<Node>> children(getChildren().begin(), getChildren().end());
+    std::vector<RefPtr<Node>> children = allChildren();
     for (auto& child : children) {
         if (child->_parent == this && child->_running) {
             child->onExit();
@@ -355,7 +408,7 @@ void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
     getEventDispatcher()->removeEventListenersForTarget(this);
-    std::vector<RefPtr<Node>> children(getChildren().begin(), getChildren().end());
+    std::vector<RefPtr<Node>> children = allChildren();
     for (auto& child : children) {
         child->cleanup();
     }

@@ -45,12 +45,23 @@ class Node : public Ref {
     void removeFromParentAndCleanup(bool cleanup);
     virtual void reorderChild(Node* child, int localZOrder);
 
-    Node* getChildByTag(int tag) const;
-    Node* getChildByName(std::string_view name) const;
+    virtual Node* getChildByTag(int tag) const;
+    virtual Node* getChildByName(std::string_view name) const;
     template <class T>
     T* getChildByName(std::string_view name) const {
         return dynamic_cast<T*>(getChildByName(name));
     }
+    // Protected children belong to the node's own drawing (a button's title, a scroll view's
+    // container): they enter, leave and are drawn with the node, but are not among
+    // getChildren() and survive removeAllChildren().
+    void addProtectedChild(Node* child, int localZOrder = 0);
+    void removeProtectedChild(Node* child, bool cleanup = true);
+    const std::vector<Node*>& getProtectedChildren() const;
+
+    // Walks the subtree in drawing order: children (protected ones first) below z 0, the node,
+    // then the others. `enter` sees each node as it is drawn.
+    void visitInDrawingOrder(const std::function<void(const Node*)>& enter) const;
+
     // Calls visit for each direct child with this name, in drawing order, until it returns true.
     void enumerateChildren(std::string_view name, const std::function<bool(Node*)>& visit) const;
     // In drawing order.
@@ -200,11 +211,15 @@ class Node : public Ref {
     virtual bool init() { return true; }
 
   private:
-    void insertChild(Node* child, int localZOrder);
-    void detachChild(Node* child, size_t index, bool cleanup);
-    void sortChildrenIfNeeded() const;
+    void insertChild(Node* child, int localZOrder, std::vector<Node*>& list, bool& dirty);
+    void detachChild(Node* child, std::vector<Node*>& list, size_t index, bool cleanup);
+    // Children and protected children, for life-cycle calls that may change either list.
+    std::vector<RefPtr<Node>> allChildren() const;
 
     Node* _parent = nullptr;
+    mutable std::vector<Node*> _protectedChildren;
+    mutable bool _protectedChildrenDirty = false;
+
     mutable std::vector<Node*> _children;
     mutable bool _childrenDirty = false;
     int _localZOrder = 0;

@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "engine/scene/describe_format.h"
 #include "engine/scene/node.h"
 
 namespace engine::NodeQuery {
@@ -16,31 +17,29 @@ void walk(const Node* node, const std::function<bool(const Node*)>& match, std::
             return;
         }
     }
-    for (Node* child : node->getChildren()) {
-        walk(child, match, out, firstOnly);
-        if (firstOnly && !out.empty()) {
-            return;
+    for (const auto* list : {&node->getProtectedChildren(), &node->getChildren()}) {
+        for (Node* child : *list) {
+            walk(child, match, out, firstOnly);
+            if (firstOnly && !out.empty()) {
+                return;
+            }
         }
     }
 }
 
-std::string number(float v) {
-    std::ostringstream s;
-    s << v;
-    return s.str();
-}
-
-void dump(const Node* node, int depth, std::ostringstream& out) {
-    out << std::string(static_cast<size_t>(depth) * 2, ' ') << node->getTypeName();
+void dump(const Node* node, int depth, bool guarded, std::ostringstream& out) {
+    out << std::string(static_cast<size_t>(depth) * 2, ' ') << (guarded ? "~" : "")
+        << node->getTypeName();
     if (!node->getName().empty()) {
         out << " \"" << node->getName() << '"';
     }
     if (node->getTag() != Node::INVALID_TAG) {
         out << " #" << node->getTag();
     }
-    out << " pos=(" << number(node->getPositionX()) << ',' << number(node->getPositionY()) << ')'
-        << " size=(" << number(node->getContentSize().width) << ','
-        << number(node->getContentSize().height) << ')';
+    out << " pos=(" << formatNumber(node->getPositionX()) << ','
+        << formatNumber(node->getPositionY()) << ')' << " size=("
+        << formatNumber(node->getContentSize().width) << ','
+        << formatNumber(node->getContentSize().height) << ')';
     if (node->getLocalZOrder() != 0) {
         out << " z=" << node->getLocalZOrder();
     }
@@ -53,8 +52,11 @@ void dump(const Node* node, int depth, std::ostringstream& out) {
         out << ' ' << key << '=' << value;
     }
     out << '\n';
+    for (const Node* child : node->getProtectedChildren()) {
+        dump(child, depth + 1, true, out);
+    }
     for (const Node* child : node->getChildren()) {
-        dump(child, depth + 1, out);
+        dump(child, depth + 1, false, out);
     }
 }
 
@@ -95,7 +97,7 @@ Node* findByText(const Node* root, std::string_view text) {
 std::string dumpTree(const Node* root) {
     std::ostringstream out;
     if (root) {
-        dump(root, 0, out);
+        dump(root, 0, false, out);
     }
     return out.str();
 }

@@ -9,7 +9,7 @@ namespace engine {
 
 class Node;
 
-// Searches a subtree (the root included), depth first in drawing order.
+// Searches a subtree (the root and protected children included), depth first.
 namespace NodeQuery {
 
 std::vector<Node*> findAll(const Node* root, const std::function<bool(const Node*)>& match);
@@ -30,7 +30,7 @@ std::vector<T*> findAllOf(const Node* root) {
     return out;
 }
 
-// One line per node, indented by depth:
+// One line per node, indented by depth (protected children first, marked with "~"):
 //   Type "name" #tag pos=(x,y) size=(w,h) z=n [hidden] [key=value ...]
 std::string dumpTree(const Node* root);
 

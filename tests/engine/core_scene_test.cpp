@@ -145,3 +145,22 @@ TEST_F(SceneTest, WorldAndNodeSpaceConvertBothWays) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneTest, ProtectedChildrenLiveWithTheNodeButSurviveRemoveAllChildren) {
+    auto* owner = engine::Node::create();
+    auto* title = engine::Node::create();
+    owner->addProtectedChild(title, 1);
+    owner->addChild(engine::Node::create());
+    scene->addChild(owner);
+    EXPECT_TRUE(title->isRunning());
+    owner->removeAllChildren();
+    EXPECT_EQ(owner->getChildrenCount(), 0u);
+    ASSERT_EQ(owner->getProtectedChildren().size(), 1u);
+    EXPECT_EQ(title->getParent(), owner);
+    owner->removeFromParent();
+    EXPECT_FALSE(title->isRunning());
+}
+
+}  // namespace

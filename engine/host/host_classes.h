@@ -1,0 +1,15 @@
+#pragma once
+
+namespace engine {
+
+// The host activity's classes that the library calls through HostLink.
+
+// Store, account, advert, intent and device services of the game's activity.
+inline constexpr const char* PLATFORM_LINK_CLASS = "info/velmont/galdora/PlatformLink";
+// The phone's local notifications. The name keeps dots in the package part.
+inline constexpr const char* NOTIFICATION_RECEIVER_CLASS =
+    "info.velmont.galdora/LocalNotifReceiver";
+// The engine's own helper in the host (opening addresses).
+inline constexpr const char* ENGINE_HELPER_CLASS = "galdora/engine/EngineHelper";
+
+}  // namespace engine
