@@ -1,0 +1,371 @@
+#include "game/core/game_helpers.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+
+#include "engine/storage/file_utils.h"
+#include "game/core/core_hooks.h"
+#include "game/core/game_options.h"
+
+namespace Galdora {
+
+namespace {
+
+const char* const kWhiteSpace = " \t\n\v\f\r";
+
+// snprintf with a format this file built itself from checked parts.
+template <class Value>
+std::string printOne(const std::string& spec, Value value) {
+    const int size = std::snprintf(nullptr, 0, spec.c_str(), value);
+    if (size < 0) {
+        return {};
+    }
+    std::string out(static_cast<size_t>(size) + 1, '\0');
+    std::snprintf(out.data(), out.size(), spec.c_str(), value);
+    out.resize(static_cast<size_t>(size));
+    return out;
+}
+
+// Up to three decimal digits from format[pos].
+void takeDigits(const std::string& format, size_t& pos, std::string& spec) {
+    for (int count = 0; count < 3 && pos < format.size() && std::isdigit(
+                                                                  static_cast<unsigned char>(format[pos]));
+         ++count) {
+        spec += format[pos++];
+    }
+}
+
+bool isOneOf(char c, const char* set) { return c != '\0' && std::strchr(set, c) != nullptr; }
+
+bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
+// Decodes one code point at text[pos]; advances pos. False for a malformed sequence (pos is
+// then moved past its first byte).
+bool decodeCodePoint(const std::string& text, size_t& pos, char32_t& codePoint) {
+    const auto lead = static_cast<unsigned char>(text[pos++]);
+    int extra = 0;
+    char32_t min = 0;
+    if (lead < 0x80) {
+        codePoint = lead;
+        return true;
+    } else if ((lead & 0xE0) == 0xC0) {
+        extra = 1;
+        min = 0x80;
+        codePoint = lead & 0x1F;
+    } else if ((lead & 0xF0) == 0xE0) {
+        extra = 2;
+        min = 0x800;
+        codePoint = lead & 0x0F;
+    } else if ((lead & 0xF8) == 0xF0) {
+        extra = 3;
+        min = 0x10000;
+        codePoint = lead & 0x07;
+    } else {
+        return false;
+    }
+    size_t next = pos;
+    for (int i = 0; i < extra; ++i, ++next) {
+        if (next >= text.size() || !isContinuation(static_cast<unsigned char>(text[next]))) {
+            return false;
+        }
+        codePoint = (codePoint << 6) | (static_cast<unsigned char>(text[next]) & 0x3F);
+    }
+    if (codePoint < min || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
+        return false;
+    }
+    pos = next;
+    return true;
+}
+
+void appendUtf16(char32_t codePoint, std::u16string& out) {
+    if (codePoint < 0x10000) {
+        out += static_cast<char16_t>(codePoint);
+    } else {
+        codePoint -= 0x10000;
+        out += static_cast<char16_t>(0xD800 + (codePoint >> 10));
+        out += static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
+    }
+}
+
+std::string localizedDays(const char* key, double days) {
+    const double whole = std::trunc(days);
+    if (!(whole >= 1)) {
+        return GameHelpers::getLocalString("TODAY");
+    }
+    return GameHelpers::formatLocalized(GameHelpers::getLocalString(key),
+                                        static_cast<long long>(std::min(whole, 1e15)));
+}
+
+}  // namespace
+
+std::string GameHelpers::formatArguments(const std::string& format,
+                                         const std::vector<FormatArgument>& args) {
+    std::string out;
+    size_t next = 0;
+    for (size_t pos = 0; pos < format.size(); ++pos) {
+        if (format[pos] != '%') {
+            out += format[pos];
+            continue;
+        }
+        ++pos;
+        std::string spec = "%";
+        while (pos < format.size() && isOneOf(format[pos], "-+ #0")) {
+            spec += format[pos++];
+        }
+        takeDigits(format, pos, spec);
+        if (pos < format.size() && format[pos] == '.') {
+            spec += format[pos++];
+            takeDigits(format, pos, spec);
+        }
+        int longs = 0;
+        while (pos < format.size() && format[pos] == 'l' && longs < 2) {
+            ++longs;
+            ++pos;
+        }
+        if (pos >= format.size()) {
+            return format;
+        }
+        const char conversion = format[pos];
+        if (conversion == '%' && spec == "%" && longs == 0) {
+            out += '%';
+            continue;
+        }
+        if (next >= args.size()) {
+            return format;
+        }
+        const FormatArgument& arg = args[next++];
+        if (isOneOf(conversion, "di") && std::holds_alternative<long long>(arg)) {
+            out += printOne(spec + "ll" + conversion, std::get<long long>(arg));
+        } else if (isOneOf(conversion, "uoxX") && std::holds_alternative<long long>(arg)) {
+            out += printOne(spec + "ll" + conversion,
+                            static_cast<unsigned long long>(std::get<long long>(arg)));
+        } else if (isOneOf(conversion, "fFeEgGaA") && longs < 2 &&
+                   std::holds_alternative<double>(arg)) {
+            out += printOne(spec + conversion, std::get<double>(arg));
+        } else if (conversion == 's' && longs == 0 && std::holds_alternative<std::string>(arg)) {
+            out += printOne(spec + 's', std::get<std::string>(arg).c_str());
+        } else {
+            return format;
+        }
+    }
+    return out;
+}
+
+const char* GameHelpers::getLocalString(const char* key) {
+    return GameOptions::getInstance()->getLocalizedString(key);
+}
+
+std::vector<std::string>& GameHelpers::split(const std::string& text, char delimiter,
+                                             std::vector<std::string>& pieces) {
+    std::istringstream stream(text);
+    std::string piece;
+    while (std::getline(stream, piece, delimiter)) {
+        pieces.push_back(piece);
+    }
+    return pieces;
+}
+
+std::vector<std::string> GameHelpers::split(const std::string& text, char delimiter) {
+    std::vector<std::string> pieces;
+    split(text, delimiter, pieces);
+    return pieces;
+}
+
+std::string GameHelpers::GetTimeFormatted(int seconds, bool detailed) {
+    const int days = seconds / 86400;
+    const int rest = seconds % 86400;
+    std::string text;
+    const auto append = [&text](const char* key, int value) {
+        text += formatLocalized(getLocalString(key), value) + " ";
+    };
+    if (seconds >= 86400) {
+        append("TIME_DAYS", days);
+    }
+    if (rest >= 3600) {
+        append("TIME_HOURS", rest / 3600);
+    }
+    if (detailed) {
+        if (rest % 3600 >= 60) {
+            append("TIME_MINUTES", (rest % 3600) / 60);
+        }
+        if (rest % 60 > 0) {
+            append("TIME_SECONDS", rest % 60);
+        }
+    }
+    return text;
+}
+
+std::string GameHelpers::GetTimeFormattedShort(int64_t seconds) {
+    const auto low = static_cast<int32_t>(seconds);
+    char text[40];
+    std::snprintf(text, sizeof text, "%.2d:%.2d:%.2d", low / 3600, (low % 3600) / 60, low % 60);
+    return text;
+}
+
+std::string GameHelpers::getPassedDaysString(int64_t time) {
+    const double now = static_cast<double>(CoreHooks::get().nowTime());
+    return localizedDays("PASSED_DAYS", (now - static_cast<double>(time)) / 86400.0);
+}
+
+std::string GameHelpers::getFutureDaysString(int64_t seconds) {
+    return localizedDays("FUTURE_DAYS", static_cast<double>(seconds) / 86400.0);
+}
+
+std::string GameHelpers::url_encode(const std::string& text) {
+    static const char* const kHex = "0123456789abcdef";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) && byte < 0x80) {
+            out += c;
+        } else if (c == '-' || c == '.' || c == '_' || c == '~') {
+            out += c;
+        } else {
+            out += '%';
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0x0F];
+        }
+    }
+    return out;
+}
+
+void GameHelpers::string_trimmer(std::string& text) { removeCharsFromString(text, kWhiteSpace); }
+
+std::string GameHelpers::trimBeginEnd(const std::string& text) {
+    const size_t first = text.find_first_not_of(kWhiteSpace);
+    if (first == std::string::npos) {
+        return {};
+    }
+    return text.substr(first, text.find_last_not_of(kWhiteSpace) - first + 1);
+}
+
+std::string GameHelpers::reverse(const std::string& text) {
+    return std::string(text.rbegin(), text.rend());
+}
+
+void GameHelpers::replaceAll(std::string& text, const std::string& from, const std::string& to) {
+    if (from.empty()) {
+        return;
+    }
+    for (size_t pos = text.find(from); pos != std::string::npos;
+         pos = text.find(from, pos + to.size())) {
+        text.replace(pos, from.size(), to);
+    }
+}
+
+void GameHelpers::removeCharsFromString(std::string& text, const char* chars) {
+    const std::string removed(chars);
+    std::erase_if(text, [&removed](char c) { return removed.find(c) != std::string::npos; });
+}
+
+int GameHelpers::utf8StringSize(const std::string& text) {
+    int count = 0;
+    for (const char c : text) {
+        if (c == '\0') {
+            break;
+        }
+        count += isContinuation(static_cast<unsigned char>(c)) ? 0 : 1;
+    }
+    return count;
+}
+
+int GameHelpers::getStringLength(const std::string& text) {
+    std::u16string units;
+    for (size_t pos = 0; pos < text.size();) {
+        char32_t codePoint = 0;
+        appendUtf16(decodeCodePoint(text, pos, codePoint) ? codePoint : U'\uFFFD', units);
+    }
+    return static_cast<int>(units.size());
+}
+
+bool GameHelpers::utf8ToUtf16(const std::string& text, std::u16string& out) {
+    std::u16string units;
+    for (size_t pos = 0; pos < text.size();) {
+        char32_t codePoint = 0;
+        if (!decodeCodePoint(text, pos, codePoint)) {
+            return false;
+        }
+        appendUtf16(codePoint, units);
+    }
+    out = std::move(units);
+    return true;
+}
+
+bool GameHelpers::utf16ToUtf8(const std::u16string& text, std::string& out) {
+    std::string bytes;
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t codePoint = text[i];
+        if (codePoint >= 0xD800 && codePoint <= 0xDBFF) {
+            if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) {
+                return false;
+            }
+            codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (text[++i] - 0xDC00);
+        } else if (codePoint >= 0xDC00 && codePoint <= 0xDFFF) {
+            return false;
+        }
+        if (codePoint < 0x80) {
+            bytes += static_cast<char>(codePoint);
+        } else if (codePoint < 0x800) {
+            bytes += static_cast<char>(0xC0 | (codePoint >> 6));
+            bytes += static_cast<char>(0x80 | (codePoint & 0x3F));
+        } else if (codePoint < 0x10000) {
+            bytes += static_cast<char>(0xE0 | (codePoint >> 12));
+            bytes += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (codePoint & 0x3F));
+        } else {
+            bytes += static_cast<char>(0xF0 | (codePoint >> 18));
+            bytes += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+            bytes += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+            bytes += static_cast<char>(0x80 | (codePoint & 0x3F));
+        }
+    }
+    out = std::move(bytes);
+    return true;
+}
+
+std::string GameHelpers::getStringByNumber(const std::string& text, int min, int max,
+                                           bool truncate, bool check) {
+    std::u16string units;
+    if (!utf8ToUtf16(text, units)) {
+        return text;
+    }
+    const size_t first = units.find_first_not_of(u' ');
+    units = first == std::u16string::npos
+                ? std::u16string()
+                : units.substr(first, units.find_last_not_of(u' ') - first + 1);
+    const auto length = static_cast<long long>(units.size());
+    if (check) {
+        const char* message = length == 0  ? "EMPTY_STRING"
+                              : length < min ? "LENGTH_MIN_STRING"
+                              : length > max ? "LENGTH_MAX_STRING"
+                                             : nullptr;
+        if (message) {
+            CoreHooks::get().showError(getLocalString(message));
+        }
+    }
+    if (truncate && length > max) {
+        units.resize(static_cast<size_t>(std::max(max, 0)));
+    }
+    std::string out;
+    return utf16ToUtf8(units, out) ? out : text;
+}
+
+std::string GameHelpers::getMoneyString(double value) { return printOne("%.2f", value); }
+
+bool GameHelpers::fileExist(const std::string& path) {
+    return engine::FileUtils::getInstance()->isFileExist(path);
+}
+
+bool GameHelpers::writeToFileInPath(const std::string& path, const std::string& text) {
+    return engine::FileUtils::getInstance()->writeStringToFile(text, path);
+}
+
+int GameHelpers::removeFile(const std::string& path) {
+    return engine::FileUtils::getInstance()->removeFile(path) ? 0 : -1;
+}
+
+}  // namespace Galdora
