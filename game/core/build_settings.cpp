@@ -44,7 +44,9 @@ BuildSettings* BuildSettings::getInstance() {
     return instance.get();
 }
 
-void BuildSettings::destroyInstance() { instanceSlot().reset(); }
+void BuildSettings::destroyInstance() {
+    instanceSlot().reset();
+}
 
 bool BuildSettings::loadAtStartup() {
     const char* path = std::getenv(kPathVariable);
@@ -79,7 +81,9 @@ bool BuildSettings::loadFromText(const std::string& json) {
     return true;
 }
 
-void BuildSettings::clear() { *this = BuildSettings(); }
+void BuildSettings::clear() {
+    *this = BuildSettings();
+}
 
 std::string BuildSettings::getServerHost(const std::string& entry) const {
     const auto it = _serverHosts.find(entry);

@@ -11,7 +11,7 @@ namespace Galdora {
 // the repository carries placeholders (config/build_settings.json), a real build names its
 // own file in $GALDORA_BUILD_SETTINGS. These values are never logged or shown.
 class BuildSettings {
-public:
+  public:
     static constexpr const char* kPathVariable = "GALDORA_BUILD_SETTINGS";
     static constexpr const char* kFileName = "build_settings.json";
 
@@ -34,13 +34,11 @@ public:
     // https base address of the error-log endpoint; empty when unset.
     std::string getLogEndpointBaseAddress() const;
     // Store page of the game per market number as decimal text.
-    const std::map<std::string, std::string>& getDefaultMarketLinks() const {
-        return _marketLinks;
-    }
+    const std::map<std::string, std::string>& getDefaultMarketLinks() const { return _marketLinks; }
     const std::string& getMakerWebSite() const { return _makerWebSite; }
     std::string getAnalyticsToken(const std::string& name) const;
 
-private:
+  private:
     BuildSettings() = default;
     void clear();
 

@@ -7,6 +7,8 @@ CoreHooks& CoreHooks::get() {
     return hooks;
 }
 
-void CoreHooks::reset() { get() = CoreHooks(); }
+void CoreHooks::reset() {
+    get() = CoreHooks();
+}
 
 }  // namespace Galdora

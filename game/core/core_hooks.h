@@ -3,9 +3,10 @@
 #include <rapidjson/document.h>
 
 #include <cstdint>
-#include <ctime>
 #include <functional>
 #include <string>
+
+#include "engine/runtime/clock.h"
 
 namespace Galdora {
 
@@ -26,7 +27,7 @@ struct CoreHooks {
     std::function<void(int percent)> setMusicVolume = [](int) {};
     std::function<void(int percent)> setSoundVolume = [](int) {};
     // UserSystem::getNowTime: the server clock in seconds; the device clock until wired.
-    std::function<int64_t()> nowTime = [] { return static_cast<int64_t>(std::time(nullptr)); };
+    std::function<int64_t()> nowTime = [] { return engine::Clock::nowSeconds(); };
     // BackgroundNode: the retry interval of the purchase confirmation, in seconds.
     std::function<void(int seconds)> setConfirmRetryInterval = [](int) {};
     // Readers of parts of the base-info "config" object.

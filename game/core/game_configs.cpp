@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <iterator>
 #include <optional>
 
 #include "game/core/build_settings.h"
@@ -62,7 +63,7 @@ ConfigValue integerList(const Json& array) {
 // Reads one "config" object into a table, in the fixed order; throws at the first failing
 // read that has no default.
 class ConfigReader {
-public:
+  public:
     ConfigReader(const Json& config, Table& table) : c(config), t(table) {}
 
     void read() {
@@ -129,27 +130,36 @@ public:
         readRoosterDefaults();
         readGameAccess();
         t[125] = integerList(ParserHelper::getMember(c, "gameAccessLevel"));
-        const Json& roosterCost = ParserHelper::getArray(ParserHelper::getMember(c, "createRoosterCost"));
+        const Json& roosterCost =
+            ParserHelper::getArray(ParserHelper::getMember(c, "createRoosterCost"));
         for (unsigned i = 0; i < std::min(roosterCost.Size(), 4u); ++i) {
-            t[118 + static_cast<int>(i)] = ConfigValue(ParserHelper::getArrayItem<int>(roosterCost, i));
+            t[118 + static_cast<int>(i)] =
+                ConfigValue(ParserHelper::getArrayItem<int>(roosterCost, i));
         }
         readSocialLinks();
         readMarketLinks();
-        const char* const doubleLists[] = {
-            "raceMaxHp",         "attackPatternDurationFactor", "defensePatternDurationFactor",
-            "punchDrawChanceParams", "dodgeChanceParams",       "criticalChanceParams",
-            "punchDamageParams", "itemDamageParams",            "consumableDamageParams",
-            "defenseParams",     "defenseRation"};
-        for (int i = 0; i < 11; ++i) {
-            t[95 + i] = ConfigValue(GameConfigs::getInstance()->readArrayData(doubleLists[i], c));
+        const char* const doubleLists[] = {"raceMaxHp",
+                                           "attackPatternDurationFactor",
+                                           "defensePatternDurationFactor",
+                                           "punchDrawChanceParams",
+                                           "dodgeChanceParams",
+                                           "criticalChanceParams",
+                                           "punchDamageParams",
+                                           "itemDamageParams",
+                                           "consumableDamageParams",
+                                           "defenseParams",
+                                           "defenseRation"};
+        for (size_t i = 0; i < std::size(doubleLists); ++i) {
+            t[95 + static_cast<int>(i)] =
+                ConfigValue(GameConfigs::readArrayData(doubleLists[i], c));
         }
         const Json& pattern = ParserHelper::getMember(c, "weaponPatternConfig");
         t[106] = ConfigValue(ParserHelper::getArrayItem<float>(pattern, 2));
         t[107] = ConfigValue(ParserHelper::getArrayItem<float>(pattern, 1));
         t[108] = ConfigValue(ParserHelper::getArrayItem<float>(pattern, 0));
         t[109] = ConfigValue(ParserHelper::getArrayItem<int>(pattern, 3));
-        t[110] = ConfigValue(GameConfigs::getInstance()->readArrayData("attackPatternBonus", c));
-        t[111] = ConfigValue(GameConfigs::getInstance()->readArrayData("defensePatternBonus", c));
+        t[110] = ConfigValue(GameConfigs::readArrayData("attackPatternBonus", c));
+        t[111] = ConfigValue(GameConfigs::readArrayData("defensePatternBonus", c));
         integerOr(112, "tournamentUnlockLevel", 0);
         integerOr(138, "onlineFightAbilityHeal", 20);
         integerOr(139, "onlineFightAbilityAttack", 20);
@@ -173,7 +183,7 @@ public:
         }
     }
 
-private:
+  private:
     void text(ConfigType n, const char* key) {
         t[n] = ConfigValue(ParserHelper::getValueByKey<std::string>(c, key));
     }
@@ -202,7 +212,8 @@ private:
     }
 
     void readGameAccess() {
-        const Json& versions = ParserHelper::getArray(ParserHelper::getMember(c, "gameAccessVersion"));
+        const Json& versions =
+            ParserHelper::getArray(ParserHelper::getMember(c, "gameAccessVersion"));
         const int clientVersion = GameOptions::getInstance()->getMinServerVersion();
         ConfigValue::List open;
         for (unsigned i = 0; i < versions.Size(); ++i) {
@@ -248,8 +259,8 @@ private:
             if (c.HasMember("easterEggsRechargeTime")) {
                 const long long minutes =
                     ParserHelper::getValueByKey<int>(c, "easterEggsRechargeTime");
-                t[114] = ConfigValue(static_cast<int>(std::clamp(minutes * 60, (long long)INT_MIN,
-                                                                 (long long)INT_MAX)));
+                t[114] = ConfigValue(static_cast<int>(
+                    std::clamp(minutes * 60, (long long)INT_MIN, (long long)INT_MAX)));
             }
         }
         t[113] = ConfigValue(std::move(eggs));
@@ -337,7 +348,8 @@ std::string ConfigValue::describe() const {
         case Type::Integer:
             return std::to_string(std::get<int>(_value));
         case Type::Float:
-            std::snprintf(number, sizeof number, "%gf", static_cast<double>(std::get<float>(_value)));
+            std::snprintf(number, sizeof number, "%gf",
+                          static_cast<double>(std::get<float>(_value)));
             return number;
         case Type::Double:
             std::snprintf(number, sizeof number, "%g", std::get<double>(_value));
@@ -370,7 +382,9 @@ GameConfigs* GameConfigs::getInstance() {
     return instance.get();
 }
 
-void GameConfigs::destroyInstance() { instanceSlot().reset(); }
+void GameConfigs::destroyInstance() {
+    instanceSlot().reset();
+}
 
 void GameConfigs::initDefault() {
     ConfigValue::Map links;
@@ -383,7 +397,7 @@ void GameConfigs::initDefault() {
 bool GameConfigs::initFromServer(const rapidjson::Value& data) {
     Table next;
     try {
-        ConfigReader(ParserHelper::getMember(data, "config"), next).read();
+        ConfigReader(ParserHelper::getObject(ParserHelper::getMember(data, "config")), next).read();
     } catch (const std::exception& error) {
         _lastReadFailure = error.what();
         return false;
@@ -394,7 +408,7 @@ bool GameConfigs::initFromServer(const rapidjson::Value& data) {
 }
 
 ConfigValue::List GameConfigs::readArrayData(const std::string& key,
-                                             const rapidjson::Value& object) const {
+                                             const rapidjson::Value& object) {
     const Json& array = ParserHelper::getValueByKey<const Json&>(object, key);
     ConfigValue::List list;
     for (unsigned i = 0; i < ParserHelper::getArraySize(array); ++i) {

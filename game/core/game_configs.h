@@ -20,7 +20,7 @@ using ConfigType = int;
 // (to an integer by truncation toward zero, saturating at the int range); a text, a list or a
 // map reads as 0 or false as a number, and a number as "" as a text.
 class ConfigValue {
-public:
+  public:
     using List = std::vector<ConfigValue>;
     using Map = std::map<std::string, ConfigValue>;
     enum class Type { Empty, Boolean, Integer, Float, Double, Text, List, Map };
@@ -51,9 +51,9 @@ public:
     // [..], {"k": ..}.
     std::string describe() const;
 
-private:
-    std::variant<std::monostate, bool, int, float, double, std::string,
-                 std::shared_ptr<const List>, std::shared_ptr<const Map>>
+  private:
+    std::variant<std::monostate, bool, int, float, double, std::string, std::shared_ptr<const List>,
+                 std::shared_ptr<const Map>>
         _value;
 };
 
@@ -63,7 +63,7 @@ private:
 // Numbers 48 to 88 are feature switches derived from 47, 39 to 45 the links of the current
 // language from 38, and 92 the store page of the build's market; the others are stored.
 class GameConfigs {
-public:
+  public:
     static GameConfigs* getInstance();
     // Drops the table (tests; the game keeps it for the whole process).
     static void destroyInstance();
@@ -76,7 +76,7 @@ public:
     // called during the reading have run by then.
     bool initFromServer(const rapidjson::Value& data);
     // The array under key as a list of doubles (an object gives an empty list).
-    ConfigValue::List readArrayData(const std::string& key, const rapidjson::Value& object) const;
+    static ConfigValue::List readArrayData(const std::string& key, const rapidjson::Value& object);
 
     // The value of number n. A closed feature switch (an entry false in 47) shows the
     // localized "GAME_ACCESS" error on each read, except 63, 68, 69, 70, 75, 76 and 79.
@@ -87,7 +87,7 @@ public:
     // What stopped the last failed initFromServer; empty after a success.
     const std::string& getLastReadFailure() const { return _lastReadFailure; }
 
-private:
+  private:
     GameConfigs() = default;
 
     std::unordered_map<ConfigType, ConfigValue> _configs;

@@ -23,12 +23,14 @@ std::string GameHelper::getCurrencyIconName(Currency currency) {
     }
 }
 
-std::string GameHelper::getCurrencyIconName(const std::string&) { return {}; }
+std::string GameHelper::getCurrencyIconName(const std::string&) {
+    return {};
+}
 
 std::string GameHelper::getChestTypeString(int chestType) {
     static const std::array<const char*, 10> kKeys = {
-        "CHEST_VERY_COMMON", "CHEST_COMMON",        "CHEST_NORMAL", "CHEST_RARE",
-        "CHEST_SUPER_RARE",  "CHEST_MAGICAL",       "CHEST_SUPER_MAGICAL", "CHEST_SHOP1",
+        "CHEST_VERY_COMMON", "CHEST_COMMON",  "CHEST_NORMAL",        "CHEST_RARE",
+        "CHEST_SUPER_RARE",  "CHEST_MAGICAL", "CHEST_SUPER_MAGICAL", "CHEST_SHOP1",
         "CHEST_SHOP2",       "CHEST_SHOP3"};
     if (chestType < 1 || chestType > static_cast<int>(kKeys.size())) {
         return {};

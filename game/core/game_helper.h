@@ -8,7 +8,7 @@ namespace Galdora {
 
 // Sprite-frame names and localization keys of game values. No state.
 class GameHelper {
-public:
+  public:
     // "CA_Money.png", "CA_Gem.png", "CA_Gold.png", "DL_goldIcon.png", "DL_silverIcon.png",
     // "DL_bronzeIcon.png" for currencies 1 to 6; empty for any other value.
     static std::string getCurrencyIconName(Currency currency);

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "engine/base/utf.h"
+#include "engine/scene/sprite_frame_cache.h"
 #include "engine/storage/file_utils.h"
 #include "game/core/core_hooks.h"
 #include "game/core/game_options.h"
@@ -32,63 +34,19 @@ std::string printOne(const std::string& spec, Value value) {
 
 // Up to three decimal digits from format[pos].
 void takeDigits(const std::string& format, size_t& pos, std::string& spec) {
-    for (int count = 0; count < 3 && pos < format.size() && std::isdigit(
-                                                                  static_cast<unsigned char>(format[pos]));
+    for (int count = 0;
+         count < 3 && pos < format.size() && std::isdigit(static_cast<unsigned char>(format[pos]));
          ++count) {
         spec += format[pos++];
     }
 }
 
-bool isOneOf(char c, const char* set) { return c != '\0' && std::strchr(set, c) != nullptr; }
-
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// Decodes one code point at text[pos]; advances pos. False for a malformed sequence (pos is
-// then moved past its first byte).
-bool decodeCodePoint(const std::string& text, size_t& pos, char32_t& codePoint) {
-    const auto lead = static_cast<unsigned char>(text[pos++]);
-    int extra = 0;
-    char32_t min = 0;
-    if (lead < 0x80) {
-        codePoint = lead;
-        return true;
-    } else if ((lead & 0xE0) == 0xC0) {
-        extra = 1;
-        min = 0x80;
-        codePoint = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        extra = 2;
-        min = 0x800;
-        codePoint = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        extra = 3;
-        min = 0x10000;
-        codePoint = lead & 0x07;
-    } else {
-        return false;
-    }
-    size_t next = pos;
-    for (int i = 0; i < extra; ++i, ++next) {
-        if (next >= text.size() || !isContinuation(static_cast<unsigned char>(text[next]))) {
-            return false;
-        }
-        codePoint = (codePoint << 6) | (static_cast<unsigned char>(text[next]) & 0x3F);
-    }
-    if (codePoint < min || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
-        return false;
-    }
-    pos = next;
-    return true;
+bool isOneOf(char c, const char* set) {
+    return c != '\0' && std::strchr(set, c) != nullptr;
 }
 
-void appendUtf16(char32_t codePoint, std::u16string& out) {
-    if (codePoint < 0x10000) {
-        out += static_cast<char16_t>(codePoint);
-    } else {
-        codePoint -= 0x10000;
-        out += static_cast<char16_t>(0xD800 + (codePoint >> 10));
-        out += static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF));
-    }
+bool isContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
 }
 
 std::string localizedDays(const char* key, double days) {
@@ -138,6 +96,12 @@ std::string GameHelpers::formatArguments(const std::string& format,
             return format;
         }
         const FormatArgument& arg = args[next++];
+        // printf leaves '#' defined only for o x X and the floating conversions, '0' not for s.
+        const std::string flags = spec.substr(1, spec.find_first_not_of("-+ #0", 1) - 1);
+        if ((flags.find('#') != std::string::npos && !isOneOf(conversion, "oxXfFeEgGaA")) ||
+            (flags.find('0') != std::string::npos && conversion == 's')) {
+            return format;
+        }
         if (isOneOf(conversion, "di") && std::holds_alternative<long long>(arg)) {
             out += printOne(spec + "ll" + conversion, std::get<long long>(arg));
         } else if (isOneOf(conversion, "uoxX") && std::holds_alternative<long long>(arg)) {
@@ -153,6 +117,19 @@ std::string GameHelpers::formatArguments(const std::string& format,
         }
     }
     return out;
+}
+
+void GameHelpers::addLocalizedSpriteFrames(const char* sheet) {
+    const std::string name = sheet ? sheet : "";
+    auto* files = engine::FileUtils::getInstance();
+    auto* cache = engine::SpriteFrameCache::getInstance();
+    for (const std::string& file :
+         {name + ".plist",
+          name + "_" + GameOptions::getInstance()->getCurrentLanguageCode() + ".plist"}) {
+        if (files->isFileExist(file)) {
+            cache->addSpriteFramesWithFile(file);
+        }
+    }
 }
 
 const char* GameHelpers::getLocalString(const char* key) {
@@ -233,7 +210,9 @@ std::string GameHelpers::url_encode(const std::string& text) {
     return out;
 }
 
-void GameHelpers::string_trimmer(std::string& text) { removeCharsFromString(text, kWhiteSpace); }
+void GameHelpers::string_trimmer(std::string& text) {
+    removeCharsFromString(text, kWhiteSpace);
+}
 
 std::string GameHelpers::trimBeginEnd(const std::string& text) {
     const size_t first = text.find_first_not_of(kWhiteSpace);
@@ -274,72 +253,22 @@ int GameHelpers::utf8StringSize(const std::string& text) {
 }
 
 int GameHelpers::getStringLength(const std::string& text) {
-    std::u16string units;
-    for (size_t pos = 0; pos < text.size();) {
-        char32_t codePoint = 0;
-        appendUtf16(decodeCodePoint(text, pos, codePoint) ? codePoint : U'\uFFFD', units);
-    }
-    return static_cast<int>(units.size());
+    return static_cast<int>(engine::utf16Length(text));
 }
 
-bool GameHelpers::utf8ToUtf16(const std::string& text, std::u16string& out) {
-    std::u16string units;
-    for (size_t pos = 0; pos < text.size();) {
-        char32_t codePoint = 0;
-        if (!decodeCodePoint(text, pos, codePoint)) {
-            return false;
-        }
-        appendUtf16(codePoint, units);
-    }
-    out = std::move(units);
-    return true;
-}
-
-bool GameHelpers::utf16ToUtf8(const std::u16string& text, std::string& out) {
-    std::string bytes;
-    for (size_t i = 0; i < text.size(); ++i) {
-        char32_t codePoint = text[i];
-        if (codePoint >= 0xD800 && codePoint <= 0xDBFF) {
-            if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) {
-                return false;
-            }
-            codePoint = 0x10000 + ((codePoint - 0xD800) << 10) + (text[++i] - 0xDC00);
-        } else if (codePoint >= 0xDC00 && codePoint <= 0xDFFF) {
-            return false;
-        }
-        if (codePoint < 0x80) {
-            bytes += static_cast<char>(codePoint);
-        } else if (codePoint < 0x800) {
-            bytes += static_cast<char>(0xC0 | (codePoint >> 6));
-            bytes += static_cast<char>(0x80 | (codePoint & 0x3F));
-        } else if (codePoint < 0x10000) {
-            bytes += static_cast<char>(0xE0 | (codePoint >> 12));
-            bytes += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-            bytes += static_cast<char>(0x80 | (codePoint & 0x3F));
-        } else {
-            bytes += static_cast<char>(0xF0 | (codePoint >> 18));
-            bytes += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
-            bytes += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
-            bytes += static_cast<char>(0x80 | (codePoint & 0x3F));
-        }
-    }
-    out = std::move(bytes);
-    return true;
-}
-
-std::string GameHelpers::getStringByNumber(const std::string& text, int min, int max,
-                                           bool truncate, bool check) {
-    std::u16string units;
-    if (!utf8ToUtf16(text, units)) {
+std::string GameHelpers::getStringByNumber(const std::string& text, int min, int max, bool truncate,
+                                           bool check) {
+    if (!engine::isValidUtf8(text)) {
         return text;
     }
+    std::u16string units = engine::utf8ToUtf16(text);
     const size_t first = units.find_first_not_of(u' ');
     units = first == std::u16string::npos
                 ? std::u16string()
                 : units.substr(first, units.find_last_not_of(u' ') - first + 1);
     const auto length = static_cast<long long>(units.size());
     if (check) {
-        const char* message = length == 0  ? "EMPTY_STRING"
+        const char* message = length == 0    ? "EMPTY_STRING"
                               : length < min ? "LENGTH_MIN_STRING"
                               : length > max ? "LENGTH_MAX_STRING"
                                              : nullptr;
@@ -350,11 +279,13 @@ std::string GameHelpers::getStringByNumber(const std::string& text, int min, int
     if (truncate && length > max) {
         units.resize(static_cast<size_t>(std::max(max, 0)));
     }
-    std::string out;
-    return utf16ToUtf8(units, out) ? out : text;
+    // A cut inside a surrogate pair cannot be converted back.
+    return engine::isValidUtf16(units) ? engine::utf16ToUtf8(units) : text;
 }
 
-std::string GameHelpers::getMoneyString(double value) { return printOne("%.2f", value); }
+std::string GameHelpers::getMoneyString(double value) {
+    return printOne("%.2f", value);
+}
 
 bool GameHelpers::fileExist(const std::string& path) {
     return engine::FileUtils::getInstance()->isFileExist(path);

@@ -10,7 +10,7 @@ namespace Galdora {
 
 // String, time, file and sprite-sheet helpers used all over the game. No state.
 class GameHelpers {
-public:
+  public:
     // One argument of formatLocalized.
     using FormatArgument = std::variant<long long, double, std::string>;
 
@@ -28,6 +28,10 @@ public:
     static std::string formatArguments(const std::string& format,
                                        const std::vector<FormatArgument>& args);
 
+    // Loads "<sheet>.plist" into the sprite-frame cache when it exists, then
+    // "<sheet>_<language code>.plist" when it exists; frames of the second replace those of the
+    // first.
+    static void addLocalizedSpriteFrames(const char* sheet);
     // GameOptions::getLocalizedString.
     static const char* getLocalString(const char* key);
 
@@ -59,17 +63,14 @@ public:
 
     // Code points of UTF-8 text up to its first zero byte (bytes that are not continuations).
     static int utf8StringSize(const std::string& text);
-    // UTF-16 code units; each byte of a malformed sequence counts as one unit.
+    // UTF-16 code units; each malformed sequence counts as one unit.
     static int getStringLength(const std::string& text);
-    // Strict conversions; false for malformed input.
-    static bool utf8ToUtf16(const std::string& text, std::u16string& out);
-    static bool utf16ToUtf8(const std::u16string& text, std::string& out);
 
     // Trims spaces at both ends; with check, shows one of "EMPTY_STRING",
     // "LENGTH_MIN_STRING", "LENGTH_MAX_STRING" as an error; with truncate, keeps the first max
     // UTF-16 units. Malformed text is returned as it was passed.
-    static std::string getStringByNumber(const std::string& text, int min, int max,
-                                         bool truncate, bool check);
+    static std::string getStringByNumber(const std::string& text, int min, int max, bool truncate,
+                                         bool check);
     // "%.2f".
     static std::string getMoneyString(double value);
 
@@ -79,7 +80,7 @@ public:
     // 0 when the file was deleted, -1 otherwise.
     static int removeFile(const std::string& path);
 
-private:
+  private:
     template <class T>
     static FormatArgument toFormatArgument(const T& value) {
         if constexpr (std::is_integral_v<T>) {

@@ -19,8 +19,8 @@ const char* const kLanguageCodes[] = {"fa", "en", "tr", "ar"};
 
 // Market texts, exact case; the first match wins. "ario" shares the bit of "cando".
 const std::pair<const char*, int> kMarkets[] = {
-    {"bazaar", 1},    {"myket", 2},     {"sibche", 4},      {"cando", 8}, {"iranapps", 16},
-    {"bazik", 32},    {"bazinama", 64}, {"googleplay", 128}, {"ario", 8},
+    {"bazaar", 1}, {"myket", 2},     {"sibche", 4},       {"cando", 8}, {"iranapps", 16},
+    {"bazik", 32}, {"bazinama", 64}, {"googleplay", 128}, {"ario", 8},
 };
 
 // Game server entries: the host comes from the build settings. Public servers are reached
@@ -34,11 +34,16 @@ struct ServerEntry {
     const char* path;
 };
 const ServerEntry kServers[] = {
-    {"local", "private1", true, 8585, "/api/v1"}, {"local_r", "private2", true, 8585, "/api/v1"},
-    {"local-2", "private1", true, 8044, "/api/v1"}, {"us-1", "us1", false, 0, "/v1"},
-    {"us-2", "us2", false, 22222, "/v1"},          {"ir-1", "ir1", false, 0, "/api/v1"},
-    {"ir-test", "irTest", false, 8081, "/v1"},     {"fr-1", "fr1", false, 7010, "/v1"},
-    {"de-1", "de", false, 0, "/v1"},               {"de-2", "de", false, 1010, "/v1"},
+    {"local", "private1", true, 8585, "/api/v1"},
+    {"local_r", "private2", true, 8585, "/api/v1"},
+    {"local-2", "private1", true, 8044, "/api/v1"},
+    {"us-1", "us1", false, 0, "/v1"},
+    {"us-2", "us2", false, 22222, "/v1"},
+    {"ir-1", "ir1", false, 0, "/api/v1"},
+    {"ir-test", "irTest", false, 8081, "/v1"},
+    {"fr-1", "fr1", false, 7010, "/v1"},
+    {"de-1", "de", false, 0, "/v1"},
+    {"de-2", "de", false, 1010, "/v1"},
 };
 
 struct LanguageLook {
@@ -67,8 +72,7 @@ const ServerOptionRow kServerOptionRows[] = {
     {"FindOpponentCost", &ServerOptions::findOpponentCost, nullptr, 10},
     {"QuerryInventoryDelay", &ServerOptions::querryInventoryDelay, nullptr, 120},
     {"AnkhRestorePercentage", nullptr, &ServerOptions::ankhRestorePercentage, 0.3f},
-    {"HealthPotionRestorePercentage", nullptr, &ServerOptions::healthPotionRestorePercentage,
-     0.5f},
+    {"HealthPotionRestorePercentage", nullptr, &ServerOptions::healthPotionRestorePercentage, 0.5f},
     {"SelectActionTime", &ServerOptions::selectActionTime, nullptr, 5},
     {"EditRoosterCost", &ServerOptions::editRoosterCost, nullptr, 5},
     {"CriticalMult", nullptr, &ServerOptions::criticalMult, 1.5f},
@@ -86,7 +90,9 @@ engine::RefPtr<GameOptions>& instanceSlot() {
     return instance;
 }
 
-engine::KeyValueStore* store() { return engine::KeyValueStore::getInstance(); }
+engine::KeyValueStore* store() {
+    return engine::KeyValueStore::getInstance();
+}
 
 const rapidjson::Value& memberOrNull(const rapidjson::Value& object, const char* key) {
     static const rapidjson::Value kNull;
@@ -123,7 +129,9 @@ GameOptions* GameOptions::getInstance() {
     return instance.get();
 }
 
-void GameOptions::purgeGameOptions() { instanceSlot().reset(); }
+void GameOptions::purgeGameOptions() {
+    instanceSlot().reset();
+}
 
 void GameOptions::loadInfo() {
     rapidjson::Document document;

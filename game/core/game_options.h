@@ -54,7 +54,7 @@ struct ServerOptions {
 // options file, the server base address, the current language with its fonts and string
 // table, the server-API table, the server options and a few stored flags.
 class GameOptions : public engine::Ref {
-public:
+  public:
     static constexpr const char* kOptionsFileName = "options.json";
     static constexpr const char* kServerApiFileName = "server_api.json";
 
@@ -132,7 +132,7 @@ public:
     // The base address of a "server" text (the text itself when it is not a known name).
     static std::string serverBaseAddressFor(const std::string& server);
 
-private:
+  private:
     GameOptions();
     void loadStringTable();
     void applyLanguageLook();

@@ -84,8 +84,8 @@ const Json* findMember(const Json& object, const std::string& key) {
     if (!object.IsObject()) {
         return nullptr;
     }
-    const auto it = object.FindMember(
-        Json(key.data(), static_cast<rapidjson::SizeType>(key.size())));
+    const auto it =
+        object.FindMember(Json(key.data(), static_cast<rapidjson::SizeType>(key.size())));
     return it == object.MemberEnd() ? nullptr : &it->value;
 }
 
@@ -154,15 +154,17 @@ std::optional<T> ParserHelper::tryGetValueByKey(const Json& object, const std::s
     return member ? convert<T>(*member) : std::nullopt;
 }
 
-unsigned ParserHelper::getArraySize(const Json& value) { return value.IsArray() ? value.Size() : 0; }
+unsigned ParserHelper::getArraySize(const Json& value) {
+    return value.IsArray() ? value.Size() : 0;
+}
 
 bool ParserHelper::memberValid(const Json& object, const std::string& key) {
     const Json* member = findMember(object, key);
     return member && !member->IsNull();
 }
 
-#define GALDORA_PARSER_READERS(T)                                                  \
-    template T ParserHelper::getValueByKey<T>(const Json&, const std::string&);    \
+#define GALDORA_PARSER_READERS(T)                                               \
+    template T ParserHelper::getValueByKey<T>(const Json&, const std::string&); \
     template T ParserHelper::getArrayItem<T>(const Json&, unsigned);
 GALDORA_PARSER_READERS(const ParserHelper::Json&)
 GALDORA_PARSER_READERS(int)
@@ -179,13 +181,12 @@ template std::string ParserHelper::getValue<std::string>(const Json&);
 template int ParserHelper::tryGetArrayItem<int>(const Json&, unsigned, int);
 template long long ParserHelper::tryGetArrayItem<long long>(const Json&, unsigned, long long);
 template std::optional<int> ParserHelper::tryGetValueByKey<int>(const Json&, const std::string&);
-template std::optional<bool> ParserHelper::tryGetValueByKey<bool>(const Json&,
-                                                                  const std::string&);
+template std::optional<bool> ParserHelper::tryGetValueByKey<bool>(const Json&, const std::string&);
 template std::optional<double> ParserHelper::tryGetValueByKey<double>(const Json&,
                                                                       const std::string&);
 template std::optional<float> ParserHelper::tryGetValueByKey<float>(const Json&,
                                                                     const std::string&);
-template std::optional<std::string> ParserHelper::tryGetValueByKey<std::string>(
-    const Json&, const std::string&);
+template std::optional<std::string> ParserHelper::tryGetValueByKey<std::string>(const Json&,
+                                                                                const std::string&);
 
 }  // namespace Galdora

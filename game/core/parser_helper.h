@@ -17,7 +17,7 @@ namespace Galdora {
 // integer value: a fraction is cut toward zero, and a value outside the result's range is a
 // type mismatch. A value that is not an object has no members.
 class ParserHelper {
-public:
+  public:
     using Json = rapidjson::Value;
 
     // Largest text parseDocument accepts unless told otherwise.

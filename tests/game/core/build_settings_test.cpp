@@ -15,7 +15,7 @@ using Galdora::BuildSettings;
 using testing_support::fixturePath;
 
 class BuildSettingsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { reset(); }
     void TearDown() override {
         unsetenv(BuildSettings::kPathVariable);
@@ -39,7 +39,8 @@ TEST_F(BuildSettingsTest, TheCommittedPlaceholdersAreComplete) {
     for (const char* market : {"1", "2", "4", "8", "16", "32", "64", "128", "129"}) {
         EXPECT_EQ(settings()->getDefaultMarketLinks().count(market), 1u) << market;
     }
-    EXPECT_EQ(settings()->getDefaultMarketLinks().at("4"), settings()->getDefaultMarketLinks().at("64"));
+    EXPECT_EQ(settings()->getDefaultMarketLinks().at("4"),
+              settings()->getDefaultMarketLinks().at("64"));
     EXPECT_EQ(settings()->getLogEndpointBaseAddress().rfind("https://", 0), 0u);
     for (const char* server : {"us-1", "us-2", "ir-1", "ir-test", "fr-1", "de-1", "de-2"}) {
         EXPECT_EQ(Galdora::GameOptions::serverBaseAddressFor(server).rfind("https://", 0), 0u)

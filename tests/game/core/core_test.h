@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/base/autorelease_pool.h"
+#include "engine/runtime/director.h"
+#include "engine/scene/sprite_frame_cache.h"
 #include "engine/storage/file_utils.h"
 #include "engine/storage/key_value_store.h"
 #include "game/core/build_settings.h"
@@ -18,10 +20,11 @@
 
 namespace core_test {
 
-// Fresh singletons around each test: a temporary writable directory, the game fixtures as
+// Fresh singletons around each test (options, configuration, settings, store, files, hooks,
+// sprite frames, director): a temporary writable directory, the game fixtures as
 // the resource root, the fixture build settings, and error toasts collected in errors.
 class CoreTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         resetAll();
         auto* files = engine::FileUtils::getInstance();
@@ -42,6 +45,8 @@ protected:
         engine::KeyValueStore::destroyInstance();
         engine::FileUtils::destroyInstance();
         Galdora::CoreHooks::reset();
+        engine::SpriteFrameCache::destroyInstance();
+        engine::Director::destroyInstance();
         engine::AutoreleasePool::getInstance()->drain();
     }
 

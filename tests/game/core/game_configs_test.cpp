@@ -18,7 +18,7 @@ using Galdora::GameConfigs;
 using Galdora::GameOptions;
 
 class GameConfigsTest : public core_test::CoreTest {
-protected:
+  protected:
     void SetUp() override {
         CoreTest::SetUp();
         loadOptions("en");  // minServerVersion 7, market 128
@@ -123,16 +123,18 @@ TEST_F(GameConfigsTest, AFullConfigurationStoresEveryNumberWithItsShape) {
         {131, "15"},
         {132, "30"},
         {36, "{\"1\": [100, 10, 5, 3], \"2\": [90, 12, 4, 4]}"},
-        {47, "[true, false, true, true, true, true, true, true, true, true, true, true, true, "
-             "true, true, false, true, true, true, false, false, true, true, true, true, true, "
-             "true, true, true, true]"},
+        {47,
+         "[true, false, true, true, true, true, true, true, true, true, true, true, true, "
+         "true, true, false, true, true, true, false, false, true, true, true, true, true, "
+         "true, true, true, true]"},
         {125, "[1, 5, 10]"},
         {118, "100"},
         {119, "200"},
         {120, "300"},
         {121, "400"},
-        {38, "{\"en\": [\"https://a.test/en\", \"https://b.test/en\"], \"fa\": "
-             "[\"https://a.test/fa\"]}"},
+        {38,
+         "{\"en\": [\"https://a.test/en\", \"https://b.test/en\"], \"fa\": "
+         "[\"https://a.test/fa\"]}"},
         {95, "[100, 110.5, 120, 130]"},
         {96, "[1.5]"},
         {97, "[2]"},
@@ -188,32 +190,62 @@ TEST_F(GameConfigsTest, ReadingStopsAtTheFirstBadKeyAndKeepsThePreviousTable) {
                                           "clan donations"};
     const std::vector<StopCase> cases = {
         {"defaulted key missing", "/maxRoosterNameSize", nullptr, "", all},
-        {"required key missing early", "/defenseCooldown", nullptr,
-         "json: key defenseCooldownnot found", {}},
+        {"required key missing early",
+         "/defenseCooldown",
+         nullptr,
+         "json: key defenseCooldownnot found",
+         {}},
         {"text of the wrong type", "/p", "5", "json: member data type mismatch", {}},
         {"prize too short", "/verificationPrize", "[5]", "json: index out of range", {}},
         {"prize not a list", "/verificationPrize", "{}", "json: argument is not an array", {}},
-        {"missing after the level readers", "/roosterDefaults", nullptr,
-         "json: key roosterDefaultsnot found", {"player levels", "league rewards", "rooster levels"}},
-        {"race defaults not lists", "/roosterDefaults/1", "7", "json: argument is not an array",
+        {"missing after the level readers",
+         "/roosterDefaults",
+         nullptr,
+         "json: key roosterDefaultsnot found",
          {"player levels", "league rewards", "rooster levels"}},
-        {"access versions not a list", "/gameAccessVersion", "{}",
-         "json: argument is not an array", {"player levels", "league rewards", "rooster levels"}},
-        {"market links missing", "/marketLinks", nullptr, "json: key marketLinksnot found",
+        {"race defaults not lists",
+         "/roosterDefaults/1",
+         "7",
+         "json: argument is not an array",
          {"player levels", "league rewards", "rooster levels"}},
-        {"market link not text", "/marketLinks/1", "[1]", "json: member data type mismatch",
+        {"access versions not a list",
+         "/gameAccessVersion",
+         "{}",
+         "json: argument is not an array",
          {"player levels", "league rewards", "rooster levels"}},
-        {"double list element not a number", "/raceMaxHp/1", "\"x\"",
-         "json: member data type mismatch", {"player levels", "league rewards", "rooster levels"}},
-        {"double list not a list", "/raceMaxHp", "3", "json: member data type mismatch",
+        {"market links missing",
+         "/marketLinks",
+         nullptr,
+         "json: key marketLinksnot found",
          {"player levels", "league rewards", "rooster levels"}},
-        {"pattern config too short", "/weaponPatternConfig", "[1, 2, 3]",
-         "json: index out of range", {"player levels", "league rewards", "rooster levels"}},
+        {"market link not text",
+         "/marketLinks/1",
+         "[1]",
+         "json: member data type mismatch",
+         {"player levels", "league rewards", "rooster levels"}},
+        {"double list element not a number",
+         "/raceMaxHp/1",
+         "\"x\"",
+         "json: member data type mismatch",
+         {"player levels", "league rewards", "rooster levels"}},
+        {"double list not a list",
+         "/raceMaxHp",
+         "3",
+         "json: member data type mismatch",
+         {"player levels", "league rewards", "rooster levels"}},
+        {"pattern config too short",
+         "/weaponPatternConfig",
+         "[1, 2, 3]",
+         "json: index out of range",
+         {"player levels", "league rewards", "rooster levels"}},
         {"easter egg costs missing", "/easterEggsCost", nullptr,
          "json: key easterEggsCostnot found", all},
         {"rage time mistyped", "/rageTime", "\"long\"", "json: member data type mismatch", all},
         {"time-out list not a list", "/onlineFightTimeOut", "5", "", all},
-        {"social link not text", "/socialLinks/en/0", "1", "json: member data type mismatch",
+        {"social link not text",
+         "/socialLinks/en/0",
+         "1",
+         "json: member data type mismatch",
          {"player levels", "league rewards", "rooster levels"}},
     };
     for (const auto& c : cases) {
@@ -242,6 +274,8 @@ TEST_F(GameConfigsTest, AFailedReadKeepsTheLastGoodConfiguration) {
     EXPECT_EQ(value(142), "[10, 20]");
     EXPECT_FALSE(configs()->initFromServer(parse(R"({"no config": 1})")));
     EXPECT_EQ(configs()->getLastReadFailure(), "json: key confignot found");
+    EXPECT_FALSE(configs()->initFromServer(parse(R"({"config": [1]})")));
+    EXPECT_EQ(configs()->getLastReadFailure(), "json: member data type mismatch");
     EXPECT_EQ(value(1), "11");
 
     CoreHooks::get().initLeagueRewards = [](const rapidjson::Value&) {
@@ -292,9 +326,8 @@ TEST_F(GameConfigsTest, FeatureSwitchesAndTheAccessError) {
         const char* shown;
         int toasts;
     } cases[] = {
-        {48, "true", 0},  {49, "false", 1}, {50, "true", 0}, {63, "false", 0},
-        {67, "false", 1}, {68, "false", 0}, {77, "true", 0}, {78, "null", 0},
-        {88, "null", 0},
+        {48, "true", 0},  {49, "false", 1}, {50, "true", 0}, {63, "false", 0}, {67, "false", 1},
+        {68, "false", 0}, {77, "true", 0},  {78, "null", 0}, {88, "null", 0},
     };
     for (const auto& c : cases) {
         errors.clear();
@@ -312,11 +345,13 @@ TEST_F(GameConfigsTest, FeatureSwitchesAndTheAccessError) {
     for (int i = 49; i <= 88; ++i) {
         allClosed += ",99";
     }
-    ASSERT_TRUE(configs()->initFromServer(changedFixture("/gameAccessVersion", (allClosed + "]").c_str())));
+    ASSERT_TRUE(
+        configs()->initFromServer(changedFixture("/gameAccessVersion", (allClosed + "]").c_str())));
     for (int n = 48; n <= 88; ++n) {
         errors.clear();
         EXPECT_FALSE(configs()->getConfig(n).asBool()) << n;
-        const bool quiet = n == 63 || n == 68 || n == 69 || n == 70 || n == 75 || n == 76 || n == 79;
+        const bool quiet =
+            n == 63 || n == 68 || n == 69 || n == 70 || n == 75 || n == 76 || n == 79;
         EXPECT_EQ(errors.size(), quiet ? 0u : 1u) << n;
     }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core_test.h"
+#include "engine/scene/sprite_frame_cache.h"
 #include "game/core/game_helper.h"
 
 namespace {
@@ -14,6 +15,7 @@ namespace {
 using Galdora::Currency;
 using Galdora::GameHelper;
 using Galdora::GameHelpers;
+using Galdora::GameOptions;
 using Arguments = std::vector<GameHelpers::FormatArgument>;
 
 TEST(GameHelpersFormatTest, ConversionsMustMatchTheirArguments) {
@@ -33,7 +35,7 @@ TEST(GameHelpersFormatTest, ConversionsMustMatchTheirArguments) {
         {"%s روز", {std::string("سه")}, "سه روز"},
         {"%.3s|%5s", {std::string("abcdef"), std::string("ab")}, "abc|   ab"},
         {"100%%", {}, "100%"},
-        {"Today", {5LL}, "Today"},  // arguments left over are ignored
+        {"Today", {5LL}, "Today"},                // arguments left over are ignored
         {"%s", {std::string("%d %n")}, "%d %n"},  // argument text is not a format
         // Mismatches give the format text itself.
         {"%s", {3LL}, "%s"},
@@ -55,6 +57,9 @@ TEST(GameHelpersFormatTest, ConversionsMustMatchTheirArguments) {
         {"%10000d", {1LL}, "%10000d"},
         {"%.1000f", {1.0}, "%.1000f"},
         {"%-%", {}, "%-%"},
+        {"%#d", {1LL}, "%#d"},
+        {"%05s", {std::string("x")}, "%05s"},
+        {"%#x|%#.0f", {255LL, 2.0}, "0xff|2."},
         {"50%", {1LL}, "50%"},
     };
     for (const auto& c : cases) {
@@ -155,28 +160,14 @@ TEST(GameHelpersTextTest, SplitReplaceTrimAndCount) {
     EXPECT_EQ(GameHelpers::utf8StringSize("سلم"), 3);
     EXPECT_EQ(GameHelpers::utf8StringSize(std::string("ab\0cd", 5)), 2);
     EXPECT_EQ(GameHelpers::getStringLength("سلام"), 4);
-    EXPECT_EQ(GameHelpers::getStringLength("a\xF0\x9F\x90\x93"), 3) << "a surrogate pair is two units";
+    EXPECT_EQ(GameHelpers::getStringLength("a\xF0\x9F\x90\x93"), 3)
+        << "a surrogate pair is two units";
     EXPECT_EQ(GameHelpers::getStringLength("a\xFF\xC3"), 3);
     EXPECT_EQ(GameHelpers::url_encode("a b/c"), "a%20b%2fc");
     EXPECT_EQ(GameHelpers::url_encode("Az09-._~"), "Az09-._~");
     EXPECT_EQ(GameHelpers::url_encode("سلام"), "%d8%b3%d9%84%d8%a7%d9%85");
     EXPECT_EQ(GameHelpers::url_encode("&=?#%"), "%26%3d%3f%23%25");
     EXPECT_EQ(GameHelpers::getMoneyString(4.999), "5.00");
-}
-
-TEST(GameHelpersTextTest, Utf8AndUtf16ConvertBothWaysAndRefuseMalformedText) {
-    std::u16string units;
-    ASSERT_TRUE(GameHelpers::utf8ToUtf16("aس\xF0\x9F\x90\x93", units));
-    EXPECT_EQ(units, (std::u16string{u'a', u'\u0633', 0xD83D, 0xDC13}));
-    std::string back;
-    ASSERT_TRUE(GameHelpers::utf16ToUtf8(units, back));
-    EXPECT_EQ(back, "aس\xF0\x9F\x90\x93");
-    for (const char* bad : {"\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xC3",
-                            "\x80"}) {
-        EXPECT_FALSE(GameHelpers::utf8ToUtf16(bad, units)) << "overlong, surrogate, too large or cut";
-    }
-    EXPECT_FALSE(GameHelpers::utf16ToUtf8(std::u16string{0xD83D}, back));
-    EXPECT_FALSE(GameHelpers::utf16ToUtf8(std::u16string{0xDC13, u'a'}, back));
 }
 
 TEST_F(GameHelpersTest, LengthChecksShowOneMessageAndCut) {
@@ -194,8 +185,13 @@ TEST_F(GameHelpersTest, LengthChecksShowOneMessageAndCut) {
         {"abc", 1, 2, false, true, "abc", {"Too long"}},
         {"abc", 1, 2, true, false, "ab", {}},
         {"سلام", 1, 3, true, true, "سلا", {"Too long"}},
-        {"\xF0\x9F\x90\x93\xF0\x9F\x90\x93", 1, 3, true, false,
-         "\xF0\x9F\x90\x93\xF0\x9F\x90\x93", {}},  // the cut would split a pair: text returned
+        {"\xF0\x9F\x90\x93\xF0\x9F\x90\x93",
+         1,
+         3,
+         true,
+         false,
+         "\xF0\x9F\x90\x93\xF0\x9F\x90\x93",
+         {}},  // the cut would split a pair: text returned
         {"ab\xFF", 1, 1, true, false, "ab\xFF", {}},
     };
     for (const auto& c : cases) {
@@ -217,21 +213,54 @@ TEST_F(GameHelpersTest, FileHelpersReportTheRealResult) {
     EXPECT_FALSE(GameHelpers::fileExist(path));
 }
 
+TEST_F(GameHelpersTest, LocalizedSheetFramesReplaceTheCommonOnes) {
+    const struct {
+        const char* device;
+        float titleWidth;
+    } cases[] = {{"en", 60}, {"fa", 72}};
+    for (const auto& c : cases) {
+        GameOptions::purgeGameOptions();
+        engine::SpriteFrameCache::destroyInstance();
+        engine::KeyValueStore::getInstance()->deleteValueForKey("selected_language");
+        loadOptions(c.device);
+        GameHelpers::addLocalizedSpriteFrames("Buttons");
+        GameHelpers::addLocalizedSpriteFrames("NoSuchSheet");
+        auto* cache = engine::SpriteFrameCache::getInstance();
+        ASSERT_TRUE(cache->hasSpriteFrame("BT_Ok.png")) << c.device;
+        EXPECT_EQ(cache->getSpriteFrameByName("BT_Ok.png")->getRect().size.width, 40) << c.device;
+        EXPECT_EQ(cache->getSpriteFrameByName("BT_Title.png")->getRect().size.width, c.titleWidth)
+            << c.device;
+    }
+}
+
 TEST(GameHelperTest, IconNamesAndChestKeys) {
     const std::pair<int, const char*> currencies[] = {
-        {1, "CA_Money.png"},     {2, "CA_Gem.png"},         {3, "CA_Gold.png"},
-        {4, "DL_goldIcon.png"},  {5, "DL_silverIcon.png"}, {6, "DL_bronzeIcon.png"},
-        {7, ""},                 {0, ""},
+        {1, "CA_Money.png"},
+        {2, "CA_Gem.png"},
+        {3, "CA_Gold.png"},
+        {4, "DL_goldIcon.png"},
+        {5, "DL_silverIcon.png"},
+        {6, "DL_bronzeIcon.png"},
+        {7, ""},
+        {0, ""},
     };
     for (const auto& [currency, icon] : currencies) {
         EXPECT_EQ(GameHelper::getCurrencyIconName(static_cast<Currency>(currency)), icon);
     }
     EXPECT_EQ(GameHelper::getCurrencyIconName(std::string("gem")), "");
     const std::pair<int, const char*> chests[] = {
-        {1, "CHEST_VERY_COMMON"}, {2, "CHEST_COMMON"},       {3, "CHEST_NORMAL"},
-        {4, "CHEST_RARE"},        {5, "CHEST_SUPER_RARE"},   {6, "CHEST_MAGICAL"},
-        {7, "CHEST_SUPER_MAGICAL"}, {8, "CHEST_SHOP1"},     {9, "CHEST_SHOP2"},
-        {10, "CHEST_SHOP3"},      {0, ""},                   {11, ""},
+        {1, "CHEST_VERY_COMMON"},
+        {2, "CHEST_COMMON"},
+        {3, "CHEST_NORMAL"},
+        {4, "CHEST_RARE"},
+        {5, "CHEST_SUPER_RARE"},
+        {6, "CHEST_MAGICAL"},
+        {7, "CHEST_SUPER_MAGICAL"},
+        {8, "CHEST_SHOP1"},
+        {9, "CHEST_SHOP2"},
+        {10, "CHEST_SHOP3"},
+        {0, ""},
+        {11, ""},
     };
     for (const auto& [chest, key] : chests) {
         EXPECT_EQ(GameHelper::getChestTypeString(chest), key) << chest;

@@ -17,7 +17,7 @@ using Galdora::GameOptions;
 using Galdora::Language;
 
 class GameOptionsTest : public core_test::CoreTest {
-protected:
+  protected:
     // A fresh options object initialised from json on a device set to deviceLanguage.
     GameOptions* initOptions(const std::string& json, const std::string& deviceLanguage) {
         GameOptions::purgeGameOptions();
@@ -68,7 +68,8 @@ TEST_F(GameOptionsTest, AMissingOrBrokenOptionsFileGivesUsableDefaults) {
     EXPECT_EQ(options->getServerBaseAddress(), "");
     EXPECT_EQ(options->getMarketBits(), 0);
 
-    engine::FileUtils::getInstance()->writeStringToFile("{\"market\": ", writable.str() + "options.json");
+    engine::FileUtils::getInstance()->writeStringToFile("{\"market\": ",
+                                                        writable.str() + "options.json");
     GameOptions::purgeGameOptions();
     loadOptions("fa");
     EXPECT_EQ(GameOptions::getInstance()->getMarketName(), "");
@@ -77,10 +78,9 @@ TEST_F(GameOptionsTest, AMissingOrBrokenOptionsFileGivesUsableDefaults) {
 
 TEST_F(GameOptionsTest, MarketTable) {
     const std::pair<const char*, int> cases[] = {
-        {"bazaar", 1},     {"myket", 2},     {"sibche", 4},       {"cando", 8},
-        {"iranapps", 16},  {"bazik", 32},    {"bazinama", 64},    {"googleplay", 128},
-        {"ario", 8},       {"Bazaar", 0},    {"GooglePlay", 0},   {"", 0},
-        {"appstore", 0},
+        {"bazaar", 1},     {"myket", 2},     {"sibche", 4},       {"cando", 8}, {"iranapps", 16},
+        {"bazik", 32},     {"bazinama", 64}, {"googleplay", 128}, {"ario", 8},  {"Bazaar", 0},
+        {"GooglePlay", 0}, {"", 0},          {"appstore", 0},
     };
     for (const auto& [market, bits] : cases) {
         EXPECT_EQ(GameOptions::marketBitsFor(market), bits) << market;
@@ -122,10 +122,10 @@ struct LanguageCase {
 
 TEST_F(GameOptionsTest, LanguageChoice) {
     const std::vector<LanguageCase> cases = {
-        {"iran flavour ignores the device", R"({"flavor": "iran", "language": ["en", "fa"]})",
-         "en", std::nullopt, Language::Persian},
-        {"device language when allowed", R"({"flavor": "global", "language": ["en", "tr"]})",
-         "tr", std::nullopt, Language::Turkish},
+        {"iran flavour ignores the device", R"({"flavor": "iran", "language": ["en", "fa"]})", "en",
+         std::nullopt, Language::Persian},
+        {"device language when allowed", R"({"flavor": "global", "language": ["en", "tr"]})", "tr",
+         std::nullopt, Language::Turkish},
         {"stored choice not allowed", R"({"language": ["fa", "en"]})", "en", "ar",
          Language::Persian},
         {"unknown device language keeps English", R"({"language": ["fa"]})", "de", std::nullopt,
@@ -232,7 +232,8 @@ TEST_F(GameOptionsTest, UserOptionsTurnOldFlagsIntoPercentages) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto* store = KeyValueStore::getInstance();
-        for (const char* key : {"SoundPercentage", "SoundEnabled", "MusicPercentage", "MusicEnabled"}) {
+        for (const char* key :
+             {"SoundPercentage", "SoundEnabled", "MusicPercentage", "MusicEnabled"}) {
             store->deleteValueForKey(key);
         }
         if (c.soundPercent) {
@@ -244,8 +245,12 @@ TEST_F(GameOptionsTest, UserOptionsTurnOldFlagsIntoPercentages) {
         store->setIntegerForKey("MusicPercentage", 60);
         store->setBoolForKey("TutorialEnabled", false);
         std::vector<std::string> volumes;
-        CoreHooks::get().setMusicVolume = [&](int p) { volumes.push_back("music " + std::to_string(p)); };
-        CoreHooks::get().setSoundVolume = [&](int p) { volumes.push_back("sound " + std::to_string(p)); };
+        CoreHooks::get().setMusicVolume = [&](int p) {
+            volumes.push_back("music " + std::to_string(p));
+        };
+        CoreHooks::get().setSoundVolume = [&](int p) {
+            volumes.push_back("sound " + std::to_string(p));
+        };
         GameOptions* options = initOptions(c.optionSound ? R"({"sound": true})" : "{}", "en");
         options->loadUserOptions();
         EXPECT_EQ(volumes, (std::vector<std::string>{"music 60",
@@ -313,8 +318,8 @@ TEST_F(GameOptionsTest, ActionPointCostsAndEasterEggPrices) {
     ASSERT_TRUE(options->initServerConfig(fixture("base_info_config.json")));
     // mpapCost 2, spapCost 3, clanpCost 4, frapCost 5, revapCost 6, leagueapCost 7,
     // leaderboardapCost 8 in the fixture.
-    const std::pair<int, int> costs[] = {{1, 2},  {2, 6}, {3, 5},  {4, 3},  {5, 4},
-                                         {6, 7},  {7, 8}, {8, 0},  {9, 1},  {10, 3},
+    const std::pair<int, int> costs[] = {{1, 2},  {2, 6},  {3, 5},  {4, 3}, {5, 4},
+                                         {6, 7},  {7, 8},  {8, 0},  {9, 1}, {10, 3},
                                          {11, 3}, {12, 3}, {13, 3}, {0, 3}};
     for (const auto& [gameType, cost] : costs) {
         EXPECT_EQ(options->getAPCostForGameType(gameType), cost) << gameType;
