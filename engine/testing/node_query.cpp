@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "engine/scene/describe_format.h"
 #include "engine/scene/node.h"
 
 namespace engine::NodeQuery {
@@ -26,12 +27,6 @@ void walk(const Node* node, const std::function<bool(const Node*)>& match, std::
     }
 }
 
-std::string number(float v) {
-    std::ostringstream s;
-    s << v;
-    return s.str();
-}
-
 void dump(const Node* node, int depth, bool guarded, std::ostringstream& out) {
     out << std::string(static_cast<size_t>(depth) * 2, ' ') << (guarded ? "~" : "")
         << node->getTypeName();
@@ -41,9 +36,10 @@ void dump(const Node* node, int depth, bool guarded, std::ostringstream& out) {
     if (node->getTag() != Node::INVALID_TAG) {
         out << " #" << node->getTag();
     }
-    out << " pos=(" << number(node->getPositionX()) << ',' << number(node->getPositionY()) << ')'
-        << " size=(" << number(node->getContentSize().width) << ','
-        << number(node->getContentSize().height) << ')';
+    out << " pos=(" << formatNumber(node->getPositionX()) << ','
+        << formatNumber(node->getPositionY()) << ')' << " size=("
+        << formatNumber(node->getContentSize().width) << ','
+        << formatNumber(node->getContentSize().height) << ')';
     if (node->getLocalZOrder() != 0) {
         out << " z=" << node->getLocalZOrder();
     }

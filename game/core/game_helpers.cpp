@@ -21,23 +21,23 @@ const char* const kWhiteSpace = " \t\n\v\f\r";
 
 // snprintf with a format this file built itself from checked parts.
 template <class Value>
-std::string printOne(const std::string& spec, Value value) {
-    const int size = std::snprintf(nullptr, 0, spec.c_str(), value);
+std::string printOne(const std::string& directive, Value value) {
+    const int size = std::snprintf(nullptr, 0, directive.c_str(), value);
     if (size < 0) {
         return {};
     }
     std::string out(static_cast<size_t>(size) + 1, '\0');
-    std::snprintf(out.data(), out.size(), spec.c_str(), value);
+    std::snprintf(out.data(), out.size(), directive.c_str(), value);
     out.resize(static_cast<size_t>(size));
     return out;
 }
 
 // Up to three decimal digits from format[pos].
-void takeDigits(const std::string& format, size_t& pos, std::string& spec) {
+void takeDigits(const std::string& format, size_t& pos, std::string& directive) {
     for (int count = 0;
          count < 3 && pos < format.size() && std::isdigit(static_cast<unsigned char>(format[pos]));
          ++count) {
-        spec += format[pos++];
+        directive += format[pos++];
     }
 }
 
@@ -70,14 +70,14 @@ std::string GameHelpers::formatArguments(const std::string& format,
             continue;
         }
         ++pos;
-        std::string spec = "%";
+        std::string directive = "%";
         while (pos < format.size() && isOneOf(format[pos], "-+ #0")) {
-            spec += format[pos++];
+            directive += format[pos++];
         }
-        takeDigits(format, pos, spec);
+        takeDigits(format, pos, directive);
         if (pos < format.size() && format[pos] == '.') {
-            spec += format[pos++];
-            takeDigits(format, pos, spec);
+            directive += format[pos++];
+            takeDigits(format, pos, directive);
         }
         int longs = 0;
         while (pos < format.size() && format[pos] == 'l' && longs < 2) {
@@ -88,7 +88,7 @@ std::string GameHelpers::formatArguments(const std::string& format,
             return format;
         }
         const char conversion = format[pos];
-        if (conversion == '%' && spec == "%" && longs == 0) {
+        if (conversion == '%' && directive == "%" && longs == 0) {
             out += '%';
             continue;
         }
@@ -97,21 +97,21 @@ std::string GameHelpers::formatArguments(const std::string& format,
         }
         const FormatArgument& arg = args[next++];
         // printf leaves '#' defined only for o x X and the floating conversions, '0' not for s.
-        const std::string flags = spec.substr(1, spec.find_first_not_of("-+ #0", 1) - 1);
+        const std::string flags = directive.substr(1, directive.find_first_not_of("-+ #0", 1) - 1);
         if ((flags.find('#') != std::string::npos && !isOneOf(conversion, "oxXfFeEgGaA")) ||
             (flags.find('0') != std::string::npos && conversion == 's')) {
             return format;
         }
         if (isOneOf(conversion, "di") && std::holds_alternative<long long>(arg)) {
-            out += printOne(spec + "ll" + conversion, std::get<long long>(arg));
+            out += printOne(directive + "ll" + conversion, std::get<long long>(arg));
         } else if (isOneOf(conversion, "uoxX") && std::holds_alternative<long long>(arg)) {
-            out += printOne(spec + "ll" + conversion,
+            out += printOne(directive + "ll" + conversion,
                             static_cast<unsigned long long>(std::get<long long>(arg)));
         } else if (isOneOf(conversion, "fFeEgGaA") && longs < 2 &&
                    std::holds_alternative<double>(arg)) {
-            out += printOne(spec + conversion, std::get<double>(arg));
+            out += printOne(directive + conversion, std::get<double>(arg));
         } else if (conversion == 's' && longs == 0 && std::holds_alternative<std::string>(arg)) {
-            out += printOne(spec + 's', std::get<std::string>(arg).c_str());
+            out += printOne(directive + 's', std::get<std::string>(arg).c_str());
         } else {
             return format;
         }

@@ -6,6 +6,8 @@
 #include "engine/runtime/director.h"
 #include "engine/runtime/gl_view.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/sprite_frame_cache.h"
+#include "engine/scene/texture_cache.h"
 #include "engine/testing/frame_driver.h"
 #include "engine/testing/input_injector.h"
 
@@ -27,6 +29,8 @@ class EngineTest : public ::testing::Test {
     void TearDown() override {
         scene = nullptr;
         input = engine::InputInjector();  // drops touches still down
+        engine::SpriteFrameCache::destroyInstance();
+        engine::TextureCache::destroyInstance();
         engine::Director::destroyInstance();
         engine::AutoreleasePool::getInstance()->drain();
     }

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/net/http_request.h"
+
+namespace engine {
+
+// A request as the transport sees it: a copy of what the HttpRequest held when it was sent,
+// free of Refs so it may cross threads.
+struct HttpTransportRequest {
+    uint64_t id = 0;
+    HttpRequest::Type method = HttpRequest::Type::GET;
+    std::string url;
+    std::vector<std::string> headers;
+    std::vector<char> body;
+    std::chrono::milliseconds connectTimeout{0};
+    std::chrono::milliseconds totalTimeout{0};
+    // Extra trusted certificates (PEM file), beside the system's; empty for none.
+    std::string caFile;
+};
+
+struct HttpTransportResult {
+    // -1 when no HTTP answer came.
+    long status = -1;
+    std::vector<char> body;
+    std::vector<std::string> headers;
+    std::string error;
+
+    static HttpTransportResult noAnswer(std::string error) {
+        HttpTransportResult result;
+        result.error = std::move(error);
+        return result;
+    }
+};
+
+// Carries requests to a server and back. `done` is called exactly once per started request,
+// from any thread (inside start too), unless the transport is destroyed first: the destructor
+// cancels what is still under way and returns only when no `done` can run any more.
+class HttpTransport {
+  public:
+    using Done = std::function<void(HttpTransportResult)>;
+
+    virtual ~HttpTransport() = default;
+    // Called on the main thread.
+    virtual void start(HttpTransportRequest request, Done done) = 0;
+};
+
+}  // namespace engine
