@@ -128,8 +128,8 @@ void Node::addProtectedChild(Node* child, int localZOrder) {
 void Node::removeProtectedChild(Node* child, bool cleanup) {
     auto it = std::find(_protectedChildren.begin(), _protectedChildren.end(), child);
     if (it != _protectedChildren.end()) {
-        detachChild(child, _protectedChildren,
-                    static_cast<size_t>(it - _protectedChildren.begin()), cleanup);
+        detachChild(child, _protectedChildren, static_cast<size_t>(it - _protectedChildren.begin()),
+                    cleanup);
     }
 }
 

@@ -118,7 +118,8 @@ uint32_t TMXLayerInfo::gidAt(int column, int row) const {
     if (column < 0 || row < 0 || column >= width || row >= height) {
         return 0;
     }
-    return gids[static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(column)];
+    return gids[static_cast<size_t>(row) * static_cast<size_t>(width) +
+                static_cast<size_t>(column)];
 }
 
 TMXTiledMap* TMXTiledMap::create(const std::string& tmxFile) {

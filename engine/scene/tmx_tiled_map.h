@@ -48,7 +48,7 @@ struct TMXLayerInfo {
 // zlib or gzip compressed) and object groups. Loading fails (null) on a missing or malformed
 // file. The map's content size is its size in points.
 class TMXTiledMap : public Node {
-public:
+  public:
     static TMXTiledMap* create(const std::string& tmxFile);
     static TMXTiledMap* createWithXML(const std::string& xml);
 
@@ -65,12 +65,13 @@ public:
     std::string getProperty(const std::string& name) const;
 
     // Calls visit for every object, group by group in file order, with its group's name.
-    void forEachObject(const std::function<void(const TMXObject&, const std::string&)>& visit) const;
+    void forEachObject(
+        const std::function<void(const TMXObject&, const std::string&)>& visit) const;
 
     const char* getTypeName() const override { return "TMXTiledMap"; }
     void describe(PropertyList& properties) const override;
 
-private:
+  private:
     TMXTiledMap() = default;
     bool initWithXML(const std::string& xml);
 

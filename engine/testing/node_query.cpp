@@ -36,8 +36,9 @@ void dump(const Node* node, int depth, bool guarded, std::ostringstream& out) {
     if (node->getTag() != Node::INVALID_TAG) {
         out << " #" << node->getTag();
     }
-    out << " pos=(" << formatNumber(node->getPositionX()) << ',' << formatNumber(node->getPositionY()) << ')'
-        << " size=(" << formatNumber(node->getContentSize().width) << ','
+    out << " pos=(" << formatNumber(node->getPositionX()) << ','
+        << formatNumber(node->getPositionY()) << ')' << " size=("
+        << formatNumber(node->getContentSize().width) << ','
         << formatNumber(node->getContentSize().height) << ')';
     if (node->getLocalZOrder() != 0) {
         out << " z=" << node->getLocalZOrder();

@@ -10,12 +10,16 @@
 namespace engine::ui {
 
 namespace {
-float clampPercent(float p) { return std::isnan(p) ? 0 : std::clamp(p, 0.0f, 100.0f); }
+float clampPercent(float p) {
+    return std::isnan(p) ? 0 : std::clamp(p, 0.0f, 100.0f);
+}
 }  // namespace
 
 // ---- LoadingBar -----------------------------------------------------------------------------
 
-LoadingBar* LoadingBar::create() { return create({}, TextureResType::LOCAL, 0); }
+LoadingBar* LoadingBar::create() {
+    return create({}, TextureResType::LOCAL, 0);
+}
 
 LoadingBar* LoadingBar::create(const std::string& name, TextureResType type, float percent) {
     return createRef(new LoadingBar(),
@@ -42,7 +46,9 @@ bool LoadingBar::loadTexture(const std::string& name, TextureResType type) {
     return true;
 }
 
-void LoadingBar::setPercent(float percent) { _percent = clampPercent(percent); }
+void LoadingBar::setPercent(float percent) {
+    _percent = clampPercent(percent);
+}
 
 void LoadingBar::describe(PropertyList& properties) const {
     Widget::describe(properties);
@@ -103,7 +109,9 @@ void Slider::setMaxPercent(int maxPercent) {
     _percent = std::min(_percent, _maxPercent);
 }
 
-void Slider::setPercent(int percent) { _percent = std::clamp(percent, 0, _maxPercent); }
+void Slider::setPercent(int percent) {
+    _percent = std::clamp(percent, 0, _maxPercent);
+}
 
 void Slider::emit(EventType type) {
     if (_callback) {
@@ -152,16 +160,16 @@ void Slider::onTouchCancelled(Touch* touch, Event* event) {
 
 void Slider::describe(PropertyList& properties) const {
     Widget::describe(properties);
-    properties.emplace_back("percent", std::to_string(_percent) + "/" + std::to_string(_maxPercent));
+    properties.emplace_back("percent",
+                            std::to_string(_percent) + "/" + std::to_string(_maxPercent));
 }
 
 // ---- CheckBox -------------------------------------------------------------------------------
 
 CheckBox* CheckBox::create(const std::string& background, const std::string& cross,
                            TextureResType type) {
-    return createRef(new CheckBox(), [&](CheckBox* c) {
-        return c->initWithPictures(background, cross, type);
-    });
+    return createRef(new CheckBox(),
+                     [&](CheckBox* c) { return c->initWithPictures(background, cross, type); });
 }
 
 bool CheckBox::initWithPictures(const std::string& background, const std::string& cross,
@@ -195,7 +203,8 @@ void CheckBox::describe(PropertyList& properties) const {
 // ---- ProgressTimer --------------------------------------------------------------------------
 
 ProgressTimer* ProgressTimer::create(Sprite* sprite) {
-    return createRef(new ProgressTimer(), [&](ProgressTimer* p) { return p->initWithSprite(sprite); });
+    return createRef(new ProgressTimer(),
+                     [&](ProgressTimer* p) { return p->initWithSprite(sprite); });
 }
 
 bool ProgressTimer::initWithSprite(Sprite* sprite) {
@@ -210,7 +219,9 @@ bool ProgressTimer::initWithSprite(Sprite* sprite) {
     return true;
 }
 
-void ProgressTimer::setPercentage(float percentage) { _percentage = clampPercent(percentage); }
+void ProgressTimer::setPercentage(float percentage) {
+    _percentage = clampPercent(percentage);
+}
 
 void ProgressTimer::describe(PropertyList& properties) const {
     properties.emplace_back("type", _type == Type::BAR ? "bar" : "radial");

@@ -15,7 +15,7 @@ namespace engine::ui {
 
 // A bar filled to a percent, always kept within 0 to 100; progress actions drive it.
 class LoadingBar : public Widget, public ProgressTarget {
-public:
+  public:
     enum class Direction { LEFT, RIGHT };
 
     static LoadingBar* create();
@@ -36,7 +36,7 @@ public:
     const char* getTypeName() const override { return "LoadingBar"; }
     void describe(PropertyList& properties) const override;
 
-private:
+  private:
     LoadingBar() = default;
     bool initWithPicture(const std::string& name, TextureResType type, float percent);
 
@@ -49,8 +49,13 @@ private:
 
 // A bar with a ball the finger drags; the percent runs from 0 to the maximum percent.
 class Slider : public Widget {
-public:
-    enum class EventType { ON_PERCENTAGE_CHANGED, ON_SLIDEBALL_DOWN, ON_SLIDEBALL_UP, ON_SLIDEBALL_CANCEL };
+  public:
+    enum class EventType {
+        ON_PERCENTAGE_CHANGED,
+        ON_SLIDEBALL_DOWN,
+        ON_SLIDEBALL_UP,
+        ON_SLIDEBALL_CANCEL
+    };
     using EventCallback = std::function<void(Ref* sender, EventType type)>;
 
     static Slider* create();
@@ -60,7 +65,8 @@ public:
     bool loadSlidBallTextures(const std::string& normal, const std::string& pressed = {},
                               const std::string& disabled = {},
                               TextureResType type = TextureResType::LOCAL);
-    bool loadProgressBarTexture(const std::string& name, TextureResType type = TextureResType::LOCAL);
+    bool loadProgressBarTexture(const std::string& name,
+                                TextureResType type = TextureResType::LOCAL);
     const std::string& getBarTextureName() const { return _bar; }
     const std::string& getBallTextureName() const { return _ball; }
     const std::string& getProgressBarTextureName() const { return _progress; }
@@ -80,7 +86,7 @@ public:
     const char* getTypeName() const override { return "Slider"; }
     void describe(PropertyList& properties) const override;
 
-private:
+  private:
     Slider() = default;
     bool init() override;
     void followFinger(const Vec2& worldPoint);
@@ -96,7 +102,7 @@ private:
 
 // A box that toggles when clicked.
 class CheckBox : public Widget {
-public:
+  public:
     enum class EventType { SELECTED, UNSELECTED };
     using EventCallback = std::function<void(Ref* sender, EventType type)>;
 
@@ -112,7 +118,7 @@ public:
     const char* getTypeName() const override { return "CheckBox"; }
     void describe(PropertyList& properties) const override;
 
-private:
+  private:
     CheckBox() = default;
     bool initWithPictures(const std::string& background, const std::string& cross,
                           TextureResType type);
@@ -126,7 +132,7 @@ private:
 // A picture shown in part: as a bar growing from its midpoint along the change rate, or as a
 // radial sweep. Progress actions drive its percentage (kept within 0 to 100).
 class ProgressTimer : public Node, public ProgressTarget {
-public:
+  public:
     enum class Type { RADIAL, BAR };
 
     // Null when the sprite is null.
@@ -147,7 +153,7 @@ public:
     const char* getTypeName() const override { return "ProgressTimer"; }
     void describe(PropertyList& properties) const override;
 
-private:
+  private:
     ProgressTimer() = default;
     bool initWithSprite(Sprite* sprite);
 

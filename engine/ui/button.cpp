@@ -5,7 +5,9 @@
 
 namespace engine::ui {
 
-Button* Button::create() { return create({}, {}, {}, TextureResType::LOCAL); }
+Button* Button::create() {
+    return create({}, {}, {}, TextureResType::LOCAL);
+}
 
 Button* Button::create(const std::string& normal, const std::string& pressed,
                        const std::string& disabled, TextureResType type) {
@@ -88,7 +90,9 @@ void Button::updateLook() {
         return;
     }
     const std::string look = getLook();
-    const std::string& wanted = look == "disabled" ? _disabled : look == "pressed" ? _pressed : _normal;
+    const std::string& wanted = look == "disabled"  ? _disabled
+                                : look == "pressed" ? _pressed
+                                                    : _normal;
     const std::string& shown = wanted.empty() ? _normal : wanted;
     if (!shown.empty()) {
         showPicture(_renderer, shown, _type);
@@ -142,17 +146,25 @@ void Button::layoutTitle() {
     }
 }
 
-void Button::setTitleText(const std::string& text) { getTitleRenderer()->setString(text); }
+void Button::setTitleText(const std::string& text) {
+    getTitleRenderer()->setString(text);
+}
 
-std::string Button::getTitleText() const { return _title ? _title->getString() : std::string(); }
+std::string Button::getTitleText() const {
+    return _title ? _title->getString() : std::string();
+}
 
 void Button::setTitleFontName(const std::string& fontName) {
     getTitleRenderer()->setSystemFontName(fontName);
 }
 
-void Button::setTitleFontSize(float size) { getTitleRenderer()->setSystemFontSize(size); }
+void Button::setTitleFontSize(float size) {
+    getTitleRenderer()->setSystemFontSize(size);
+}
 
-float Button::getTitleFontSize() const { return _title ? _title->getFontSize() : 14; }
+float Button::getTitleFontSize() const {
+    return _title ? _title->getFontSize() : 14;
+}
 
 void Button::setTitleColor(const Color3B& color) {
     getTitleRenderer()->setTextColor(Color4B(color, 255));

@@ -20,7 +20,7 @@ namespace engine::ui {
 // content size is the normal picture's size, unless scale-nine mode is on and a size was set.
 // The pictures and the title are the button's own drawing, kept by removeAllChildren.
 class Button : public Widget {
-public:
+  public:
     static Button* create();
     // Null when a named picture is unknown (empty names are allowed for pressed and disabled).
     static Button* create(const std::string& normal, const std::string& pressed = {},
@@ -64,14 +64,14 @@ public:
     const char* getTypeName() const override { return "Button"; }
     void describe(PropertyList& properties) const override;
 
-protected:
+  protected:
     Button() = default;
     bool initWithTextures(const std::string& normal, const std::string& pressed,
                           const std::string& disabled, TextureResType type);
     void onPressStateChanged() override { updateLook(); }
     void onStateChanged() override { updateLook(); }
 
-private:
+  private:
     void updateLook();
     void layoutTitle();
 

@@ -10,7 +10,7 @@ namespace engine::ui {
 class EditBox;
 
 class EditBoxDelegate {
-public:
+  public:
     virtual ~EditBoxDelegate() = default;
     virtual void editBoxEditingDidBegin(EditBox*) {}
     virtual void editBoxEditingDidEnd(EditBox*) {}
@@ -22,7 +22,7 @@ public:
 // typeText and endEditing. Typed text is cut to the maximum length in characters (code
 // points); setText from code is not cut and does not fire editBoxTextChanged.
 class EditBox : public Widget {
-public:
+  public:
     enum class InputMode { ANY, EMAIL_ADDRESS, NUMERIC, PHONE_NUMBER, URL, DECIMAL, SINGLE_LINE };
     enum class InputFlag {
         PASSWORD,
@@ -81,7 +81,7 @@ public:
     const char* getTypeName() const override { return "EditBox"; }
     void describe(PropertyList& properties) const override;
 
-private:
+  private:
     EditBox() = default;
     bool initWithSize(const Size& size, const std::string& background);
 

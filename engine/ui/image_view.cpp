@@ -5,7 +5,9 @@
 
 namespace engine::ui {
 
-ImageView* ImageView::create() { return create({}, TextureResType::LOCAL); }
+ImageView* ImageView::create() {
+    return create({}, TextureResType::LOCAL);
+}
 
 ImageView* ImageView::create(const std::string& name, TextureResType type) {
     return createRef(new ImageView(), [&](ImageView* i) { return i->initWithPicture(name, type); });
@@ -66,10 +68,13 @@ void ImageView::describe(PropertyList& properties) const {
     }
 }
 
-Text* Text::create() { return create({}, {}, 14); }
+Text* Text::create() {
+    return create({}, {}, 14);
+}
 
 Text* Text::create(const std::string& text, const std::string& fontName, float fontSize) {
-    return createRef(new Text(), [&](Text* t) { return t->initWithText(text, fontName, fontSize); });
+    return createRef(new Text(),
+                     [&](Text* t) { return t->initWithText(text, fontName, fontSize); });
 }
 
 bool Text::initWithText(const std::string& text, const std::string& fontName, float fontSize) {
@@ -92,7 +97,9 @@ void Text::setString(const std::string& text) {
     fit();
 }
 
-const std::string& Text::getString() const { return _label->getString(); }
+const std::string& Text::getString() const {
+    return _label->getString();
+}
 
 void Text::setFontName(const std::string& name) {
     _label->setSystemFontName(name);
@@ -104,9 +111,13 @@ void Text::setFontSize(float size) {
     fit();
 }
 
-float Text::getFontSize() const { return _label->getFontSize(); }
+float Text::getFontSize() const {
+    return _label->getFontSize();
+}
 
-void Text::setTextColor(const Color4B& color) { _label->setTextColor(color); }
+void Text::setTextColor(const Color4B& color) {
+    _label->setTextColor(color);
+}
 
 void Text::setTextHorizontalAlignment(int alignment) {
     _label->setHorizontalAlignment(static_cast<TextHAlignment>(alignment));

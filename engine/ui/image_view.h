@@ -14,7 +14,7 @@ namespace engine::ui {
 
 // A picture widget. Its size is the picture's, unless scale-nine mode is on and a size is set.
 class ImageView : public Widget {
-public:
+  public:
     static ImageView* create();
     // Null when the picture is unknown.
     static ImageView* create(const std::string& name, TextureResType type = TextureResType::LOCAL);
@@ -31,7 +31,7 @@ public:
     const char* getTypeName() const override { return "ImageView"; }
     void describe(PropertyList& properties) const override;
 
-private:
+  private:
     ImageView() = default;
     bool initWithPicture(const std::string& name, TextureResType type);
     void fitRenderer();
@@ -45,7 +45,7 @@ private:
 
 // A plain text widget around a label; its size is the text's.
 class Text : public Widget {
-public:
+  public:
     static Text* create();
     static Text* create(const std::string& text, const std::string& fontName, float fontSize);
 
@@ -65,7 +65,7 @@ public:
     const char* getTypeName() const override { return "Text"; }
     void describe(PropertyList& properties) const override;
 
-private:
+  private:
     Text() = default;
     bool initWithText(const std::string& text, const std::string& fontName, float fontSize);
     void fit();

@@ -45,7 +45,8 @@ void Layout::describe(PropertyList& properties) const {
         case BackGroundColorType::NONE:
             break;
         case BackGroundColorType::SOLID:
-            properties.emplace_back("background", rgb(_color) + "," + std::to_string(_colorOpacity));
+            properties.emplace_back("background",
+                                    rgb(_color) + "," + std::to_string(_colorOpacity));
             break;
         case BackGroundColorType::GRADIENT:
             properties.emplace_back("gradient", rgb(_gradientStart) + "->" + rgb(_gradientEnd));

@@ -8,7 +8,7 @@ namespace engine::ui {
 // A widget container: a size, an optional background colour, optional clipping of its
 // children, and an optional linear arrangement of its widget children.
 class Layout : public Widget {
-public:
+  public:
     enum class BackGroundColorType { NONE, SOLID, GRADIENT };
     enum class Type { ABSOLUTE, VERTICAL, HORIZONTAL };
 
@@ -45,11 +45,11 @@ public:
     const char* getTypeName() const override { return "Layout"; }
     void describe(PropertyList& properties) const override;
 
-protected:
+  protected:
     Layout() = default;
     bool init() override;
 
-private:
+  private:
     BackGroundColorType _colorType = BackGroundColorType::NONE;
     Color3B _color = Color3B::WHITE;
     Color3B _gradientStart = Color3B::WHITE;

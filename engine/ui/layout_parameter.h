@@ -14,7 +14,7 @@ struct Margin {
 
 // How a linear container (a list view, a linear layout) places one widget.
 class LinearLayoutParameter : public Ref {
-public:
+  public:
     enum class LinearGravity { NONE, LEFT, TOP, RIGHT, BOTTOM, CENTER_VERTICAL, CENTER_HORIZONTAL };
 
     static LinearLayoutParameter* create();
@@ -24,7 +24,7 @@ public:
     void setMargin(const Margin& margin) { _margin = margin; }
     const Margin& getMargin() const { return _margin; }
 
-private:
+  private:
     LinearLayoutParameter() = default;
     LinearGravity _gravity = LinearGravity::NONE;
     Margin _margin;

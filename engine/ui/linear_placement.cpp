@@ -20,7 +20,8 @@ Gravity gravityOf(const Widget* w, Gravity fallback) {
 
 // Scaled size of the widget in its parent.
 Size extent(const Widget* w) {
-    return {w->getContentSize().width * w->getScaleX(), w->getContentSize().height * w->getScaleY()};
+    return {w->getContentSize().width * w->getScaleX(),
+            w->getContentSize().height * w->getScaleY()};
 }
 
 }  // namespace

@@ -65,10 +65,13 @@ void ListView::insertCustomItem(Widget* item, size_t index) {
     doLayout();
 }
 
-void ListView::pushBackCustomItem(Widget* item) { insertCustomItem(item, _items.size()); }
+void ListView::pushBackCustomItem(Widget* item) {
+    insertCustomItem(item, _items.size());
+}
 
 void ListView::pruneDetached() const {
-    std::erase_if(_items, [this](const RefPtr<Widget>& w) { return w->getParent() != getInnerContainer(); });
+    std::erase_if(
+        _items, [this](const RefPtr<Widget>& w) { return w->getParent() != getInnerContainer(); });
 }
 
 std::vector<Widget*> ListView::getItems() const {
@@ -129,9 +132,10 @@ Vec2 ListView::containerPositionFor(size_t index, const Vec2& ratio, const Vec2&
     const Widget* item = _items[index].get();
     const Size size(item->getContentSize().width * item->getScaleX(),
                     item->getContentSize().height * item->getScaleY());
-    const Vec2 itemPoint = item->getPosition() - Vec2(size.width * item->getAnchorPoint().x,
-                                                      size.height * item->getAnchorPoint().y) +
-                           Vec2(size.width * anchor.x, size.height * anchor.y);
+    const Vec2 itemPoint =
+        item->getPosition() -
+        Vec2(size.width * item->getAnchorPoint().x, size.height * item->getAnchorPoint().y) +
+        Vec2(size.width * anchor.x, size.height * anchor.y);
     const Size view = getContentSize();
     const Vec2 viewPoint(view.width * ratio.x, view.height * ratio.y);
     Vec2 position = viewPoint - itemPoint;
@@ -168,12 +172,14 @@ Widget* ListView::getCenterItemInCurrentView() const {
     return nullptr;
 }
 
-void ListView::addChild(Node* child) { addChild(child, child ? child->getLocalZOrder() : 0); }
+void ListView::addChild(Node* child) {
+    addChild(child, child ? child->getLocalZOrder() : 0);
+}
 
 void ListView::addChild(Node* child, int localZOrder) {
     if (auto* w = dynamic_cast<Widget*>(child)) {
         w->setLocalZOrder(localZOrder);
-        pushBackCustomItem(w);
+        insertCustomItem(w, indexForAddedChild());
     } else {
         ScrollView::addChild(child, localZOrder);
     }

@@ -10,7 +10,7 @@ namespace engine::ui {
 // (horizontal), with a margin between items. The layout is done at once whenever the items
 // change; requestDoLayout/doLayout redo it after items changed size.
 class ListView : public ScrollView {
-public:
+  public:
     enum class Gravity { LEFT, RIGHT, CENTER_HORIZONTAL, TOP, BOTTOM, CENTER_VERTICAL };
 
     static ListView* create();
@@ -53,11 +53,13 @@ public:
     const char* getTypeName() const override { return "ListView"; }
     void describe(PropertyList& properties) const override;
 
-protected:
+  protected:
     ListView() = default;
     bool init() override;
+    // Where a widget added as a child goes in the item list (the end by default).
+    virtual size_t indexForAddedChild() const { return getItems().size(); }
 
-private:
+  private:
     bool isVertical() const { return getDirection() != Direction::HORIZONTAL; }
     Vec2 containerPositionFor(size_t index, const Vec2& ratio, const Vec2& anchor) const;
 

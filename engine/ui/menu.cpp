@@ -123,8 +123,9 @@ MenuItemImage* MenuItemImage::create(const std::string& normal, const std::strin
 // ---- MenuItemLabel --------------------------------------------------------------------------
 
 MenuItemLabel* MenuItemLabel::create(Label* label, Callback callback) {
-    return createRef(new MenuItemLabel(),
-                     [&](MenuItemLabel* m) { return m->initWithLabel(label, std::move(callback)); });
+    return createRef(new MenuItemLabel(), [&](MenuItemLabel* m) {
+        return m->initWithLabel(label, std::move(callback));
+    });
 }
 
 bool MenuItemLabel::initWithLabel(Label* label, Callback callback) {
@@ -144,11 +145,15 @@ void MenuItemLabel::setEnabled(bool enabled) {
     setColor(enabled ? Color3B::WHITE : Color3B(126, 126, 126));
 }
 
-std::string MenuItemLabel::getDisplayText() const { return _label->getString(); }
+std::string MenuItemLabel::getDisplayText() const {
+    return _label->getString();
+}
 
 // ---- Menu -----------------------------------------------------------------------------------
 
-Menu* Menu::create() { return createWithArray({}); }
+Menu* Menu::create() {
+    return createWithArray({});
+}
 
 Menu* Menu::createWithArray(const std::vector<MenuItem*>& items) {
     return createRef(new Menu(), [&](Menu* m) { return m->initWithItems(items); });

@@ -17,7 +17,7 @@ namespace engine::ui {
 // An item of a Menu: activated (its callback runs with the item as sender) when a touch that
 // began on it ends on it.
 class MenuItem : public Node {
-public:
+  public:
     using Callback = std::function<void(Ref* sender)>;
 
     virtual void activate();
@@ -33,11 +33,11 @@ public:
     const char* getTypeName() const override { return "MenuItem"; }
     void describe(PropertyList& properties) const override;
 
-protected:
+  protected:
     MenuItem() = default;
     bool initWithCallback(Callback callback);
 
-private:
+  private:
     Callback _callback;
     bool _selected = false;
     bool _enabled = true;
@@ -46,7 +46,7 @@ private:
 // An item drawn with a normal picture, and optional selected and disabled pictures (any nodes,
 // usually sprites); a state without its picture shows the normal one.
 class MenuItemSprite : public MenuItem {
-public:
+  public:
     // Null without a normal picture.
     static MenuItemSprite* create(Node* normal, Node* selected, Node* disabled, Callback callback);
     static MenuItemSprite* create(Node* normal, Node* selected, Callback callback) {
@@ -62,11 +62,11 @@ public:
 
     const char* getTypeName() const override { return "MenuItemSprite"; }
 
-protected:
+  protected:
     MenuItemSprite() = default;
     bool initWithImages(Node* normal, Node* selected, Node* disabled, Callback callback);
 
-private:
+  private:
     void updateImages();
     Node* _normal = nullptr;
     Node* _selectedImage = nullptr;
@@ -75,7 +75,7 @@ private:
 
 // A sprite item from picture names: frames of loaded sheets, or else image files.
 class MenuItemImage : public MenuItemSprite {
-public:
+  public:
     // Null when the normal picture (or a named other one) is unknown.
     static MenuItemImage* create(const std::string& normal, const std::string& selected,
                                  const std::string& disabled, Callback callback);
@@ -85,20 +85,20 @@ public:
     }
     const char* getTypeName() const override { return "MenuItemImage"; }
 
-private:
+  private:
     MenuItemImage() = default;
 };
 
 // A text item.
 class MenuItemLabel : public MenuItem {
-public:
+  public:
     static MenuItemLabel* create(Label* label, Callback callback);
     Label* getLabel() const { return _label; }
     void setEnabled(bool enabled) override;
     std::string getDisplayText() const override;
     const char* getTypeName() const override { return "MenuItemLabel"; }
 
-private:
+  private:
     MenuItemLabel() = default;
     bool initWithLabel(Label* label, Callback callback);
     Label* _label = nullptr;
@@ -108,7 +108,7 @@ private:
 // selected, follows the finger, and is activated when the touch ends on it. It swallows the
 // touches it claims.
 class Menu : public Layer {
-public:
+  public:
     static Menu* create();
     static Menu* createWithArray(const std::vector<MenuItem*>& items);
     template <class... Items>
@@ -123,7 +123,7 @@ public:
 
     const char* getTypeName() const override { return "Menu"; }
 
-private:
+  private:
     Menu() = default;
     bool initWithItems(const std::vector<MenuItem*>& items);
     MenuItem* itemForTouch(const Touch* touch) const;

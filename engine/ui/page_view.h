@@ -9,7 +9,7 @@ namespace engine::ui {
 // Horizontal pages turned by a swipe or by code. A swipe longer than a fifth of the view
 // width turns one page towards it; a shorter one springs back.
 class PageView : public ListView {
-public:
+  public:
     enum class EventType { TURNING };
     using EventCallback = std::function<void(Ref* sender, EventType type)>;
 
@@ -39,12 +39,12 @@ public:
     const char* getTypeName() const override { return "PageView"; }
     void describe(PropertyList& properties) const override;
 
-protected:
+  protected:
     PageView() = default;
     bool init() override;
     void interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) override;
 
-private:
+  private:
     void settle(const Vec2& endLocation);
     Vec2 pagePosition(long index) const;
 

@@ -13,7 +13,9 @@ namespace {
 constexpr float kOverscrollFollowRate = 0.5f;
 constexpr float kBounceBackTime = 0.3f;
 
-std::string vec(const Vec2& v) { return "(" + formatNumber(v.x) + "," + formatNumber(v.y) + ")"; }
+std::string vec(const Vec2& v) {
+    return "(" + formatNumber(v.x) + "," + formatNumber(v.y) + ")";
+}
 }  // namespace
 
 ScrollView* ScrollView::create() {
@@ -57,9 +59,13 @@ void ScrollView::setInnerContainerSize(const Size& size) {
     setInnerContainerPosition(clampToRange(position));
 }
 
-const Size& ScrollView::getInnerContainerSize() const { return _inner->getContentSize(); }
+const Size& ScrollView::getInnerContainerSize() const {
+    return _inner->getContentSize();
+}
 
-const Vec2& ScrollView::getInnerContainerPosition() const { return _inner->getPosition(); }
+const Vec2& ScrollView::getInnerContainerPosition() const {
+    return _inner->getPosition();
+}
 
 Vec2 ScrollView::getMinContainerPosition() const {
     const Size view = getContentSize();
@@ -89,11 +95,21 @@ void ScrollView::emit(EventType type) {
     }
 }
 
-void ScrollView::jumpToTop() { scrollToTop(0, false); }
-void ScrollView::jumpToBottom() { scrollToBottom(0, false); }
-void ScrollView::jumpToLeft() { scrollToLeft(0, false); }
-void ScrollView::jumpToRight() { scrollToRight(0, false); }
-void ScrollView::jumpToPercentVertical(float percent) { scrollToPercentVertical(percent, 0, false); }
+void ScrollView::jumpToTop() {
+    scrollToTop(0, false);
+}
+void ScrollView::jumpToBottom() {
+    scrollToBottom(0, false);
+}
+void ScrollView::jumpToLeft() {
+    scrollToLeft(0, false);
+}
+void ScrollView::jumpToRight() {
+    scrollToRight(0, false);
+}
+void ScrollView::jumpToPercentVertical(float percent) {
+    scrollToPercentVertical(percent, 0, false);
+}
 void ScrollView::jumpToPercentHorizontal(float percent) {
     scrollToPercentHorizontal(percent, 0, false);
 }
@@ -150,7 +166,9 @@ void ScrollView::scrollToContainerPosition(const Vec2& position, float seconds, 
     _autoTarget = position;
 }
 
-void ScrollView::stopAutoScroll() { _autoScrolling = false; }
+void ScrollView::stopAutoScroll() {
+    _autoScrolling = false;
+}
 
 void ScrollView::update(float dt) {
     Layout::update(dt);
@@ -275,7 +293,9 @@ void ScrollView::onTouchCancelled(Touch* touch, Event* event) {
 }
 
 void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch* touch) {
-    if (!isTouchEnabled()) {
+    // A child that does not swallow shares the touch: the scroll view gets it through its own
+    // listener and the child decides about its click itself.
+    if (!isTouchEnabled() || !sender->isSwallowTouches()) {
         return;
     }
     const Vec2 location = touch->getLocation();
@@ -302,17 +322,27 @@ void ScrollView::interceptTouchEvent(TouchEventType type, Widget* sender, Touch*
     }
 }
 
-void ScrollView::addChild(Node* child) { _inner->addChild(child); }
-void ScrollView::addChild(Node* child, int z) { _inner->addChild(child, z); }
-void ScrollView::addChild(Node* child, int z, int tag) { _inner->addChild(child, z, tag); }
+void ScrollView::addChild(Node* child) {
+    _inner->addChild(child);
+}
+void ScrollView::addChild(Node* child, int z) {
+    _inner->addChild(child, z);
+}
+void ScrollView::addChild(Node* child, int z, int tag) {
+    _inner->addChild(child, z, tag);
+}
 void ScrollView::addChild(Node* child, int z, const std::string& name) {
     _inner->addChild(child, z, name);
 }
-void ScrollView::removeChild(Node* child, bool cleanup) { _inner->removeChild(child, cleanup); }
+void ScrollView::removeChild(Node* child, bool cleanup) {
+    _inner->removeChild(child, cleanup);
+}
 void ScrollView::removeAllChildrenWithCleanup(bool cleanup) {
     _inner->removeAllChildrenWithCleanup(cleanup);
 }
-Node* ScrollView::getChildByTag(int tag) const { return _inner->getChildByTag(tag); }
+Node* ScrollView::getChildByTag(int tag) const {
+    return _inner->getChildByTag(tag);
+}
 Node* ScrollView::getChildByName(std::string_view name) const {
     return _inner->getChildByName(name);
 }
@@ -321,8 +351,8 @@ void ScrollView::describe(PropertyList& properties) const {
     Layout::describe(properties);
     static constexpr const char* kDirections[] = {"none", "vertical", "horizontal", "both"};
     properties.emplace_back("direction", kDirections[static_cast<int>(_direction)]);
-    properties.emplace_back("inner", vec({_inner->getContentSize().width,
-                                          _inner->getContentSize().height}));
+    properties.emplace_back("inner",
+                            vec({_inner->getContentSize().width, _inner->getContentSize().height}));
     properties.emplace_back("offset", vec(_inner->getPosition()));
     if (_bounce) {
         properties.emplace_back("bounce", "true");

@@ -13,12 +13,13 @@ namespace engine::ui {
 // view, to 0, the bottom in view; horizontally from 0 (left) to (view width − inner width).
 // Children added to the scroll view go into the inner container.
 //
-// A touch that begins on a child widget is watched: once the finger has moved more than the
-// drag threshold the scroll view takes it over, the child gets a cancel instead of a click, and
-// the content follows the finger. With bounce on, the content may be dragged past its ends and
-// springs back on release; with bounce off it stops at the ends.
+// A touch that begins on a child widget that swallows it is watched: once the finger has moved
+// more than the drag threshold the scroll view takes it over, the child gets a cancel instead of
+// a click, and the content follows the finger. A child that does not swallow shares the touch. With
+// bounce on, the content may be dragged past its ends and springs back on release; with bounce off
+// it stops at the ends.
 class ScrollView : public Layout {
-public:
+  public:
     enum class Direction { NONE, VERTICAL, HORIZONTAL, BOTH };
     enum class EventType {
         SCROLL_TO_TOP,
@@ -108,7 +109,7 @@ public:
     const char* getTypeName() const override { return "ScrollView"; }
     void describe(PropertyList& properties) const override;
 
-protected:
+  protected:
     ScrollView() = default;
     bool init() override;
     void onEnter() override;
@@ -118,7 +119,7 @@ protected:
     void emit(EventType type);
     Vec2 clampToRange(const Vec2& position) const;
 
-private:
+  private:
     void beginDrag(const Vec2& location);
     void dragTo(const Vec2& location);
     void endDrag();

@@ -218,7 +218,9 @@ void TableView::insertCellAtIndex(long) {
     setContentOffset(clampToRange(offset));
 }
 
-void TableView::removeCellAtIndex(long idx) { insertCellAtIndex(idx); }
+void TableView::removeCellAtIndex(long idx) {
+    insertCellAtIndex(idx);
+}
 
 void TableView::setContentOffset(const Vec2& offset, bool animated) {
     scrollToContainerPosition(offset, animated ? kDefaultScrollTime : 0, false);
@@ -231,12 +233,13 @@ void TableView::setContentOffsetInDuration(const Vec2& offset, float seconds) {
 TableViewCell* TableView::cellAtWorldPoint(const Vec2& point) const {
     for (const auto& [idx, cell] : _used) {
         const Vec2 local = cell->getParent()->convertToNodeSpace(point);
-        Rect box(cell->getPosition(), isVertical() ? Size(getContentSize().width,
-                                                          _starts[static_cast<size_t>(idx) + 1] -
-                                                              _starts[static_cast<size_t>(idx)])
-                                                   : Size(_starts[static_cast<size_t>(idx) + 1] -
-                                                              _starts[static_cast<size_t>(idx)],
-                                                          getContentSize().height));
+        Rect box(
+            cell->getPosition(),
+            isVertical()
+                ? Size(getContentSize().width,
+                       _starts[static_cast<size_t>(idx) + 1] - _starts[static_cast<size_t>(idx)])
+                : Size(_starts[static_cast<size_t>(idx) + 1] - _starts[static_cast<size_t>(idx)],
+                       getContentSize().height));
         if (box.containsPoint(local)) {
             return cell.get();
         }

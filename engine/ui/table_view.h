@@ -11,7 +11,7 @@ class TableView;
 
 // One row (or column) of a table view; reused through TableView::dequeueCell with its children.
 class TableViewCell : public Node {
-public:
+  public:
     static TableViewCell* create();
     static constexpr long INVALID_INDEX = -1;
 
@@ -23,15 +23,15 @@ public:
     const char* getTypeName() const override { return "TableViewCell"; }
     void describe(PropertyList& properties) const override;
 
-protected:
+  protected:
     TableViewCell() = default;
 
-private:
+  private:
     long _idx = INVALID_INDEX;
 };
 
 class TableViewDataSource {
-public:
+  public:
     virtual ~TableViewDataSource() = default;
     virtual Size tableCellSizeForIndex(TableView* table, long /*idx*/) {
         return cellSizeForTable(table);
@@ -42,7 +42,7 @@ public:
 };
 
 class TableViewDelegate {
-public:
+  public:
     virtual ~TableViewDelegate() = default;
     virtual void tableCellTouched(TableView* table, TableViewCell* cell) = 0;
     virtual void tableCellHighlight(TableView*, TableViewCell*) {}
@@ -59,7 +59,7 @@ public:
 // range = total cell height − view height. reloadData asks the data source again and shows
 // the start of the table; to keep the scroll position, read the offset before and set it after.
 class TableView : public ScrollView {
-public:
+  public:
     enum class VerticalFillOrder { TOP_DOWN, BOTTOM_UP };
 
     // The data source and delegate are not owned and must outlive the table (or be cleared).
@@ -96,12 +96,12 @@ public:
     const char* getTypeName() const override { return "TableView"; }
     void describe(PropertyList& properties) const override;
 
-protected:
+  protected:
     TableView() = default;
     bool initWithViewSize(TableViewDataSource* dataSource, const Size& viewSize);
     void onContainerMoved() override;
 
-private:
+  private:
     bool isVertical() const { return getDirection() != Direction::HORIZONTAL; }
     void computePositions();
     // Offset of cell idx along the main axis, in container coordinates (its low edge).

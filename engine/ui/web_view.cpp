@@ -14,13 +14,17 @@ void WebView::start(const std::string& what) {
     _loads.push_back(what);
 }
 
-void WebView::loadURL(const std::string& url) { start(url); }
+void WebView::loadURL(const std::string& url) {
+    start(url);
+}
 
 void WebView::loadHTMLString(const std::string&, const std::string& baseURL) {
     start("html:" + baseURL);
 }
 
-void WebView::loadFile(const std::string& path) { start(path); }
+void WebView::loadFile(const std::string& path) {
+    start(path);
+}
 
 void WebView::reload() {
     if (!_url.empty()) {

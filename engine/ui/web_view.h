@@ -11,7 +11,7 @@ namespace engine::ui {
 // Stand-in for the platform web view: records what it was asked to load; a test reports the
 // load as finished or failed.
 class WebView : public Widget {
-public:
+  public:
     using UrlCallback = std::function<void(WebView* sender, const std::string& url)>;
     using ShouldStartCallback = std::function<bool(WebView* sender, const std::string& url)>;
 
@@ -24,7 +24,9 @@ public:
     void evaluateJS(const std::string& js) { _scripts.push_back(js); }
     void setScalesPageToFit(bool fit) { _scalesPageToFit = fit; }
 
-    void setOnShouldStartLoading(ShouldStartCallback callback) { _shouldStart = std::move(callback); }
+    void setOnShouldStartLoading(ShouldStartCallback callback) {
+        _shouldStart = std::move(callback);
+    }
     void setOnDidFinishLoading(UrlCallback callback) { _didFinish = std::move(callback); }
     void setOnDidFailLoading(UrlCallback callback) { _didFail = std::move(callback); }
 
@@ -40,7 +42,7 @@ public:
     const char* getTypeName() const override { return "WebView"; }
     void describe(PropertyList& properties) const override;
 
-private:
+  private:
     WebView() = default;
     void start(const std::string& what);
 
@@ -56,7 +58,7 @@ private:
 // Stand-in for the platform video player: records the file and the commands; a test reports
 // the end of playback or an error.
 class VideoPlayer : public Widget {
-public:
+  public:
     enum class EventType { PLAYING, PAUSED, STOPPED, COMPLETED, ERROR };
     using EventCallback = std::function<void(Ref* sender, EventType type)>;
 
@@ -83,7 +85,7 @@ public:
     const char* getTypeName() const override { return "VideoPlayer"; }
     void describe(PropertyList& properties) const override;
 
-private:
+  private:
     VideoPlayer() = default;
     void emit(EventType type);
 

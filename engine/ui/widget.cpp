@@ -76,7 +76,8 @@ void Widget::setHighlighted(bool highlighted) {
         if (highlighted && !_zoomed) {
             _scaleBeforeZoomX = getScaleX();
             _scaleBeforeZoomY = getScaleY();
-            Node::setScale(_scaleBeforeZoomX * (1 + _zoomScale), _scaleBeforeZoomY * (1 + _zoomScale));
+            Node::setScale(_scaleBeforeZoomX * (1 + _zoomScale),
+                           _scaleBeforeZoomY * (1 + _zoomScale));
             _zoomed = true;
         } else if (!highlighted && _zoomed) {
             Node::setScale(_scaleBeforeZoomX, _scaleBeforeZoomY);
@@ -91,7 +92,9 @@ bool Widget::hitTest(const Vec2& worldPoint) const {
     return Rect(0, 0, getContentSize().width, getContentSize().height).containsPoint(p);
 }
 
-Widget* Widget::getWidgetParent() const { return dynamic_cast<Widget*>(getParent()); }
+Widget* Widget::getWidgetParent() const {
+    return dynamic_cast<Widget*>(getParent());
+}
 
 bool Widget::isClippingParentContainsPoint(const Vec2& worldPoint) const {
     for (Node* p = getParent(); p; p = p->getParent()) {

@@ -17,7 +17,7 @@ namespace engine::ui {
 // being taken over by a scrolling parent, is a cancel. Bright only changes the look: a dim
 // widget still takes touches.
 class Widget : public Node {
-public:
+  public:
     enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
     using TouchCallback = std::function<void(Ref* sender, TouchEventType type)>;
     using ClickCallback = std::function<void(Ref* sender)>;
@@ -71,7 +71,7 @@ public:
     const char* getTypeName() const override { return "Widget"; }
     void describe(PropertyList& properties) const override;
 
-protected:
+  protected:
     Widget() = default;
     ~Widget() override;
     bool init() override;
@@ -87,7 +87,7 @@ protected:
     void cancelUpEvent();
     Widget* getWidgetParent() const;
 
-private:
+  private:
     RefPtr<EventListenerTouchOneByOne> _touchListener;
     bool _swallowTouches = true;
     bool _enabled = true;

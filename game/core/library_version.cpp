@@ -2,6 +2,8 @@
 
 namespace Galdora {
 
-const char* libraryVersion() { return "0.1.0"; }
+const char* libraryVersion() {
+    return "0.1.0";
+}
 
 }  // namespace Galdora

@@ -7,7 +7,7 @@ namespace testing_support {
 
 // A fresh directory removed with its contents when the object goes.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     TempDir(const TempDir&) = delete;
@@ -17,7 +17,7 @@ public:
     // The path with a trailing separator, as the writable directory is given.
     std::string str() const { return _path.string() + "/"; }
 
-private:
+  private:
     std::filesystem::path _path;
 };
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/testing/node_query.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/list_view.h"
 #include "engine/ui/page_view.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/table_view.h"
-#include "engine/testing/node_query.h"
 #include "support/engine_fixture.h"
 
 namespace {
@@ -26,7 +26,7 @@ using engine::ui::TableViewCell;
 using engine::ui::Widget;
 
 class ScrollListTest : public testing_support::EngineTest {
-protected:
+  protected:
     static Layout* row(float w, float h, int tag) {
         auto* l = Layout::create();
         l->setContentSize(Size(w, h));
@@ -134,7 +134,7 @@ TEST_F(ScrollListTest, HorizontalListJumpsToAnItem) {
 
 // 100 rows of 30 points; counts what the table asks for.
 class Rows : public engine::ui::TableViewDataSource {
-public:
+  public:
     long numberOfCellsInTableView(TableView*) override { return count; }
     Size tableCellSizeForIndex(TableView*, long) override { return Size(200, 30); }
     TableViewCell* tableCellAtIndex(TableView* table, long idx) override {

@@ -31,7 +31,7 @@ struct DumpCase {
 
 class WidgetDumpTest : public testing_support::EngineTest,
                        public ::testing::WithParamInterface<DumpCase> {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         engine::SpriteFrameCache::getInstance()->registerFrame("f.png", engine::Size(10, 10));
@@ -123,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "MenuItemImage pos=(0,0) size=(10,10) enabled=false"},
         DumpCase{"ProgressTimer",
                  [] {
-                     auto* p = ProgressTimer::create(engine::Sprite::createWithSpriteFrameName("f.png"));
+                     auto* p =
+                         ProgressTimer::create(engine::Sprite::createWithSpriteFrameName("f.png"));
                      p->setType(ProgressTimer::Type::BAR);
                      p->setPercentage(42);
                      return p;

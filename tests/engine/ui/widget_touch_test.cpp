@@ -19,7 +19,7 @@ using engine::ui::ScrollView;
 using engine::ui::Widget;
 
 class WidgetTouchTest : public testing_support::EngineTest {
-protected:
+  protected:
     // A touchable 100 x 40 widget logging its events under `name`.
     Widget* makeButton(const std::string& name) {
         auto* w = Widget::create();

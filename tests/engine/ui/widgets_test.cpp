@@ -24,7 +24,7 @@ using engine::Vec2;
 using namespace engine::ui;
 
 class WidgetsTest : public testing_support::EngineTest {
-protected:
+  protected:
     void SetUp() override {
         EngineTest::SetUp();
         auto* frames = engine::SpriteFrameCache::getInstance();
@@ -187,7 +187,7 @@ TEST_F(WidgetsTest, MenuActivatesTheItemUnderTheTouchWhenItEndsOnIt) {
 }
 
 class Typing : public EditBoxDelegate {
-public:
+  public:
     void editBoxEditingDidBegin(EditBox*) override { log.push_back("began"); }
     void editBoxEditingDidEnd(EditBox*) override { log.push_back("ended"); }
     void editBoxTextChanged(EditBox*, const std::string& text) override {
@@ -221,8 +221,10 @@ TEST_F(WidgetsTest, EditBoxCapsTypedTextAndSetTextFiresNothing) {
 TEST_F(WidgetsTest, WebViewAndVideoPlayerReportWhatTheTestFires) {
     auto* web = WebView::create();
     std::vector<std::string> log;
-    web->setOnDidFinishLoading([&](WebView*, const std::string& url) { log.push_back("ok " + url); });
-    web->setOnDidFailLoading([&](WebView*, const std::string& url) { log.push_back("bad " + url); });
+    web->setOnDidFinishLoading(
+        [&](WebView*, const std::string& url) { log.push_back("ok " + url); });
+    web->setOnDidFailLoading(
+        [&](WebView*, const std::string& url) { log.push_back("bad " + url); });
     web->loadURL("https://example.org/news");
     web->finishLoading();
     web->loadFile("help.html");
