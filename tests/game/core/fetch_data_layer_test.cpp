@@ -290,7 +290,7 @@ TEST_F(FetchDataLayerTest, LogoutMessagesEndTheSessionAndCallNobody) {
     for (const char* msg : {"LOGOUT", "INVALID_ACCESS_TOKEN"}) {
         SCOPED_TRACE(msg);
         engine::RefPtr<engine::Scene> loading = engine::Scene::create();
-        Galdora::ServiceHooks::get().createLoadingScene = [loading] { return loading.get(); };
+        Galdora::ServiceHooks::get().createLoadingScene = [next = loading.get()] { return next; };
         engine::RefPtr<RecordingScreen> screen = RecordingScreen::create();
         director()->getRunningScene()->addChild(screen.get());
         script(Type::POST, "/shop/buy", Reply::of(200, std::string(R"({"msg":")") + msg + "\"}"));
@@ -301,6 +301,7 @@ TEST_F(FetchDataLayerTest, LogoutMessagesEndTheSessionAndCallNobody) {
         frames.tick();
         EXPECT_EQ(director()->getRunningScene(), loading.get());
         EXPECT_TRUE(screen->calls.empty());
+        Galdora::ServiceHooks::reset();
     }
 }
 
