@@ -1,0 +1,176 @@
+#include "game/account/setting_sub_popup.h"
+
+#include "engine/runtime/director.h"
+#include "game/core/fetch_data_layer.h"
+#include "game/core/game_helpers.h"
+#include "game/core/gd_label.h"
+
+namespace Galdora {
+
+namespace {
+
+const char* const kSheets[] = {"Clan",         "SettingsScene", "CommonAssets",
+                               "SharedPopup",  "Quests",        "Buttons"};
+constexpr float kPanelShare = 0.9f;
+constexpr float kPanelDrop = 20;
+constexpr float kCloseInsetX = 12;
+constexpr float kBackInsetX = 11;
+constexpr float kCornerButtonDrop = 30.5f;
+constexpr float kCornerButtonScale = 0.88f;
+constexpr float kHeaderDrop = 2;
+constexpr float kTitleSize = 10;
+constexpr float kButtonTextSize = 10;
+
+}  // namespace
+
+// --- SettingPopupEvent -----------------------------------------------------------------------
+
+SettingPopupEvent::SettingPopupEvent(SettingPopupEventType type, const std::vector<int>& giftList,
+                                     std::string text)
+    : EventCustom(kName), _type(type), _text(std::move(text)) {
+    setGiftList(giftList);
+}
+
+void SettingPopupEvent::setGiftList(const std::vector<int>& giftList) {
+    _giftList.insert(_giftList.end(), giftList.begin(), giftList.end());
+}
+
+// --- SettingSubPopup -------------------------------------------------------------------------
+
+SettingSubPopup* SettingSubPopup::create(LayerExtension* parent, const std::string& title) {
+    return engine::createRef(new SettingSubPopup(),
+                             [&](SettingSubPopup* p) { return p->init(parent, title, true); });
+}
+
+bool SettingSubPopup::init(LayerExtension* parent, const std::string& title, bool showBack) {
+    if (!LayerExtension::init()) {
+        return false;
+    }
+    setOpenAnimation(false);
+    setCloseAnimation(false);
+    _parentScreen = parent;
+    _title = title;
+    _showBack = showBack;
+    for (const char* sheet : kSheets) {
+        GameHelpers::addLocalizedSpriteFrames(sheet);
+    }
+
+    engine::Director* director = engine::Director::getInstance();
+    const engine::Size visible = director->getVisibleSize();
+    _rootHalf = engine::Vec2(visible.width / 2, visible.height / 2);
+    _root = engine::Sprite::create();
+    if (!_root) {
+        return false;
+    }
+    _root->setContentSize(visible);
+    _root->setPosition(director->getVisibleOrigin() + _rootHalf);
+    addChild(_root);
+    setContentNode(_root);
+
+    _panel = engine::Scale9Sprite::createWithSpriteFrameName(kPanelFrame);
+    if (!_panel) {
+        return false;
+    }
+    const engine::Size image = _panel->getOriginalSize();
+    _panel->setContentSize(engine::Size(image.width * kPanelShare, image.height * kPanelShare));
+    _panel->setPosition(_rootHalf.x, _rootHalf.y - kPanelDrop);
+    _root->addChild(_panel);
+    const engine::Size panelSize = _panel->getContentSize();
+    _panelHalf = engine::Vec2(panelSize.width / 2, panelSize.height / 2);
+
+    const float buttonY = _rootHalf.y + _panelHalf.y - kCornerButtonDrop;
+    _closeButton = makeFrameButton(kCloseFrame, kCloseButtonTag,
+                                   engine::Vec2(_rootHalf.x + _panelHalf.x - kCloseInsetX, buttonY));
+    if (!_closeButton) {
+        return false;
+    }
+    if (showBack) {
+        _backButton = makeFrameButton(kBackFrame, kBackButtonTag,
+                                      engine::Vec2(_rootHalf.x - _panelHalf.x + kBackInsetX, buttonY));
+        if (!_backButton) {
+            return false;
+        }
+    }
+
+    auto* header = engine::Sprite::createWithSpriteFrameName(kHeaderFrame);
+    if (!header) {
+        return false;
+    }
+    header->setPosition(_panelHalf.x, panelSize.height - kHeaderDrop);
+    _panel->addChild(header);
+    if (auto* label = gdLabel::create(title, kTitleSize, LabelStyle::FirstOutlineShadow)) {
+        const engine::Size headerSize = header->getContentSize();
+        label->setPosition(headerSize.width / 2, headerSize.height / 2);
+        label->setShadow(true);
+        header->addChild(label);
+    }
+    return true;
+}
+
+engine::ui::Button* SettingSubPopup::makeFrameButton(const char* frame, int tag,
+                                                     const engine::Vec2& position) {
+    auto* button = engine::ui::Button::create(frame, "", "", engine::ui::TextureResType::PLIST);
+    if (!button) {
+        return nullptr;
+    }
+    button->setTag(tag);
+    button->setPosition(position);
+    button->setScale(kCornerButtonScale);
+    button->addTouchEventListener(
+        [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+            buttonTouchCallback(sender, type);
+        });
+    _root->addChild(button);
+    return button;
+}
+
+void SettingSubPopup::buttonTouchCallback(engine::Ref*, engine::ui::Widget::TouchEventType) {}
+
+void SettingSubPopup::setAnimations(bool open, bool close) {
+    setOpenAnimation(open);
+    if (open) {
+        startBlur();
+    }
+    setCloseAnimation(close);
+}
+
+void SettingSubPopup::startBlur() {
+    setBlur(true);
+    blurNow();
+}
+
+engine::ui::Button* SettingSubPopup::createPopupButton(const std::string& key, int tag,
+                                                       const engine::Vec2& position, bool green) {
+    auto* button = engine::ui::Button::create(green ? kGreenButtonFrame : kButtonFrame, "", "",
+                                              engine::ui::TextureResType::PLIST);
+    if (!button) {
+        return nullptr;
+    }
+    button->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    button->setTag(tag);
+    button->setPosition(position);
+    if (auto* label = gdLabel::createByKey(key, kButtonTextSize, LabelStyle::FirstOutlineShadow)) {
+        const engine::Size size = button->getContentSize();
+        label->setPosition(size.width / 2, size.height / 2);
+        button->addChild(label);
+    }
+    button->addTouchEventListener(
+        [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+            buttonTouchCallback(sender, type);
+        });
+    return button;
+}
+
+void SettingSubPopup::closePopup() {
+    setCloseAnimation(true);
+    popThis();
+}
+
+void SettingSubPopup::setBackBtnVisible(bool visible) {
+    if (_backButton) {
+        _backButton->setVisible(visible);
+        _backButton->setEnabled(visible);
+    }
+}
+
+}  // namespace Galdora

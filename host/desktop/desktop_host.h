@@ -1,0 +1,66 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Scene;
+}
+
+namespace desktop {
+
+// What the desktop host was asked to do.
+struct HostOptions {
+    // The game's data folder: the resource root.
+    std::string dataDir;
+    // An options file used in place of the data folder's "options.json"; empty for none.
+    std::string optionsFile;
+    // Settings and caches; empty for the engine's default folder.
+    std::string writableDir;
+    // Frames to run as fast as possible (each 1/60 s of game time); none: 60 real frames a
+    // second until stopped.
+    std::optional<long long> frames;
+    // Where snapshots go; none without a folder.
+    std::string snapshotDir;
+    std::set<long long> snapshotFrames;
+    bool snapshotOnSceneChange = false;
+    // Stop once a scene of this label runs (after its snapshot); the run fails when it never
+    // does.
+    std::string exitOnScene;
+    // Wall-clock limit in seconds; 0 for none.
+    double timeoutSeconds = 0;
+
+    // The options of a command line; an error text instead when it is not understood.
+    static std::optional<HostOptions> parse(const std::vector<std::string>& args,
+                                            std::string& error);
+    static const char* usage();
+};
+
+// The name a scene goes by in the host's output: the scene's own name, else the type of the
+// screen it holds.
+std::string sceneLabel(const engine::Scene* scene);
+
+// A resource root that shows the data folder with another options file: a temporary folder of
+// links to the data folder's entries, and "options.json" linked to the given file. Removed
+// with the object.
+class ResourceOverlay {
+  public:
+    ResourceOverlay(const std::string& dataDir, const std::string& optionsFile);
+    ~ResourceOverlay();
+    ResourceOverlay(const ResourceOverlay&) = delete;
+    ResourceOverlay& operator=(const ResourceOverlay&) = delete;
+
+    const std::filesystem::path& path() const { return _path; }
+
+  private:
+    std::filesystem::path _path;
+};
+
+// Launches the game like the phone's activity does and runs its frame loop; the process's exit
+// code.
+int runHost(const HostOptions& options);
+
+}  // namespace desktop
