@@ -167,8 +167,8 @@ bool ErrorCache::isSecretName(std::string_view name) {
     const std::string lower = lowerAscii(name);
     return lower.find("token") != std::string::npos ||
            lower.find("password") != std::string::npos ||
-           lower.find("passwd") != std::string::npos || lower == "orderid" ||
-           lower == "order_id" || lower.ends_with("code");
+           lower.find("passwd") != std::string::npos || lower == "orderid" || lower == "order_id" ||
+           lower.ends_with("code");
 }
 
 std::string ErrorCache::redactJson(const std::string& text) {

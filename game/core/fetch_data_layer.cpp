@@ -1,6 +1,8 @@
 #include "game/core/fetch_data_layer.h"
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "engine/actions/composite_actions.h"
 #include "engine/actions/interval_actions.h"
@@ -69,6 +71,33 @@ std::string unknownMessageText(const std::string& msg) {
     return GameHelpers::formatLocalized(kExceptionText, msg);
 }
 
+// Whether no array or object lies deeper than limit levels, so that no recursive reader or
+// writer of a screen can exhaust the stack on the reply. Walked without recursion.
+bool withinDepth(const rapidjson::Value& root, int limit) {
+    std::vector<std::pair<const rapidjson::Value*, int>> pending{{&root, 1}};
+    while (!pending.empty()) {
+        const auto [value, depth] = pending.back();
+        pending.pop_back();
+        if (depth > limit) {
+            return false;
+        }
+        if (value->IsArray()) {
+            for (const auto& element : value->GetArray()) {
+                if (element.IsArray() || element.IsObject()) {
+                    pending.emplace_back(&element, depth + 1);
+                }
+            }
+        } else if (value->IsObject()) {
+            for (const auto& member : value->GetObject()) {
+                if (member.value.IsArray() || member.value.IsObject()) {
+                    pending.emplace_back(&member.value, depth + 1);
+                }
+            }
+        }
+    }
+    return true;
+}
+
 const rapidjson::Value& nullValue() {
     static const rapidjson::Value kNull;
     return kNull;
@@ -96,8 +125,8 @@ bool FetchDataLayer::init(engine::HttpRequest* request, bool dimmed) {
     const engine::Size visible = director->getVisibleSize();
     _spinner->setPosition(origin.x + std::trunc(visible.width / 2),
                           origin.y + std::trunc(visible.height / 2));
-    _spinner->runAction(engine::RepeatForever::create(
-        engine::RotateBy::create(kSpinnerTurnSeconds, -360)));
+    _spinner->runAction(
+        engine::RepeatForever::create(engine::RotateBy::create(kSpinnerTurnSeconds, -360)));
     _spinner->setScale(1);
     addChild(_spinner, kSpinnerZOrder);
     setTouchMode(ClaimNoTouches);
@@ -150,9 +179,10 @@ void FetchDataLayer::sendRequest() {
     const std::string uniqueId = PlatformHelper::getGUID();
     const std::string signature = createHMAC(request.get(), uniqueId);
     request->setUrl(GameOptions::getInstance()->getServerBaseAddress() + request->getUrl());
-    request->setResponseCallback([this](engine::HttpClient* client, engine::HttpResponse* response) {
-        onHttpRequestCompleted(client, response);
-    });
+    request->setResponseCallback(
+        [this](engine::HttpClient* client, engine::HttpResponse* response) {
+            onHttpRequestCompleted(client, response);
+        });
     request->setHeaders(makeHeaders(signature, uniqueId));
     _inFlight = request;
     engine::HttpClient::getInstance()->send(request.get());
@@ -185,7 +215,8 @@ void FetchDataLayer::onHttpRequestCompleted(engine::HttpClient*, engine::HttpRes
         return;
     }
     rapidjson::Document reply;
-    if (!ParserHelper::parseDocument(response->getResponseDataString(), reply, kMaxReplyBytes)) {
+    if (!ParserHelper::parseDocument(response->getResponseDataString(), reply, kMaxReplyBytes) ||
+        !withinDepth(reply, kMaxReplyDepth)) {
         recordError(response);
         fetchFailed(FetchFailCause::InvalidJson, nullValue());
         return;

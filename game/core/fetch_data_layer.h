@@ -30,6 +30,8 @@ class FetchDataLayer : public LayerExtension {
 
     // Largest reply body read; a larger one fails as unreadable.
     static constexpr size_t kMaxReplyBytes = 4u << 20;
+    // Deepest nesting of arrays and objects a reply may have; a deeper one fails as unreadable.
+    static constexpr int kMaxReplyDepth = 64;
     static constexpr const char* kSpinnerSheet = "Loading";
     static constexpr const char* kSpinnerFrame = "LWait.png";
 

@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "game/core/build_settings.h"
-#include "game/core/crypto_helper.h"
 #include "game/core/core_hooks.h"
+#include "game/core/crypto_helper.h"
 #include "game/core/game_helpers.h"
 #include "game/core/game_options.h"
 #include "game/core/parser_helper.h"

@@ -208,7 +208,6 @@ void LayerExtension::pop() {
     switch (_layerKind) {
         case Popup:
         case Overlay: {
-            engine::RefPtr<LayerExtension> self(this);
             if (auto* parent = dynamic_cast<LayerExtension*>(getParent())) {
                 parent->refreshPopup();
             }
@@ -367,17 +366,16 @@ engine::HttpRequest* LayerExtension::createRequest(const std::string& apiName,
 }
 
 FetchDataLayer* LayerExtension::createFetchDataLayer(engine::HttpRequest* request,
-                                                     const std::string& apiName,
-                                                     bool showWaitLayer, bool dimBackdrop) {
+                                                     const std::string& apiName, bool showWaitLayer,
+                                                     bool dimBackdrop) {
     FetchDataLayer* waitLayer = FetchDataLayer::create(request, dimBackdrop);
     if (!waitLayer) {
         return nullptr;
     }
     waitLayer->setApiName(apiName);
-    waitLayer->setSuccessCallback(
-        [this](const std::string& name, const rapidjson::Value& reply) {
-            sendRequestSuccedded(name, reply);
-        });
+    waitLayer->setSuccessCallback([this](const std::string& name, const rapidjson::Value& reply) {
+        sendRequestSuccedded(name, reply);
+    });
     waitLayer->setFailureCallback(
         [this](const std::string& name, FetchFailCause cause, const rapidjson::Value& reply) {
             sendRequestFailed(name, cause, reply);
@@ -543,10 +541,9 @@ bool LayerExtension::setEmptyLayoutToListView(engine::ui::ListView* listView, bo
     }
     const engine::Size size = container->getContentSize();
     container->setPosition(size.width / 2, size.height / 2);
-    auto* label = gdLabel::createByKey(kEmptyListTextKey, kEmptyListTextSize, size,
-                                       engine::TextHAlignment::CENTER,
-                                       engine::TextVAlignment::CENTER,
-                                       LabelStyle::FirstOutlineShadow);
+    auto* label = gdLabel::createByKey(
+        kEmptyListTextKey, kEmptyListTextSize, size, engine::TextHAlignment::CENTER,
+        engine::TextVAlignment::CENTER, LabelStyle::FirstOutlineShadow);
     if (!label) {
         return false;
     }

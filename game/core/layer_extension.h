@@ -169,7 +169,7 @@ class LayerExtension : public engine::LayerColor {
     int _openState = Opening;
     int _layerKind = SceneRoot;
     int _touchMode = ClaimAllTouches;
-    engine::RefPtr<engine::Node> _contentNode;     // a child of this screen
+    engine::RefPtr<engine::Node> _contentNode;      // a child of this screen
     engine::RefPtr<engine::Sprite> _blurSprite;     // a child of this screen
     engine::RefPtr<engine::Sprite> _captureSprite;  // not in the scene
     engine::RefPtr<engine::RenderTexture> _captureTarget;

@@ -15,8 +15,8 @@ struct RequestHooks {
     std::function<void(const std::string& text)> showMessage = [](const std::string&) {};
     // QuestSystem::updateData: applies the quest changes of a reply's "data" object. May throw
     // std::invalid_argument for malformed data.
-    std::function<void(const rapidjson::Value& data)> updateQuestData = [](const rapidjson::Value&) {
-    };
+    std::function<void(const rapidjson::Value& data)> updateQuestData =
+        [](const rapidjson::Value&) {};
 
     static RequestHooks& get();
     // Every hook back to its no-op (tests).

@@ -12,8 +12,8 @@
 #include "engine/scene/sprite_frame_cache.h"
 #include "game/core/build_settings.h"
 #include "game/core/game_options.h"
-#include "game/core/user_system.h"
 #include "game/core/screen_test.h"
+#include "game/core/user_system.h"
 #include "integration/net_test_support.h"
 #include "support/temp_dir.h"
 
@@ -83,13 +83,14 @@ class SignedRequestTest : public ::testing::Test {
         engine::SpriteFrameCache::getInstance()->registerFrame("LWait.png", engine::Size(32, 32));
 
         scene = engine::Scene::create();
-        engine::Director::getInstance()->runWithScene(scene);
+        engine::Director::getInstance()->runWithScene(scene.get());
         engine::Director::getInstance()->mainLoop(1.0f / 60);
         screen = RecordingScreen::create();
         scene->addChild(screen.get());
     }
     void TearDown() override {
         screen = nullptr;
+        scene = nullptr;
         engine::HttpClient::destroyInstance();
         server.stop();
         Galdora::UserSystem::destroyInstance();

@@ -42,7 +42,8 @@ class ErrorCacheTest : public screen_test::ScreenTest {
         if (!fileExists()) {
             return ids;
         }
-        for (const auto& record : storedFile().GetArray()) {
+        const rapidjson::Document file = storedFile();
+        for (const auto& record : file.GetArray()) {
             ids.push_back(record["Id"].GetInt64());
         }
         return ids;
@@ -136,7 +137,8 @@ TEST_F(ErrorCacheTest, SecretsAreRedactedBeforeARecordIsStoredOrSent) {
     cache()->loadCacheFromStorage();
     http->reply(Type::POST, kLogUrl, Reply::held());
     script(Type::POST, "/shop/buy", Reply::of(500, "down"));
-    script(Type::GET, "/player/Profile?code=code-secret&a=b&access-token=t-secret&Password=p-secret",
+    script(Type::GET,
+           "/player/Profile?code=code-secret&a=b&access-token=t-secret&Password=p-secret",
            Reply::of(500, "down"));
     root->sendRequest(
         "item_buy",

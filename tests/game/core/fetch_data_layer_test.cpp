@@ -128,19 +128,19 @@ TEST_F(FetchDataLayerTest, GetAndDeleteBodiesBecomeAnEncodedQuery) {
         // Text a player typed cannot add parameters or end the query.
         {"profile_get", R"({"q":"a b&c=d#?/","x y":"1"})", "EMPTY",
          "/player/Profile?q=a%20b%26c%3dd%23%3f%2f&x%20y=1"},
-        {"profile_get", R"({"name":"رضا"})", "EMPTY",
-         "/player/Profile?name=%d8%b1%d8%b6%d8%a7"},
+        {"profile_get", R"({"name":"رضا"})", "EMPTY", "/player/Profile?name=%d8%b1%d8%b6%d8%a7"},
         // 64-bit ids are written in full.
         {"mail_delete", R"({"id":9007199254740993,"low":-5000000000,"top":18446744073709551615})",
          "EMPTY", "/mail?id=9007199254740993&low=-5000000000&top=18446744073709551615"},
         // Members of other types are left out; the members after them stay.
-        {"mail_delete", R"({"flag":true,"a":"1","n":null,"f":1.5,"o":{},"l":[1],"b":"2"})",
-         "EMPTY", "/mail?a=1&b=2"},
+        {"mail_delete", R"({"flag":true,"a":"1","n":null,"f":1.5,"o":{},"l":[1],"b":"2"})", "EMPTY",
+         "/mail?a=1&b=2"},
         {"mail_delete", R"({"flag":false})", "EMPTY", "/mail"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
-        engine::RefPtr<HttpRequest> request = root->createRequest(c.apiName, body(c.body), c.extraPath);
+        engine::RefPtr<HttpRequest> request =
+            root->createRequest(c.apiName, body(c.body), c.extraPath);
         ASSERT_TRUE(request);
         EXPECT_EQ(request->getUrl(), c.url);
         EXPECT_EQ(request->getRequestDataSize(), 0u);
@@ -174,14 +174,15 @@ struct EnvelopeCase {
 };
 
 std::string deepArray(int depth) {
-    return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
+    return std::string(static_cast<size_t>(depth), '[') +
+           std::string(static_cast<size_t>(depth), ']');
 }
 
 TEST_F(FetchDataLayerTest, EveryStatusAndEnvelopeMessageEndsInItsCallback) {
     const std::string huge = R"({"msg":"OK","data":")" + std::string(5u << 20, 'x') + "\"}";
     const EnvelopeCase cases[] = {
-        {"no answer", Reply::failure("refused"), FetchFailCause::HostUnavailable,
-         "No connection", nullptr, false, "null"},
+        {"no answer", Reply::failure("refused"), FetchFailCause::HostUnavailable, "No connection",
+         nullptr, false, "null"},
         {"401", Reply::of(401, R"({"msg":"OK"})"), FetchFailCause::Unauthorized, "Not signed in",
          nullptr, false, "null"},
         {"500", Reply::of(500, "oops"), FetchFailCause::InternalServerError, "Server error",
@@ -192,10 +193,12 @@ TEST_F(FetchDataLayerTest, EveryStatusAndEnvelopeMessageEndsInItsCallback) {
          nullptr, true, "null"},
         {"not JSON", Reply::of(200, "<html>"), FetchFailCause::InvalidJson, nullptr, nullptr, true,
          "null"},
-        {"array root", Reply::of(200, "[1,2]"), FetchFailCause::InvalidJson, nullptr, nullptr,
-         true, "[1,2]"},
+        {"array root", Reply::of(200, "[1,2]"), FetchFailCause::InvalidJson, nullptr, nullptr, true,
+         "[1,2]"},
         {"too deep", Reply::of(200, deepArray(100000)), FetchFailCause::InvalidJson, nullptr,
          nullptr, true, "null"},
+        {"deep data", Reply::of(200, R"({"msg":"OK","data":)" + deepArray(80) + "}"),
+         FetchFailCause::InvalidJson, nullptr, nullptr, true, "null"},
         {"too large", Reply::of(200, huge), FetchFailCause::InvalidJson, nullptr, nullptr, true,
          "null"},
         {"no msg", Reply::of(200, R"({"data":{}})"), FetchFailCause::MissingMessage, nullptr,
@@ -287,7 +290,7 @@ TEST_F(FetchDataLayerTest, LogoutMessagesEndTheSessionAndCallNobody) {
     for (const char* msg : {"LOGOUT", "INVALID_ACCESS_TOKEN"}) {
         SCOPED_TRACE(msg);
         engine::RefPtr<engine::Scene> loading = engine::Scene::create();
-        Galdora::ServiceHooks::get().createLoadingScene = [loading] { return loading.get(); };
+        Galdora::ServiceHooks::get().createLoadingScene = [next = loading.get()] { return next; };
         engine::RefPtr<RecordingScreen> screen = RecordingScreen::create();
         director()->getRunningScene()->addChild(screen.get());
         script(Type::POST, "/shop/buy", Reply::of(200, std::string(R"({"msg":")") + msg + "\"}"));
@@ -298,6 +301,7 @@ TEST_F(FetchDataLayerTest, LogoutMessagesEndTheSessionAndCallNobody) {
         frames.tick();
         EXPECT_EQ(director()->getRunningScene(), loading.get());
         EXPECT_TRUE(screen->calls.empty());
+        Galdora::ServiceHooks::reset();
     }
 }
 
@@ -308,6 +312,7 @@ TEST_F(FetchDataLayerTest, OneRequestPerApiNameIsPendingOnAScreen) {
     script(Type::GET, "/player/Profile", Reply::of(200, kOkReply).after(3));
     root->sendRequest("item_buy", body(R"({"n":1})"), true);
     root->sendRequest("item_buy", body(R"({"n":2})"), true);
+    root->sendRequestWithoutBlackBack("item_buy", body(R"({"n":2})"));
     root->sendRequest("profile_get", body("{}"), false);
     // Another screen keeps its own pending requests.
     auto* other = RecordingScreen::create();

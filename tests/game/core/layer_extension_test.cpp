@@ -81,9 +81,7 @@ TEST_F(LayerExtensionTest, APopupOpensByScalingItsPanelIn) {
 }
 
 TEST_F(LayerExtensionTest, AColourScreenOpensAtOnceAndMakesNoBlur) {
-    auto* popup = engine::createRef(new RecordingScreen(), [](RecordingScreen* s) {
-        return s->initWithColor(engine::Color4B(0, 0, 0, 120));
-    });
+    auto* popup = RecordingScreen::create(engine::Color4B(0, 0, 0, 120));
     ASSERT_TRUE(popup);
     auto* panel = engine::Node::create();
     popup->addChild(panel);

@@ -10,10 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core_test.h"
 #include "engine/host/host_classes.h"
-#include "engine/host/host_link.h"
-#include "engine/host/recording_host_backend.h"
 #include "engine/net/http_client.h"
 #include "engine/net/scripted_http_transport.h"
 #include "engine/runtime/gl_view.h"
@@ -24,10 +21,8 @@
 #include "game/core/error_cache.h"
 #include "game/core/fetch_data_layer.h"
 #include "game/core/layer_extension.h"
-#include "game/core/notification_system.h"
 #include "game/core/request_hooks.h"
-#include "game/core/service_hooks.h"
-#include "game/core/user_system.h"
+#include "services_test.h"
 
 namespace screen_test {
 
@@ -57,7 +52,12 @@ class RecordingScreen : public Galdora::LayerExtension {
     };
 
     static RecordingScreen* create() {
-        return engine::createRef(new RecordingScreen(), [](RecordingScreen* s) { return s->init(); });
+        return engine::createRef(new RecordingScreen(),
+                                 [](RecordingScreen* s) { return s->init(); });
+    }
+    static RecordingScreen* create(const engine::Color4B& color) {
+        return engine::createRef(new RecordingScreen(),
+                                 [&](RecordingScreen* s) { return s->initWithColor(color); });
     }
 
     void sendRequestSuccedded(const std::string& apiName, const rapidjson::Value& reply) override {
@@ -100,10 +100,10 @@ class RecordingScreen : public Galdora::LayerExtension {
 // A running scene on a 480 x 270 view, the fixture options with the request fixtures' server
 // table and strings, a signed-in session, a scripted HTTP transport, and a host whose GUIDs
 // are "guid-1", "guid-2", ... in order. Every singleton it touches is reset after the test.
-class ScreenTest : public core_test::CoreTest {
+class ScreenTest : public services_test::ServicesTest {
   protected:
     void SetUp() override {
-        CoreTest::SetUp();
+        ServicesTest::SetUp();
         auto* view = engine::GLView::create("test");
         view->setFrameSize(1024, 576);
         view->setDesignResolutionSize(480, 320, engine::ResolutionPolicy::FIXED_WIDTH);
@@ -113,13 +113,12 @@ class ScreenTest : public core_test::CoreTest {
         frames.tick();
 
         auto* files = engine::FileUtils::getInstance();
+        files->setDefaultResourceRootPath(testing_support::fixturePath("game"));
         files->setSearchPaths({"screens"});
-        loadOptions("en");
+        CoreTest::loadOptions("en");
         files->addSearchPath("screens", true);
         files->addSearchPath(testing_support::fixturePath("engine"));
 
-        host = &engine::HostLink::getInstance()->setBackend(
-            std::make_unique<engine::RecordingHostBackend>());
         for (int i = 1; i <= 20; ++i) {
             host->addAnswer(engine::PLATFORM_LINK_CLASS, "getGUID",
                             std::string("guid-") + std::to_string(i));
@@ -145,13 +144,9 @@ class ScreenTest : public core_test::CoreTest {
         input = engine::InputInjector();
         engine::HttpClient::destroyInstance();
         Galdora::ErrorCache::destroyInstance();
-        Galdora::UserSystem::destroyInstance();
-        Galdora::NotificationSystem::getInstance()->purge();
         Galdora::RequestHooks::reset();
-        Galdora::ServiceHooks::reset();
-        engine::HostLink::destroyInstance();
         engine::TextureCache::destroyInstance();
-        CoreTest::TearDown();
+        ServicesTest::TearDown();
     }
 
     static engine::Director* director() { return engine::Director::getInstance(); }
@@ -168,7 +163,6 @@ class ScreenTest : public core_test::CoreTest {
     RecordingScreen* root = nullptr;
     engine::FrameDriver frames;
     engine::InputInjector input;
-    engine::RecordingHostBackend* host = nullptr;
     engine::ScriptedHttpTransport* http = nullptr;
     std::vector<std::string> messages;
 };
