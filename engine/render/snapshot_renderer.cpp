@@ -3,7 +3,6 @@
 #include <cairo.h>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +21,7 @@
 #include "engine/scene/scale9_sprite.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
+#include "engine/ui/bars.h"
 #include "engine/ui/edit_box.h"
 #include "engine/ui/layout.h"
 
@@ -40,7 +40,7 @@ constexpr double kMinTextPixels = 0.5;
 constexpr double kMaxTextPixels = 4096;
 // A node whose transform squeezes a unit square below this many image pixels is not drawn.
 constexpr double kMinPixelArea = 1e-12;
-constexpr double kBarAlpha = 0.6;
+constexpr double kProgressAlpha = 0.6;
 
 struct Rgb {
     double r, g, b;
@@ -52,19 +52,23 @@ Rgb toRgb(const Color3B& c) {
 
 // A fixed colour per known type; others get one from a hash of the name, the same every run.
 Rgb typeColor(std::string_view type) {
-    static constexpr std::array<std::pair<std::string_view, Color3B>, 21> kColors = {{
-        {"Sprite", {80, 200, 255}},      {"Scale9Sprite", {0, 150, 230}},
-        {"Label", {255, 220, 80}},       {"Button", {255, 130, 40}},
-        {"Layout", {110, 220, 110}},     {"ScrollView", {60, 190, 130}},
-        {"ListView", {40, 200, 180}},    {"PageView", {100, 210, 210}},
-        {"TableView", {90, 170, 90}},    {"TableViewCell", {160, 210, 110}},
-        {"LayerColor", {200, 200, 200}}, {"Layer", {140, 140, 150}},
-        {"Scene", {110, 110, 120}},      {"Node", {170, 170, 180}},
-        {"EditBox", {255, 255, 255}},    {"LoadingBar", {240, 70, 70}},
-        {"Slider", {230, 90, 170}},      {"CheckBox", {200, 130, 255}},
-        {"ClippingNode", {255, 0, 255}}, {"DrawNode", {255, 160, 160}},
+    static constexpr std::pair<std::string_view, Color3B> kColors[] = {
+        {"Sprite", {80, 200, 255}},         {"Scale9Sprite", {0, 150, 230}},
+        {"ImageView", {120, 180, 255}},     {"Label", {255, 220, 80}},
+        {"Text", {255, 190, 60}},           {"Button", {255, 130, 40}},
+        {"MenuItem", {255, 150, 80}},       {"MenuItemLabel", {255, 150, 80}},
+        {"MenuItemSprite", {255, 150, 80}}, {"MenuItemImage", {255, 150, 80}},
+        {"Menu", {140, 140, 150}},          {"Layout", {110, 220, 110}},
+        {"ScrollView", {60, 190, 130}},     {"ListView", {40, 200, 180}},
+        {"PageView", {100, 210, 210}},      {"TableView", {90, 170, 90}},
+        {"TableViewCell", {160, 210, 110}}, {"LayerColor", {200, 200, 200}},
+        {"Layer", {140, 140, 150}},         {"Scene", {110, 110, 120}},
+        {"Node", {170, 170, 180}},          {"EditBox", {255, 255, 255}},
+        {"LoadingBar", {240, 70, 70}},      {"Slider", {230, 90, 170}},
+        {"ProgressTimer", {240, 110, 70}},  {"CheckBox", {200, 130, 255}},
+        {"ClippingNode", {255, 0, 255}},    {"DrawNode", {255, 160, 160}},
         {"Widget", {150, 230, 150}},
-    }};
+    };
     for (const auto& [name, color] : kColors) {
         if (name == type) {
             return toRgb(color);
@@ -312,7 +316,7 @@ class TreePainter {
         }
         const Rgb color = typeColor(node->getTypeName());
         fillBackground(node, m, size, opacity);
-        fillBar(node, m, size, color, opacity);
+        fillProgress(node, m, size, color, opacity);
         outline(m, size, color, opacity);
         if (auto text = textOf(node, opacity)) {
             drawText(m, size, *text);
@@ -364,24 +368,84 @@ class TreePainter {
         }
     }
 
-    // Bars and sliders report how full they are as "percent"; that part of the box is filled
-    // from the left.
-    void fillBar(const Node* node, const cairo_matrix_t& m, const Size& size, const Rgb& color,
-                 double opacity) {
-        PropertyList properties;
-        node->describe(properties);
-        for (const auto& [key, value] : properties) {
-            if (key != "percent") {
-                continue;
+    // The part of a bar, slider or progress timer that is full.
+    void fillProgress(const Node* node, const cairo_matrix_t& m, const Size& size, const Rgb& color,
+                      double opacity) {
+        double minX = 0, maxX = size.width, minY = 0, maxY = size.height;
+        if (auto* bar = dynamic_cast<const ui::LoadingBar*>(node)) {
+            const double filled = size.width * bar->getPercent() / 100;
+            if (bar->getDirection() == ui::LoadingBar::Direction::RIGHT) {
+                minX = size.width - filled;
+            } else {
+                maxX = filled;
             }
-            const double percent = std::strtod(value.c_str(), nullptr);
-            if (std::isfinite(percent) && percent > 0) {
-                boxPath(m, size.width * std::min(percent, 100.0) / 100, size.height);
-                setSource(_cr, color, kBarAlpha * opacity);
-                cairo_fill(_cr);
+        } else if (auto* slider = dynamic_cast<const ui::Slider*>(node)) {
+            if (slider->getMaxPercent() <= 0) {
+                return;
             }
+            maxX = size.width *
+                   std::clamp(static_cast<double>(slider->getPercent()) / slider->getMaxPercent(),
+                              0.0, 1.0);
+        } else if (auto* timer = dynamic_cast<const ui::ProgressTimer*>(node)) {
+            const double done = std::clamp(timer->getPercentage() / 100.0, 0.0, 1.0);
+            const Vec2 mid = timer->getMidpoint();
+            if (!std::isfinite(mid.x) || !std::isfinite(mid.y)) {
+                return;
+            }
+            if (timer->getType() == ui::ProgressTimer::Type::RADIAL) {
+                fillSweep(m, size, mid, done, timer->isReverseDirection(), color, opacity);
+                return;
+            }
+            // Along each axis the bar grows from the midpoint at the change rate (0: full).
+            auto span = [&](double midpoint, double rate, double full, double& lo, double& hi) {
+                midpoint = std::clamp(midpoint, 0.0, 1.0);
+                rate = std::isfinite(rate) ? std::clamp(rate, 0.0, 1.0) : 1.0;
+                const double shown = done * rate + (1 - rate);
+                lo = full * (midpoint - midpoint * shown);
+                hi = full * (midpoint + (1 - midpoint) * shown);
+            };
+            const Vec2 rate = timer->getBarChangeRate();
+            span(mid.x, rate.x, size.width, minX, maxX);
+            span(mid.y, rate.y, size.height, minY, maxY);
+        } else {
             return;
         }
+        if (maxX > minX && maxY > minY) {
+            cairo_set_matrix(_cr, &m);
+            cairo_new_path(_cr);
+            cairo_rectangle(_cr, minX, minY, maxX - minX, maxY - minY);
+            setSource(_cr, color, kProgressAlpha * opacity);
+            cairo_fill(_cr);
+        }
+    }
+
+    // A radial progress: a sweep about the midpoint from twelve o'clock, clockwise unless
+    // reversed, cut to the box.
+    void fillSweep(const cairo_matrix_t& m, const Size& size, const Vec2& midpoint, double done,
+                   bool reverse, const Rgb& color, double opacity) {
+        if (done <= 0) {
+            return;
+        }
+        const double cx = size.width * std::clamp(midpoint.x, 0.0f, 1.0f);
+        const double cy = size.height * std::clamp(midpoint.y, 0.0f, 1.0f);
+        const double radius = std::hypot(size.width, size.height);
+        const double start = std::numbers::pi / 2;
+        const double sweep = 2 * std::numbers::pi * done;
+        cairo_save(_cr);
+        boxPath(m, size.width, size.height);
+        cairo_clip(_cr);
+        cairo_new_path(_cr);
+        cairo_move_to(_cr, cx, cy);
+        // Node space runs y up, so clockwise is the way of falling angles.
+        if (reverse) {
+            cairo_arc(_cr, cx, cy, radius, start, start + sweep);
+        } else {
+            cairo_arc_negative(_cr, cx, cy, radius, start, start - sweep);
+        }
+        cairo_close_path(_cr);
+        setSource(_cr, color, kProgressAlpha * opacity);
+        cairo_fill(_cr);
+        cairo_restore(_cr);
     }
 
     // The box edge, one image pixel wide whatever the node's scale.

@@ -15,7 +15,8 @@ class Node;
 //
 // Visible nodes are drawn in drawing order (protected children included): each content box
 // outlined in a colour of its type, with position, anchor, scale and rotation honoured; colour
-// layers and layout backgrounds filled; bars filled to their "percent"; draw-node shapes drawn;
+// layers and layout backgrounds filled; bars, sliders and progress timers filled as far as they
+// are full; draw-node shapes drawn;
 // label, button and edit-box text written at its font size and alignment; sprite picture names
 // written small in their box. Opacity multiplies everything a node draws. Clipping nodes and
 // clipping widgets cut their children. A node with a transform that is not finite or that

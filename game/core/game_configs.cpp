@@ -1,7 +1,5 @@
 #include "game/core/game_configs.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -12,6 +10,7 @@
 
 #include "game/core/build_settings.h"
 #include "game/core/core_hooks.h"
+#include "game/core/crypto_helper.h"
 #include "game/core/game_helpers.h"
 #include "game/core/game_options.h"
 #include "game/core/parser_helper.h"
@@ -31,25 +30,6 @@ std::unique_ptr<GameConfigs>& instanceSlot() {
 // Feature switches that are read without the access error.
 bool isQuietSwitch(ConfigType n) {
     return n == 63 || n == 68 || n == 69 || n == 70 || n == 75 || n == 76 || n == 79;
-}
-
-// Strict Base64 (with padding); nullopt for anything else.
-std::optional<std::string> decodeBase64(const std::string& text) {
-    if (text.size() % 4 != 0) {
-        return std::nullopt;
-    }
-    std::string out(text.size() / 4 * 3, '\0');
-    const int size = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
-                                     reinterpret_cast<const unsigned char*>(text.data()),
-                                     static_cast<int>(text.size()));
-    if (size < 0) {
-        return std::nullopt;
-    }
-    const size_t padding = text.size() >= 2 && text.compare(text.size() - 2, 2, "==") == 0 ? 2
-                           : !text.empty() && text.back() == '='                           ? 1
-                                                                                           : 0;
-    out.resize(static_cast<size_t>(size) - padding);
-    return out;
 }
 
 ConfigValue integerList(const Json& array) {
@@ -93,7 +73,7 @@ class ConfigReader {
         integerOr(137, "fightOnlineeWaitTime", 4);
         // The socket address travels Base64-encoded; a value that is not Base64 is unusable.
         const auto encoded = ParserHelper::tryGetValueByKey<std::string>(c, "socketServerAddress");
-        t[21] = ConfigValue(decodeBase64(encoded.value_or("")).value_or(""));
+        t[21] = ConfigValue(CryptoHelper::base64Decode(encoded.value_or("")).value_or(""));
         real(22, "defenseFactor");
         real(23, "criticalMult");
         real(24, "damageLevelBoost");

@@ -1,11 +1,8 @@
 // The manifest rules and the updater's own decisions, over the scripted HTTP transport.
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
-#include <zlib.h>
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,6 +14,7 @@
 #include "engine/net/scripted_http_transport.h"
 #include "engine/runtime/director.h"
 #include "engine/storage/file_utils.h"
+#include "integration/net_test_support.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -30,31 +28,6 @@ using engine::ScriptedHttpTransport;
 using Code = EventAssetsUpdater::EventCode;
 using Reply = ScriptedHttpTransport::Reply;
 using Type = engine::HttpRequest::Type;
-
-std::string md5(const std::string& bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_md5(), nullptr);
-    std::ostringstream hex;
-    for (unsigned int i = 0; i < size; ++i) {
-        hex << std::hex << (digest[i] >> 4) << (digest[i] & 0xf);
-    }
-    return hex.str();
-}
-
-std::string gzip(const std::string& text) {
-    z_stream stream{};
-    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 31, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&stream, text.size()) + 32, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    stream.avail_in = static_cast<uInt>(text.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
 
 const std::string kMd5 = "0123456789abcdef0123456789abcdef";
 
@@ -139,7 +112,7 @@ class AssetsUpdaterUnitTest : public ::testing::Test {
     }
     static std::string asset(const std::string& path, const std::string& contents,
                              bool compressed = false) {
-        return "\"" + path + R"(":{"md5":")" + md5(contents) + "\"" +
+        return "\"" + path + R"(":{"md5":")" + net_testing::md5Hex(contents) + "\"" +
                (compressed ? R"(,"compressed":true})" : "}");
     }
     void bundle(const std::string& text) {
@@ -228,7 +201,7 @@ TEST_F(AssetsUpdaterUnitTest, UpdateWhileOneRunsIsHarmless) {
 
 TEST_F(AssetsUpdaterUnitTest, CompressedAssetsAreStoredDecompressed) {
     const std::string text = std::string(5000, 'r') + "ooster";
-    const std::string packed = gzip(text);
+    const std::string packed = net_testing::compress(text, 31);
     bundle(manifest("1", ""));
     http->reply(Type::GET, kRemote,
                 Reply::of(200, manifest("2", asset("big.json", packed, true) + "," +

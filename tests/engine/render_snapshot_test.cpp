@@ -20,6 +20,7 @@
 #include "engine/scene/sprite.h"
 #include "engine/scene/sprite_frame_cache.h"
 #include "engine/storage/file_utils.h"
+#include "engine/ui/bars.h"
 #include "engine/ui/button.h"
 #include "engine/ui/edit_box.h"
 #include "engine/ui/layout.h"
@@ -187,19 +188,6 @@ TEST_F(SnapshotTest, TransformsPlaceTheContentBox) {
     }
 }
 
-// A node subclass that reports how full it is, as bars do.
-class TestBar : public Node {
-  public:
-    static TestBar* create() {
-        return engine::createRef(new TestBar(), [](TestBar* b) { return b->init(); });
-    }
-    const char* getTypeName() const override { return "TestBar"; }
-    void describe(engine::PropertyList& properties) const override {
-        Node::describe(properties);
-        properties.emplace_back("percent", "25");
-    }
-};
-
 TEST_F(SnapshotTest, FillsFollowTheNodesState) {
     struct Case {
         const char* label;
@@ -217,12 +205,36 @@ TEST_F(SnapshotTest, FillsFollowTheNodesState) {
         l->setBackGroundColor(engine::Color3B::RED);
         return l;
     };
-    auto bar = [] {
-        auto* b = TestBar::create();
-        b->setPosition(Vec2(20, 20));
-        b->setContentSize(Size(160, 40));
-        return b;
+    // Bars span (20, 20) - (180, 60) and are a quarter full.
+    auto place = [](Node* bar) {
+        bar->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
+        bar->setPosition(Vec2(20, 20));
+        bar->setContentSize(Size(160, 40));
+        return bar;
     };
+    auto loadingBar = [&](ui::LoadingBar::Direction direction) {
+        auto* bar = ui::LoadingBar::create();
+        bar->setDirection(direction);
+        bar->setPercent(25);
+        return place(bar);
+    };
+    auto slider = [&] {
+        auto* bar = ui::Slider::create();
+        bar->setMaxPercent(200);
+        bar->setPercent(50);
+        return place(bar);
+    };
+    auto timer = [&](ui::ProgressTimer::Type type) {
+        auto* bar = ui::ProgressTimer::create(Sprite::createWithSpriteFrameName("bar.png"));
+        bar->setType(type);
+        bar->setMidpoint(type == ui::ProgressTimer::Type::BAR ? Vec2(0, 0) : Vec2(0.5f, 0.5f));
+        bar->setBarChangeRate(Vec2(1, 0));
+        bar->setPercentage(25);
+        return place(bar);
+    };
+    SpriteFrameCache::getInstance()->registerFrame("bar.png", Size(160, 40));
+    using Direction = ui::LoadingBar::Direction;
+    using TimerType = ui::ProgressTimer::Type;
     const std::vector<Case> cases = {
         {"layer colour", [] { return redSquare(50, 50, 100); }, {100, 100}, isRed},
         {"solid layout background",
@@ -233,8 +245,40 @@ TEST_F(SnapshotTest, FillsFollowTheNodesState) {
          [&] { return layout(ui::Layout::BackGroundColorType::NONE); },
          {100, 100},
          isBackground},
-        {"bar filled up to its percent", bar, {40, 40}, std::not_fn(isBackground)},
-        {"bar empty beyond its percent", bar, {100, 40}, isBackground},
+        {"bar full up to its percent",
+         [&] { return loadingBar(Direction::LEFT); },
+         {40, 30},
+         std::not_fn(isBackground)},
+        {"bar empty beyond its percent",
+         [&] { return loadingBar(Direction::LEFT); },
+         {100, 30},
+         isBackground},
+        {"right-to-left bar",
+         [&] { return loadingBar(Direction::RIGHT); },
+         {160, 30},
+         std::not_fn(isBackground)},
+        {"right-to-left bar empty on the left",
+         [&] { return loadingBar(Direction::RIGHT); },
+         {40, 30},
+         isBackground},
+        {"slider full up to its share of the maximum", slider, {50, 30}, std::not_fn(isBackground)},
+        {"slider empty beyond it", slider, {70, 30}, isBackground},
+        {"progress bar",
+         [&] { return timer(TimerType::BAR); },
+         {40, 30},
+         std::not_fn(isBackground)},
+        {"progress bar beyond its percent",
+         [&] { return timer(TimerType::BAR); },
+         {100, 30},
+         isBackground},
+        {"radial progress sweeps clockwise from the top",
+         [&] { return timer(TimerType::RADIAL); },
+         {130, 45},
+         std::not_fn(isBackground)},
+        {"radial progress not yet at the top left",
+         [&] { return timer(TimerType::RADIAL); },
+         {70, 45},
+         isBackground},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -692,6 +736,16 @@ TEST_F(SnapshotScreenTest, SavesSnapshotsToLookAt) {
         list->pushBackCustomItem(item);
     }
     scene->addChild(list);
+    auto* health = ui::LoadingBar::create();
+    health->setContentSize(Size(120, 12));
+    health->setPosition(Vec2(240, 160));
+    health->setPercent(70);
+    scene->addChild(health);
+    SpriteFrameCache::getInstance()->registerFrame("cooldown.png", Size(40, 40));
+    auto* cooldown = ui::ProgressTimer::create(Sprite::createWithSpriteFrameName("cooldown.png"));
+    cooldown->setPercentage(30);
+    cooldown->setPosition(Vec2(240, 110));
+    scene->addChild(cooldown);
 
     const std::vector<std::pair<std::string, SnapshotRenderer>> shots = {
         {"screen.png", SnapshotRenderer::forScreen()},

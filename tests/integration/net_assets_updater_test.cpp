@@ -1,14 +1,12 @@
 // The asset updater against a loopback HTTP server: what it downloads, what it writes, and
 // what it reports.
 #include <gtest/gtest.h>
-#include <openssl/evp.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,17 +27,6 @@ using engine::EventAssetsUpdater;
 using engine::FileUtils;
 using net_testing::pumpUntil;
 using Code = EventAssetsUpdater::EventCode;
-
-std::string md5(const std::string& bytes) {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int size = 0;
-    EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_md5(), nullptr);
-    std::ostringstream hex;
-    for (unsigned int i = 0; i < size; ++i) {
-        hex << std::hex << (digest[i] >> 4) << (digest[i] & 0xf);
-    }
-    return hex.str();
-}
 
 std::string readFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -89,8 +76,8 @@ class AssetsUpdaterTest : public ::testing::Test {
                            server.url("/assets/") + R"(","remoteManifestUrl":")" +
                            server.url("/project.manifest") + R"(","assets":{)";
         for (size_t i = 0; i < assets.size(); ++i) {
-            text += (i ? "," : "") +
-                    ("\"" + assets[i].first + R"(":{"md5":")" + md5(assets[i].second) + "\"}");
+            text += (i ? "," : "") + ("\"" + assets[i].first + R"(":{"md5":")" +
+                                      net_testing::md5Hex(assets[i].second) + "\"}");
         }
         return text + "}}";
     }

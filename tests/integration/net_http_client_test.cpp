@@ -1,7 +1,6 @@
 // The libcurl transport against loopback servers: decoding, statuses, what goes on the wire,
 // failures without an HTTP answer, connection reuse and TLS verification.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <optional>
 #include <string>
@@ -23,21 +22,6 @@ using net_testing::pumpUntil;
 using Type = HttpRequest::Type;
 using namespace std::chrono_literals;
 
-// gzip (window bits 31) or zlib-wrapped deflate (15), as servers send them.
-std::string compress(const std::string& text, int windowBits) {
-    z_stream stream{};
-    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&stream, text.size()) + 32, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-    stream.avail_in = static_cast<uInt>(text.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
-
 const std::string kText = "{\"msg\":\"OK\",\"data\":{\"roosters\":[1,2,3],\"name\":\"r\\u00f6\"}}";
 
 struct Seen {
@@ -52,11 +36,11 @@ class CurlHttpTest : public ::testing::Test {
         auto& routes = server.routes();
         routes.Get("/gzip", [](const httplib::Request&, httplib::Response& res) {
             res.set_header("Content-Encoding", "gzip");
-            res.set_content(compress(kText, 31), "application/json");
+            res.set_content(net_testing::compress(kText, 31), "application/json");
         });
         routes.Get("/deflate", [](const httplib::Request&, httplib::Response& res) {
             res.set_header("Content-Encoding", "deflate");
-            res.set_content(compress(kText, 15), "application/json");
+            res.set_content(net_testing::compress(kText, 15), "application/json");
         });
         routes.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
             res.status = std::stoi(req.matches[1]);
@@ -222,15 +206,7 @@ TEST_F(CurlHttpTest, DestroyingTheClientMidRequestCallsNobody) {
 
 // TLS peer and host verification stay on: only a trusted certificate for the host passes.
 TEST(CurlHttpsTest, OnlyATrustedCertificateForTheHostIsAccepted) {
-    struct Case {
-        const char* what;
-        const char* altName;
-        bool trusted;
-        long expected;
-    };
-    for (const Case& c : {Case{"trusted, right host", "IP:127.0.0.1", true, 200},
-                          Case{"untrusted", "IP:127.0.0.1", false, -1},
-                          Case{"trusted, other host", "DNS:other.test", true, -1}}) {
+    for (const auto& c : net_testing::kTrustCases) {
         SCOPED_TRACE(c.what);
         testing_support::TempDir dir;
         const auto certificate = net_testing::writeSelfSignedCertificate(dir.path(), c.altName);
@@ -252,8 +228,8 @@ TEST(CurlHttpsTest, OnlyATrustedCertificateForTheHostIsAccepted) {
         });
         HttpClient::getInstance()->send(request);
         EXPECT_TRUE(pumpUntil([&] { return status.has_value(); }));
-        EXPECT_EQ(status, c.expected);
-        EXPECT_EQ(body, c.expected == 200 ? "secure" : "");
+        EXPECT_EQ(status, c.accepted ? 200 : -1);
+        EXPECT_EQ(body, c.accepted ? "secure" : "");
         HttpClient::destroyInstance();
         server.stop();
         engine::Director::destroyInstance();

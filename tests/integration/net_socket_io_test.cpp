@@ -84,6 +84,15 @@ class SocketIOPeerTest : public ::testing::Test {
     void startPeer(std::vector<std::string> options = {}) {
         peer = std::make_unique<NodePeer>(std::move(options));
     }
+    // A peer with these options and a client connected to it (its welcome heard).
+    SocketIOClient* startSession(std::vector<std::string> peerOptions = {},
+                                 SocketIOWebSocketTransport::Options options = quickOptions()) {
+        startPeer(std::move(peerOptions));
+        useTransport(std::move(options));
+        SocketIOClient* client = recorder.connect(peer->url());
+        EXPECT_TRUE(recorder.waitFor("welcome"));
+        return client;
+    }
     void TearDown() override {
         SocketIO::destroyInstance();
         peer.reset();  // kills the node process
@@ -96,10 +105,7 @@ class SocketIOPeerTest : public ::testing::Test {
 };
 
 TEST_F(SocketIOPeerTest, EventsTravelBothWaysWithTheirPayloadKind) {
-    startPeer();
-    useTransport();
-    SocketIOClient* client = recorder.connect(peer->url());
-    ASSERT_TRUE(recorder.waitFor("welcome"));
+    SocketIOClient* client = startSession();
     EXPECT_EQ(recorder.heard[0].what, "connect");
     EXPECT_EQ(recorder.last("welcome"), R"({"connection":1})");
 
@@ -127,10 +133,7 @@ TEST_F(SocketIOPeerTest, EventsTravelBothWaysWithTheirPayloadKind) {
 }
 
 TEST_F(SocketIOPeerTest, ServerSideDisconnectEndsTheClientAndANewConnectWorks) {
-    startPeer();
-    useTransport();
-    SocketIOClient* client = recorder.connect(peer->url());
-    ASSERT_TRUE(recorder.waitFor("welcome"));
+    SocketIOClient* client = startSession();
     client->emit("server_disconnect", "");
     ASSERT_TRUE(recorder.waitFor("close"));
     EXPECT_EQ(recorder.last("disconnect"), "io server disconnect");
@@ -143,10 +146,7 @@ TEST_F(SocketIOPeerTest, ServerSideDisconnectEndsTheClientAndANewConnectWorks) {
 }
 
 TEST_F(SocketIOPeerTest, LostTransportIsReconnected) {
-    startPeer();
-    useTransport();
-    SocketIOClient* client = recorder.connect(peer->url());
-    ASSERT_TRUE(recorder.waitFor("welcome"));
+    SocketIOClient* client = startSession();
     client->emit("drop_transport", "");
     ASSERT_TRUE(recorder.waitFor("disconnect"));
     EXPECT_EQ(recorder.last("disconnect"), "transport close");
@@ -161,9 +161,7 @@ TEST_F(SocketIOPeerTest, LostTransportIsReconnected) {
 
 TEST_F(SocketIOPeerTest, ServerPingsAreAnsweredOverALongSession) {
     // The server drops a client whose pong is 300 ms late; six pings take over a second.
-    startPeer({"--ping-interval", "200", "--ping-timeout", "300"});
-    useTransport();
-    recorder.connect(peer->url());
+    startSession({"--ping-interval", "200", "--ping-timeout", "300"});
     ASSERT_TRUE(recorder.waitFor("pong_seen", 6));
     EXPECT_EQ(recorder.last("pong_seen"), R"({"pongs":6})");
     EXPECT_EQ(recorder.count("disconnect"), 0u);
@@ -172,12 +170,9 @@ TEST_F(SocketIOPeerTest, ServerPingsAreAnsweredOverALongSession) {
 }
 
 TEST_F(SocketIOPeerTest, ServerThatStopsAnsweringIsLeftAndFoundAgain) {
-    startPeer({"--ping-interval", "200", "--ping-timeout", "300"});
     auto options = quickOptions();
     options.connectTimeout = 500ms;
-    useTransport(options);
-    recorder.connect(peer->url());
-    ASSERT_TRUE(recorder.waitFor("welcome"));
+    startSession({"--ping-interval", "200", "--ping-timeout", "300"}, options);
     peer->stop();
     // No ping within 200 + 300 ms: the session counts as lost.
     ASSERT_TRUE(recorder.waitFor("disconnect", 1, 3s));
@@ -267,15 +262,7 @@ TEST_F(SocketIOPeerTest, EndingTheClientAtAnyMomentIsSafeAndSilent) {
 }
 
 TEST_F(SocketIOPeerTest, SecureSocketNeedsATrustedCertificateForTheHost) {
-    struct Case {
-        const char* what;
-        const char* altName;
-        bool trusted;
-        bool connects;
-    };
-    for (const Case& c : {Case{"trusted, right host", "IP:127.0.0.1", true, true},
-                          Case{"untrusted", "IP:127.0.0.1", false, false},
-                          Case{"trusted, other host", "DNS:other.test", true, false}}) {
+    for (const auto& c : net_testing::kTrustCases) {
         SCOPED_TRACE(c.what);
         testing_support::TempDir dir;
         const auto certificate = net_testing::writeSelfSignedCertificate(dir.path(), c.altName);
@@ -289,7 +276,7 @@ TEST_F(SocketIOPeerTest, SecureSocketNeedsATrustedCertificateForTheHost) {
         SocketIOClient* client = recorder.connect(peer->url("wss"));
         ASSERT_TRUE(
             pumpUntil([&] { return recorder.count("welcome") + recorder.count("error") > 0; }));
-        if (c.connects) {
+        if (c.accepted) {
             EXPECT_EQ(recorder.last("welcome"), R"({"connection":1})");
             client->emit("echo", "secure");
             ASSERT_TRUE(recorder.waitFor("echo"));

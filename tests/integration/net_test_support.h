@@ -16,6 +16,7 @@
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <httplib.h>
 #include <chrono>
@@ -60,6 +61,35 @@ inline bool pumpUntil(const std::function<bool()>& done,
 // Runs frames for `span` (for checking that something does NOT happen).
 inline void pumpFor(std::chrono::milliseconds span) {
     pumpUntil([] { return false; }, span);
+}
+
+// The md5 digest as 32 lower-case hex digits.
+inline std::string md5Hex(const std::string& bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_md5(), nullptr);
+    static const char* hex = "0123456789abcdef";
+    std::string text;
+    for (unsigned int i = 0; i < size; ++i) {
+        text += hex[digest[i] >> 4];
+        text += hex[digest[i] & 0xf];
+    }
+    return text;
+}
+
+// gzip (window bits 31) or zlib-wrapped deflate (15), as servers send them.
+inline std::string compress(const std::string& text, int windowBits) {
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&stream, text.size()) + 32, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+    stream.avail_in = static_cast<uInt>(text.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
 }
 
 // A self-signed certificate and its key, written as PEM files into `dir`. `altName` is the
@@ -108,6 +138,19 @@ inline Certificate writeSelfSignedCertificate(const std::filesystem::path& dir,
     EVP_PKEY_free(key);
     return files;
 }
+
+// The certificates a TLS client must accept (a trusted one naming the host) and refuse.
+struct TrustCase {
+    const char* what;
+    const char* altName;
+    bool trusted;
+    bool accepted;
+};
+inline const TrustCase kTrustCases[] = {
+    {"trusted, right host", "IP:127.0.0.1", true, true},
+    {"untrusted", "IP:127.0.0.1", false, false},
+    {"trusted, other host", "DNS:other.test", true, false},
+};
 
 // An HTTP (or HTTPS) server on 127.0.0.1 and an ephemeral port, serving on its own thread.
 class LoopbackHttpServer {
@@ -174,6 +217,38 @@ class SilentServer {
 inline int refusedPort() {
     SilentServer closed;
     return closed.port();
+}
+
+// Runs a program found on PATH to its end and returns what it printed on standard output.
+inline std::string runProgram(const std::vector<std::string>& args) {
+    int out[2];
+    if (::pipe2(out, O_CLOEXEC) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    std::vector<char*> argv;
+    for (const auto& arg : args) {
+        argv.push_back(const_cast<char*>(arg.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string output;
+    char buffer[4096];
+    ssize_t got;
+    while (!failed && (got = ::read(out[0], buffer, sizeof(buffer))) > 0) {
+        output.append(buffer, static_cast<size_t>(got));
+    }
+    ::close(out[0]);
+    if (failed) {
+        throw std::runtime_error("cannot start " + args[0]);
+    }
+    ::waitpid(pid, nullptr, 0);
+    return output;
 }
 
 // The Node socket.io peer (tools/socketio-peer/server.js) as a child process. It listens on an
