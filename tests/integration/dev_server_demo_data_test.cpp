@@ -12,6 +12,7 @@
 #include "engine/net/assets_manifest.h"
 #include "game/core/core_test.h"
 #include "game/core/game_helpers.h"
+#include "game/roosters/rooster_system.h"
 #include "integration/dev_server_test_support.h"
 
 namespace {
@@ -78,6 +79,10 @@ class DemoDataTest : public core_test::CoreTest {
         ASSERT_TRUE(
             Galdora::BuildSettings::getInstance()->loadFromFile(kDemoDir + "/build_settings.json"));
     }
+    void TearDown() override {
+        Galdora::RoosterSystem::destroyInstance();
+        CoreTest::TearDown();
+    }
     // The start-up load of the options with the language chosen.
     static GameOptions* load(const std::string& language) {
         GameOptions::purgeGameOptions();
@@ -126,24 +131,25 @@ TEST_F(DemoDataTest, EachLanguageHasTheTextsFramesAndCreditsOfTheStartUpScreens)
 TEST_F(DemoDataTest, SkeletonsCarryEveryBodyPartAndArmourOfTheData) {
     load("en");
     auto* files = engine::FileUtils::getInstance();
-    const auto loadSkeleton = [&](const std::string& atlasName, const std::string& skeletonName) {
-        const auto atlas = engine::SkeletonAtlas::load(files->fullPathForFilename(atlasName));
-        return atlas ? engine::SkeletonData::load(files->fullPathForFilename(skeletonName), *atlas)
-                     : nullptr;
-    };
-    const auto splash = loadSkeleton("Splash/skeleton.atlas", "Splash/skeleton.json");
+    const auto atlas =
+        engine::SkeletonAtlas::load(files->fullPathForFilename("Splash/skeleton.atlas"));
+    ASSERT_TRUE(atlas);
+    const auto splash =
+        engine::SkeletonData::load(files->fullPathForFilename("Splash/skeleton.json"), *atlas);
     ASSERT_TRUE(splash);
     EXPECT_TRUE(splash->findAnimation("animation"));
 
+    auto* roosters = Galdora::RoosterSystem::getInstance();
+    ASSERT_TRUE(roosters->init());
+    EXPECT_NE(roosters->getBodyPartsData(), nullptr);
     const auto bodyParts = parseJson(files->getStringFromFile("roosters/body_parts_data.json"));
     const auto baseInfo =
         parseJson(readText(dev_server_testing::kServerDataDir + "/base_info.json"));
     ASSERT_TRUE(bodyParts.IsObject() && baseInfo.IsObject());
     for (int race = 1; race <= 4; ++race) {
         const std::string prefix = std::to_string(race) + "/";
-        const auto skeleton = loadSkeleton("roosters/skeleton-" + std::to_string(race) + ".atlas",
-                                           "roosters/skeleton-" + std::to_string(race) + ".skel");
-        ASSERT_TRUE(skeleton) << race;
+        ASSERT_TRUE(roosters->loadSkeletonData(race)) << race;
+        const auto skeleton = roosters->getSkeletonData(race);
         for (const char* animation : {"Idle", "Start", "Defense"}) {
             EXPECT_TRUE(skeleton->findAnimation(animation)) << race << " " << animation;
         }
