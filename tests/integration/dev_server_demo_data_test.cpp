@@ -108,6 +108,18 @@ TEST_F(DemoDataTest, TheOptionsReachTheDevServerAtItsDefaultAddress) {
     EXPECT_EQ(manifest->getPackageUrl(), "http://127.0.0.1:8585/assets/");
 }
 
+// The demo's build settings are the repository's placeholders with the private-network servers
+// on this machine, so a key added to the settings reaches the demo too.
+TEST_F(DemoDataTest, TheBuildSettingsDifferFromThePlaceholdersOnlyInThePrivateHosts) {
+    rapidjson::Document expected =
+        parseJson(readText(kDemoDir + "/../../config/build_settings.json"));
+    ASSERT_TRUE(expected.IsObject());
+    for (const char* host : {"private1", "private2"}) {
+        expected["serverHosts"][host].SetString("127.0.0.1");
+    }
+    EXPECT_TRUE(parseJson(readText(kDemoDir + "/build_settings.json")) == expected);
+}
+
 TEST_F(DemoDataTest, EachLanguageHasTheTextsFramesAndCreditsOfTheStartUpScreens) {
     auto* frames = engine::SpriteFrameCache::getInstance();
     for (const std::string language : {"en", "fa"}) {
