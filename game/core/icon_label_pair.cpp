@@ -213,14 +213,10 @@ void IconLabelPair::resetOffLabel(const std::string& text) {
     }
     removeStroke();
     _offLabel->setOpacity(255);
-    // Turning grouping off shows the label's text again with its padding included, which
-    // would pad it twice: the unpadded text is set again.
-    std::string shown = _offLabel->getString();
-    if (shown.size() >= 2 && shown.front() == ' ' && shown.back() == ' ') {
-        shown = shown.substr(1, shown.size() - 2);
-    }
     _offLabel->setIsPointNumber(false);
-    _offLabel->setString(text.empty() ? shown : text);
+    if (!text.empty()) {
+        _offLabel->setString(text);
+    }
 }
 
 void IconLabelPair::setPairEnable(bool enabled) {

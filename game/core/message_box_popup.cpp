@@ -243,6 +243,7 @@ bool MessageBoxPopup::build(BoxSpec spec, const std::string& reporterFrame) {
     const bool news = spec.form == Form::News;
     setBlur(true);
     setCloseOnOutsideTouch(true);
+    setLayerKind(Popup);
     setTouchMode(ClaimAllTouches);
     _closeCallback = std::move(spec.onClose);
     PopupParts::loadSheets({"CommonAssets", "SharedPopup", "Buttons"});

@@ -240,6 +240,18 @@ TEST_F(MessageBoxTest, ClosingFadesTheBackdropQuicklyThenCallsBackOnce) {
     EXPECT_EQ(closed, 1);
 }
 
+TEST_F(MessageBoxTest, ABoxAddedWithoutPushPopupClosesAloneNotItsScene) {
+    engine::Scene* scene = director()->getRunningScene();
+    auto* box = MessageBoxPopup::create("Saved", "Saved", {}, "Fine", {}, LabelStyle::FirstPlain);
+    scene->addChild(box, 100);
+    settle();
+    box->popThis();
+    frames.runSeconds(0.5f);
+    EXPECT_EQ(director()->getRunningScene(), scene);
+    EXPECT_EQ(root->getParent(), scene);
+    EXPECT_EQ(scene->getChildrenCount(), 1u) << "only the box left";
+}
+
 TEST_F(MessageBoxTest, ATouchOutsideClosesUnlessTheExitModeIsOff) {
     for (const bool exitMode : {true, false}) {
         engine::RefPtr<MessageBoxPopup> box =
