@@ -78,6 +78,7 @@ bool BuildSettings::loadFromText(const std::string& json) {
     _marketLinks = textTable(document, "marketLinks");
     _makerWebSite = textMember(document, "makerWebSite");
     _analyticsTokens = textTable(document, "analyticsTokens");
+    _itemsCacheSalt = textMember(document, "itemsCacheSalt");
     return true;
 }
 

@@ -7,9 +7,10 @@ namespace Galdora {
 
 // Values fixed per build that must not live in the source: server hosts, the API user name and
 // the two signing texts of the request signature, the log endpoint host, analytics tokens,
-// the default store pages and the maker's web site. Read once at start-up from a JSON file;
-// the repository carries placeholders (config/build_settings.json), a real build names its
-// own file in $GALDORA_BUILD_SETTINGS. These values are never logged or shown.
+// the default store pages, the maker's web site and the salt of the items cache's tag. Read
+// once at start-up from a JSON file; the repository carries placeholders
+// (config/build_settings.json), a real build names its own file in $GALDORA_BUILD_SETTINGS.
+// These values are never logged or shown.
 class BuildSettings {
   public:
     static constexpr const char* kPathVariable = "GALDORA_BUILD_SETTINGS";
@@ -37,6 +38,8 @@ class BuildSettings {
     const std::map<std::string, std::string>& getDefaultMarketLinks() const { return _marketLinks; }
     const std::string& getMakerWebSite() const { return _makerWebSite; }
     std::string getAnalyticsToken(const std::string& name) const;
+    // The salt of the items cache's integrity tag (70 characters in a real build).
+    const std::string& getItemsCacheSalt() const { return _itemsCacheSalt; }
 
   private:
     BuildSettings() = default;
@@ -50,6 +53,7 @@ class BuildSettings {
     std::map<std::string, std::string> _marketLinks;
     std::string _makerWebSite;
     std::map<std::string, std::string> _analyticsTokens;
+    std::string _itemsCacheSalt;
 };
 
 }  // namespace Galdora

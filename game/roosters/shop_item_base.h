@@ -1,0 +1,171 @@
+#pragma once
+
+#include <rapidjson/document.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "game/core/currency.h"
+
+namespace Galdora {
+
+// Item types as the server sends them; 8 for an item without a type.
+enum class ShopItemType : int {
+    Weapon = 1,
+    Armor = 2,
+    Consumable = 3,
+    Package = 7,
+    Untyped = 8,
+};
+
+// Subtypes the game tests for; the server may send others.
+enum class ShopItemSubType : int {
+    PlainWeapon = 0,
+    SpecialWeapon = 3,
+    FirstArmor = 20,
+    SecondArmor = 21,
+    ThirdArmor = 22,
+    FirstConsumable = 31,
+    SecondConsumable = 32,
+    FirstPackage = 41,
+    SecondPackage = 42,
+    OfferPackage = 43,
+    ThirdPackage = 50,
+    FourthPackage = 60,
+};
+
+enum class ShopItemLockState : int {
+    Available = 0,
+    LevelTooLow = 1,
+    Owned = 2,
+    WaitingForStoreDetails = 3,
+};
+
+// Card rarities; 0 for none.
+enum class CardRarity : int { None = 0, Common = 1, Rare = 2, Epic = 4, Legendary = 8 };
+
+// The root of the item catalogue: what every item has (names, icons, prices and sales per
+// currency, visibility, ordering, store product). Subclasses read their own keys from the same
+// JSON object after this class read the base keys. Items are owned by ShopSystem.
+class ShopItemBase {
+  public:
+    // The icon of an item without one; ".png" names become ".pvr.ccz" like every icon.
+    static constexpr const char* kDefaultIcon = "no.png";
+
+    ShopItemBase() = default;
+    ShopItemBase(const ShopItemBase&) = delete;
+    ShopItemBase& operator=(const ShopItemBase&) = delete;
+    virtual ~ShopItemBase() = default;
+
+    // Reads one catalogue object; false when a required key is missing or of the wrong type.
+    // Never throws.
+    virtual bool initFromJson(const rapidjson::Value& json);
+    // An "inventories" entry of the player's data; the catalogue classes keep nothing of it.
+    virtual bool updateWithUserData(const rapidjson::Value& entry);
+    virtual void oneSecondUpdate(float elapsed);
+
+    // Prices. For real money with a known store price, the store price is the final price and
+    // the list price adds the sale back; other prices are the list price minus the sale now.
+    float getOriginalPrice(Currency currency) const;
+    float getFinalPrice(Currency currency) const;
+    float getFinalPriceInRealMoney() const { return getFinalPrice(Currency::RealMoney); }
+    float getFinalPriceInGold() const { return getFinalPrice(Currency::Gold); }
+    float getFinalPriceInGem() const { return getFinalPrice(Currency::Gem); }
+
+    // The sale percentage of a currency now (0 outside a sale window whose two ends are both
+    // set; the window includes both ends). Currency::Any gives the highest of currencies 1 to
+    // 6; 0 and other values give 0.
+    int getOffPercentage(Currency currency) const;
+    int getOffInGold() const { return getOffPercentage(Currency::Gold); }
+    int getOffInGem() const { return getOffPercentage(Currency::Gem); }
+    int getOffInRealMoney() const { return getOffPercentage(Currency::RealMoney); }
+    bool isOnSale() const;
+    bool getIsOnSale(Currency currency) const;
+    bool isOnSaleGold() const { return getIsOnSale(Currency::Gold); }
+    bool isOnSaleGem() const { return getIsOnSale(Currency::Gem); }
+    bool isOnSaleRealMoney() const { return getIsOnSale(Currency::RealMoney); }
+    // The currency number 1 to 6 with the highest sale now (the first wins a tie); 0 for none.
+    int getMaximumOffCurrency() const;
+    // 1 for a store product, else the first currency number with a list price; 0 for none.
+    int getPriceCurrency() const;
+
+    // Hidden when switched off, newer than the client, or masked for the client's market.
+    bool isVisible() const;
+    ShopItemLockState getLockState() const;
+    // Applies the store's details of the item's product ("price", "price_amount_micros",
+    // "price_currency_code"); the item becomes purchasable.
+    void updateFromMarket(const rapidjson::Value& details);
+
+    int64_t getId() const { return _id; }
+    int64_t getUniqueId() const { return _uniqueId; }
+    ShopItemType getType() const { return _type; }
+    int getSubType() const { return _subType; }
+    bool isOfType(ShopItemType type) const { return _type == type; }
+    const std::string& getName() const { return _name; }
+    const std::string& getDescription() const { return _description; }
+    const std::string& getIcon() const { return _icon; }
+    const std::string& getSecondIcon() const { return _secondIcon; }
+    int64_t getSaleStart() const { return _saleStart; }
+    int64_t getSaleEnd() const { return _saleEnd; }
+    int getMinLevel() const { return _minLevel; }
+    int getSecondLevelValue() const { return _secondLevelValue; }
+    int getRequiredVersion() const { return _requiredVersion; }
+    bool getIsNew() const { return _isNew; }
+    int getMarketMask() const { return _marketMask; }
+    int getOrder() const { return _order; }
+    const std::string& getSku() const { return _sku; }
+    const std::string& getSecondSku() const { return _secondSku; }
+    const std::string& getRealPriceText() const { return _realPriceText; }
+    const std::string& getOriginalRealPriceText() const { return _originalRealPriceText; }
+    void setOriginalRealPriceText(const std::string& text) { _originalRealPriceText = text; }
+    const std::string& getCurrencyCode() const { return _currencyCode; }
+    float getStorePrice() const { return _storePrice; }
+    bool isPurchasable() const { return _purchasable; }
+    int64_t getPriceMicros() const { return _priceMicros; }
+    int getOwnedCount() const { return _ownedCount; }
+    void setOwnedCount(int count) { _ownedCount = count; }
+
+  protected:
+    // The base keys; throws std::invalid_argument like ParserHelper.
+    void readBase(const rapidjson::Value& json);
+
+  private:
+    static bool validPriceCurrency(Currency currency);
+    // The final real-money price as the shop shows it: whole units for the Iranian flavour,
+    // else two decimals.
+    std::string realMoneyText(float price) const;
+    bool saleWindowOpen() const;
+
+    int64_t _id = -1;
+    int64_t _uniqueId = -1;
+    int _ownedCount = 0;
+    ShopItemType _type = ShopItemType::Untyped;
+    int _subType = 0;
+    std::string _name;
+    std::string _description;
+    std::string _icon;
+    std::string _secondIcon;
+    // Indexed by currency number 1 to 6; entry 0 is unused.
+    std::array<float, 7> _prices{};
+    std::array<int, 7> _offPercents{};
+    int64_t _saleStart = 0;
+    int64_t _saleEnd = 0;
+    int _minLevel = 0;
+    int _secondLevelValue = 1000;
+    int _requiredVersion = 0;
+    bool _visible = true;
+    bool _isNew = false;
+    int _marketMask = 0;
+    int _order = 0;
+    std::string _sku;
+    std::string _secondSku;
+    std::string _realPriceText;
+    std::string _originalRealPriceText;
+    std::string _currencyCode;
+    float _storePrice = -1;
+    bool _purchasable = false;
+    int64_t _priceMicros = 0;
+};
+
+}  // namespace Galdora

@@ -1,0 +1,501 @@
+#include "game/roosters/shop_system.h"
+
+#include <openssl/evp.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/events/event_dispatcher.h"
+#include "engine/events/event_listener.h"
+#include "engine/runtime/director.h"
+#include "engine/runtime/scheduler.h"
+#include "engine/storage/file_utils.h"
+#include "engine/storage/key_value_store.h"
+#include "game/core/build_settings.h"
+#include "game/core/game_helpers.h"
+#include "game/core/game_options.h"
+#include "game/core/parser_helper.h"
+#include "game/roosters/armor_shop_item.h"
+#include "game/roosters/consumable_shop_item.h"
+#include "game/roosters/inventory_system.h"
+#include "game/roosters/package_shop_item.h"
+#include "game/roosters/rooster_services.h"
+#include "game/roosters/training_system.h"
+#include "game/roosters/weapon_shop_item.h"
+#include "game/shop/daily_login_system.h"
+#include "game/shop/live_ops_system.h"
+#include "game/shop/piggy_bank_manager.h"
+#include "game/shop/quest_system.h"
+
+namespace Galdora {
+
+namespace {
+
+using Json = rapidjson::Value;
+
+// The tag stored when the digest cannot be computed; it never equals a digest.
+constexpr const char* kFallbackTag = "invalid";
+// What a missing tag reads as; never equals a digest either.
+constexpr const char* kMissingTag = "placeholder";
+constexpr int kIranianFlavor = 1;
+
+std::unique_ptr<ShopSystem>& instanceSlot() {
+    static std::unique_ptr<ShopSystem> instance;
+    return instance;
+}
+
+std::string md5Hex(const std::string& text) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (EVP_Digest(text.data(), text.size(), digest, &size, EVP_md5(), nullptr) != 1) {
+        return {};
+    }
+    static const char* const kHex = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(size * 2);
+    for (unsigned int i = 0; i < size; ++i) {
+        hex += kHex[digest[i] >> 4];
+        hex += kHex[digest[i] & 0x0f];
+    }
+    return hex;
+}
+
+std::string compactJson(const Json& value) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    value.Accept(writer);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+engine::Scheduler* scheduler() {
+    return engine::Director::getInstance()->getScheduler();
+}
+
+}  // namespace
+
+ShopSystem* ShopSystem::getInstance() {
+    auto& instance = instanceSlot();
+    if (!instance) {
+        instance.reset(new ShopSystem());
+    }
+    return instance.get();
+}
+
+void ShopSystem::destroyInstance() {
+    instanceSlot().reset();
+}
+
+ShopSystem::~ShopSystem() {
+    stopListeningForStoreDetails();
+    if (engine::Director::hasInstance()) {
+        scheduler()->unschedule(kTimerKey, this);
+    }
+}
+
+template <class Item>
+void ShopSystem::addItems(const Json& data, const char* key) {
+    const Json& list = ParserHelper::getArray(ParserHelper::getMember(data, key));
+    for (const Json& entry : list.GetArray()) {
+        auto item = std::make_unique<Item>();
+        // The catalogue is keyed by 32-bit ids; an id outside that range cannot be keyed.
+        if (!item->initFromJson(entry) || item->getId() != static_cast<int>(item->getId())) {
+            continue;
+        }
+        const int id = static_cast<int>(item->getId());
+        _items[id] = std::move(item);
+    }
+}
+
+bool ShopSystem::initFromServer(const Json& reply) {
+    // The store products point into the catalogue, so they go with it.
+    _itemsBySku.clear();
+    _items.clear();
+    try {
+        const Json& data = ParserHelper::getValueByKey<const Json&>(reply, "data");
+        if (ParserHelper::memberValid(data, "secretShop")) {
+            const Json& secretShop = data["secretShop"];
+            const double chainFactor =
+                ParserHelper::memberValid(secretShop, "dailyChainFactor")
+                    ? ParserHelper::getValueByKey<double>(secretShop, "dailyChainFactor")
+                    : 0.0;
+            if (ParserHelper::memberValid(secretShop, "dailyRewards")) {
+                DailyLoginSystem::getInstance()->initDailyRewards(secretShop["dailyRewards"]);
+            }
+            if (ParserHelper::memberValid(secretShop, "dailyChainInfos")) {
+                DailyLoginSystem::getInstance()->initDailyChainRewards(
+                    secretShop["dailyChainInfos"], chainFactor);
+            }
+        }
+        QuestSystem::getInstance()->initBaseQuests(data);
+        if (ParserHelper::memberValid(data, "trainingRooms")) {
+            TrainingSystem::getInstance()->initTrainingRooms(data["trainingRooms"]);
+        }
+        addItems<ArmorShopItem>(data, "armors");
+        addItems<WeaponShopItem>(data, "weapons");
+        RoosterServices::get().initServerMessages(data);
+        addItems<ConsumableShopItem>(data, "consumable");
+        addItems<PackageShopItem>(data, "packages");
+        for (const auto& [id, item] : _items) {
+            if (!item->getSku().empty()) {
+                _itemsBySku[item->getSku()] = item.get();
+            }
+        }
+        GameOptions::getInstance()->initServerConfig(data);
+        RoosterServices::get().initUserConfig(data);
+        PiggyBankManager::getInstance()->initConfig(data);
+        scheduler()->schedule([this](float elapsed) { oneSecondUpdate(elapsed); }, this, 1.0f,
+                              false, kTimerKey);
+        listenForStoreDetails();
+        LiveOpsSystem::getInstance()->init(reply);
+    } catch (const std::invalid_argument&) {
+        return false;
+    }
+    // Only a reply that went through whole is worth serving again.
+    updateCachedItems(reply);
+    _initialised = true;
+    return true;
+}
+
+std::string ShopSystem::cachePath() {
+    return engine::FileUtils::getInstance()->getWritablePath() + kCacheFileName;
+}
+
+void ShopSystem::updateCachedItems(const Json& reply) {
+    if (GameHelpers::fileExist(cachePath())) {
+        GameHelpers::removeFile(cachePath());
+    }
+    cacheItems(reply);
+}
+
+void ShopSystem::cacheItems(const Json& reply) {
+    const std::string text = compactJson(reply);
+    auto* store = engine::KeyValueStore::getInstance();
+    if (!GameHelpers::writeToFileInPath(cachePath(), text)) {
+        store->setStringForKey(kVersionKey, kNoVersion);
+        return;
+    }
+    if (reply.IsObject() && reply.HasMember("data")) {
+        if (auto version = ParserHelper::tryGetValueByKey<std::string>(reply["data"], "version")) {
+            store->setStringForKey(kVersionKey, *version);
+        }
+    }
+    store->setStringForKey(kCacheTagKey, getIntegrityHash(text));
+}
+
+std::string ShopSystem::getIntegrityHash(const std::string& text) const {
+    const std::string digest = md5Hex(GameOptions::getInstance()->getServerBaseAddress() + text +
+                                      BuildSettings::getInstance()->getItemsCacheSalt());
+    return digest.empty() ? kFallbackTag : digest;
+}
+
+void ShopSystem::discardCache() {
+    if (GameHelpers::fileExist(cachePath())) {
+        GameHelpers::removeFile(cachePath());
+    }
+    engine::KeyValueStore::getInstance()->setStringForKey(kVersionKey, kNoVersion);
+}
+
+bool ShopSystem::loadItemsFromCache() {
+    if (!GameHelpers::fileExist(cachePath())) {
+        discardCache();
+        return false;
+    }
+    const std::string text = engine::FileUtils::getInstance()->getStringFromFile(cachePath());
+    const std::string stored =
+        engine::KeyValueStore::getInstance()->getStringForKey(kCacheTagKey, kMissingTag);
+    if (getIntegrityHash(text) != stored) {
+        RoosterServices::get().trackEvent(kCacheIntegrityEvent);
+        discardCache();
+        return false;
+    }
+    rapidjson::Document reply;
+    if (!ParserHelper::parseDocument(text, reply)) {
+        discardCache();
+        return false;
+    }
+    purge();
+    if (!initFromServer(reply)) {
+        discardCache();
+        return false;
+    }
+    return true;
+}
+
+void ShopSystem::purge() {
+    _itemsBySku.clear();
+    _items.clear();
+    _easterEggCosts.clear();
+    _easterEggRechargeTime = 0;
+    stopListeningForStoreDetails();
+    _initialised = false;
+}
+
+void ShopSystem::listenForStoreDetails() {
+    stopListeningForStoreDetails();
+    _storeDetailsListener = engine::EventListenerCustom::create(
+        kStoreDetailsEvent, [this](engine::EventCustom* event) { customEventsCallback(event); });
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(
+        _storeDetailsListener.get(), 1);
+}
+
+void ShopSystem::stopListeningForStoreDetails() {
+    if (_storeDetailsListener && engine::Director::hasInstance()) {
+        engine::Director::getInstance()->getEventDispatcher()->removeEventListener(
+            _storeDetailsListener.get());
+    }
+    _storeDetailsListener = nullptr;
+}
+
+void ShopSystem::oneSecondUpdate(float elapsed) {
+    if (!RoosterServices::get().sessionLoaded()) {
+        return;
+    }
+    for (const auto& [id, item] : _items) {
+        item->oneSecondUpdate(elapsed);
+    }
+}
+
+RoosterShopItem* ShopSystem::getItemByUniqueId(int64_t uniqueId) const {
+    for (const auto& [id, item] : _items) {
+        if (item->getUniqueId() == uniqueId) {
+            return dynamic_cast<RoosterShopItem*>(item.get());
+        }
+    }
+    return nullptr;
+}
+
+int ShopSystem::getParentId(int id) const {
+    if (id <= 0) {
+        return 0;
+    }
+    const auto* item = getItemById<RoosterShopItem>(id);
+    return item ? item->getBaseItemId() : 0;
+}
+
+std::vector<ShopItemBase*> ShopSystem::getAllItems() const {
+    std::vector<ShopItemBase*> items;
+    items.reserve(_items.size());
+    for (const auto& [id, item] : _items) {
+        items.push_back(item.get());
+    }
+    return items;
+}
+
+std::vector<ShopItemBase*> ShopSystem::getAllItemsOrdered() const {
+    std::vector<ShopItemBase*> items = getAllItems();
+    std::stable_sort(items.begin(), items.end(), [](const ShopItemBase* a, const ShopItemBase* b) {
+        return a->getOrder() < b->getOrder();
+    });
+    return items;
+}
+
+std::vector<ShopItemBase*> ShopSystem::getItemsByType(ShopItemType type) const {
+    std::vector<ShopItemBase*> items;
+    for (const auto& [id, item] : _items) {
+        if (item->isOfType(type) && item->isVisible()) {
+            items.push_back(item.get());
+        }
+    }
+    return items;
+}
+
+std::vector<ShopItemBase*> ShopSystem::getAllItemsByType(ShopItemType type) const {
+    std::vector<ShopItemBase*> items;
+    for (const auto& [id, item] : _items) {
+        if (item->isOfType(type)) {
+            items.push_back(item.get());
+        }
+    }
+    return items;
+}
+
+std::vector<ShopItemBase*> ShopSystem::getItemsByTypeAndSubType(ShopItemType type,
+                                                                int subType) const {
+    std::vector<ShopItemBase*> items;
+    for (const auto& [id, item] : _items) {
+        if (item->isOfType(type) && item->getSubType() == subType) {
+            items.push_back(item.get());
+        }
+    }
+    return items;
+}
+
+std::vector<ShopItemBase*> ShopSystem::getItemsByCurrency(Currency currency) const {
+    std::vector<ShopItemBase*> items;
+    for (const auto& [id, item] : _items) {
+        if (item->isVisible() && item->getFinalPrice(currency) > 0) {
+            items.push_back(item.get());
+        }
+    }
+    return items;
+}
+
+ShopSystem::ItemsByLevel ShopSystem::getRoosterItemsGroupedByMinLevel(bool hideOwned) const {
+    ItemsByLevel groups;
+    for (const auto& [id, entry] : _items) {
+        auto* item = dynamic_cast<RoosterShopItem*>(entry.get());
+        if (!item || !item->getIsBaseCard() || !item->isVisible()) {
+            continue;
+        }
+        if (hideOwned && (item->isOfType(ShopItemType::Consumable) ||
+                          InventorySystem::getInstance()->getUserHasItem(id))) {
+            continue;
+        }
+        groups[item->getMinLevel()].push_back(item);
+    }
+    return groups;
+}
+
+bool ShopSystem::addItemsToInventory(const Json& data) {
+    try {
+        const Json& entries = ParserHelper::getArray(ParserHelper::getMember(data, "inventories"));
+        for (const Json& entry : entries.GetArray()) {
+            if (!entry.IsArray() || entry.Empty() || !entry[0].IsInt()) {
+                continue;
+            }
+            if (auto* item = getItemById(entry[0].GetInt())) {
+                item->updateWithUserData(entry);
+            }
+        }
+    } catch (const std::invalid_argument&) {
+        return false;
+    }
+    return true;
+}
+
+void ShopSystem::updateItems(const Json& items) {
+    for (unsigned i = 0; i < ParserHelper::getArraySize(items); ++i) {
+        const Json& object = items[i];
+        if (!object.IsObject() || !object.HasMember("id") || !object["id"].IsInt()) {
+            continue;
+        }
+        if (auto* item = getItemById(object["id"].GetInt())) {
+            item->initFromJson(object);
+        }
+    }
+}
+
+void ShopSystem::updateSKUsFromMarket() {
+    std::string skus;
+    for (const auto& [id, item] : _items) {
+        if (item->getSku().empty()) {
+            continue;
+        }
+        if (!skus.empty()) {
+            skus += ',';
+        }
+        skus += item->getSku();
+    }
+    RoosterServices::get().queryInventoryInfo(skus);
+}
+
+void ShopSystem::customEventsCallback(engine::EventCustom* event) {
+    if (!event || event->getEventName() != kStoreDetailsEvent) {
+        return;
+    }
+    const auto* details = static_cast<const std::string*>(event->getUserData());
+    if (details) {
+        applyStoreDetails(*details);
+    }
+}
+
+void ShopSystem::applyStoreDetails(const std::string& details) {
+    if (GameOptions::getInstance()->getFlavor() == kIranianFlavor) {
+        return;
+    }
+    rapidjson::Document product;
+    if (ParserHelper::parseDocument(details, product)) {
+        if (auto productId = ParserHelper::tryGetValueByKey<std::string>(product, "productId")) {
+            for (const auto& [id, item] : _items) {
+                if (item->getSku() == *productId) {
+                    item->updateFromMarket(product);
+                }
+            }
+        }
+    }
+    // A second product names the product whose price is shown as an item's list price.
+    for (const auto& [id, item] : _items) {
+        if (item->getSecondSku().empty()) {
+            continue;
+        }
+        for (const auto& [otherId, other] : _items) {
+            if (other->getSku() == item->getSecondSku()) {
+                item->setOriginalRealPriceText(other->getRealPriceText());
+            }
+        }
+    }
+}
+
+ShopItemBase* ShopSystem::getItemBySku(const std::string& sku) const {
+    const auto it = _itemsBySku.find(sku);
+    return it == _itemsBySku.end() ? nullptr : it->second;
+}
+
+int64_t ShopSystem::getMaxSaleTime() const {
+    int64_t latest = 0;
+    for (const auto& [id, item] : _items) {
+        if (item->isOnSale()) {
+            latest = std::max(latest, item->getSaleEnd());
+        }
+    }
+    return latest;
+}
+
+bool ShopSystem::getNewItemExists() const {
+    return std::any_of(_items.begin(), _items.end(),
+                       [](const auto& entry) { return entry.second->getIsNew(); });
+}
+
+bool ShopSystem::getNewItemExists(ShopItemType type) const {
+    return std::any_of(_items.begin(), _items.end(), [type](const auto& entry) {
+        return entry.second->getIsNew() && entry.second->isOfType(type);
+    });
+}
+
+void ShopSystem::addSecretShopItemsId(int itemId, Currency currency) {
+    _secretShopItems.emplace_back(itemId, static_cast<int>(currency));
+}
+
+int ShopSystem::getSecretShopItemsId(int index) const {
+    return index >= 0 && static_cast<size_t>(index) < _secretShopItems.size()
+               ? _secretShopItems[static_cast<size_t>(index)].first
+               : 0;
+}
+
+int ShopSystem::getSecretShopItemsCurrency(int index) const {
+    return index >= 0 && static_cast<size_t>(index) < _secretShopItems.size()
+               ? _secretShopItems[static_cast<size_t>(index)].second
+               : -1;
+}
+
+int ShopSystem::getSecretShopItemsCurrencyByItemId(int itemId) const {
+    for (const auto& [id, currency] : _secretShopItems) {
+        if (id == itemId) {
+            return currency;
+        }
+    }
+    return -1;
+}
+
+void ShopSystem::setEasterEggInfo(const Json& config) {
+    if (!config.IsObject()) {
+        return;
+    }
+    const auto costs = config.FindMember("easterEggsCost");
+    if (costs != config.MemberEnd() && costs->value.IsArray()) {
+        for (const Json& entry : costs->value.GetArray()) {
+            if (entry.IsArray() && entry.Size() >= 2 && entry[0].IsInt() && entry[1].IsInt()) {
+                _easterEggCosts.emplace_back(static_cast<float>(entry[0].GetInt()),
+                                             static_cast<float>(entry[1].GetInt()));
+            }
+        }
+    }
+    const auto recharge = config.FindMember("easterEggsRechargeTime");
+    if (recharge != config.MemberEnd() && recharge->value.IsInt64()) {
+        _easterEggRechargeTime = recharge->value.GetInt64();
+    }
+}
+
+}  // namespace Galdora

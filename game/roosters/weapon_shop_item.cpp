@@ -1,0 +1,81 @@
+#include "game/roosters/weapon_shop_item.h"
+
+#include "engine/runtime/random.h"
+#include "game/core/parser_helper.h"
+#include "game/fight/weapon_pattern_data.h"
+#include "game/roosters/json_reading.h"
+
+namespace Galdora {
+
+namespace {
+
+using Json = rapidjson::Value;
+
+std::string entryAt(const std::vector<std::string>& list, int index) {
+    return index >= 0 && static_cast<size_t>(index) < list.size() ? list[static_cast<size_t>(index)]
+                                                                  : std::string();
+}
+
+}  // namespace
+
+WeaponShopItem::WeaponShopItem() = default;
+WeaponShopItem::~WeaponShopItem() = default;
+
+bool WeaponShopItem::initFromJson(const Json& json) {
+    if (!RoosterShopItem::initFromJson(json)) {
+        return false;
+    }
+    return readsWithoutError([&] {
+        if (json.HasMember("i")) {
+            const Json& damage =
+                ParserHelper::getArrayItem<const Json&>(ParserHelper::getMember(json, "i"), 1);
+            _minDamage = ParserHelper::getArrayItem<int>(damage, 0);
+            _maxDamage = ParserHelper::getArrayItem<int>(damage, 1);
+            _drawChance = ParserHelper::getArrayItem<int>(damage, 2);
+        }
+        if (json.HasMember("an")) {
+            const Json& animations = ParserHelper::getValueByKey<const Json&>(json, "an");
+            std::vector<std::string>* lists[] = {&_attackAnimations, &_dodgeAnimations,
+                                                 &_hitAnimations};
+            for (unsigned i = 0; i < 3; ++i) {
+                *lists[i] = readArrayItems<std::string>(
+                    ParserHelper::getArrayItem<const Json&>(animations, i));
+            }
+        }
+        _stanceAnimation = entryAt(_attackAnimations, 0);
+        readOptional(json, "sa", _stanceAnimation);
+        if (json.HasMember("pt")) {
+            auto pattern = std::make_unique<WeaponPatternData>();
+            if (pattern->initFromJson(ParserHelper::getValueByKey<std::string>(json, "pt"))) {
+                _pattern = std::move(pattern);
+            }
+        }
+    });
+}
+
+std::string WeaponShopItem::getAttackAnimation() {
+    if (_attackAnimations.empty()) {
+        return {};
+    }
+    _lastAttackIndex =
+        static_cast<int>(static_cast<size_t>(engine::Random::lrand48()) % _attackAnimations.size());
+    return _attackAnimations[static_cast<size_t>(_lastAttackIndex)];
+}
+
+std::string WeaponShopItem::getAttackAnimation(int index) const {
+    return entryAt(_attackAnimations, index);
+}
+
+std::string WeaponShopItem::getHitAnimation() const {
+    return randomEntry(_hitAnimations);
+}
+
+std::string WeaponShopItem::getDodgeAnimation() const {
+    return randomEntry(_dodgeAnimations);
+}
+
+std::string WeaponShopItem::getAttackSfx() {
+    return entryAt(getAttackSounds(), _lastAttackIndex);
+}
+
+}  // namespace Galdora
