@@ -5,10 +5,12 @@
 #include "engine/events/event_dispatcher.h"
 #include "engine/runtime/director.h"
 #include "engine/runtime/scheduler.h"
+#include "game/account/game_analytics_helper.h"
 #include "game/core/game_helpers.h"
 #include "game/core/parser_helper.h"
+#include "game/core/request_hooks.h"
+#include "game/core/user_system.h"
 #include "game/roosters/json_reading.h"
-#include "game/roosters/rooster_services.h"
 #include "game/roosters/rooster_shop_item.h"
 #include "game/roosters/rooster_system.h"
 #include "game/roosters/shop_system.h"
@@ -91,7 +93,7 @@ RepairState InventoryItemData::computeRepairState() const {
         return RepairState::None;
     }
     const int full = owned->getMaxUses();
-    const int64_t now = RoosterServices::get().nowTime();
+    const int64_t now = UserSystem::getInstance()->getNowTime();
     if (_remainingUses == full) {
         return _repairEndTime > now ? RepairState::Repairing : RepairState::Ready;
     }
@@ -129,11 +131,11 @@ void InventoryItemData::repairItem(int64_t seconds) {
         return;
     }
     _remainingUses = owned->getMaxUses();
-    _repairEndTime = seconds != 0 ? RoosterServices::get().nowTime() + seconds : 0;
+    _repairEndTime = seconds != 0 ? UserSystem::getInstance()->getNowTime() + seconds : 0;
 }
 
 int64_t InventoryItemData::getRepairRemainingTime() const {
-    return _repairEndTime - RoosterServices::get().nowTime();
+    return _repairEndTime - UserSystem::getInstance()->getNowTime();
 }
 
 RoosterShopItem* InventoryItemData::upgrade() {
@@ -221,7 +223,7 @@ std::pair<int, int> InventorySystem::addItemCount(int itemId, int cards) {
         _records[itemId] = std::move(created);
         counts = {0, cards};
     }
-    RoosterServices::get().cardsResourceEvent(itemId, cards);
+    GameAnalyticsHelper::getInstance()->cardsResourceEvent(itemId, cards);
     return counts;
 }
 
@@ -287,10 +289,10 @@ void InventorySystem::oneSecondUpdate() {
                 record->setRemainingUses(owned->getMaxUses());
             }
             if (const ShopItemBase* base = shop()->getItemById(record->getItemId())) {
-                RoosterServices::get().showMessage(GameHelpers::formatLocalized(
+                RequestHooks::get().showMessage(GameHelpers::formatLocalized(
                     GameHelpers::getLocalString(kRepairedText), base->getName()));
             }
-            RoosterServices::get().setInventoryChanged();
+            UserSystem::getInstance()->inventoryChanged = true;
             engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
                 kChangedEvent);
         }

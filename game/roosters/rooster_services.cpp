@@ -1,18 +1,42 @@
 #include "game/roosters/rooster_services.h"
 
+#include <rapidjson/document.h>
+
+#include <cstdint>
+#include <optional>
+
 #include "game/core/core_hooks.h"
+#include "game/core/service_hooks.h"
+#include "game/roosters/inventory_system.h"
+#include "game/roosters/rooster_shop_item.h"
+#include "game/roosters/rooster_system.h"
+#include "game/roosters/shop_system.h"
+#include "game/roosters/training_system.h"
 
 namespace Galdora {
 
-RoosterServices::RoosterServices() : nowTime([] { return CoreHooks::get().nowTime(); }) {}
-
-RoosterServices& RoosterServices::get() {
-    static RoosterServices services;
-    return services;
-}
-
-void RoosterServices::reset() {
-    get() = RoosterServices();
+void RoosterServices::installSessionHooks() {
+    using Json = rapidjson::Value;
+    ServiceHooks& hooks = ServiceHooks::get();
+    hooks.initTrainingRoomInfo = [](const Json& info) {
+        TrainingSystem::getInstance()->initTrainingRoomInfo(info);
+    };
+    hooks.initInventory = [](const Json& data) { InventorySystem::getInstance()->init(data); };
+    hooks.setDefaultRoosterId = [](int64_t id) {
+        RoosterSystem::getInstance()->setDefaultRoosterId(id);
+    };
+    hooks.purgeShop = [] { ShopSystem::getInstance()->purge(); };
+    hooks.purgeTraining = [] { TrainingSystem::getInstance()->purge(); };
+    hooks.purgeInventory = [] { InventorySystem::getInstance()->purge(); };
+    hooks.purgeRoosters = [] { RoosterSystem::getInstance()->purge(); };
+    hooks.maxRoosterLevel = [] { return RoosterSystem::getInstance()->getMaxRoosterLevel(); };
+    hooks.cardRarityOfItem = [](int itemId) -> std::optional<int> {
+        const auto* item = ShopSystem::getInstance()->getItemById<RoosterShopItem>(itemId);
+        return item ? std::optional<int>(static_cast<int>(item->getRarity())) : std::nullopt;
+    };
+    CoreHooks::get().initRoosterLevelXp = [](const Json& levels) {
+        RoosterSystem::getInstance()->initRoosterLevelXp(levels);
+    };
 }
 
 }  // namespace Galdora

@@ -5,8 +5,8 @@
 #include "game/core/game_helpers.h"
 #include "game/core/game_options.h"
 #include "game/core/parser_helper.h"
+#include "game/core/user_system.h"
 #include "game/roosters/json_reading.h"
-#include "game/roosters/rooster_services.h"
 
 namespace Galdora {
 
@@ -128,7 +128,7 @@ bool ShopItemBase::saleWindowOpen() const {
     if (_saleStart == 0 || _saleEnd == 0) {
         return true;
     }
-    const int64_t now = RoosterServices::get().nowTime();
+    const int64_t now = UserSystem::getInstance()->getNowTime();
     return now >= _saleStart && now <= _saleEnd;
 }
 
@@ -212,7 +212,7 @@ ShopItemLockState ShopItemBase::getLockState() const {
     if (_ownedCount > 0 && (_type == ShopItemType::Weapon || _type == ShopItemType::Armor)) {
         return ShopItemLockState::Owned;
     }
-    if (RoosterServices::get().playerLevel() < _minLevel) {
+    if (UserSystem::getInstance()->level < _minLevel) {
         return ShopItemLockState::LevelTooLow;
     }
     return ShopItemLockState::Available;

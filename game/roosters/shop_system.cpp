@@ -13,15 +13,19 @@
 #include "engine/runtime/scheduler.h"
 #include "engine/storage/file_utils.h"
 #include "engine/storage/key_value_store.h"
+#include "game/account/analytics_wrapper.h"
 #include "game/core/build_settings.h"
 #include "game/core/game_helpers.h"
 #include "game/core/game_options.h"
+#include "game/core/notification_system.h"
 #include "game/core/parser_helper.h"
+#include "game/core/platform_helper.h"
+#include "game/core/sku_information_event.h"
+#include "game/core/user_system.h"
 #include "game/roosters/armor_shop_item.h"
 #include "game/roosters/consumable_shop_item.h"
 #include "game/roosters/inventory_system.h"
 #include "game/roosters/package_shop_item.h"
-#include "game/roosters/rooster_services.h"
 #include "game/roosters/training_system.h"
 #include "game/roosters/weapon_shop_item.h"
 #include "game/shop/daily_login_system.h"
@@ -134,7 +138,7 @@ bool ShopSystem::initFromServer(const Json& reply) {
         }
         addItems<ArmorShopItem>(data, "armors");
         addItems<WeaponShopItem>(data, "weapons");
-        RoosterServices::get().initServerMessages(data);
+        NotificationSystem::getInstance()->initServerMessages(data);
         addItems<ConsumableShopItem>(data, "consumable");
         addItems<PackageShopItem>(data, "packages");
         for (const auto& [id, item] : _items) {
@@ -143,7 +147,7 @@ bool ShopSystem::initFromServer(const Json& reply) {
             }
         }
         GameOptions::getInstance()->initServerConfig(data);
-        RoosterServices::get().initUserConfig(data);
+        UserSystem::getInstance()->initConfig(data);
         PiggyBankManager::getInstance()->initConfig(data);
         scheduler()->schedule([this](float elapsed) { oneSecondUpdate(elapsed); }, this, 1.0f,
                               false, kTimerKey);
@@ -206,7 +210,7 @@ bool ShopSystem::loadItemsFromCache() {
     const std::string stored =
         engine::KeyValueStore::getInstance()->getStringForKey(kCacheTagKey, kMissingTag);
     if (getIntegrityHash(text) != stored) {
-        RoosterServices::get().trackEvent(kCacheIntegrityEvent);
+        AnalyticsWrapper::trackEvent(kCacheIntegrityEvent);
         discardCache();
         return false;
     }
@@ -249,7 +253,7 @@ void ShopSystem::stopListeningForStoreDetails() {
 }
 
 void ShopSystem::oneSecondUpdate(float elapsed) {
-    if (!RoosterServices::get().sessionLoaded()) {
+    if (!UserSystem::getInstance()->loaded) {
         return;
     }
     for (const auto& [id, item] : _items) {
@@ -388,16 +392,15 @@ void ShopSystem::updateSKUsFromMarket() {
         }
         skus += item->getSku();
     }
-    RoosterServices::get().queryInventoryInfo(skus);
+    PlatformHelper::queryInventoryInfo(skus);
 }
 
 void ShopSystem::customEventsCallback(engine::EventCustom* event) {
     if (!event || event->getEventName() != kStoreDetailsEvent) {
         return;
     }
-    const auto* details = static_cast<const std::string*>(event->getUserData());
-    if (details) {
-        applyStoreDetails(*details);
+    if (const auto* details = dynamic_cast<const SkuInformationEvent*>(event)) {
+        applyStoreDetails(details->json);
     }
 }
 

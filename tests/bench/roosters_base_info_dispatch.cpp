@@ -24,8 +24,8 @@ std::string item(int id, const char* type, const std::string& extra) {
            R"(.png"], "p": [0, 120, 2500, 0, 0, 0], "o": [0, 10, 0, 0, 0, 0],
            "od": [1000000, 2000000], "li": [12, 1000, 3], "a": [true, false], "or": )" +
            std::to_string(id % 17) + R"(, "rr": 2, "v": [)" + std::to_string(id + 1) + ", " +
-           std::to_string(id + 2) + R"(], "i": [[20, 15, 60], )" + extra +
-           R"(], "upi": [)" + std::to_string(id) +
+           std::to_string(id + 2) + R"(], "i": [[20, 15, 60], )" + extra + R"(], "upi": [)" +
+           std::to_string(id) +
            R"(, 1, 10, 400], "s": [["a.mp3", "b.mp3"], ["c.mp3"], ["d.mp3"], ["e.mp3"]])";
 }
 
@@ -38,11 +38,10 @@ std::string catalogueText() {
                   R"(, "ap": {"head": "helmet", "comb": "NULL"}})";
         weapons += separator() + item(20000 + i * 3, "[1, 0]", "[5, 9, 40]") +
                    R"(, "an": [["Attack1", "Attack2"], ["Dodge1"], ["Hit1"]], "sa": "Stance"})";
-        consumables += separator() + item(30000 + i * 3, "[3, 31]", "[10, 20, 50]") +
-                       R"(, "mai": 3})";
-        packages += separator() + item(40000 + i * 3, "[7, 41]", "[0]") +
-                    R"(, "sku": ["pack_)" + std::to_string(i) +
-                    R"("], "cur": [0, 50, 100, 0, 0, 0], "che": 2})";
+        consumables +=
+            separator() + item(30000 + i * 3, "[3, 31]", "[10, 20, 50]") + R"(, "mai": 3})";
+        packages += separator() + item(40000 + i * 3, "[7, 41]", "[0]") + R"(, "sku": ["pack_)" +
+                    std::to_string(i) + R"("], "cur": [0, 50, 100, 0, 0, 0], "che": 2})";
     }
     return R"({"msg": "OK", "data": {"version": "bench", "armors": [)" + armors +
            R"(], "weapons": [)" + weapons + R"(], "consumable": [)" + consumables +

@@ -10,11 +10,15 @@
 #include "engine/events/event_listener.h"
 #include "engine/runtime/director.h"
 #include "engine/runtime/scheduler.h"
+#include "game/account/analytics_service.h"
+#include "game/account/game_analytics_helper.h"
 #include "game/roosters/rooster_shop_item.h"
 #include "roosters_test.h"
 
 namespace {
 
+using Galdora::EGAItemId;
+using Galdora::GameAnalyticsHelper;
 using Galdora::InventoryItemData;
 using Galdora::InventorySystem;
 using Galdora::RepairState;
@@ -129,7 +133,7 @@ TEST_F(InventorySystemTest, AFinishedRepairIsAnnouncedOnce) {
     runSeconds(3);
     EXPECT_EQ(messages, std::vector<std::string>{"Iron Helmet is repaired"});
     EXPECT_EQ(changes, 1);
-    EXPECT_TRUE(inventoryChanged);
+    EXPECT_TRUE(user()->inventoryChanged);
     EXPECT_EQ(helmet->getStoredRepairState(), RepairState::Ready);
     EXPECT_EQ(helmet->getRemainingUses(), 12) << "not the base item's 10";
     EXPECT_EQ(inventory()->getRepairState(101), RepairState::Ready);
@@ -191,7 +195,13 @@ TEST_F(InventorySystemTest, CardsAndUsesMakeRecordsForItemsNotOwned) {
     EXPECT_EQ(shield->getRemainingUses(), 20);
     EXPECT_TRUE(shield->getNewFlag());
     EXPECT_TRUE(inventory()->newItemAvailable());
-    EXPECT_EQ(cardEvents, (std::vector<std::pair<int, int>>{{101, 3}, {105, 4}}));
+    // Cards reach analytics by the item's rarity.
+    const auto& cards = Galdora::AnalyticsService::getInstance()->getResourceEvents();
+    ASSERT_EQ(cards.size(), 2u);
+    EXPECT_EQ(cards[0].itemId, GameAnalyticsHelper::getAnalyticsItemIdString(EGAItemId::rareCard));
+    EXPECT_FLOAT_EQ(cards[0].amount, 3);
+    EXPECT_EQ(cards[1].itemId, GameAnalyticsHelper::getAnalyticsItemIdString(EGAItemId::epicCard));
+    EXPECT_FLOAT_EQ(cards[1].amount, 4);
 
     EXPECT_EQ(inventory()->addRemainingCount(301, 2), std::make_pair(3, 5));
     EXPECT_EQ(inventory()->addRemainingCount(201, 6), std::make_pair(0, 6));

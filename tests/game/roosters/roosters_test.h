@@ -10,8 +10,13 @@
 #include "engine/runtime/clock.h"
 #include "engine/runtime/director.h"
 #include "engine/runtime/random.h"
+#include "engine/storage/file_utils.h"
 #include "engine/storage/key_value_store.h"
-#include "game/core/core_test.h"
+#include "game/account/analytics_wrapper.h"
+#include "game/account/attribution_service.h"
+#include "game/core/request_hooks.h"
+#include "game/core/services_test.h"
+#include "game/core/user_system.h"
 #include "game/roosters/inventory_system.h"
 #include "game/roosters/rooster_services.h"
 #include "game/roosters/rooster_system.h"
@@ -20,40 +25,38 @@
 
 namespace roosters_test {
 
-// The core test setting (temporary writable directory, game fixtures, options loaded in
-// English: global flavour, market bits 128, minimum server version 7) plus fresh rooster, shop,
-// inventory and gym singletons, a fixed clock at kNow and recorders of what the models tell
-// the session, analytics, the host and the background node.
-class RoostersTest : public core_test::CoreTest {
+// The services setting (recording host, fresh session and analytics) over the game fixtures,
+// with the options loaded in English (global flavour, market bits 128, minimum server version
+// 7, server "us-2"), fresh rooster, shop, inventory and gym singletons wired into the session,
+// a fixed clock at kNow, a player of level 10 with the base-info read, and the background
+// node's messages collected.
+class RoostersTest : public services_test::ServicesTest {
   protected:
     static constexpr int64_t kNow = 1500000;
+    // The attribution token of the cache-integrity event.
+    static constexpr const char* kIntegrityToken = "integrity-token";
 
     void SetUp() override {
-        CoreTest::SetUp();
-        loadOptions("en");
+        ServicesTest::SetUp();
+        engine::FileUtils::getInstance()->setDefaultResourceRootPath(
+            testing_support::fixturePath("game"));
+        core_test::CoreTest::loadOptions("en");
         engine::Clock::setFixedSeconds(kNow);
         engine::Random::seedLrand48(7);
-        auto& services = Galdora::RoosterServices::get();
-        services.playerLevel = [this] { return playerLevel; };
-        services.sessionLoaded = [this] { return sessionLoaded; };
-        services.setInventoryChanged = [this] { inventoryChanged = true; };
-        services.trackEvent = [this](const std::string& name) { trackedEvents.push_back(name); };
-        services.queryInventoryInfo = [this](const std::string& skus) {
-            storeQueries.push_back(skus);
+        Galdora::RoosterServices::installSessionHooks();
+        Galdora::RequestHooks::get().showMessage = [this](const std::string& text) {
+            messages.push_back(text);
         };
-        services.showMessage = [this](const std::string& text) { messages.push_back(text); };
-        services.cardsResourceEvent = [this](int itemId, int cards) {
-            cardEvents.emplace_back(itemId, cards);
-        };
+        Galdora::AnalyticsWrapper::initialize();
+        Galdora::AnalyticsWrapper::eventTokenTable[Galdora::ShopSystem::kCacheIntegrityEvent] =
+            kIntegrityToken;
+        user()->level = 10;
+        user()->loaded = true;
     }
     void TearDown() override {
-        resetRoosters();
-        engine::Clock::useRealTime();
-        CoreTest::TearDown();
-    }
-    static void resetRoosters() {
         destroySystems();
-        Galdora::RoosterServices::reset();
+        Galdora::RequestHooks::reset();
+        ServicesTest::TearDown();
     }
     static void destroySystems() {
         Galdora::ShopSystem::destroyInstance();
@@ -67,6 +70,7 @@ class RoostersTest : public core_test::CoreTest {
         engine::KeyValueStore::destroyInstance();
     }
 
+    static Galdora::UserSystem* user() { return Galdora::UserSystem::getInstance(); }
     static Galdora::ShopSystem* shop() { return Galdora::ShopSystem::getInstance(); }
     static Galdora::InventorySystem* inventory() { return Galdora::InventorySystem::getInstance(); }
     static Galdora::RoosterSystem* roosters() { return Galdora::RoosterSystem::getInstance(); }
@@ -76,8 +80,10 @@ class RoostersTest : public core_test::CoreTest {
         return fixture("roosters/" + name);
     }
     // The fixture catalogue, the login's owned items and roosters.
-    void loadCatalogue() { ASSERT_TRUE(shop()->initFromServer(roosterFixture("base_info.json"))); }
-    void loadLogin() {
+    static void loadCatalogue() {
+        ASSERT_TRUE(shop()->initFromServer(roosterFixture("base_info.json")));
+    }
+    static void loadLogin() {
         const rapidjson::Document login = roosterFixture("login.json");
         ASSERT_TRUE(inventory()->init(login["data"]));
         ASSERT_TRUE(roosters()->addUserRoostersDataArray(login["data"]));
@@ -89,14 +95,24 @@ class RoostersTest : public core_test::CoreTest {
             engine::Director::getInstance()->mainLoop(1.0f);
         }
     }
+    // How often the cache-integrity event reached the attribution service.
+    static size_t integrityReports() {
+        size_t count = 0;
+        for (const auto& event : Galdora::AttributionService::getInstance()->getEvents()) {
+            count += event.token == kIntegrityToken ? 1 : 0;
+        }
+        return count;
+    }
+    // The product lists the store was asked about.
+    std::vector<std::string> storeQueries() const {
+        std::vector<std::string> queries;
+        for (const auto& call : host->getCalls("queryInventoryInfo")) {
+            queries.push_back(std::get<std::string>(call.arguments.at(0)));
+        }
+        return queries;
+    }
 
-    int playerLevel = 10;
-    bool sessionLoaded = true;
-    bool inventoryChanged = false;
-    std::vector<std::string> trackedEvents;
-    std::vector<std::string> storeQueries;
     std::vector<std::string> messages;
-    std::vector<std::pair<int, int>> cardEvents;
 };
 
 }  // namespace roosters_test

@@ -308,7 +308,7 @@ TEST_F(ShopCatalogueTest, LockStatesAreTestedInOrder) {
         R"({"id": 3, "t": [1, 0], "n": "x", "p": [1], "o": [], "od": [], "li": [20, 0, 0]})");
     store->setOwnedCount(1);
     EXPECT_EQ(store->getLockState(), ShopItemLockState::WaitingForStoreDetails);
-    playerLevel = 20;
+    user()->level = 20;
     EXPECT_EQ(owned->getLockState(), ShopItemLockState::Owned);
     owned->setOwnedCount(0);
     EXPECT_EQ(owned->getLockState(), ShopItemLockState::Available);

@@ -14,6 +14,7 @@
 #include "engine/storage/file_utils.h"
 #include "engine/storage/key_value_store.h"
 #include "game/core/game_options.h"
+#include "game/core/sku_information_event.h"
 #include "game/roosters/package_shop_item.h"
 #include "roosters_test.h"
 
@@ -63,9 +64,8 @@ class ShopSystemTest : public roosters_test::RoostersTest {
         ASSERT_TRUE(files->writeStringToFile(text, cachePath()));
     }
     static void postStoreDetails(const std::string& json) {
-        std::string text = json;
-        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
-            ShopSystem::kStoreDetailsEvent, &text);
+        Galdora::SkuInformationEvent event(json);
+        engine::Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
     }
 };
 
@@ -97,7 +97,7 @@ TEST_F(ShopSystemTest, ARestartWithoutDataIsServedFromTheCache) {
     EXPECT_TRUE(shop()->isInitialised());
     EXPECT_EQ(training()->getRoomSize(), 3) << "the other systems get their parts again";
     EXPECT_EQ(stored(ShopSystem::kVersionKey), "v42");
-    EXPECT_TRUE(trackedEvents.empty());
+    EXPECT_EQ(integrityReports(), 0u);
     // The rewritten cache still checks out.
     restart();
     EXPECT_TRUE(shop()->loadItemsFromCache());
@@ -110,7 +110,7 @@ TEST_F(ShopSystemTest, AnEditedCacheIsRemovedAndReported) {
     EXPECT_FALSE(shop()->loadItemsFromCache());
     EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(cachePath()));
     EXPECT_EQ(stored(ShopSystem::kVersionKey), "NA");
-    EXPECT_EQ(trackedEvents, std::vector<std::string>{"security_items_cache_integrity"});
+    EXPECT_EQ(integrityReports(), 1u);
     EXPECT_TRUE(shop()->getAllItems().empty());
 }
 
@@ -121,14 +121,14 @@ TEST_F(ShopSystemTest, ACacheWrittenForAnotherServerFailsItsCheck) {
     EXPECT_FALSE(shop()->loadItemsFromCache());
     EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(cachePath()));
     EXPECT_EQ(stored(ShopSystem::kVersionKey), "NA");
-    EXPECT_EQ(trackedEvents, std::vector<std::string>{"security_items_cache_integrity"});
+    EXPECT_EQ(integrityReports(), 1u);
 }
 
 TEST_F(ShopSystemTest, NoCacheFileAsksForFullDataWithoutAReport) {
     engine::KeyValueStore::getInstance()->setStringForKey(ShopSystem::kVersionKey, "v41");
     EXPECT_FALSE(shop()->loadItemsFromCache());
     EXPECT_EQ(stored(ShopSystem::kVersionKey), "NA");
-    EXPECT_TRUE(trackedEvents.empty());
+    EXPECT_EQ(integrityReports(), 0u);
 }
 
 TEST_F(ShopSystemTest, ACacheWhoseDispatchFailsIsRemovedLikeABadOne) {
@@ -141,7 +141,7 @@ TEST_F(ShopSystemTest, ACacheWhoseDispatchFailsIsRemovedLikeABadOne) {
     EXPECT_FALSE(shop()->loadItemsFromCache());
     EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(cachePath()));
     EXPECT_EQ(stored(ShopSystem::kVersionKey), "NA");
-    EXPECT_TRUE(trackedEvents.empty()) << "the tag was right";
+    EXPECT_EQ(integrityReports(), 0u) << "the tag was right";
 }
 
 TEST_F(ShopSystemTest, AFailedDispatchWritesNoCache) {
@@ -172,7 +172,7 @@ TEST_F(ShopSystemTest, TheLaterOfTwoItemsWithOneIdStays) {
 TEST_F(ShopSystemTest, StoreDetailsChangeThePriceTexts) {
     loadCatalogue();
     shop()->updateSKUsFromMarket();
-    EXPECT_EQ(storeQueries, std::vector<std::string>{"gems_small,gems_small_list"});
+    EXPECT_EQ(storeQueries(), std::vector<std::string>{"gems_small,gems_small_list"});
 
     const ShopItemBase* gems = shop()->getItemById(401);
     EXPECT_EQ(gems->getLockState(), ShopItemLockState::WaitingForStoreDetails);
@@ -200,7 +200,7 @@ TEST_F(ShopSystemTest, StoreDetailsChangeThePriceTexts) {
     postStoreDetails(R"({"productId": "gems_small", "price": "9"})");
     EXPECT_TRUE(shop()->getAllItems().empty());
     shop()->updateSKUsFromMarket();
-    EXPECT_EQ(storeQueries.back(), "") << "no real-money items, an empty query";
+    EXPECT_EQ(storeQueries().back(), "") << "no real-money items, an empty query";
 }
 
 TEST_F(ShopSystemTest, TheIranianFlavourIgnoresStoreDetails) {
