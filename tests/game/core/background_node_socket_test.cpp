@@ -89,6 +89,14 @@ TEST_F(SocketConnectionTest, LogoutEndsTheConnectionAndTheNextLoginRegistersTheN
     EXPECT_EQ(registrations(second), std::vector<std::string>{playerB});
 }
 
+TEST_F(SocketConnectionTest, ALoginReplyThatDoesNotReadConnectsNobody) {
+    rapidjson::Document reply = fixture("login_reply.json");
+    reply["data"].RemoveMember("token");
+    EXPECT_FALSE(user()->init(reply["data"]));
+    frames.runSeconds(12);
+    EXPECT_EQ(sockets->sessionCount(), 0u);
+}
+
 TEST_F(SocketConnectionTest, ALostSessionIsReplacedByTheNextAttempt) {
     struct Case {
         const char* what;
