@@ -241,7 +241,6 @@ bool MessageBoxPopup::build(BoxSpec spec, const std::string& reporterFrame) {
         return false;
     }
     const bool news = spec.form == Form::News;
-    _form = spec.form;
     setBlur(true);
     setCloseOnOutsideTouch(true);
     setTouchMode(ClaimAllTouches);

@@ -149,7 +149,6 @@ class MessageBoxPopup : public LayerExtension {
     void placeNewsTop();
     void removeWaitSpinner();
 
-    Form _form = Form::YesNo;
     engine::Scale9Sprite* _frame = nullptr;      // child of the content node
     engine::ui::Button* _closeButton = nullptr;  // may be none
     engine::Sprite* _waitSpinner = nullptr;      // news form, while the picture downloads

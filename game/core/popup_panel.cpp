@@ -7,6 +7,7 @@
 
 #include "engine/runtime/director.h"
 #include "engine/scene/sprite.h"
+#include "game/core/game_options.h"
 #include "game/core/popup_parts.h"
 #include "game/core/sound_manager.h"
 
@@ -148,17 +149,9 @@ bool PopupPanel::addHeader(PopupType type) {
 
     plate->setPosition(lightSize.width / 2, kTitlePlateY);
     light->addChild(plate);
-    const engine::Size plateSize = plate->getContentSize();
-    _titleLabel =
-        gdLabel::createByKey(header.titleKey, kTitleSize, plateSize, engine::TextHAlignment::CENTER,
-                             engine::TextVAlignment::CENTER, LabelStyle::FirstOutlineShadow);
-    if (!_titleLabel) {
-        return false;
-    }
-    _titleLabel->setTextColor(engine::Color4B::WHITE);
-    _titleLabel->setPosition(plateSize.width / 2, plateSize.height / 2);
-    plate->addChild(_titleLabel);
-    return true;
+    _titleLabel = PopupParts::addCentredLabel(
+        plate, GameOptions::getInstance()->getLocalizedString(header.titleKey), kTitleSize);
+    return _titleLabel != nullptr;
 }
 
 bool PopupPanel::addUnderline() {
