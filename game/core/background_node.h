@@ -29,6 +29,11 @@ class ShopItemBase;
 // confirms real-money purchases with the game server between the store's purchase and its
 // consumption, retrying the confirmation until the server accepts it. It also checks a
 // signed-in saved game that belongs to another player.
+//
+// Once made it answers the hooks through which other systems reach it: the toasts of the
+// request layer and the core (RequestHooks::showMessage, CoreHooks::showError), the server's
+// retry interval (CoreHooks::setConfirmRetryInterval), and ServiceHooks::stopPinging and
+// ServiceHooks::scheduleSavedGameCheck.
 class BackgroundNode : public LayerExtension, public engine::SocketIODelegate {
   public:
     // Server configuration number of the socket server address.
