@@ -196,7 +196,13 @@ void gdLabel::setShadow(bool enabled) {
 
 void gdLabel::setIsPointNumber(bool grouped) {
     _isPointNumber = grouped;
-    setString(getString());
+    // The shown text carries the padding setString added; set it again without it, or every
+    // switch of the flag would pad the text once more.
+    std::string text = getString();
+    if (text.size() >= 2 && text.front() == ' ' && text.back() == ' ') {
+        text = text.substr(1, text.size() - 2);
+    }
+    setString(text);
 }
 
 void gdLabel::setAnchorPoint(const engine::Vec2& anchor) {

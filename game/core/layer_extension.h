@@ -130,6 +130,9 @@ class LayerExtension : public engine::LayerColor {
     void setPopEnabled(bool enabled) { _popEnabled = enabled; }
     int getOpenState() const { return _openState; }
     int getLayerKind() const { return _layerKind; }
+    // A screen that is a popup by nature (a message box) says so itself, so that closing it
+    // removes only it even when it was added without pushPopup.
+    void setLayerKind(LayerKind kind) { _layerKind = kind; }
     bool isBlurOn() const { return _blur; }
     engine::Sprite* getBlurSprite() const { return _blurSprite.get(); }
     engine::Sprite* getCaptureSprite() const { return _captureSprite.get(); }

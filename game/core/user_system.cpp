@@ -156,6 +156,7 @@ bool UserSystem::init(const rapidjson::Value& data) {
     } catch (const std::exception&) {
         return false;
     }
+    loggedIn = true;
     return true;
 }
 
@@ -424,6 +425,7 @@ void UserSystem::resetUserSystem() {
     inventoryChanged = false;
     purchaseDone = false;
     loaded = false;
+    loggedIn = false;
     _sameClock = true;
     chatAllowed = true;
     easterEggNextTime = -1;

@@ -93,6 +93,8 @@ class UserSystem {
     bool inventoryChanged = false;
     bool purchaseDone = false;
     bool loaded = false;
+    // Set once a login reply was read whole (the player id is this session's); cleared at reset.
+    bool loggedIn = false;
     bool chatAllowed = true;
     int64_t xpBoosterEnd = 0;
     TutorialSteps tutorialStep = 0;

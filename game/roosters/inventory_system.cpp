@@ -8,9 +8,9 @@
 #include "game/account/game_analytics_helper.h"
 #include "game/core/game_helpers.h"
 #include "game/core/parser_helper.h"
+#include "game/core/request_hooks.h"
 #include "game/core/user_system.h"
 #include "game/roosters/json_reading.h"
-#include "game/roosters/rooster_services.h"
 #include "game/roosters/rooster_shop_item.h"
 #include "game/roosters/rooster_system.h"
 #include "game/roosters/shop_system.h"
@@ -289,7 +289,7 @@ void InventorySystem::oneSecondUpdate() {
                 record->setRemainingUses(owned->getMaxUses());
             }
             if (const ShopItemBase* base = shop()->getItemById(record->getItemId())) {
-                RoosterServices::get().showMessage(GameHelpers::formatLocalized(
+                RequestHooks::get().showMessage(GameHelpers::formatLocalized(
                     GameHelpers::getLocalString(kRepairedText), base->getName()));
             }
             UserSystem::getInstance()->inventoryChanged = true;

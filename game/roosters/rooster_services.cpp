@@ -1,5 +1,8 @@
 #include "game/roosters/rooster_services.h"
 
+#include <rapidjson/document.h>
+
+#include <cstdint>
 #include <optional>
 
 #include "game/core/core_hooks.h"
@@ -11,15 +14,6 @@
 #include "game/roosters/training_system.h"
 
 namespace Galdora {
-
-RoosterServices& RoosterServices::get() {
-    static RoosterServices services;
-    return services;
-}
-
-void RoosterServices::reset() {
-    get() = RoosterServices();
-}
 
 void RoosterServices::installSessionHooks() {
     using Json = rapidjson::Value;

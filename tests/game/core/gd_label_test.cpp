@@ -142,6 +142,10 @@ TEST_F(GdLabelTest, GroupingFlagRegroupsTheShownText) {
     // Asking again regroups the shown, already grouped text.
     label->setIsPointNumber(true);
     EXPECT_EQ(label->getString(), " 1,500 ");
+    // Turning it off keeps one space at each end, however often it is switched.
+    label->setIsPointNumber(false);
+    label->setIsPointNumber(false);
+    EXPECT_EQ(label->getString(), " 1,500 ");
 
     loadOptions("fa");
     gdLabel* persian = gdLabel::create("1500", 10, LabelStyle::FirstPlain);

@@ -14,6 +14,7 @@
 #include "engine/storage/key_value_store.h"
 #include "game/account/analytics_wrapper.h"
 #include "game/account/attribution_service.h"
+#include "game/core/request_hooks.h"
 #include "game/core/services_test.h"
 #include "game/core/user_system.h"
 #include "game/roosters/inventory_system.h"
@@ -43,7 +44,7 @@ class RoostersTest : public services_test::ServicesTest {
         engine::Clock::setFixedSeconds(kNow);
         engine::Random::seedLrand48(7);
         Galdora::RoosterServices::installSessionHooks();
-        Galdora::RoosterServices::get().showMessage = [this](const std::string& text) {
+        Galdora::RequestHooks::get().showMessage = [this](const std::string& text) {
             messages.push_back(text);
         };
         Galdora::AnalyticsWrapper::initialize();
@@ -54,7 +55,7 @@ class RoostersTest : public services_test::ServicesTest {
     }
     void TearDown() override {
         destroySystems();
-        Galdora::RoosterServices::reset();
+        Galdora::RequestHooks::reset();
         ServicesTest::TearDown();
     }
     static void destroySystems() {

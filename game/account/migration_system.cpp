@@ -1,0 +1,48 @@
+#include "game/account/migration_system.h"
+
+#include <memory>
+
+#include "game/core/parser_helper.h"
+
+namespace Galdora {
+
+namespace {
+
+std::unique_ptr<MigrationSystem>& instanceSlot() {
+    static std::unique_ptr<MigrationSystem> instance;
+    return instance;
+}
+
+}  // namespace
+
+MigrationSystem* MigrationSystem::getInstance() {
+    auto& instance = instanceSlot();
+    if (!instance) {
+        instance.reset(new MigrationSystem());
+    }
+    return instance.get();
+}
+
+void MigrationSystem::destroyInstance() {
+    instanceSlot().reset();
+}
+
+void MigrationSystem::purge() {
+    confirmationStatus = 0;
+}
+
+void MigrationSystem::initConfirmationStatus(const rapidjson::Value& data) {
+    confirmationStatus =
+        ParserHelper::tryGetValueByKey<int>(data, "confirmationStatus").value_or(0);
+}
+
+void MigrationSystem::loadCenterSavedGameData(const rapidjson::Value& data) {
+    if (auto name = ParserHelper::tryGetValueByKey<std::string>(data, "Username")) {
+        savedGameUserName = *name;
+    }
+    if (auto level = ParserHelper::tryGetValueByKey<int>(data, "MaxLevel")) {
+        savedGameMaxLevel = *level;
+    }
+}
+
+}  // namespace Galdora

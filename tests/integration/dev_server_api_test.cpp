@@ -1,0 +1,378 @@
+// The dev server binary on a free port, reached through the engine's libcurl client: signed
+// requests, refusals, the start-up replies read by the game's readers, modes, the asset
+// manifest and the error-log endpoint.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/autorelease_pool.h"
+#include "engine/events/event_dispatcher.h"
+#include "engine/events/event_listener.h"
+#include "engine/net/assets_updater.h"
+#include "engine/storage/file_utils.h"
+#include "game/core/game_configs.h"
+#include "game/core/game_options.h"
+#include "integration/dev_server_test_support.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using dev_server_testing::LoopbackProcess;
+using dev_server_testing::Reply;
+using dev_server_testing::SignedCall;
+using dev_server_testing::Signer;
+using Type = engine::HttpRequest::Type;
+
+const char* const kSocketUrl = "http://127.0.0.1:4567";
+const std::string kBaseInfoBody = R"({"lang":"en","version":"NA"})";
+const std::string kLoginBody = R"({"DeviceId":"dev-device-1","Market":128,"ClientVersion":12})";
+
+class DevServerTest : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        engine::HttpClient::destroyInstance();
+        server.reset();
+        Galdora::GameConfigs::destroyInstance();
+        Galdora::GameOptions::purgeGameOptions();
+        engine::FileUtils::destroyInstance();
+        engine::Director::destroyInstance();
+        engine::AutoreleasePool::getInstance()->drain();
+    }
+
+    void start(std::vector<std::string> options = {}) {
+        options.insert(options.end(), {"--socket-url", kSocketUrl});
+        server = dev_server_testing::startDevServer(std::move(options));
+    }
+
+    static SignedCall call(Type type, const std::string& relativeUrl, const std::string& body) {
+        SignedCall made;
+        made.type = type;
+        made.relativeUrl = relativeUrl;
+        made.body = body;
+        made.uniqueId = dev_server_testing::nextUniqueId();
+        return made;
+    }
+    Reply send(const SignedCall& made) { return send(made, signer.headers(made)); }
+    Reply send(const SignedCall& made, const std::vector<std::string>& headers) {
+        return dev_server_testing::sendRequest(made.type, server->url("/api/v1" + made.relativeUrl),
+                                               made.body, headers);
+    }
+    Reply control(const std::string& body) {
+        return dev_server_testing::sendRequest(Type::POST, server->url("/__control"), body,
+                                               {"Content-Type: application/json"});
+    }
+    // Logs in as the game does before it has a session (empty token and player id).
+    SignedCall loggedIn() {
+        const Reply login = send(call(Type::POST, "/player/login", kLoginBody));
+        SignedCall session;
+        session.accessToken = login.json["data"]["token"].GetString();
+        session.playerId = std::to_string(login.json["data"]["id"].GetInt64());
+        return session;
+    }
+
+    static std::string msg(const Reply& reply) {
+        return reply.json.IsObject() && reply.json.HasMember("msg") && reply.json["msg"].IsString()
+                   ? reply.json["msg"].GetString()
+                   : "<" + reply.body + ">";
+    }
+
+    Signer signer = Signer::fromSettings();
+    std::unique_ptr<LoopbackProcess> server;
+};
+
+// Pins the test's own signer to signatures computed outside C++ (printf | base64 | md5sum).
+TEST(DevServerSignatureTest, TheTestSignerMatchesKnownSignatures) {
+    struct Case {
+        Type type;
+        std::string relativeUrl;
+        std::string body;
+        std::string uniqueId;
+        std::string signature;
+    };
+    const Case cases[] = {
+        {Type::POST, "/game/baseinfo", kBaseInfoBody, "3f2a9c1e-7b4d-4e8a-9c0f-1d2e3f4a5b6c",
+         "616ab17975e37fdd628bd57328340cba"},
+        {Type::GET, "/shop/package/check?ItemId=7001&Market=128", "",
+         "c0ffee00-0000-4000-8000-000000000001", "f637215a861650fef03c35cfa345810b"},
+    };
+    const Signer signer = Signer::fromSettings();
+    for (const Case& c : cases) {
+        SignedCall made;
+        made.type = c.type;
+        made.relativeUrl = c.relativeUrl;
+        made.body = c.body;
+        made.uniqueId = c.uniqueId;
+        EXPECT_EQ(signer.sign(made), c.signature) << c.relativeUrl;
+    }
+}
+
+TEST_F(DevServerTest, StartUpRepliesAreReadByTheGameAndLoginOpensASession) {
+    start();
+    const Reply baseInfo = send(call(Type::POST, "/game/baseinfo", kBaseInfoBody));
+    ASSERT_EQ(baseInfo.status, 200) << baseInfo.body;
+    ASSERT_EQ(msg(baseInfo), "OK");
+    const rapidjson::Value& data = baseInfo.json["data"];
+    for (const char* list : {"armors", "weapons", "consumable", "packages"}) {
+        ASSERT_TRUE(data.HasMember(list) && data[list].IsArray() && !data[list].Empty()) << list;
+    }
+    auto* configs = Galdora::GameConfigs::getInstance();
+    EXPECT_TRUE(configs->initFromServer(data)) << configs->getLastReadFailure();
+    EXPECT_EQ(configs->getConfigQuietly(21).asString(), kSocketUrl);
+
+    const std::string version = data["version"].GetString();
+    const Reply current =
+        send(call(Type::POST, "/game/baseinfo", R"({"lang":"fa","version":")" + version + R"("})"));
+    EXPECT_EQ(msg(current), "OK");
+    EXPECT_TRUE(current.json.HasMember("data") && current.json["data"].IsNull())
+        << "the stored version is current";
+
+    const SignedCall session = loggedIn();
+    EXPECT_EQ(session.accessToken.size(), 32u);
+    EXPECT_NE(loggedIn().accessToken, session.accessToken) << "a fresh token per login";
+
+    struct Case {
+        const char* what;
+        std::string token;
+        std::string playerId;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"the session", session.accessToken, session.playerId, "OK"},
+        {"no session", "", "", "INVALID_ACCESS_TOKEN"},
+        {"an unknown token", std::string(32, 'a'), session.playerId, "INVALID_ACCESS_TOKEN"},
+        {"another player", session.accessToken, "7", "INVALID_ACCESS_TOKEN"},
+    };
+    for (const Case& c : cases) {
+        SignedCall equip = call(Type::POST, "/game/equip", R"({"roosterId":5001})");
+        equip.accessToken = c.token;
+        equip.playerId = c.playerId;
+        const Reply reply = send(equip);
+        EXPECT_EQ(reply.status, 200) << c.what;
+        EXPECT_EQ(msg(reply), c.expected) << c.what;
+    }
+}
+
+TEST_F(DevServerTest, OnlyRequestsSignedAsTheGameSignsThemAreAnswered) {
+    start();
+    const SignedCall session = loggedIn();
+    const auto replace = [](const std::string& name, const std::string& line) {
+        return [name, line](std::vector<std::string>& headers) {
+            for (std::string& header : headers) {
+                if (header.rfind(name + ":", 0) == 0) {
+                    header = line;
+                }
+            }
+        };
+    };
+    const auto drop = [](const std::string& name) {
+        return [name](std::vector<std::string>& headers) {
+            std::erase_if(headers,
+                          [&](const std::string& h) { return h.rfind(name + ":", 0) == 0; });
+        };
+    };
+    struct Case {
+        const char* what;
+        SignedCall made;
+        std::function<void(std::vector<std::string>&)> tamper;
+        long status;
+        const char* msg;
+    };
+    const SignedCall baseInfo = call(Type::POST, "/game/baseinfo", kBaseInfoBody);
+    SignedCall upperQuery = call(Type::GET, "/shop/package/check?ItemId=7001&Market=128", "");
+    upperQuery.accessToken = session.accessToken;
+    upperQuery.playerId = session.playerId;
+    SignedCall badLogin = call(Type::POST, "/player/login", R"({"DeviceId":"d","Market":"128"})");
+    SignedCall notJson = call(Type::POST, "/game/baseinfo", "{lang");
+    const std::string otherSignature = "Authorization: ApiAuth " + std::string(32, '0');
+    const Case cases[] = {
+        {"as the game sends it", baseInfo, nullptr, 200, "OK"},
+        {"upper case in the query, signed lower", upperQuery, nullptr, 200, "OK"},
+        {"another signature", baseInfo, replace("Authorization", otherSignature), 401,
+         "UNAUTHORIZED"},
+        {"signed without lowering the path", upperQuery,
+         replace("Authorization", "Authorization: ApiAuth " +
+                                      dev_server_testing::md5Of(
+                                          "GET" + signer.first + "/v1" + upperQuery.relativeUrl +
+                                          upperQuery.uniqueId + signer.second)),
+         401, "UNAUTHORIZED"},
+        {"another unique id than signed", baseInfo,
+         replace("X-ApiAuth-UniqueId", "X-ApiAuth-UniqueId: 0-other"), 401, "UNAUTHORIZED"},
+        {"no unique id", baseInfo, drop("X-ApiAuth-UniqueId"), 401, "UNAUTHORIZED"},
+        {"no Authorization", baseInfo, drop("Authorization"), 401, "UNAUTHORIZED"},
+        {"another scheme", baseInfo,
+         replace("Authorization", "Authorization: Bearer " + std::string(32, '0')), 401,
+         "UNAUTHORIZED"},
+        {"another API user", baseInfo, replace("X-ApiAuth-Username", "X-ApiAuth-Username: x"), 401,
+         "UNAUTHORIZED"},
+        {"no API user", baseInfo, drop("X-ApiAuth-Username"), 401, "UNAUTHORIZED"},
+        {"no Content-Type", baseInfo, drop("Content-Type"), 400, "BAD_REQUEST"},
+        {"another Accept-Encoding", baseInfo,
+         replace("Accept-Encoding", "Accept-Encoding: identity"), 400, "BAD_REQUEST"},
+        {"a client version with a fraction", baseInfo,
+         replace("Client-Version", "Client-Version: 12.5"), 400, "BAD_REQUEST"},
+        {"no client version", baseInfo, drop("Client-Version"), 400, "BAD_REQUEST"},
+        {"a header twice", baseInfo,
+         [](std::vector<std::string>& headers) { headers.push_back("Client-Version: 12"); }, 400,
+         "BAD_REQUEST"},
+        {"a body that is not JSON", notJson, nullptr, 400, "BAD_REQUEST"},
+        {"a login body with a text market", badLogin, nullptr, 400, "BAD_REQUEST"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> headers = signer.headers(c.made);
+        if (c.tamper) {
+            c.tamper(headers);
+        }
+        const Reply reply = send(c.made, headers);
+        EXPECT_EQ(reply.status, c.status) << c.what << ": " << reply.body;
+        EXPECT_EQ(msg(reply), c.msg) << c.what;
+    }
+
+    // A replayed request: the same unique id, signature and body a second time.
+    const SignedCall once = call(Type::POST, "/game/baseinfo", kBaseInfoBody);
+    EXPECT_EQ(send(once).status, 200);
+    const Reply replayed = send(once);
+    EXPECT_EQ(replayed.status, 401);
+    EXPECT_EQ(msg(replayed), "UNAUTHORIZED");
+
+    EXPECT_EQ(send(call(Type::POST, "/no/such/api", "{}")).status, 404);
+    EXPECT_EQ(send(call(Type::GET, "/game/baseinfo", "")).status, 405);
+}
+
+TEST_F(DevServerTest, ModesSwitchFromTheCommandLineAndAtRunTime) {
+    start({"--mode", "maintenance"});
+    struct Case {
+        const char* mode;
+        long status;
+        const char* msg;
+    };
+    const Case cases[] = {
+        {nullptr, 503, "MAINTENANCE_MODE"},  // as started
+        {"old-client", 400, "INVALID_CLIENT_VERSION"},
+        {"error", 500, "INTERNAL_ERROR"},
+        {"maintenance", 503, "MAINTENANCE_MODE"},
+        {"normal", 200, "OK"},
+    };
+    for (const Case& c : cases) {
+        if (c.mode) {
+            const Reply switched = control(std::string(R"({"mode":")") + c.mode + "\"}");
+            ASSERT_EQ(switched.status, 200) << switched.body;
+            EXPECT_STREQ(switched.json["mode"].GetString(), c.mode);
+        }
+        const Reply reply = send(call(Type::POST, "/game/baseinfo", kBaseInfoBody));
+        EXPECT_EQ(reply.status, c.status) << (c.mode ? c.mode : "maintenance");
+        EXPECT_EQ(msg(reply), c.msg);
+    }
+    EXPECT_EQ(control(R"({"mode":"holiday"})").status, 400);
+    EXPECT_EQ(control("mode").status, 400);
+    const Reply state =
+        dev_server_testing::sendRequest(Type::GET, server->url("/__control"), "", {});
+    EXPECT_STREQ(state.json["mode"].GetString(), "normal");
+}
+
+// The engine's asset updater takes the server's manifest: every md5 must match what is served.
+TEST_F(DevServerTest, TheManifestDescribesTheServedFiles) {
+    start();
+    const Reply manifest = dev_server_testing::sendRequest(
+        Type::GET, server->url("/manifests/project.manifest"), "", {});
+    const auto parsed = engine::AssetsManifest::parse(manifest.body);
+    ASSERT_TRUE(parsed) << manifest.body;
+    ASSERT_FALSE(parsed->getAssets().empty());
+    EXPECT_EQ(parsed->getPackageUrl(), server->url("/assets/"));
+    EXPECT_EQ(parsed->getManifestFileUrl(), server->url("/manifests/project.manifest"));
+    const Reply version =
+        dev_server_testing::sendRequest(Type::GET, parsed->getVersionFileUrl(), "", {});
+    EXPECT_EQ(std::string(version.json["version"].GetString()), parsed->getVersion());
+
+    testing_support::TempDir root;
+    fs::create_directories(root.path() / "bundle" / "manifests");
+    std::ofstream(root.path() / "bundle" / "manifests" / "project.manifest")
+        << R"({"version":"0.1","packageUrl":")" << parsed->getPackageUrl()
+        << R"(","remoteManifestUrl":")" << parsed->getManifestFileUrl() << R"(","assets":{}})";
+    engine::FileUtils::getInstance()->setDefaultResourceRootPath((root.path() / "bundle").string());
+    const std::string storage = (root.path() / "storage").string() + "/";
+    engine::RefPtr<engine::AssetsUpdater> updater =
+        engine::AssetsUpdater::create("manifests/project.manifest", storage);
+    std::vector<engine::EventAssetsUpdater::EventCode> codes;
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(
+        updater->createListener(
+            [&](engine::EventAssetsUpdater* event) { codes.push_back(event->getEventCode()); }),
+        1);
+    updater->update();
+    using Code = engine::EventAssetsUpdater::EventCode;
+    ASSERT_TRUE(net_testing::pumpUntil([&] {
+        return !codes.empty() &&
+               (codes.back() == Code::UPDATE_FINISHED || codes.back() == Code::UPDATE_FAILED ||
+                codes.back() == Code::ERROR_PARSE_MANIFEST);
+    }));
+    EXPECT_EQ(codes.back(), Code::UPDATE_FINISHED);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), Code::ERROR_UPDATING), 0);
+    for (const auto& [path, asset] : parsed->getAssets()) {
+        const std::string served = dev_server_testing::readText(storage + path);
+        EXPECT_EQ(dev_server_testing::md5Of(served), asset.md5) << path;
+        EXPECT_EQ(served, dev_server_testing::readText(dev_server_testing::kServerDataDir +
+                                                       "/assets/" + path))
+            << path;
+    }
+    EXPECT_EQ(
+        dev_server_testing::sendRequest(Type::GET, server->url("/assets/updates/none"), "", {})
+            .status,
+        404);
+}
+
+TEST_F(DevServerTest, TheErrorLogTakesWholeRecords) {
+    start();
+    const std::string record =
+        R"({"Id":0,"market":"googleplay","gameName":"Zemlora","language":"en",)"
+        R"("requestUrl":"http://127.0.0.1/api/v1/game/baseinfo","requestFullUrl":)"
+        R"("http://127.0.0.1/api/v1/game/baseinfo","requestBody":"e30=","response":"",)"
+        R"("statusCode":500,"playerId":"","flavor":"global","errorBuffer":"","deviceSpec":"ZGV2"})";
+    const auto post = [&](const std::string& body) {
+        return dev_server_testing::sendRequest(Type::POST, server->url("/api/main/setlog"), body,
+                                               {"Content-Type: application/json"});
+    };
+    const Reply accepted = post(record);
+    EXPECT_EQ(accepted.status, 200);
+    EXPECT_EQ(msg(accepted), "OK");
+    std::string withoutStatus = record;
+    withoutStatus.replace(withoutStatus.find("\"statusCode\":500,"), 17, "");
+    EXPECT_EQ(post(withoutStatus).status, 400);
+    EXPECT_EQ(post("[]").status, 400);
+
+    const Reply state =
+        dev_server_testing::sendRequest(Type::GET, server->url("/__control"), "", {});
+    ASSERT_TRUE(state.json["errorLogs"].IsArray());
+    ASSERT_EQ(state.json["errorLogs"].Size(), 1u);
+    EXPECT_EQ(state.json["errorLogs"][0]["statusCode"].GetInt(), 500);
+}
+
+// The log names requests and outcomes, never header values or secrets.
+TEST_F(DevServerTest, TheLogKeepsSecretsOut) {
+    start();
+    const SignedCall session = loggedIn();
+    SignedCall equip = call(Type::POST, "/game/equip", "{}");
+    equip.accessToken = session.accessToken;
+    equip.playerId = session.playerId;
+    send(equip);
+    SignedCall refused = call(Type::POST, "/game/baseinfo", kBaseInfoBody);
+    std::vector<std::string> headers = signer.headers(refused);
+    headers[1] = "Authorization: ApiAuth " + std::string(32, 'f');
+    send(refused, headers);
+    ASSERT_FALSE(
+        server->process().waitForLine("POST /api/v1/game/baseinfo game_baseinfo -> 401").empty());
+    const std::vector<std::string> lines = server->process().lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "POST /api/v1/game/equip game_equip -> 200 OK"),
+              lines.end());
+    for (const std::string& line : lines) {
+        for (const std::string& secret : {signer.apiUserName, signer.first, signer.second,
+                                          session.accessToken, std::string(32, 'f')}) {
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+        }
+    }
+}
+
+}  // namespace

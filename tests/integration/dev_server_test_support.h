@@ -1,0 +1,289 @@
+#pragma once
+
+// The dev server binary and the Node socket stand-in as child processes, and requests signed
+// the way the game's request layer signs them, sent through the engine's libcurl client.
+
+#include <fcntl.h>
+#include <openssl/evp.h>
+#include <rapidjson/document.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/base/ref_ptr.h"
+#include "engine/net/http_client.h"
+#include "engine/net/http_request.h"
+#include "engine/net/http_response.h"
+#include "integration/net_test_support.h"
+
+extern char** environ;
+
+namespace dev_server_testing {
+
+using namespace std::chrono_literals;
+
+inline const std::string kDemoDir = GALDORA_DEMO_DATA_DIR;
+inline const std::string kServerDataDir = GALDORA_DEV_SERVER_DATA_DIR;
+inline const std::string kSettingsFile = kDemoDir + "/build_settings.json";
+
+// A program whose standard output is read line by line. Its standard input stays open while
+// this object lives, so a program that stops when its input closes dies with the test.
+class ChildProcess {
+  public:
+    explicit ChildProcess(const std::vector<std::string>& args) {
+        int input[2];
+        int output[2];
+        if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0) {
+            throw std::runtime_error("pipe failed");
+        }
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+        std::vector<char*> argv;
+        for (const std::string& arg : args) {
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        }
+        argv.push_back(nullptr);
+        const int failed = posix_spawnp(&_pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(input[0]);
+        ::close(output[1]);
+        _input = input[1];
+        if (failed) {
+            ::close(output[0]);
+            ::close(_input);
+            throw std::runtime_error("cannot start " + args[0]);
+        }
+        _reader = std::thread([this, fd = output[0]] { collectLines(fd); });
+    }
+    ~ChildProcess() {
+        ::kill(_pid, SIGKILL);
+        ::waitpid(_pid, nullptr, 0);
+        ::close(_input);
+        _reader.join();
+    }
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // The first line starting with `prefix`, waiting up to `limit`; empty when none came.
+    std::string waitForLine(const std::string& prefix, std::chrono::milliseconds limit = 15s) {
+        std::unique_lock lock(_mutex);
+        std::string found;
+        _grown.wait_for(lock, limit, [&] {
+            for (const std::string& line : _lines) {
+                if (line.rfind(prefix, 0) == 0) {
+                    found = line;
+                    return true;
+                }
+            }
+            return _closed;
+        });
+        return found;
+    }
+    std::vector<std::string> lines() {
+        std::lock_guard lock(_mutex);
+        return _lines;
+    }
+
+  private:
+    void collectLines(int fd) {
+        FILE* stream = ::fdopen(fd, "r");
+        char* line = nullptr;
+        size_t capacity = 0;
+        ssize_t length;
+        while ((length = ::getline(&line, &capacity, stream)) > 0) {
+            std::lock_guard lock(_mutex);
+            _lines.emplace_back(line,
+                                static_cast<size_t>(length) - (line[length - 1] == '\n' ? 1 : 0));
+            _grown.notify_all();
+        }
+        std::free(line);
+        std::fclose(stream);
+        std::lock_guard lock(_mutex);
+        _closed = true;
+        _grown.notify_all();
+    }
+
+    pid_t _pid = -1;
+    int _input = -1;
+    std::thread _reader;
+    std::mutex _mutex;
+    std::condition_variable _grown;
+    std::vector<std::string> _lines;
+    bool _closed = false;
+};
+
+// A program that announces its port on a line "<prefix><port>".
+class LoopbackProcess {
+  public:
+    LoopbackProcess(const std::vector<std::string>& args, const std::string& readyPrefix)
+        : _process(args) {
+        const std::string ready = _process.waitForLine(readyPrefix);
+        if (ready.empty()) {
+            throw std::runtime_error(args[0] + " did not report its port");
+        }
+        _port = std::stoi(ready.substr(readyPrefix.size()));
+    }
+    int port() const { return _port; }
+    std::string url(const std::string& path = "") const {
+        return "http://127.0.0.1:" + std::to_string(_port) + path;
+    }
+    ChildProcess& process() { return _process; }
+
+  private:
+    ChildProcess _process;
+    int _port = 0;
+};
+
+// The dev server on a free port, with the demo's server-API table and build settings.
+inline std::unique_ptr<LoopbackProcess> startDevServer(std::vector<std::string> options = {}) {
+    std::vector<std::string> args = {GALDORA_DEV_SERVER_BINARY,
+                                     "--port",
+                                     "0",
+                                     "--watch-stdin",
+                                     "--settings",
+                                     kSettingsFile,
+                                     "--api",
+                                     kDemoDir + "/server_api.json",
+                                     "--data",
+                                     kServerDataDir};
+    args.insert(args.end(), options.begin(), options.end());
+    return std::make_unique<LoopbackProcess>(args, "listening on ");
+}
+
+inline std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline rapidjson::Document parseJson(const std::string& text) {
+    rapidjson::Document document;
+    document.Parse(text.c_str(), text.size());
+    return document;
+}
+
+inline std::string md5Of(const std::string& bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    EVP_Digest(bytes.data(), bytes.size(), digest, &size, EVP_md5(), nullptr);
+    std::string hex;
+    char pair[3];
+    for (unsigned int i = 0; i < size; ++i) {
+        std::snprintf(pair, sizeof pair, "%02x", digest[i]);
+        hex += pair;
+    }
+    return hex;
+}
+
+// What one API call sends, before signing.
+struct SignedCall {
+    engine::HttpRequest::Type type = engine::HttpRequest::Type::POST;
+    // After "/api/v1": the row's url, an extra path, the query of a GET.
+    std::string relativeUrl;
+    std::string body;
+    std::string accessToken;
+    std::string playerId;
+    std::string uniqueId;
+    int clientVersion = 12;
+};
+
+// The game's signing texts, read from the build settings file like the game reads them.
+struct Signer {
+    std::string apiUserName;
+    std::string first;
+    std::string second;
+
+    static Signer fromSettings(const std::string& path = kSettingsFile) {
+        const rapidjson::Document settings = parseJson(readText(path));
+        return {settings["apiUserName"].GetString(), settings["firstSigningText"].GetString(),
+                settings["secondSigningText"].GetString()};
+    }
+
+    std::string sign(const SignedCall& call) const {
+        const char* method = engine::HttpRequest::methodName(call.type);
+        std::string message = method;
+        if (call.type == engine::HttpRequest::Type::POST ||
+            call.type == engine::HttpRequest::Type::PUT) {
+            std::string encoded(4 * ((call.body.size() + 2) / 3) + 1, '\0');
+            encoded.resize(static_cast<size_t>(
+                EVP_EncodeBlock(reinterpret_cast<unsigned char*>(encoded.data()),
+                                reinterpret_cast<const unsigned char*>(call.body.data()),
+                                static_cast<int>(call.body.size()))));
+            message += encoded;
+        }
+        std::string path = "/v1" + call.relativeUrl;
+        for (char& c : path) {
+            c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+        }
+        return md5Of(message + first + path + call.uniqueId + second);
+    }
+
+    // The eight header lines of the request layer, in its order.
+    std::vector<std::string> headers(const SignedCall& call) const {
+        return {"access-token: " + call.accessToken,
+                "Authorization: ApiAuth " + sign(call),
+                "Content-Type: application/json",
+                "X-ApiAuth-Username: " + apiUserName,
+                "X-ApiAuth-UniqueId: " + call.uniqueId,
+                "Client-Version: " + std::to_string(call.clientVersion),
+                "Player-Id: " + call.playerId,
+                "Accept-Encoding: gzip, deflate"};
+    }
+};
+
+// A fresh GUID-shaped text per call.
+inline std::string nextUniqueId() {
+    static std::atomic<unsigned> counter{0};
+    char text[40];
+    std::snprintf(text, sizeof text, "%08x-0000-4000-8000-%012u", static_cast<unsigned>(::getpid()),
+                  ++counter);
+    return text;
+}
+
+struct Reply {
+    long status = -1;
+    std::string body;
+    rapidjson::Document json;
+};
+
+// Sends one request through the engine's HTTP client (libcurl) and runs frames until the reply
+// came. The caller owns the director and destroys the client afterwards.
+inline Reply sendRequest(engine::HttpRequest::Type type, const std::string& url,
+                         const std::string& body, const std::vector<std::string>& headers) {
+    engine::RefPtr<engine::HttpRequest> request = engine::HttpRequest::create();
+    request->setRequestType(type);
+    request->setUrl(url);
+    request->setRequestData(body.data(), body.size());
+    request->setHeaders(headers);
+    auto reply = std::make_shared<std::optional<Reply>>();
+    request->setResponseCallback([reply](engine::HttpClient*, engine::HttpResponse* response) {
+        Reply answer;
+        answer.status = response->getResponseCode();
+        answer.body = response->getResponseDataString();
+        answer.json = parseJson(answer.body);
+        *reply = std::move(answer);
+    });
+    engine::HttpClient::getInstance()->send(request.get());
+    if (!net_testing::pumpUntil([&] { return reply->has_value(); })) {
+        throw std::runtime_error("no reply from " + url);
+    }
+    return std::move(**reply);
+}
+
+}  // namespace dev_server_testing

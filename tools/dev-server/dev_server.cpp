@@ -1,0 +1,317 @@
+#include "dev_server.h"
+
+#include <chrono>
+#include <ctime>
+#include <thread>
+#include <utility>
+
+#include "json_text.h"
+#include "text_codec.h"
+
+namespace devserver {
+
+namespace {
+
+using rapidjson::Value;
+
+const std::pair<ServerMode, const char*> kModeNames[] = {
+    {ServerMode::NORMAL, "normal"},
+    {ServerMode::MAINTENANCE, "maintenance"},
+    {ServerMode::OLD_CLIENT, "old-client"},
+    {ServerMode::SERVER_ERROR, "error"},
+};
+
+// The members the game's start-up requests carry; other APIs' bodies are not checked.
+const std::pair<const char*, std::vector<RequiredMember>> kStartupBodies[] = {
+    {"game_baseinfo", {{"lang", &Value::IsString}, {"version", &Value::IsString}}},
+    {"player_login",
+     {{"DeviceId", &Value::IsString}, {"Market", &Value::IsInt}, {"ClientVersion", &Value::IsInt}}},
+};
+
+// The keys of an error-log record; "errorBuffer" is optional.
+const std::vector<RequiredMember> kErrorLogKeys = {
+    {"Id", &Value::IsInt64},           {"market", &Value::IsString},
+    {"gameName", &Value::IsString},    {"language", &Value::IsString},
+    {"requestUrl", &Value::IsString},  {"requestFullUrl", &Value::IsString},
+    {"requestBody", &Value::IsString}, {"response", &Value::IsString},
+    {"statusCode", &Value::IsInt64},   {"playerId", &Value::IsString},
+    {"flavor", &Value::IsString},      {"deviceSpec", &Value::IsString},
+};
+
+constexpr size_t kMaxSessions = 1000;
+constexpr size_t kMaxBodySize = 1 << 20;
+
+DevServer::Answer answer(int status, const std::string& msg, const std::string& reason = "") {
+    if (reason.empty()) {
+        return {status, envelope(msg), msg};
+    }
+    const Value data(reason.c_str(), static_cast<rapidjson::SizeType>(reason.size()));
+    return {status, envelope(msg, &data), msg + " (" + reason + ")"};
+}
+
+DevServer::Answer refused(const Refusal& refusal) {
+    return answer(refusal.status, refusal.msg, refusal.reason);
+}
+
+const std::vector<RequiredMember>* startupBody(const std::string& api) {
+    for (const auto& [name, members] : kStartupBodies) {
+        if (api == name) {
+            return &members;
+        }
+    }
+    return nullptr;
+}
+
+std::string headerValue(const httplib::Request& request, const char* name) {
+    return request.has_header(name) ? request.get_header_value(name) : std::string();
+}
+
+}  // namespace
+
+std::optional<ServerMode> modeForName(const std::string& name) {
+    for (const auto& [mode, text] : kModeNames) {
+        if (name == text) {
+            return mode;
+        }
+    }
+    return std::nullopt;
+}
+
+const char* modeName(ServerMode mode) {
+    for (const auto& [value, text] : kModeNames) {
+        if (mode == value) {
+            return text;
+        }
+    }
+    return "normal";
+}
+
+DevServer::DevServer(ApiTable apis, SigningSecrets secrets, GameData data, AssetStore assets,
+                     Settings settings, std::ostream& log)
+    : _apis(std::move(apis)),
+      _data(std::move(data)),
+      _assets(std::move(assets)),
+      _socketUrl(std::move(settings.socketUrl)),
+      _log(log),
+      _mode(settings.mode),
+      _verifier(std::move(secrets)) {
+    _server.set_payload_max_length(kMaxBodySize);
+    routes();
+}
+
+int DevServer::bind(int port) {
+    const char* host = "127.0.0.1";
+    const int bound =
+        port == 0 ? _server.bind_to_any_port(host) : (_server.bind_to_port(host, port) ? port : -1);
+    if (bound > 0) {
+        _baseUrl = "http://127.0.0.1:" + std::to_string(bound);
+    }
+    return bound;
+}
+
+bool DevServer::listen() {
+    // httplib ignores a stop before its loop runs, so a stop request is repeated until the
+    // loop has ended.
+    std::thread stopper([this] {
+        std::unique_lock lock(_stopMutex);
+        _stopChanged.wait(lock, [this] { return _stopRequested || _listenDone; });
+        while (!_listenDone) {
+            _server.stop();
+            _stopChanged.wait_for(lock, std::chrono::milliseconds(10));
+        }
+    });
+    const bool served = _server.listen_after_bind();
+    {
+        std::lock_guard lock(_stopMutex);
+        _listenDone = true;
+    }
+    _stopChanged.notify_all();
+    stopper.join();
+    return served;
+}
+
+void DevServer::stop() {
+    {
+        std::lock_guard lock(_stopMutex);
+        _stopRequested = true;
+    }
+    _stopChanged.notify_all();
+}
+
+void DevServer::routes() {
+    const std::string apiPattern = std::string(kApiPrefix) + "/.*";
+    const auto api = [this](const httplib::Request& request, httplib::Response& response) {
+        const std::string relativeUrl = request.target.substr(std::string(kApiPrefix).size());
+        const std::string path = relativeUrl.substr(0, relativeUrl.find('?'));
+        const ApiTable::Lookup lookup = _apis.find(path, request.method);
+        if (lookup.match == ApiTable::Match::UNKNOWN) {
+            reply(request, response, answer(404, "NOT_FOUND", "no API at this path"));
+        } else if (lookup.match == ApiTable::Match::WRONG_METHOD) {
+            reply(request, response,
+                  answer(405, "METHOD_NOT_ALLOWED", lookup.row->name + " is " + lookup.row->method),
+                  lookup.row->name);
+        } else {
+            reply(request, response, answerApi(request, relativeUrl, *lookup.row),
+                  lookup.row->name);
+        }
+    };
+    _server.Get(apiPattern, api);
+    _server.Post(apiPattern, api);
+    _server.Put(apiPattern, api);
+    _server.Delete(apiPattern, api);
+
+    _server.Post(kErrorLogPath,
+                 [this](const httplib::Request& request, httplib::Response& response) {
+                     reply(request, response, answerErrorLog(request));
+                 });
+    const auto control = [this](const httplib::Request& request, httplib::Response& response) {
+        reply(request, response, answerControl(request));
+    };
+    _server.Get(kControlPath, control);
+    _server.Post(kControlPath, control);
+
+    for (const bool versionOnly : {false, true}) {
+        _server.Get(
+            versionOnly ? AssetStore::kVersionPath : AssetStore::kManifestPath,
+            [this, versionOnly](const httplib::Request& request, httplib::Response& response) {
+                reply(request, response, {200, _assets.manifest(_baseUrl, versionOnly), "OK"});
+            });
+    }
+    _server.Get(std::string(AssetStore::kAssetsPath) + "(.+)",
+                [this](const httplib::Request& request, httplib::Response& response) {
+                    const std::string* bytes = _assets.find(request.matches[1].str());
+                    if (!bytes) {
+                        reply(request, response, answer(404, "NOT_FOUND", "no such asset"));
+                        return;
+                    }
+                    response.set_content(*bytes, "application/octet-stream");
+                    logLine(request.method + " " + request.path + " -> 200 OK");
+                });
+
+    // Requests no route took; the handlers above always write a body.
+    _server.set_error_handler([this](const httplib::Request& request, httplib::Response& response) {
+        if (response.body.empty()) {
+            const bool tooLarge = response.status == 413;
+            reply(request, response,
+                  answer(response.status, tooLarge ? "BAD_REQUEST" : "NOT_FOUND",
+                         tooLarge ? "body too large" : "unknown path"));
+        }
+    });
+}
+
+DevServer::Answer DevServer::answerApi(const httplib::Request& request,
+                                       const std::string& relativeUrl, const ApiRow& api) {
+    std::lock_guard lock(_mutex);
+    if (auto refusal =
+            _verifier.verify(request.method, relativeUrl, request.body, request.headers)) {
+        return refused(*refusal);
+    }
+    switch (_mode) {
+        case ServerMode::MAINTENANCE:
+            return answer(503, "MAINTENANCE_MODE");
+        case ServerMode::OLD_CLIENT:
+            return answer(400, "INVALID_CLIENT_VERSION");
+        case ServerMode::SERVER_ERROR:
+            return answer(500, "INTERNAL_ERROR");
+        case ServerMode::NORMAL:
+            break;
+    }
+    rapidjson::Document body;
+    const bool hasBody = request.method == "POST" || request.method == "PUT";
+    if (hasBody && !parseJson(request.body, body)) {
+        return answer(400, "BAD_REQUEST", "body is not JSON");
+    }
+    if (const auto* members = startupBody(api.name)) {
+        if (auto missing = missingMember(body, *members)) {
+            return answer(400, "BAD_REQUEST",
+                          "body member \"" + *missing + "\" missing or mistyped");
+        }
+    }
+
+    if (api.name == "game_baseinfo") {
+        return {200, _data.baseInfoReply(body["version"].GetString(), _socketUrl), "OK"};
+    }
+    if (api.name == "player_login") {
+        const std::string token = randomHex(16);
+        _sessions[token] = _data.getPlayerIdText();
+        _sessionOrder.push_back(token);
+        if (_sessionOrder.size() > kMaxSessions) {
+            _sessions.erase(_sessionOrder.front());
+            _sessionOrder.pop_front();
+        }
+        return {200, _data.loginReply(token, static_cast<int64_t>(std::time(nullptr))), "OK"};
+    }
+    const auto session = _sessions.find(headerValue(request, "access-token"));
+    if (session == _sessions.end() || session->second != headerValue(request, "Player-Id")) {
+        return answer(200, "INVALID_ACCESS_TOKEN");
+    }
+    const Value empty(rapidjson::kObjectType);
+    return {200, envelope("OK", &empty), "OK"};
+}
+
+DevServer::Answer DevServer::answerErrorLog(const httplib::Request& request) {
+    rapidjson::Document record;
+    if (headerValue(request, "Content-Type") != "application/json") {
+        return answer(400, "BAD_REQUEST", "Content-Type is not application/json");
+    }
+    if (!parseJson(request.body, record) || !record.IsObject()) {
+        return answer(400, "BAD_REQUEST", "record is not a JSON object");
+    }
+    if (auto missing = missingMember(record, kErrorLogKeys)) {
+        return answer(400, "BAD_REQUEST", "record key \"" + *missing + "\" missing or mistyped");
+    }
+    const auto buffer = record.FindMember("errorBuffer");
+    if (buffer != record.MemberEnd() && !buffer->value.IsString()) {
+        return answer(400, "BAD_REQUEST", "record key \"errorBuffer\" mistyped");
+    }
+    std::lock_guard lock(_mutex);
+    if (_errorLogs.size() >= kKeptErrorLogs) {
+        _errorLogs.erase(_errorLogs.begin());
+    }
+    _errorLogs.push_back(jsonText(record));
+    Answer accepted = answer(200, "OK");
+    accepted.outcome += " (record " + std::to_string(record["Id"].GetInt64()) + ", status " +
+                        std::to_string(record["statusCode"].GetInt64()) + ")";
+    return accepted;
+}
+
+DevServer::Answer DevServer::answerControl(const httplib::Request& request) {
+    std::lock_guard lock(_mutex);
+    if (request.method == "POST") {
+        rapidjson::Document body;
+        const bool parsed = parseJson(request.body, body) && body.IsObject() &&
+                            body.HasMember("mode") && body["mode"].IsString();
+        const auto mode = parsed ? modeForName(body["mode"].GetString()) : std::nullopt;
+        if (!mode) {
+            return answer(400, "BAD_REQUEST",
+                          "expected {\"mode\": normal, maintenance, old-client or error}");
+        }
+        _mode = *mode;
+    }
+    rapidjson::Document state(rapidjson::kObjectType);
+    auto& allocator = state.GetAllocator();
+    state.AddMember("mode", Value(modeName(_mode), allocator), allocator);
+    Value logs(rapidjson::kArrayType);
+    for (const std::string& text : _errorLogs) {
+        rapidjson::Document record;
+        parseJson(text, record);
+        logs.PushBack(Value(record, allocator), allocator);
+    }
+    state.AddMember("errorLogs", logs, allocator);
+    return {200, jsonText(state), std::string("mode ") + modeName(_mode)};
+}
+
+void DevServer::reply(const httplib::Request& request, httplib::Response& response,
+                      const Answer& given, const std::string& apiName) {
+    response.status = given.status;
+    response.set_content(given.body, "application/json");
+    logLine(request.method + " " + request.path + (apiName.empty() ? "" : " " + apiName) + " -> " +
+            std::to_string(given.status) + " " + given.outcome);
+}
+
+void DevServer::logLine(const std::string& line) {
+    std::lock_guard lock(_logMutex);
+    _log << line << std::endl;
+}
+
+}  // namespace devserver

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <httplib.h>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "api_table.h"
+#include "asset_store.h"
+#include "game_data.h"
+#include "request_verifier.h"
+
+namespace devserver {
+
+// What every API request is answered with, whatever it asks.
+enum class ServerMode {
+    NORMAL,
+    // 503 "MAINTENANCE_MODE".
+    MAINTENANCE,
+    // 400 "INVALID_CLIENT_VERSION": the client is too old.
+    OLD_CLIENT,
+    // 500 "INTERNAL_ERROR".
+    SERVER_ERROR,
+};
+// "normal", "maintenance", "old-client", "error".
+std::optional<ServerMode> modeForName(const std::string& name);
+const char* modeName(ServerMode mode);
+
+// The stand-in game server on 127.0.0.1, plain HTTP.
+//
+// - API requests under "/api/v1" (the path of the server-API table's row, an optional extra
+//   path, a query for GET and DELETE): the path must name a row (404 "NOT_FOUND") of the
+//   request's method (405 "METHOD_NOT_ALLOWED"), the signed headers must hold (RequestVerifier:
+//   400 "BAD_REQUEST" or 401 "UNAUTHORIZED"), a POST or PUT body must be JSON (400). Then the
+//   mode answers, or the API: "game_baseinfo" and "player_login" (bodies checked, 400 when a
+//   member is missing or mistyped) from the game data, a fresh access token per login; every
+//   other API needs the token and player id of a login ("access-token", "Player-Id"; else
+//   "INVALID_ACCESS_TOKEN") and gets {"msg": "OK", "data": {}}. Refusals carry the reason as
+//   "data".
+// - POST "/api/main/setlog": one error-log record (a JSON object with the record's keys);
+//   200 {"msg": "OK"}, or 400 when it is not such a record.
+// - GET "/manifests/project.manifest", "/manifests/version.manifest" and "/assets/<path>".
+// - "/__control": GET gives {"mode", "errorLogs"}; POST {"mode": "<name>"} switches the mode.
+// The modes touch only API requests. One log line per request: method, path, API name,
+// status and outcome; never headers, bodies or secrets.
+class DevServer {
+  public:
+    static constexpr const char* kApiPrefix = "/api/v1";
+    static constexpr const char* kErrorLogPath = "/api/main/setlog";
+    static constexpr const char* kControlPath = "/__control";
+    // Error-log records kept for "/__control".
+    static constexpr size_t kKeptErrorLogs = 1000;
+
+    // One answer: status, body, and the outcome for the log line.
+    struct Answer {
+        int status = 200;
+        std::string body;
+        std::string outcome;
+    };
+
+    struct Settings {
+        ServerMode mode = ServerMode::NORMAL;
+        // The socket server's address for the base info; empty keeps the data file's.
+        std::string socketUrl;
+    };
+
+    DevServer(ApiTable apis, SigningSecrets secrets, GameData data, AssetStore assets,
+              Settings settings, std::ostream& log);
+
+    // Binds 127.0.0.1 at the port (0: a free one); the port, or -1 when it cannot bind.
+    int bind(int port);
+    // Serves until stop(); false when it could not.
+    bool listen();
+    // From any thread, also before listen() has started (it then returns at once).
+    void stop();
+
+  private:
+    void routes();
+    Answer answerApi(const httplib::Request& request, const std::string& relativeUrl,
+                     const ApiRow& api);
+    Answer answerErrorLog(const httplib::Request& request);
+    Answer answerControl(const httplib::Request& request);
+    void reply(const httplib::Request& request, httplib::Response& response, const Answer& given,
+               const std::string& apiName = "");
+    void logLine(const std::string& line);
+
+    httplib::Server _server;
+    std::mutex _stopMutex;
+    std::condition_variable _stopChanged;
+    bool _stopRequested = false;
+    bool _listenDone = false;
+    ApiTable _apis;
+    GameData _data;
+    AssetStore _assets;
+    std::string _socketUrl;
+    std::string _baseUrl;
+    std::ostream& _log;
+    std::mutex _logMutex;
+
+    // Guards everything below; requests are served on several threads.
+    std::mutex _mutex;
+    ServerMode _mode;
+    RequestVerifier _verifier;
+    // Access token -> player id text, one entry per login; the oldest go first.
+    std::map<std::string, std::string> _sessions;
+    std::deque<std::string> _sessionOrder;
+    std::vector<std::string> _errorLogs;
+};
+
+}  // namespace devserver

@@ -1,0 +1,104 @@
+#include "game_data.h"
+
+#include "json_text.h"
+#include "text_codec.h"
+
+namespace devserver {
+
+namespace {
+
+using rapidjson::Value;
+
+std::shared_ptr<rapidjson::Document> loadObject(const std::string& path, std::string& error) {
+    auto document = std::make_shared<rapidjson::Document>();
+    if (!readJsonFile(path, *document, error)) {
+        return nullptr;
+    }
+    if (!document->IsObject()) {
+        error = path + " is not a JSON object";
+        return nullptr;
+    }
+    return document;
+}
+
+// Sets `error` naming the first member of `keys` the object lacks.
+bool requireMembers(const Value& object, const std::string& path,
+                    const std::vector<RequiredMember>& keys, std::string& error) {
+    if (auto missing = missingMember(object, keys)) {
+        error = path + ": \"" + *missing + "\" is missing or of the wrong type";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<GameData> GameData::loadFromDirectory(const std::string& directory,
+                                                    std::string& error) {
+    const std::string baseInfoPath = directory + "/base_info.json";
+    const std::string loginPath = directory + "/player_login.json";
+    auto baseInfo = loadObject(baseInfoPath, error);
+    if (!baseInfo || !requireMembers(*baseInfo, baseInfoPath,
+                                     {{"version", &Value::IsString},
+                                      {"config", &Value::IsObject},
+                                      {"armors", &Value::IsArray},
+                                      {"weapons", &Value::IsArray},
+                                      {"consumable", &Value::IsArray},
+                                      {"packages", &Value::IsArray}},
+                                     error)) {
+        return std::nullopt;
+    }
+    auto login = loadObject(loginPath, error);
+    if (!login || !requireMembers(*login, loginPath,
+                                  {{"id", &Value::IsInt64},
+                                   {"levelInfo", &Value::IsArray},
+                                   {"roosters", &Value::IsArray}},
+                                  error)) {
+        return std::nullopt;
+    }
+    GameData data;
+    data._version = (*baseInfo)["version"].GetString();
+    data._playerIdText = std::to_string((*login)["id"].GetInt64());
+    data._baseInfo = std::move(baseInfo);
+    data._login = std::move(login);
+    return data;
+}
+
+std::string GameData::baseInfoReply(const std::string& heldVersion,
+                                    const std::string& socketUrl) const {
+    if (heldVersion == _version) {
+        const Value null;
+        return envelope("OK", &null);
+    }
+    rapidjson::Document reply;
+    reply.CopyFrom(*_baseInfo, reply.GetAllocator());
+    if (!socketUrl.empty()) {
+        Value& config = reply["config"];
+        const std::string encoded = base64Encode(socketUrl);
+        config.RemoveMember("socketServerAddress");
+        config.AddMember("socketServerAddress", Value(encoded.c_str(), reply.GetAllocator()),
+                         reply.GetAllocator());
+    }
+    return envelope("OK", &reply);
+}
+
+std::string GameData::loginReply(const std::string& token, int64_t serverTime) const {
+    rapidjson::Document reply;
+    reply.CopyFrom(*_login, reply.GetAllocator());
+    reply.RemoveMember("token");
+    reply.RemoveMember("serverTime");
+    reply.AddMember("token", Value(token.c_str(), reply.GetAllocator()), reply.GetAllocator());
+    reply.AddMember("serverTime", Value(static_cast<int64_t>(serverTime)), reply.GetAllocator());
+    return envelope("OK", &reply);
+}
+
+std::string envelope(const std::string& msg, const rapidjson::Value* data) {
+    rapidjson::Document root(rapidjson::kObjectType);
+    root.AddMember("msg", Value(msg.c_str(), root.GetAllocator()), root.GetAllocator());
+    if (data) {
+        root.AddMember("data", Value(*data, root.GetAllocator()), root.GetAllocator());
+    }
+    return jsonText(root);
+}
+
+}  // namespace devserver

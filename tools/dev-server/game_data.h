@@ -1,0 +1,45 @@
+#pragma once
+
+#include <rapidjson/document.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace devserver {
+
+// What the server tells the game about its world and its player, from the data folder:
+// "base_info.json" (the "data" of the "game_baseinfo" reply: catalogue, gym rooms and the
+// "config" object) and "player_login.json" (the "data" of the "player_login" reply without
+// the fields made per login).
+class GameData {
+  public:
+    // Nullopt, with `error` set, when a file is missing, not JSON, or lacks what every reply
+    // needs (base info: text "version", object "config", arrays "armors", "weapons",
+    // "consumable", "packages"; login: integer "id", arrays "levelInfo" and "roosters").
+    static std::optional<GameData> loadFromDirectory(const std::string& directory,
+                                                     std::string& error);
+
+    // The "game_baseinfo" envelope. Its "data" is null when the game already holds this
+    // version; otherwise the base info, with "config"."socketServerAddress" set to the Base64
+    // of `socketUrl` when that is not empty.
+    std::string baseInfoReply(const std::string& heldVersion, const std::string& socketUrl) const;
+    // The "player_login" envelope with the session's token and the server time.
+    std::string loginReply(const std::string& token, int64_t serverTime) const;
+
+    const std::string& getVersion() const { return _version; }
+    // The player id as the request layer sends it in "Player-Id".
+    const std::string& getPlayerIdText() const { return _playerIdText; }
+
+  private:
+    std::shared_ptr<const rapidjson::Document> _baseInfo;
+    std::shared_ptr<const rapidjson::Document> _login;
+    std::string _version;
+    std::string _playerIdText;
+};
+
+// {"msg": msg} with "data" when given.
+std::string envelope(const std::string& msg, const rapidjson::Value* data = nullptr);
+
+}  // namespace devserver

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <rapidjson/document.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace devserver {
+
+// Parses outside input: iteratively, with a size limit. False (document unusable) on any error.
+bool parseJson(std::string_view text, rapidjson::Document& document);
+// Reads and parses a whole file; false with `error` set when it cannot.
+bool readJsonFile(const std::string& path, rapidjson::Document& document, std::string& error);
+// A member an object must have, with its type test (&rapidjson::Value::IsString, ...).
+struct RequiredMember {
+    const char* key;
+    bool (rapidjson::Value::*isType)() const;
+};
+// The key of the first member the object lacks or holds with another type; nullopt when it has
+// them all. A value that is not an object lacks the first.
+std::optional<std::string> missingMember(const rapidjson::Value& object,
+                                         const std::vector<RequiredMember>& members);
+
+// Compact JSON text of a value.
+std::string jsonText(const rapidjson::Value& value);
+
+}  // namespace devserver
