@@ -9,6 +9,7 @@
 #include "engine/storage/file_utils.h"
 #include "engine/storage/key_value_store.h"
 #include "game/account/analytics_wrapper.h"
+#include "game/core/background_node.h"
 #include "game/core/game_helpers.h"
 #include "game/core/game_options.h"
 #include "game/core/gd_label.h"
@@ -150,7 +151,16 @@ bool LoadingScene::init() {
     return true;
 }
 
-void LoadingScene::installBackgroundNode() {}
+void LoadingScene::installBackgroundNode() {
+    engine::Director* director = engine::Director::getInstance();
+    if (director->getNotificationNode()) {
+        return;  // installed by an earlier loading scene of this run
+    }
+    // The director keeps it, and makes it enter the stage.
+    if (BackgroundNode* node = BackgroundNode::create()) {
+        director->setNotificationNode(node);
+    }
+}
 
 // --- Asset update ----------------------------------------------------------------------------
 

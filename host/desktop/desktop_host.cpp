@@ -16,12 +16,22 @@
 #include "engine/host/host_link.h"
 #include "engine/net/curl_http_transport.h"
 #include "engine/net/http_client.h"
+#include "engine/net/socket_io.h"
 #include "engine/render/snapshot_renderer.h"
 #include "engine/runtime/director.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/sprite_frame_cache.h"
+#include "engine/scene/texture_cache.h"
+#include "engine/storage/key_value_store.h"
 #include "engine/storage/file_utils.h"
 #include "game/core/app_delegate.h"
+#include "game/core/error_cache.h"
 #include "game/core/game_options.h"
+#include "game/core/user_system.h"
+#include "game/roosters/inventory_system.h"
+#include "game/roosters/rooster_system.h"
+#include "game/roosters/shop_system.h"
+#include "game/roosters/training_system.h"
 #include "host/desktop/request_log_transport.h"
 
 namespace fs = std::filesystem;
@@ -80,11 +90,31 @@ class SceneWatch {
         return sceneLabel(running);
     }
     int count() const { return _count; }
+    void forget() { _seen = nullptr; }
 
   private:
     engine::RefPtr<engine::Scene> _seen;
     int _count = 0;
 };
+
+// Ends the run as the process would: the network first, then the engine, the application and
+// the systems, and the objects they released are freed.
+void shutDown(std::unique_ptr<Galdora::AppDelegate> application) {
+    engine::HttpClient::destroyInstance();
+    engine::SocketIO::destroyInstance();
+    engine::Director::destroyInstance();
+    application.reset();
+    Galdora::ShopSystem::destroyInstance();
+    Galdora::InventorySystem::destroyInstance();
+    Galdora::TrainingSystem::destroyInstance();
+    Galdora::RoosterSystem::destroyInstance();
+    Galdora::ErrorCache::destroyInstance();
+    Galdora::UserSystem::destroyInstance();
+    engine::SpriteFrameCache::destroyInstance();
+    engine::TextureCache::destroyInstance();
+    engine::KeyValueStore::destroyInstance();
+    engine::AutoreleasePool::getInstance()->drain();
+}
 
 }  // namespace
 
@@ -201,9 +231,9 @@ int runHost(const HostOptions& options) {
     std::signal(SIGTERM, requestStop);
 
     bool reachedExitScene = false;
+    auto application = std::make_unique<Galdora::AppDelegate>();
     {
-        Galdora::AppDelegate application;
-        application.applicationDidFinishLaunching();
+        application->applicationDidFinishLaunching();
         engine::Director* director = engine::Director::getInstance();
 
         using Clock = std::chrono::steady_clock;
@@ -252,10 +282,9 @@ int runHost(const HostOptions& options) {
                 snapshot(options, "frame-" + std::to_string(frame));
             }
         }
-        engine::HttpClient::destroyInstance();
-        engine::Director::destroyInstance();
-        engine::AutoreleasePool::getInstance()->drain();
+        scenes.forget();
     }
+    shutDown(std::move(application));
     if (!options.exitOnScene.empty() && !reachedExitScene) {
         printLine("scene " + options.exitOnScene + " never ran");
         return 1;

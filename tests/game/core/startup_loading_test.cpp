@@ -107,14 +107,17 @@ TEST_F(StartupLoadingTest, EveryFailedStepLeavesTheRetryStateWithThePopupOfItsCa
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
         restartProcess();
-        scriptUpToDate();
         scriptApi(kBaseInfoPath, c.baseInfo);
         if (c.login) {
             scriptApi(kLoginPath, *c.login);
         }
+        // As after the logo scene, the skeleton chain is through before the replies come.
+        http->reply(startup_test::Type::GET, startup_test::kManifestUrl, Reply::held());
         startLoading();
-        ASSERT_TRUE(runUntil([&] { return loading->getRetryButton()->isVisible(); }));
         ASSERT_TRUE(runUntilSkeletonsDone());
+        http->answerHeld(0, Reply::of(200, files()->getStringFromFile(
+                                               "update/manifests/project.manifest")));
+        ASSERT_TRUE(runUntil([&] { return loading->getRetryButton()->isVisible(); }));
         frames.runFrames(10);
 
         expectRetryState();

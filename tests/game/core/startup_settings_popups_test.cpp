@@ -48,7 +48,7 @@ class StartupSettingsPopupsTest : public startup_test::StartupTest {
         auto* scene = engine::Scene::create();
         director()->runWithScene(scene);
         screen = LayerExtension::create();
-        scene->addChild(screen);
+        scene->addChild(screen.get());
         frames.tick();
     }
     void TearDown() override {
@@ -56,16 +56,26 @@ class StartupSettingsPopupsTest : public startup_test::StartupTest {
         StartupTest::TearDown();
     }
     template <class T>
-    T* push(T* popup) {
+    engine::RefPtr<T> push(T* popup) {
+        engine::RefPtr<T> kept = popup;
         screen->pushPopup(popup);
         frames.runSeconds(0.5f);  // past the open animation
-        return popup;
+        return kept;
+    }
+    static void expectNear(const engine::Vec2& actual, const engine::Vec2& expected) {
+        EXPECT_NEAR(actual.x, expected.x, 0.01f);
+        EXPECT_NEAR(actual.y, expected.y, 0.01f);
+    }
+    static void expectNear(const engine::Size& actual, const engine::Size& expected) {
+        expectNear(engine::Vec2(actual.width, actual.height),
+                   engine::Vec2(expected.width, expected.height));
     }
     static std::string text(const engine::Node* node) {
         const auto labels = engine::NodeQuery::findAllOf<Galdora::gdLabel>(node);
         return labels.empty() ? "" : labels.front()->getString();
     }
-    static engine::ui::Button* languageButton(ChangeLanguagePopupScene* popup, Language language) {
+    static engine::ui::Button* languageButton(const ChangeLanguagePopupScene* popup,
+                                              Language language) {
         return static_cast<engine::ui::Button*>(
             engine::NodeQuery::findByTag(popup->getListView(), static_cast<int>(language)));
     }
@@ -76,26 +86,26 @@ class StartupSettingsPopupsTest : public startup_test::StartupTest {
 TEST_F(StartupSettingsPopupsTest, FrameCentresThePanelWithCornerButtonsAndTheTitledHeader) {
     for (const bool showBack : {true, false}) {
         SCOPED_TRACE(showBack ? "with back" : "without back");
-        auto* dialog = push(RecordingDialog::create(screen.get(), showBack));
+        engine::RefPtr<RecordingDialog> dialog = push(RecordingDialog::create(screen.get(), showBack));
         ASSERT_NE(dialog, nullptr);
-        // Visible 480 x 270; the panel is 0.9 of its 300 x 250 picture, 20 points low.
+        // Visible 480 x 270; the panel is 0.9 of its 225 x 187.5 picture, 20 points low.
         EXPECT_EQ(dialog->getRoot()->getContentSize(), engine::Size(480, 270));
-        EXPECT_EQ(dialog->getPanel()->getContentSize(), engine::Size(270, 225));
-        EXPECT_EQ(dialog->getPanel()->getPosition(), engine::Vec2(240, 115));
-        engine::Node* close = engine::NodeQuery::findByTag(dialog, SettingSubPopup::kCloseButtonTag);
+        expectNear(dialog->getPanel()->getContentSize(), engine::Size(202.5f, 168.75f));
+        expectNear(dialog->getPanel()->getPosition(), engine::Vec2(240, 115));
+        engine::Node* close =
+            engine::NodeQuery::findByTag(dialog.get(), SettingSubPopup::kCloseButtonTag);
         ASSERT_NE(close, nullptr);
-        EXPECT_EQ(close->getPosition(), engine::Vec2(363, 217));
+        expectNear(close->getPosition(), engine::Vec2(329.25f, 188.875f));
         EXPECT_FLOAT_EQ(close->getScale(), 0.88f);
-        engine::Node* back = engine::NodeQuery::findByTag(dialog, SettingSubPopup::kBackButtonTag);
+        engine::Node* back =
+            engine::NodeQuery::findByTag(dialog.get(), SettingSubPopup::kBackButtonTag);
         EXPECT_EQ(back != nullptr, showBack);
         if (back) {
-            EXPECT_EQ(back->getPosition(), engine::Vec2(116, 217));
+            expectNear(back->getPosition(), engine::Vec2(149.75f, 188.875f));
         }
-        engine::Node* header = engine::NodeQuery::findFirst(dialog->getPanel(), [](auto* n) {
-            return n->getTypeName() == std::string("Sprite");
-        });
-        ASSERT_NE(header, nullptr);
-        EXPECT_EQ(header->getPosition(), engine::Vec2(135, 223));
+        ASSERT_EQ(dialog->getPanel()->getChildrenCount(), 1u);
+        engine::Node* header = dialog->getPanel()->getChildren().front();
+        expectNear(header->getPosition(), engine::Vec2(101.25f, 166.75f));
         EXPECT_EQ(text(header), " Title ");
 
         tapNode(close);
@@ -108,17 +118,17 @@ TEST_F(StartupSettingsPopupsTest, FrameCentresThePanelWithCornerButtonsAndTheTit
 }
 
 TEST_F(StartupSettingsPopupsTest, DialogShowsAtOnceUnlessAnimatedAndAlwaysShrinksAwayOnClose) {
-    auto* dialog = RecordingDialog::create(screen.get(), false);
-    screen->pushPopup(dialog);
+    engine::RefPtr<RecordingDialog> dialog = RecordingDialog::create(screen.get(), false);
+    screen->pushPopup(dialog.get());
     frames.tick();
     EXPECT_FLOAT_EQ(dialog->getRoot()->getScale(), 1) << "no open animation";
     EXPECT_EQ(dialog->getOpenState(), LayerExtension::Open);
 
     dialog->closePopup();
-    frames.runSeconds(0.15f);
+    frames.runSeconds(0.25f);
     EXPECT_LT(dialog->getRoot()->getScale(), 1) << "shrinking";
     EXPECT_EQ(dialog->getParent(), screen.get());
-    frames.runSeconds(0.3f);
+    frames.runSeconds(0.1f);
     EXPECT_EQ(dialog->getParent(), nullptr);
 
     auto* animated = RecordingDialog::create(screen.get(), false);
@@ -130,7 +140,7 @@ TEST_F(StartupSettingsPopupsTest, DialogShowsAtOnceUnlessAnimatedAndAlwaysShrink
 }
 
 TEST_F(StartupSettingsPopupsTest, PopupButtonsCarryTheirPictureTextAndTagAndReportTouches) {
-    auto* dialog = push(RecordingDialog::create(screen.get(), false));
+    auto dialog = push(RecordingDialog::create(screen.get(), false));
     for (const bool green : {true, false}) {
         engine::ui::Button* button =
             dialog->createPopupButton("YES", green ? 7 : 8, engine::Vec2(60, 40), green);
@@ -164,9 +174,9 @@ TEST_F(StartupSettingsPopupsTest, SettingPopupEventAppendsGiftListsAndReachesLis
 }
 
 TEST_F(StartupSettingsPopupsTest, LanguageListOffersTheAllowedLanguagesWithTheCurrentOneGreyed) {
-    auto* popup = push(ChangeLanguagePopupScene::create(screen.get(), "Language"));
+    auto popup = push(ChangeLanguagePopupScene::create(screen.get(), "Language"));
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(engine::NodeQuery::findByTag(popup, SettingSubPopup::kBackButtonTag), nullptr);
+    EXPECT_EQ(engine::NodeQuery::findByTag(popup.get(), SettingSubPopup::kBackButtonTag), nullptr);
     const auto& items = popup->getListView()->getItems();
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0]->getTag(), static_cast<int>(Language::English));
@@ -177,16 +187,16 @@ TEST_F(StartupSettingsPopupsTest, LanguageListOffersTheAllowedLanguagesWithTheCu
     EXPECT_EQ(items[0]->getColor(), engine::Color3B(140, 140, 140));
     EXPECT_TRUE(items[1]->isEnabled());
     // As wide as a button, the frame's height less 40, in the middle of the frame.
-    EXPECT_EQ(popup->getListView()->getContentSize(), engine::Size(150, 185));
-    EXPECT_EQ(popup->getListView()->getPosition(), engine::Vec2(135, 112.5f));
+    expectNear(popup->getListView()->getContentSize(), engine::Size(150, 128.75f));
+    expectNear(popup->getListView()->getPosition(), engine::Vec2(101.25f, 84.375f));
 
     tapNode(items[0]);
     EXPECT_EQ(popup->getMessageBox(), nullptr) << "the current language asks nothing";
 }
 
 TEST_F(StartupSettingsPopupsTest, CancellingTheConfirmationKeepsTheDialogAndTheLanguage) {
-    auto* popup = push(ChangeLanguagePopupScene::create(screen.get(), "Language"));
-    tapNode(languageButton(popup, Language::Persian));
+    auto popup = push(ChangeLanguagePopupScene::create(screen.get(), "Language"));
+    tapNode(languageButton(popup.get(), Language::Persian));
     Galdora::MessageBoxPopup* box = popup->getMessageBox();
     ASSERT_NE(box, nullptr);
     frames.runSeconds(0.5f);
@@ -199,8 +209,8 @@ TEST_F(StartupSettingsPopupsTest, CancellingTheConfirmationKeepsTheDialogAndTheL
 }
 
 TEST_F(StartupSettingsPopupsTest, ConfirmedLanguageReloadsItsStringsAndRestartsAtTheLoadingScene) {
-    auto* popup = push(ChangeLanguagePopupScene::create(screen.get(), "Language"));
-    tapNode(languageButton(popup, Language::Persian));
+    auto popup = push(ChangeLanguagePopupScene::create(screen.get(), "Language"));
+    tapNode(languageButton(popup.get(), Language::Persian));
     ASSERT_NE(popup->getMessageBox(), nullptr);
     frames.runSeconds(0.5f);
     tapNode(popup->getMessageBox()->getFirstItem());
@@ -217,7 +227,7 @@ TEST_F(StartupSettingsPopupsTest, ConfirmedLanguageReloadsItsStringsAndRestartsA
 }
 
 TEST_F(StartupSettingsPopupsTest, CloseButtonClosesTheLanguageDialogWithoutChange) {
-    auto* popup = push(ChangeLanguagePopupScene::create(screen.get(), "Language"));
+    auto popup = push(ChangeLanguagePopupScene::create(screen.get(), "Language"));
     tapNode(popup->getCloseButton());
     frames.runSeconds(0.5f);
     EXPECT_EQ(popup->getParent(), nullptr);
@@ -225,8 +235,8 @@ TEST_F(StartupSettingsPopupsTest, CloseButtonClosesTheLanguageDialogWithoutChang
 }
 
 TEST_F(StartupSettingsPopupsTest, CreditsLinesRollUpOneEveryHalfSecondSkippingEmptyLines) {
-    auto* credits = push(CreditsScene::create());
-    const auto labels = engine::NodeQuery::findAllOf<Galdora::gdLabel>(credits);
+    auto credits = push(CreditsScene::create());
+    const auto labels = engine::NodeQuery::findAllOf<Galdora::gdLabel>(credits.get());
     ASSERT_EQ(labels.size(), 3u);
     EXPECT_EQ(labels[0]->getString(), " First line ");
     EXPECT_EQ(labels[1]->getString(), " Third line ");
@@ -241,7 +251,7 @@ TEST_F(StartupSettingsPopupsTest, CreditsLinesRollUpOneEveryHalfSecondSkippingEm
     engine::RefPtr<engine::Node> first = labels[0];
     frames.runSeconds(9.5f);  // 11.25 s: line 1 ended its roll at 10.5 s
     EXPECT_EQ(first->getParent(), nullptr);
-    EXPECT_EQ(labels[2]->getParent(), credits);
+    EXPECT_EQ(labels[2]->getParent(), credits.get());
 }
 
 struct CreditsCloseCase {

@@ -96,7 +96,6 @@ class StartupTest : public services_test::ServicesTest {
         Galdora::TrainingSystem::destroyInstance();
         Galdora::ErrorCache::destroyInstance();
         Galdora::RequestHooks::reset();
-        Galdora::RoosterServices::reset();
         Galdora::LoadingScene::resetFailedUpdateCount();
         engine::TextureCache::destroyInstance();
     }

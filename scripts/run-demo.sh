@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# The main road: installs what is missing, builds, starts the dev server and the socket server on
+# free loopback ports, runs galdora-desktop over the demo data through the logo, loading and login to the
+# town map, and stops everything again. Each scene change and each server request prints one
+# line; PNG snapshots of the scenes go to the output folder.
+#
+#   scripts/run-demo.sh [OUTPUT_DIR]        (default: demo-output)
+#
+# PRESET picks the build (default ci). GALDORA_DEMO_SKIP_BUILD=1 uses the binaries already built
+# in build/$PRESET (or GALDORA_BUILD_DIR) and installs nothing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+preset=${PRESET:-ci}
+build=${GALDORA_BUILD_DIR:-$root/build/$preset}
+output=$(realpath -m "${1:-demo-output}")
+
+if [[ "${GALDORA_DEMO_SKIP_BUILD:-0}" != 1 ]]; then
+    scripts/install-deps.sh
+    cmake --preset "$preset"
+    cmake --build --preset "$preset" -j "$(nproc)" --target galdora-desktop galdora-dev-server
+fi
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/galdora-demo.XXXXXX")
+# The servers stop when their input closes: they read a pipe only this script writes to, so
+# they end with it however it ends.
+mkfifo "$work/alive"
+exec 3<>"$work/alive"
+pids=()
+stop_all() {
+    exec 3>&-
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap stop_all EXIT
+
+# Starts a server in the background and waits for its ready line.
+start_server() {
+    local name=$1 ready=$2
+    shift 2
+    "$@" --watch-stdin <"$work/alive" 3>&- >"$work/$name.log" 2>&1 &
+    pids+=($!)
+    for _ in $(seq 100); do
+        if grep -q "$ready" "$work/$name.log"; then
+            echo "$name: $(grep -m1 "$ready" "$work/$name.log")"
+            return
+        fi
+        if ! kill -0 "${pids[-1]}" 2>/dev/null; then
+            break
+        fi
+        sleep 0.1
+    done
+    echo "$name did not start:" >&2
+    cat "$work/$name.log" >&2
+    exit 1
+}
+
+# Both servers on free loopback ports; the demo data is pointed at them.
+start_server socket-server "LISTENING " node "$root/tools/socketio-peer/register_server.js" \
+    --port 0
+socket_port=$(sed -n 's/^LISTENING \([0-9]*\).*/\1/p' "$work/socket-server.log" | head -n1)
+start_server dev-server "listening on " "$build/tools/dev-server/galdora-dev-server" \
+    --data "$root/tools/dev-server/data" --api "$root/data/demo/server_api.json" \
+    --settings "$root/data/demo/build_settings.json" --port 0 \
+    --socket-url "http://127.0.0.1:$socket_port"
+port=$(sed -n 's/^listening on \([0-9]*\).*/\1/p' "$work/dev-server.log" | head -n1)
+
+cp -r "$root/data/demo" "$work/data"
+sed -i "s|http://127.0.0.1:8585/|http://127.0.0.1:$port/|g" "$work/data/manifests/project.manifest"
+sed "s|\"server\": \"local\"|\"server\": \"http://127.0.0.1:$port/api/v1\"|" \
+    "$root/data/demo/options.json" >"$work/options.json"
+if ! grep -q "127.0.0.1:$port/api/v1" "$work/options.json"; then
+    echo "cannot point the demo options at the dev server" >&2
+    exit 1
+fi
+
+export GALDORA_BUILD_SETTINGS="$root/data/demo/build_settings.json"
+mkdir -p "$output"
+rm -f "$output"/scene-*.png "$output"/frame-*.png
+"$build/galdora-desktop" 3>&- --data "$work/data" --options "$work/options.json" \
+    --writable "$work/writable" --snapshots "$output" --snapshot-scenes \
+    --exit-on-scene MAP_SCENE --timeout 60
+echo "snapshots in $output:"
+ls "$output"

@@ -1,0 +1,73 @@
+// The README's main-road command (scripts/run-demo.sh) with the binaries of this build: its scene
+// and request lines, and the snapshots it leaves.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "integration/dev_server_test_support.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// The width and height of a PNG file from its header; zero when it is no PNG.
+std::pair<uint32_t, uint32_t> pngSize(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[24] = {};
+    in.read(reinterpret_cast<char*>(header), sizeof header);
+    const unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (!in || !std::equal(signature, signature + 8, header)) {
+        return {0, 0};
+    }
+    const auto word = [&](int at) {
+        return uint32_t(header[at]) << 24 | uint32_t(header[at + 1]) << 16 |
+               uint32_t(header[at + 2]) << 8 | uint32_t(header[at + 3]);
+    };
+    return {word(16), word(20)};
+}
+
+TEST(StartupMainRoadTest, TheDemoCommandWalksToTheMapAndLeavesSnapshotsOfEachScene) {
+    testing_support::TempDir output;
+    ::setenv("GALDORA_DEMO_SKIP_BUILD", "1", 1);
+    ::setenv("GALDORA_BUILD_DIR", GALDORA_BUILD_DIR, 1);
+    std::vector<std::string> lines;
+    {
+        dev_server_testing::ChildProcess demo(
+            {"bash", GALDORA_SOURCE_DIR "/scripts/run-demo.sh", output.path().string()});
+        ASSERT_FALSE(demo.waitForLine("snapshots in ", 120s).empty());
+        // No line starts with a NUL: this waits until the script has ended and closed its output,
+        // so its own clean-up runs.
+        demo.waitForLine(std::string(1, '\0'), 30s);
+        lines = demo.lines();
+    }
+    ::unsetenv("GALDORA_DEMO_SKIP_BUILD");
+    ::unsetenv("GALDORA_BUILD_DIR");
+
+    // The road's lines in their order: each scene, and each start-up request with its outcome.
+    const std::vector<std::string> road = {"scene LogoScene at frame ",
+                                           "scene LoadingScene at frame ",
+                                           "request game_baseinfo: 200 OK",
+                                           "request player_login: 200 OK",
+                                           "scene MAP_SCENE at frame "};
+    size_t next = 0;
+    for (const std::string& line : lines) {
+        if (next < road.size() && line.rfind(road[next], 0) == 0) {
+            ++next;
+        }
+        EXPECT_EQ(line.find("ApiAuth"), std::string::npos) << "no header is printed: " << line;
+    }
+    EXPECT_EQ(next, road.size()) << "reached: " << (next ? road[next - 1] : "nothing");
+
+    for (const char* name : {"scene-1-LogoScene.png", "scene-2-LoadingScene.png",
+                             "scene-3-MAP_SCENE.png"}) {
+        EXPECT_EQ(pngSize(output.path() / name), std::make_pair(1024u, 576u)) << name;
+    }
+}
+
+}  // namespace

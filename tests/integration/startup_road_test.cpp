@@ -1,0 +1,258 @@
+// The start-up road end to end, headless, against the dev server and the socket stand-in on
+// loopback over real HTTP: launch, logo, loading, login and the map; then the failures that
+// leave the loading scene in its retry state; logout; the language change; the credits.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/host/desktop_host_backend.h"
+#include "engine/net/socket_io.h"
+#include "game/core/background_node.h"
+#include "game/core/change_language_popup_scene.h"
+#include "game/core/credits_scene.h"
+#include "game/core/maintenance_popup.h"
+#include "game/core/message_box_popup.h"
+#include "game/core/rating_force_update_popup.h"
+#include "game/core/logo_scene.h"
+#include "game/core/startup_test.h"
+#include "game/core/user_system.h"
+#include "game/world/map_scene.h"
+#include "integration/dev_server_test_support.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using dev_server_testing::LoopbackProcess;
+using Galdora::LoadingScene;
+using Galdora::MapScene;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+void replaceOnce(std::string& text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+}
+
+// The demo data in a temporary folder, pointed at a dev server on a free port, with a bundled
+// manifest of the server's own version (so the update check finds the files current); a dev
+// server answering with broken logins beside it; and the socket stand-in.
+class StartupRoadTest : public startup_test::StartupTest {
+  protected:
+    void SetUp() override {
+        StartupTest::SetUp();
+        ::unsetenv(Galdora::BuildSettings::kPathVariable);  // the demo's own settings
+        socketPeer = std::make_unique<LoopbackProcess>(
+            std::vector<std::string>{"node", GALDORA_SOCKETIO_PEER_DIR "/register_server.js",
+                                     "--port", "0", "--watch-stdin"},
+            "LISTENING ");
+        server = dev_server_testing::startDevServer({"--socket-url", socketPeer->url()});
+        fs::copy(dev_server_testing::kServerDataDir, brokenServerData.path(),
+                 fs::copy_options::recursive);
+        std::string login = readFile(brokenServerData.path() / "player_login.json");
+        replaceOnce(login, R"("levelInfo": [7, 2450])", R"("levelInfo": ["seven", 2450])");
+        writeFile(brokenServerData.path() / "player_login.json", login);
+
+        fs::copy(dev_server_testing::kDemoDir, data.path(), fs::copy_options::recursive);
+        pointOptionsAt(*server);
+        const rapidjson::Document served = dev_server_testing::parseJson(
+            readFile(fs::path(dev_server_testing::kServerDataDir) / "manifest.json"));
+        writeFile(data.path() / "manifests/project.manifest",
+                  std::string(R"({"version": ")") + served["version"].GetString() +
+                      R"(", "packageUrl": ")" + server->url("/assets/") +
+                      R"(", "remoteManifestUrl": ")" + server->url("/manifests/project.manifest") +
+                      R"(", "remoteVersionUrl": ")" + server->url("/manifests/version.manifest") +
+                      R"(", "assets": {}})");
+        files()->setDefaultResourceRootPath(data.path().string());
+        engine::HostLink::getInstance()->setBackend(
+            std::make_unique<engine::DesktopHostBackend>());
+        engine::HttpClient::getInstance()->setTransport(nullptr);  // libcurl
+    }
+    void TearDown() override {
+        engine::HttpClient::destroyInstance();
+        engine::SocketIO::destroyInstance();
+        StartupTest::TearDown();
+        server.reset();
+        socketPeer.reset();
+    }
+
+    void pointOptionsAt(const LoopbackProcess& target) {
+        std::string options = readFile(fs::path(dev_server_testing::kDemoDir) / "options.json");
+        replaceOnce(options, R"("server": "local")",
+                    R"("server": ")" + target.url("/api/v1") + R"(")");
+        writeFile(data.path() / "options.json", options);
+    }
+    // The server starts again on its port, serving the data of the folder.
+    void restartServer(const std::string& dataDir) {
+        const int port = server->port();
+        server.reset();
+        server = dev_server_testing::startDevServer({"--port", std::to_string(port), "--data",
+                                                     dataDir, "--socket-url", socketPeer->url()});
+    }
+    // How often the server answered the API with the outcome, from its request lines.
+    static size_t answered(LoopbackProcess& target, const std::string& apiName,
+                           const std::string& outcome) {
+        size_t count = 0;
+        for (const std::string& line : target.process().lines()) {
+            count += line.find(" " + apiName + " -> " + outcome) != std::string::npos ? 1 : 0;
+        }
+        return count;
+    }
+    void setServerMode(const std::string& mode) {
+        httplib::Client control("127.0.0.1", server->port());
+        const auto reply =
+            control.Post("/__control", R"({"mode": ")" + mode + R"("})", "application/json");
+        ASSERT_TRUE(reply);
+        ASSERT_EQ(reply->status, 200) << reply->body;
+    }
+    // The retry state of the running loading scene with the popup of the given type (empty for
+    // none) on it.
+    void expectRetryState(const std::string& popupType) {
+        loading = runningLayer<LoadingScene>();
+        ASSERT_NE(loading, nullptr);
+        ASSERT_TRUE(runUntil([&] { return loading->getRetryButton()->isVisible(); }));
+        frames.runFrames(30);
+        EXPECT_FALSE(loading->getBarSlot()->isVisible());
+        EXPECT_FALSE(loading->isLoginDone());
+        std::vector<std::string> popups;
+        for (auto* screen : engine::NodeQuery::findAllOf<Galdora::LayerExtension>(loading.get())) {
+            if (screen->getLayerKind() == Galdora::LayerExtension::Popup) {
+                popups.push_back(screen->getTypeName());
+            }
+        }
+        EXPECT_EQ(popups, popupType.empty() ? std::vector<std::string>{}
+                                            : std::vector<std::string>{popupType});
+        EXPECT_EQ(runningLayer<MapScene>(), nullptr);
+    }
+    // The road from a loading scene to the map.
+    void reachMap() {
+        ASSERT_TRUE(runUntilScene(MapScene::kSceneName));
+        EXPECT_FLOAT_EQ(loading->getProgressBar()->getPercent(), 100);
+    }
+    Galdora::LayerExtension* map() { return runningLayer<MapScene>(); }
+
+    testing_support::TempDir data;
+    testing_support::TempDir brokenServerData;
+    std::unique_ptr<LoopbackProcess> socketPeer;
+    std::unique_ptr<LoopbackProcess> server;
+};
+
+TEST_F(StartupRoadTest, LaunchLogoLoadingAndLoginReachTheMapThenFailuresLogoutAndLanguage) {
+    launch();
+    // The logo enters on the first frame and stays 2 s of frames.
+    frames.runFrames(118);
+    ASSERT_NE(runningLayer<Galdora::LogoScene>(), nullptr);
+    int moreFrames = 0;
+    while (!runningLayer<LoadingScene>() && moreFrames < 10) {
+        frames.tick();
+        ++moreFrames;
+    }
+    loading = runningLayer<LoadingScene>();
+    ASSERT_NE(loading, nullptr) << "the loading scene follows the logo after 2 s";
+    engine::Node* backgroundNode = director()->getNotificationNode();
+    ASSERT_NE(dynamic_cast<Galdora::BackgroundNode*>(backgroundNode), nullptr);
+
+    // Current files: base info and login from the server, then the map with the bar full.
+    ASSERT_TRUE(runUntil([&] {
+        return loading->getAssetsUpdater()->getState() ==
+               engine::AssetsUpdater::State::UP_TO_DATE;
+    }));
+    reachMap();
+    EXPECT_EQ(answered(*server, "game_baseinfo", "200 OK"), 1u);
+    EXPECT_EQ(answered(*server, "player_login", "200 OK"), 1u);
+    EXPECT_EQ(Galdora::UserSystem::getInstance()->name, "DevPlayer");
+    // The socket node registers the player with the socket server.
+    ASSERT_TRUE(runUntil([&] { return Galdora::BackgroundNode::getInstance()->getIsSocketRegistered(); }));
+    EXPECT_FALSE(socketPeer->process().waitForLine("REGISTERED 100042").empty());
+
+    // Maintenance: a logout starts the road again, and the server refuses it.
+    setServerMode("maintenance");
+    Galdora::UserSystem::getInstance()->logout();
+    frames.tick();
+    expectRetryState("MaintenancePopup");
+    EXPECT_EQ(director()->getNotificationNode(), backgroundNode) << "no second socket node";
+    EXPECT_EQ(engine::NodeQuery::findAllOf<Galdora::BackgroundNode>(director()->getRunningScene())
+                  .size(),
+              0u);
+
+    // The player closes the popup and retries against a server that wants a newer client.
+    setServerMode("old-client");
+    auto* maintenance = engine::NodeQuery::findAllOf<Galdora::MaintenancePopup>(loading.get()).front();
+    tapNode(engine::NodeQuery::findByName(maintenance, "close"));
+    frames.runSeconds(0.5f);
+    tapNode(loading->getRetryButton());
+    expectRetryState("RatingForceUpdatePopup");
+    EXPECT_FALSE(
+        engine::NodeQuery::findAllOf<Galdora::RatingForceUpdatePopup>(loading.get()).front()->isRating());
+
+    // A login reply the session cannot read leaves the retry state and no map.
+    restartServer(brokenServerData.path().string());
+    Galdora::UserSystem::getInstance()->logout();
+    frames.tick();
+    expectRetryState("");
+    EXPECT_EQ(answered(*server, "player_login", "200 OK"), 1u);
+
+    // With good logins again the retry reaches the map.
+    restartServer(dev_server_testing::kServerDataDir);
+    tapNode(loading->getRetryButton());
+    reachMap();
+
+    // A language change loads the new string table and logs out to the loading scene.
+    auto* popup = Galdora::ChangeLanguagePopupScene::create(map(), "Language");
+    ASSERT_NE(popup, nullptr);
+    map()->pushPopup(popup);
+    frames.runSeconds(0.5f);
+    tapNode(engine::NodeQuery::findByTag(popup->getListView(),
+                                         static_cast<int>(Galdora::Language::Persian)));
+    ASSERT_NE(popup->getMessageBox(), nullptr);
+    frames.runSeconds(0.5f);
+    tapNode(popup->getMessageBox()->getFirstItem());
+    frames.tick();
+    loading = runningLayer<LoadingScene>();
+    ASSERT_NE(loading, nullptr);
+    const std::string fa = readFile(data.path() / "strings_fa.json");
+    rapidjson::Document persian = dev_server_testing::parseJson(fa);
+    EXPECT_EQ(Galdora::GameOptions::getInstance()->getLocalizedString(std::string("RETRY")),
+              persian["RETRY"].GetString());
+    reachMap();
+    EXPECT_EQ(director()->getNotificationNode(), backgroundNode);
+}
+
+TEST_F(StartupRoadTest, CreditsCloseAfterTheirTimeOrOnATouch) {
+    launch();
+    ASSERT_TRUE(runUntil([&] { return runningLayer<LoadingScene>() != nullptr; }));
+    loading = runningLayer<LoadingScene>();
+    reachMap();
+
+    engine::RefPtr<Galdora::CreditsScene> timed = Galdora::CreditsScene::create();
+    map()->pushPopup(timed.get());
+    EXPECT_FALSE(engine::NodeQuery::findAllOf<Galdora::gdLabel>(timed.get()).empty());
+    engine::FrameDriver quarterSeconds(0.25f);
+    quarterSeconds.runSeconds(60.9f);
+    EXPECT_EQ(timed->getParent(), map());
+    quarterSeconds.runSeconds(0.5f);
+    EXPECT_EQ(timed->getParent(), nullptr);
+
+    engine::RefPtr<Galdora::CreditsScene> touched = Galdora::CreditsScene::create();
+    map()->pushPopup(touched.get());
+    quarterSeconds.runSeconds(3);
+    input.tap(engine::Vec2(240, 135));
+    quarterSeconds.runSeconds(1.5f);
+    EXPECT_EQ(touched->getParent(), nullptr);
+}
+
+}  // namespace
