@@ -9,8 +9,8 @@ namespace Galdora {
 
 namespace {
 
-const char* const kSheets[] = {"Clan",         "SettingsScene", "CommonAssets",
-                               "SharedPopup",  "Quests",        "Buttons"};
+const char* const kSheets[] = {"Clan",        "SettingsScene", "CommonAssets",
+                               "SharedPopup", "Quests",        "Buttons"};
 constexpr float kPanelShare = 0.9f;
 constexpr float kPanelDrop = 20;
 constexpr float kCloseInsetX = 12;
@@ -79,14 +79,16 @@ bool SettingSubPopup::init(LayerExtension* parent, const std::string& title, boo
     _panelHalf = engine::Vec2(panelSize.width / 2, panelSize.height / 2);
 
     const float buttonY = _rootHalf.y + _panelHalf.y - kCornerButtonDrop;
-    _closeButton = makeFrameButton(kCloseFrame, kCloseButtonTag,
-                                   engine::Vec2(_rootHalf.x + _panelHalf.x - kCloseInsetX, buttonY));
+    _closeButton =
+        makeFrameButton(kCloseFrame, kCloseButtonTag,
+                        engine::Vec2(_rootHalf.x + _panelHalf.x - kCloseInsetX, buttonY));
     if (!_closeButton) {
         return false;
     }
     if (showBack) {
-        _backButton = makeFrameButton(kBackFrame, kBackButtonTag,
-                                      engine::Vec2(_rootHalf.x - _panelHalf.x + kBackInsetX, buttonY));
+        _backButton =
+            makeFrameButton(kBackFrame, kBackButtonTag,
+                            engine::Vec2(_rootHalf.x - _panelHalf.x + kBackInsetX, buttonY));
         if (!_backButton) {
             return false;
         }

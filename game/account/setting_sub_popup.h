@@ -101,12 +101,12 @@ class SettingSubPopup : public LayerExtension {
     LayerExtension* _parentScreen = nullptr;  // not owned; the screen under this dialog
     std::string _title;
     bool _showBack = false;
-    engine::Vec2 _rootHalf;   // cx, cy
-    engine::Vec2 _panelHalf;  // w/2, h/2
-    engine::Sprite* _root = nullptr;               // a child
-    engine::Scale9Sprite* _panel = nullptr;        // a child of the root
-    engine::ui::Button* _closeButton = nullptr;    // a child of the root
-    engine::ui::Button* _backButton = nullptr;     // a child of the root, or none
+    engine::Vec2 _rootHalf;                      // cx, cy
+    engine::Vec2 _panelHalf;                     // w/2, h/2
+    engine::Sprite* _root = nullptr;             // a child
+    engine::Scale9Sprite* _panel = nullptr;      // a child of the root
+    engine::ui::Button* _closeButton = nullptr;  // a child of the root
+    engine::ui::Button* _backButton = nullptr;   // a child of the root, or none
 };
 
 }  // namespace Galdora

@@ -16,9 +16,8 @@ const engine::Color3B kCurrentLanguageTint(140, 140, 140);
 
 ChangeLanguagePopupScene* ChangeLanguagePopupScene::create(LayerExtension* parent,
                                                            const std::string& title) {
-    return engine::createRef(new ChangeLanguagePopupScene(), [&](ChangeLanguagePopupScene* p) {
-        return p->init(parent, title);
-    });
+    return engine::createRef(new ChangeLanguagePopupScene(),
+                             [&](ChangeLanguagePopupScene* p) { return p->init(parent, title); });
 }
 
 bool ChangeLanguagePopupScene::init(LayerExtension* parent, const std::string& title) {
@@ -49,8 +48,8 @@ bool ChangeLanguagePopupScene::init(LayerExtension* parent, const std::string& t
         }
         if (first) {
             const engine::Size panelSize = _panel->getContentSize();
-            _listView->setContentSize(engine::Size(button->getContentSize().width,
-                                                   panelSize.height - kListHeightMargin));
+            _listView->setContentSize(
+                engine::Size(button->getContentSize().width, panelSize.height - kListHeightMargin));
             _listView->setPosition(_panelHalf);
             first = false;
         }

@@ -52,7 +52,8 @@ const rapidjson::Value& dataOf(const rapidjson::Value& reply) {
 }
 
 engine::FiniteTimeAction* easedScale(float scaleX, float scaleY) {
-    return engine::EaseExponentialOut::create(engine::ScaleTo::create(kSwapSeconds, scaleX, scaleY));
+    return engine::EaseExponentialOut::create(
+        engine::ScaleTo::create(kSwapSeconds, scaleX, scaleY));
 }
 
 }  // namespace
@@ -89,8 +90,8 @@ bool LoadingScene::init() {
 
     engine::Director* director = engine::Director::getInstance();
     const engine::Size size = director->getVisibleSize();
-    const engine::Vec2 centre = director->getVisibleOrigin() + engine::Vec2(size.width / 2,
-                                                                            size.height / 2);
+    const engine::Vec2 centre =
+        director->getVisibleOrigin() + engine::Vec2(size.width / 2, size.height / 2);
 
     _splash = engine::SkeletonAnimation::createWithJsonFile(
         kSplashSkeleton, kSplashAtlas, 1.0f / director->getContentScaleFactor());
@@ -111,8 +112,7 @@ bool LoadingScene::init() {
     addChild(logo);
 
     _barSlot = engine::Sprite::createWithSpriteFrameName(kSlotFrame);
-    _progressBar =
-        engine::ui::LoadingBar::create(kBarFrame, engine::ui::TextureResType::PLIST, 0);
+    _progressBar = engine::ui::LoadingBar::create(kBarFrame, engine::ui::TextureResType::PLIST, 0);
     if (!_barSlot || !_progressBar) {
         return false;
     }
@@ -125,7 +125,8 @@ bool LoadingScene::init() {
                               kBarOffsetInSlot);
     _barSlot->addChild(_progressBar, kBarZOrder);
 
-    _retryButton = engine::ui::Button::create(kRetryFrame, "", "", engine::ui::TextureResType::PLIST);
+    _retryButton =
+        engine::ui::Button::create(kRetryFrame, "", "", engine::ui::TextureResType::PLIST);
     if (!_retryButton) {
         return false;
     }
@@ -136,8 +137,8 @@ bool LoadingScene::init() {
             retryCallback(sender, type);
         });
     addChild(_retryButton, kRetryZOrder);
-    if (auto* label = gdLabel::createByKey(kRetryKey, kRetryLabelSize,
-                                           LabelStyle::FirstOutlineShadow)) {
+    if (auto* label =
+            gdLabel::createByKey(kRetryKey, kRetryLabelSize, LabelStyle::FirstOutlineShadow)) {
         const engine::Size buttonSize = _retryButton->getContentSize();
         label->setPosition(buttonSize.width / 2, buttonSize.height / 2);
         _retryButton->addChild(label);
@@ -257,10 +258,10 @@ void LoadingScene::stopSkeletonChain() {
 void LoadingScene::requestBaseInfo() {
     rapidjson::Document body(rapidjson::kObjectType);
     auto& allocator = body.GetAllocator();
-    body.AddMember("lang",
-                   rapidjson::Value(GameOptions::getInstance()->getCurrentLanguageCode().c_str(),
-                                    allocator),
-                   allocator);
+    body.AddMember(
+        "lang",
+        rapidjson::Value(GameOptions::getInstance()->getCurrentLanguageCode().c_str(), allocator),
+        allocator);
     const std::string version = engine::KeyValueStore::getInstance()->getStringForKey(
         kBaseInfoVersionKey, kNoBaseInfoVersion);
     body.AddMember("version", rapidjson::Value(version.c_str(), allocator), allocator);
@@ -278,8 +279,7 @@ void LoadingScene::requestLogin() {
     sendRequest(kLoginApi, body, true);
 }
 
-void LoadingScene::sendRequestSuccedded(const std::string& apiName,
-                                        const rapidjson::Value& reply) {
+void LoadingScene::sendRequestSuccedded(const std::string& apiName, const rapidjson::Value& reply) {
     if (apiName == kBaseInfoApi) {
         onBaseInfo(reply);
     } else if (apiName == kLoginApi) {

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <system_error>
 #include <thread>
+#include <type_traits>
 
 #include "engine/base/autorelease_pool.h"
 #include "engine/base/ref_ptr.h"
@@ -22,8 +23,8 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite_frame_cache.h"
 #include "engine/scene/texture_cache.h"
-#include "engine/storage/key_value_store.h"
 #include "engine/storage/file_utils.h"
+#include "engine/storage/key_value_store.h"
 #include "game/core/app_delegate.h"
 #include "game/core/error_cache.h"
 #include "game/core/game_options.h"
@@ -54,13 +55,28 @@ void printLine(const std::string& line) {
     std::cout << line << std::endl;
 }
 
-long long parseCount(const std::string& text) {
+// The whole text as a number of at least 0.
+template <class Number>
+Number parseNonNegative(const std::string& text, const char* what) {
+    Number value = -1;
     size_t used = 0;
-    const long long value = std::stoll(text, &used);
-    if (used != text.size() || value < 0) {
-        throw std::invalid_argument(text);
+    try {
+        if constexpr (std::is_integral_v<Number>) {
+            value = std::stoll(text, &used);
+        } else {
+            value = std::stod(text, &used);
+        }
+    } catch (const std::logic_error&) {
+        used = 0;
+    }
+    if (used == 0 || used != text.size() || !(value >= 0)) {
+        throw std::invalid_argument(std::string("not ") + what + ": " + text);
     }
     return value;
+}
+
+long long parseCount(const std::string& text) {
+    return parseNonNegative<long long>(text, "a count");
 }
 
 // Draws the running scene into the snapshot folder; the file name is printed.
@@ -159,16 +175,13 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
             } else if (flag == "--exit-on-scene") {
                 options.exitOnScene = value();
             } else if (flag == "--timeout") {
-                options.timeoutSeconds = std::stod(value());
+                options.timeoutSeconds = parseNonNegative<double>(value(), "a number of seconds");
             } else {
                 throw std::invalid_argument("unknown option " + flag);
             }
         }
     } catch (const std::invalid_argument& problem) {
         error = problem.what();
-        return std::nullopt;
-    } catch (const std::out_of_range& problem) {
-        error = std::string("value out of range: ") + problem.what();
         return std::nullopt;
     }
     if (options.dataDir.empty()) {

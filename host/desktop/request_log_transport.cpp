@@ -21,9 +21,8 @@ constexpr size_t kMaxReadBytes = 1u << 20;
 
 bool isCode(const std::string& text) {
     return !text.empty() && text.size() <= kMaxMessageLength &&
-           std::all_of(text.begin(), text.end(), [](unsigned char c) {
-               return std::isalnum(c) || c == '_';
-           });
+           std::all_of(text.begin(), text.end(),
+                       [](unsigned char c) { return std::isalnum(c) || c == '_'; });
 }
 
 std::string withoutQuery(const std::string& url) {
@@ -71,8 +70,7 @@ std::string RequestLogTransport::requestLabel(const std::string& url) {
             continue;
         }
         // The row's path, whole, then nothing or an extra path part.
-        if (relative.size() == path.size() || relative[path.size()] == '/' ||
-            path.back() == '/') {
+        if (relative.size() == path.size() || relative[path.size()] == '/' || path.back() == '/') {
             best = name;
             bestLength = path.size();
         }

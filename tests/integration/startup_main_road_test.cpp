@@ -50,11 +50,10 @@ TEST(StartupMainRoadTest, TheDemoCommandWalksToTheMapAndLeavesSnapshotsOfEachSce
     ::unsetenv("GALDORA_BUILD_DIR");
 
     // The road's lines in their order: each scene, and each start-up request with its outcome.
-    const std::vector<std::string> road = {"scene LogoScene at frame ",
-                                           "scene LoadingScene at frame ",
-                                           "request game_baseinfo: 200 OK",
-                                           "request player_login: 200 OK",
-                                           "scene MAP_SCENE at frame "};
+    const std::vector<std::string> road = {
+        "scene LogoScene at frame ", "scene LoadingScene at frame ",
+        "request game_baseinfo: 200 OK", "request player_login: 200 OK",
+        "scene MAP_SCENE at frame "};
     size_t next = 0;
     for (const std::string& line : lines) {
         if (next < road.size() && line.rfind(road[next], 0) == 0) {
@@ -64,8 +63,8 @@ TEST(StartupMainRoadTest, TheDemoCommandWalksToTheMapAndLeavesSnapshotsOfEachSce
     }
     EXPECT_EQ(next, road.size()) << "reached: " << (next ? road[next - 1] : "nothing");
 
-    for (const char* name : {"scene-1-LogoScene.png", "scene-2-LoadingScene.png",
-                             "scene-3-MAP_SCENE.png"}) {
+    for (const char* name :
+         {"scene-1-LogoScene.png", "scene-2-LoadingScene.png", "scene-3-MAP_SCENE.png"}) {
         EXPECT_EQ(pngSize(output.path() / name), std::make_pair(1024u, 576u)) << name;
     }
 }

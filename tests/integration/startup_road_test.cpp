@@ -15,10 +15,10 @@
 #include "game/core/background_node.h"
 #include "game/core/change_language_popup_scene.h"
 #include "game/core/credits_scene.h"
+#include "game/core/logo_scene.h"
 #include "game/core/maintenance_popup.h"
 #include "game/core/message_box_popup.h"
 #include "game/core/rating_force_update_popup.h"
-#include "game/core/logo_scene.h"
 #include "game/core/startup_test.h"
 #include "game/core/user_system.h"
 #include "game/world/map_scene.h"
@@ -78,8 +78,7 @@ class StartupRoadTest : public startup_test::StartupTest {
                       R"(", "remoteVersionUrl": ")" + server->url("/manifests/version.manifest") +
                       R"(", "assets": {}})");
         files()->setDefaultResourceRootPath(data.path().string());
-        engine::HostLink::getInstance()->setBackend(
-            std::make_unique<engine::DesktopHostBackend>());
+        engine::HostLink::getInstance()->setBackend(std::make_unique<engine::DesktopHostBackend>());
         engine::HttpClient::getInstance()->setTransport(nullptr);  // libcurl
     }
     void TearDown() override {
@@ -100,8 +99,8 @@ class StartupRoadTest : public startup_test::StartupTest {
     void restartServer(const std::string& dataDir) {
         const int port = server->port();
         server.reset();
-        server = dev_server_testing::startDevServer({"--port", std::to_string(port), "--data",
-                                                     dataDir, "--socket-url", socketPeer->url()});
+        server = dev_server_testing::startDevServer(
+            {"--port", std::to_string(port), "--data", dataDir, "--socket-url", socketPeer->url()});
     }
     // How often the server answered the API with the outcome, from its request lines.
     static size_t answered(LoopbackProcess& target, const std::string& apiName,
@@ -168,15 +167,15 @@ TEST_F(StartupRoadTest, LaunchLogoLoadingAndLoginReachTheMapThenFailuresLogoutAn
 
     // Current files: base info and login from the server, then the map with the bar full.
     ASSERT_TRUE(runUntil([&] {
-        return loading->getAssetsUpdater()->getState() ==
-               engine::AssetsUpdater::State::UP_TO_DATE;
+        return loading->getAssetsUpdater()->getState() == engine::AssetsUpdater::State::UP_TO_DATE;
     }));
     reachMap();
     EXPECT_EQ(answered(*server, "game_baseinfo", "200 OK"), 1u);
     EXPECT_EQ(answered(*server, "player_login", "200 OK"), 1u);
     EXPECT_EQ(Galdora::UserSystem::getInstance()->name, "DevPlayer");
     // The socket node registers the player with the socket server.
-    ASSERT_TRUE(runUntil([&] { return Galdora::BackgroundNode::getInstance()->getIsSocketRegistered(); }));
+    ASSERT_TRUE(
+        runUntil([&] { return Galdora::BackgroundNode::getInstance()->getIsSocketRegistered(); }));
     EXPECT_FALSE(socketPeer->process().waitForLine("REGISTERED 100042").empty());
 
     // Maintenance: a logout starts the road again, and the server refuses it.
@@ -185,19 +184,21 @@ TEST_F(StartupRoadTest, LaunchLogoLoadingAndLoginReachTheMapThenFailuresLogoutAn
     frames.tick();
     expectRetryState("MaintenancePopup");
     EXPECT_EQ(director()->getNotificationNode(), backgroundNode) << "no second socket node";
-    EXPECT_EQ(engine::NodeQuery::findAllOf<Galdora::BackgroundNode>(director()->getRunningScene())
-                  .size(),
-              0u);
+    EXPECT_EQ(
+        engine::NodeQuery::findAllOf<Galdora::BackgroundNode>(director()->getRunningScene()).size(),
+        0u);
 
     // The player closes the popup and retries against a server that wants a newer client.
     setServerMode("old-client");
-    auto* maintenance = engine::NodeQuery::findAllOf<Galdora::MaintenancePopup>(loading.get()).front();
+    auto* maintenance =
+        engine::NodeQuery::findAllOf<Galdora::MaintenancePopup>(loading.get()).front();
     tapNode(engine::NodeQuery::findByName(maintenance, "close"));
     frames.runSeconds(0.5f);
     tapNode(loading->getRetryButton());
     expectRetryState("RatingForceUpdatePopup");
-    EXPECT_FALSE(
-        engine::NodeQuery::findAllOf<Galdora::RatingForceUpdatePopup>(loading.get()).front()->isRating());
+    EXPECT_FALSE(engine::NodeQuery::findAllOf<Galdora::RatingForceUpdatePopup>(loading.get())
+                     .front()
+                     ->isRating());
 
     // A login reply the session cannot read leaves the retry state and no map.
     restartServer(brokenServerData.path().string());

@@ -61,9 +61,9 @@ TEST_F(StartupLaunchTest, LaunchSetsUpTheViewAndFrameLoopWhetherOrNotTheHostMade
 
 TEST_F(StartupLaunchTest, LaunchLoadsStoredStateOptionsAndDefaultsBeforeTheFirstScreen) {
     // A report kept by an earlier run comes back into the queue.
-    ASSERT_TRUE(files()->writeStringToFile(
-        fixtureText("screens/errors_stored.json"),
-        files()->getWritablePath() + Galdora::ErrorCache::kFileName));
+    ASSERT_TRUE(
+        files()->writeStringToFile(fixtureText("screens/errors_stored.json"),
+                                   files()->getWritablePath() + Galdora::ErrorCache::kFileName));
     engine::KeyValueStore::getInstance()->setStringForKey("selected_language", "fa");
 
     launch();
@@ -151,8 +151,7 @@ TEST_F(StartupLaunchTest, LogoStaysTwoSecondsCountedFromItsFirstTickThenOpensThe
             EXPECT_EQ(loadingRuns, i + 1 >= c.loadingAfter) << "after frame " << i + 1;
             if (i == 0) {
                 for (Galdora::Race race = 1; race <= 4; ++race) {
-                    EXPECT_NE(Galdora::RoosterSystem::getInstance()->getSkeletonData(race),
-                              nullptr)
+                    EXPECT_NE(Galdora::RoosterSystem::getInstance()->getSkeletonData(race), nullptr)
                         << "race " << race << " loaded on the first tick";
                 }
             }

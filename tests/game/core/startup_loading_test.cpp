@@ -20,6 +20,7 @@ using startup_test::Reply;
 
 const std::string kBaseInfoPath = "/game/baseinfo";
 const std::string kLoginPath = "/player/login";
+const std::string kAssetUrl = "https://cdn.test/assets/strings_en.json";
 
 class StartupLoadingTest : public startup_test::StartupTest {
   protected:
@@ -30,6 +31,14 @@ class StartupLoadingTest : public startup_test::StartupTest {
         EXPECT_FLOAT_EQ(loading->getProgressBar()->getPercent(), 40);
         EXPECT_FALSE(loading->isLoginDone());
         EXPECT_EQ(loading->getPendingRequestCount(), 0u);
+    }
+    // A newer remote version with one asset the server cannot deliver.
+    void scriptUndeliverableUpdate() {
+        http->reply(startup_test::Type::GET, startup_test::kManifestUrl, Reply::of(200, R"({
+            "version": "1.0.1", "packageUrl": "https://cdn.test/assets/",
+            "remoteManifestUrl": "https://cdn.test/manifests/project.manifest",
+            "assets": {"strings_en.json": {"md5": "00000000000000000000000000000000"}}})"));
+        http->reply(startup_test::Type::GET, kAssetUrl, Reply::of(404));
     }
     // The retry button grows in while the slot shrinks; both done after 0.4 s.
     void tapRetry() {
@@ -46,9 +55,9 @@ TEST_F(StartupLoadingTest, CurrentFilesGoStraightToBaseInfoAndLoginThenTheMapWit
     EXPECT_EQ(countSentTo(startup_test::kManifestUrl), 1u);
     EXPECT_EQ(bodiesSentTo(kBaseInfoPath),
               std::vector<std::string>{R"({"lang":"en","version":"NA"})"});
-    EXPECT_EQ(bodiesSentTo(kLoginPath), std::vector<std::string>{
-                                            R"({"DeviceId":"device-guid-1","Market":128,)"
-                                            R"("ClientVersion":9})"});
+    EXPECT_EQ(bodiesSentTo(kLoginPath),
+              std::vector<std::string>{R"({"DeviceId":"device-guid-1","Market":128,)"
+                                       R"("ClientVersion":9})"});
     // 50 for the skeleton steps and 30 per reply, shown as 100.
     EXPECT_FLOAT_EQ(loading->getProgressBar()->getPercent(), 100);
     EXPECT_TRUE(loading->isLoginDone());
@@ -115,8 +124,8 @@ TEST_F(StartupLoadingTest, EveryFailedStepLeavesTheRetryStateWithThePopupOfItsCa
         http->reply(startup_test::Type::GET, startup_test::kManifestUrl, Reply::held());
         startLoading();
         ASSERT_TRUE(runUntilSkeletonsDone());
-        http->answerHeld(0, Reply::of(200, files()->getStringFromFile(
-                                               "update/manifests/project.manifest")));
+        http->answerHeld(
+            0, Reply::of(200, files()->getStringFromFile("update/manifests/project.manifest")));
         ASSERT_TRUE(runUntil([&] { return loading->getRetryButton()->isVisible(); }));
         frames.runFrames(10);
 
@@ -130,8 +139,8 @@ TEST_F(StartupLoadingTest, EveryFailedStepLeavesTheRetryStateWithThePopupOfItsCa
                 pushed.push_back(popup->getTypeName());
             }
         }
-        EXPECT_EQ(pushed, c.popup.empty() ? std::vector<std::string>{}
-                                          : std::vector<std::string>{c.popup});
+        EXPECT_EQ(pushed,
+                  c.popup.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.popup});
         if (c.popup == "RatingForceUpdatePopup") {
             EXPECT_FALSE(
                 engine::NodeQuery::findAllOf<Galdora::RatingForceUpdatePopup>(loading.get())
@@ -182,29 +191,16 @@ TEST_F(StartupLoadingTest, WithoutABundledManifestTheGameGoesOnWithTheFilesItHas
 }
 
 TEST_F(StartupLoadingTest, FailedAssetsAreFetchedFourTimesMoreThenTheGameGoesOn) {
-    // A newer remote version with one asset the server cannot deliver.
-    const std::string remote = R"({"version": "1.0.1",
-        "packageUrl": "https://cdn.test/assets/",
-        "remoteManifestUrl": "https://cdn.test/manifests/project.manifest",
-        "assets": {"strings_en.json": {"md5": "00000000000000000000000000000000"}}})";
-    const std::string assetUrl = "https://cdn.test/assets/strings_en.json";
     scriptRoad();
-    http->reply(startup_test::Type::GET, startup_test::kManifestUrl, Reply::of(200, remote));
-    http->reply(startup_test::Type::GET, assetUrl, Reply::of(404));
+    scriptUndeliverableUpdate();
     startLoading();
     ASSERT_TRUE(runUntilScene(Galdora::MapScene::kSceneName));
-    EXPECT_EQ(countSentTo(assetUrl), 5u) << "the update and four retries";
+    EXPECT_EQ(countSentTo(kAssetUrl), 5u) << "the update and four retries";
     EXPECT_EQ(LoadingScene::getFailedUpdateCount(), 0) << "the count starts again";
 }
 
 TEST_F(StartupLoadingTest, FailedUpdatesAreCountedAcrossLoadingScenesOfTheProcess) {
-    const std::string remote = R"({"version": "1.0.1",
-        "packageUrl": "https://cdn.test/assets/",
-        "remoteManifestUrl": "https://cdn.test/manifests/project.manifest",
-        "assets": {"strings_en.json": {"md5": "00000000000000000000000000000000"}}})";
-    const std::string assetUrl = "https://cdn.test/assets/strings_en.json";
-    http->reply(startup_test::Type::GET, startup_test::kManifestUrl, Reply::of(200, remote));
-    http->reply(startup_test::Type::GET, assetUrl, Reply::of(404));
+    scriptUndeliverableUpdate();
     scriptApi(kBaseInfoPath, Reply::held());
     startLoading();
     ASSERT_TRUE(runUntil([&] { return LoadingScene::getFailedUpdateCount() == 3; }));
@@ -213,7 +209,7 @@ TEST_F(StartupLoadingTest, FailedUpdatesAreCountedAcrossLoadingScenesOfTheProces
     frames.tick();
     loading = runningLayer<LoadingScene>();
     ASSERT_TRUE(runUntil([&] { return http->heldCount() == 1; }));
-    EXPECT_EQ(countSentTo(assetUrl), 4u + 2u);
+    EXPECT_EQ(countSentTo(kAssetUrl), 4u + 2u);
 }
 
 }  // namespace

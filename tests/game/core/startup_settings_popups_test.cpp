@@ -86,7 +86,8 @@ class StartupSettingsPopupsTest : public startup_test::StartupTest {
 TEST_F(StartupSettingsPopupsTest, FrameCentresThePanelWithCornerButtonsAndTheTitledHeader) {
     for (const bool showBack : {true, false}) {
         SCOPED_TRACE(showBack ? "with back" : "without back");
-        engine::RefPtr<RecordingDialog> dialog = push(RecordingDialog::create(screen.get(), showBack));
+        engine::RefPtr<RecordingDialog> dialog =
+            push(RecordingDialog::create(screen.get(), showBack));
         ASSERT_NE(dialog, nullptr);
         // Visible 480 x 270; the panel is 0.9 of its 225 x 187.5 picture, 20 points low.
         EXPECT_EQ(dialog->getRoot()->getContentSize(), engine::Size(480, 270));

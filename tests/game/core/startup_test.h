@@ -135,8 +135,9 @@ class StartupTest : public services_test::ServicesTest {
 
     // The remote manifest says the bundled files are current.
     void scriptUpToDate() {
-        http->reply(Type::GET, kManifestUrl,
-                    Reply::of(200, files()->getStringFromFile("update/manifests/project.manifest")));
+        http->reply(
+            Type::GET, kManifestUrl,
+            Reply::of(200, files()->getStringFromFile("update/manifests/project.manifest")));
     }
     void scriptApi(const std::string& path, Reply reply) {
         http->reply(Type::POST, kBase + path, std::move(reply));
