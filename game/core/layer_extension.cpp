@@ -114,6 +114,8 @@ LayerExtension* LayerExtension::create(const engine::Color4B& color) {
                              [&](LayerExtension* l) { return l->initWithColor(color); });
 }
 
+LayerExtension::LayerExtension() = default;
+
 LayerExtension::~LayerExtension() = default;
 
 bool LayerExtension::init() {

@@ -158,7 +158,8 @@ class LayerExtension : public engine::LayerColor {
     void describe(engine::PropertyList& properties) const override;
 
   protected:
-    LayerExtension() = default;
+    // Out of line, so derived screens need not see FetchDataLayer.
+    LayerExtension();
     ~LayerExtension() override;
     bool init() override;
 

@@ -28,6 +28,7 @@
 #include "engine/net/http_request.h"
 #include "engine/net/http_response.h"
 #include "integration/net_test_support.h"
+#include "support/child_process.h"
 
 extern char** environ;
 
@@ -39,93 +40,7 @@ inline const std::string kDemoDir = GALDORA_DEMO_DATA_DIR;
 inline const std::string kServerDataDir = GALDORA_DEV_SERVER_DATA_DIR;
 inline const std::string kSettingsFile = kDemoDir + "/build_settings.json";
 
-// A program whose standard output is read line by line. Its standard input stays open while
-// this object lives, so a program that stops when its input closes dies with the test.
-class ChildProcess {
-  public:
-    explicit ChildProcess(const std::vector<std::string>& args) {
-        int input[2];
-        int output[2];
-        if (::pipe2(input, O_CLOEXEC) != 0 || ::pipe2(output, O_CLOEXEC) != 0) {
-            throw std::runtime_error("pipe failed");
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, input[0], STDIN_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
-        std::vector<char*> argv;
-        for (const std::string& arg : args) {
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        }
-        argv.push_back(nullptr);
-        const int failed = posix_spawnp(&_pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(input[0]);
-        ::close(output[1]);
-        _input = input[1];
-        if (failed) {
-            ::close(output[0]);
-            ::close(_input);
-            throw std::runtime_error("cannot start " + args[0]);
-        }
-        _reader = std::thread([this, fd = output[0]] { collectLines(fd); });
-    }
-    ~ChildProcess() {
-        ::kill(_pid, SIGKILL);
-        ::waitpid(_pid, nullptr, 0);
-        ::close(_input);
-        _reader.join();
-    }
-    ChildProcess(const ChildProcess&) = delete;
-    ChildProcess& operator=(const ChildProcess&) = delete;
-
-    // The first line starting with `prefix`, waiting up to `limit`; empty when none came.
-    std::string waitForLine(const std::string& prefix, std::chrono::milliseconds limit = 15s) {
-        std::unique_lock lock(_mutex);
-        std::string found;
-        _grown.wait_for(lock, limit, [&] {
-            for (const std::string& line : _lines) {
-                if (line.rfind(prefix, 0) == 0) {
-                    found = line;
-                    return true;
-                }
-            }
-            return _closed;
-        });
-        return found;
-    }
-    std::vector<std::string> lines() {
-        std::lock_guard lock(_mutex);
-        return _lines;
-    }
-
-  private:
-    void collectLines(int fd) {
-        FILE* stream = ::fdopen(fd, "r");
-        char* line = nullptr;
-        size_t capacity = 0;
-        ssize_t length;
-        while ((length = ::getline(&line, &capacity, stream)) > 0) {
-            std::lock_guard lock(_mutex);
-            _lines.emplace_back(line,
-                                static_cast<size_t>(length) - (line[length - 1] == '\n' ? 1 : 0));
-            _grown.notify_all();
-        }
-        std::free(line);
-        std::fclose(stream);
-        std::lock_guard lock(_mutex);
-        _closed = true;
-        _grown.notify_all();
-    }
-
-    pid_t _pid = -1;
-    int _input = -1;
-    std::thread _reader;
-    std::mutex _mutex;
-    std::condition_variable _grown;
-    std::vector<std::string> _lines;
-    bool _closed = false;
-};
+using testing_support::ChildProcess;
 
 // A program that announces its port on a line "<prefix><port>".
 class LoopbackProcess {

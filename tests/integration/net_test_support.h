@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "engine/runtime/director.h"
+#include "support/child_process.h"
 
 // <arpa/nameser.h>, pulled in by httplib, defines DELETE, which is also an HTTP method name.
 #undef DELETE
@@ -219,173 +220,47 @@ inline int refusedPort() {
     return closed.port();
 }
 
-// Runs a program found on PATH to its end and returns what it printed on standard output.
-inline std::string runProgram(const std::vector<std::string>& args) {
-    int out[2];
-    if (::pipe2(out, O_CLOEXEC) != 0) {
-        throw std::runtime_error("pipe failed");
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    std::vector<char*> argv;
-    for (const auto& arg : args) {
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    }
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    std::string output;
-    char buffer[4096];
-    ssize_t got;
-    while (!failed && (got = ::read(out[0], buffer, sizeof(buffer))) > 0) {
-        output.append(buffer, static_cast<size_t>(got));
-    }
-    ::close(out[0]);
-    if (failed) {
-        throw std::runtime_error("cannot start " + args[0]);
-    }
-    ::waitpid(pid, nullptr, 0);
-    return output;
-}
+using testing_support::runProgram;
 
 // The Node socket.io peer (tools/socketio-peer/server.js) as a child process. It listens on an
 // ephemeral port, reports "LISTENING <port>" and "DISCONNECT <reason>" lines, and exits when
 // its standard input closes. stop() freezes it (SIGSTOP) to play a server that stops answering.
 class NodePeer {
   public:
-    explicit NodePeer(std::vector<std::string> options) {
-        std::vector<std::string> args = {"node", GALDORA_SOCKETIO_PEER_DIR "/server.js"};
-        args.insert(args.end(), options.begin(), options.end());
-        _pid = spawn(args);
-        _reader = std::thread([this] { readLines(); });
-        const std::string listening = waitForLine("LISTENING ", 15s);
+    explicit NodePeer(const std::vector<std::string>& options) : _process(arguments(options)) {
+        const std::string listening = _process.waitForLine("LISTENING ", 15s);
         if (listening.empty()) {
-            kill();
             throw std::runtime_error(
                 "the socket.io peer did not start (is node on PATH and "
                 "tools/socketio-peer installed?)");
         }
         _port = std::stoi(listening.substr(10));
     }
-    ~NodePeer() { kill(); }
-    NodePeer(const NodePeer&) = delete;
-    NodePeer& operator=(const NodePeer&) = delete;
 
     int port() const { return _port; }
     std::string url(const char* scheme = "http") const {
         return std::string(scheme) + "://127.0.0.1:" + std::to_string(_port);
     }
-    void stop() { ::kill(_pid, SIGSTOP); }
-    void resume() { ::kill(_pid, SIGCONT); }
-    void kill() {
-        if (_pid > 0) {
-            ::kill(_pid, SIGKILL);
-            ::waitpid(_pid, nullptr, 0);
-            _pid = -1;
-        }
-        if (_toChild >= 0) {
-            ::close(_toChild);
-            _toChild = -1;
-        }
-        if (_reader.joinable()) {
-            _reader.join();
-        }
-    }
+    void stop() { _process.pause(); }
+    void resume() { _process.resume(); }
+    void kill() { _process.kill(); }
 
     // Lines the peer printed so far that start with `prefix`.
-    std::vector<std::string> lines(const std::string& prefix) {
-        std::lock_guard lock(_mutex);
-        std::vector<std::string> found;
-        for (const auto& line : _lines) {
-            if (line.rfind(prefix, 0) == 0) {
-                found.push_back(line);
-            }
-        }
-        return found;
-    }
+    std::vector<std::string> lines(const std::string& prefix) { return _process.lines(prefix); }
     // The first line starting with `prefix`, waiting for it up to `limit`; empty when none came.
     std::string waitForLine(const std::string& prefix, std::chrono::milliseconds limit) {
-        std::unique_lock lock(_mutex);
-        std::string found;
-        _changed.wait_for(lock, limit, [&] {
-            for (const auto& line : _lines) {
-                if (line.rfind(prefix, 0) == 0) {
-                    found = line;
-                    return true;
-                }
-            }
-            return _ended;
-        });
-        return found;
+        return _process.waitForLine(prefix, limit);
     }
 
   private:
-    pid_t spawn(const std::vector<std::string>& args) {
-        int in[2];
-        int out[2];
-        if (::pipe2(in, O_CLOEXEC) != 0 || ::pipe2(out, O_CLOEXEC) != 0) {
-            throw std::runtime_error("pipe failed");
-        }
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, in[0], 0);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, in[1]);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        std::vector<char*> argv;
-        for (const auto& arg : args) {
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        }
-        argv.push_back(nullptr);
-        pid_t pid = -1;
-        const int failed = posix_spawnp(&pid, "node", &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(in[0]);
-        ::close(out[1]);
-        _toChild = in[1];
-        _fromChild = out[0];
-        if (failed) {
-            ::close(_fromChild);
-            throw std::runtime_error("cannot start node");
-        }
-        return pid;
+    static std::vector<std::string> arguments(const std::vector<std::string>& options) {
+        std::vector<std::string> args = {"node", GALDORA_SOCKETIO_PEER_DIR "/server.js"};
+        args.insert(args.end(), options.begin(), options.end());
+        return args;
     }
 
-    void readLines() {
-        std::string pending;
-        char buffer[4096];
-        for (;;) {
-            const ssize_t got = ::read(_fromChild, buffer, sizeof(buffer));
-            if (got <= 0) {
-                break;
-            }
-            pending.append(buffer, static_cast<size_t>(got));
-            size_t end;
-            while ((end = pending.find('\n')) != std::string::npos) {
-                std::lock_guard lock(_mutex);
-                _lines.push_back(pending.substr(0, end));
-                pending.erase(0, end + 1);
-                _changed.notify_all();
-            }
-        }
-        ::close(_fromChild);
-        std::lock_guard lock(_mutex);
-        _ended = true;
-        _changed.notify_all();
-    }
-
-    pid_t _pid = -1;
-    int _toChild = -1;
-    int _fromChild = -1;
+    testing_support::ChildProcess _process;
     int _port = 0;
-    std::thread _reader;
-    std::mutex _mutex;
-    std::condition_variable _changed;
-    std::vector<std::string> _lines;
-    bool _ended = false;
 };
 
 }  // namespace net_testing
