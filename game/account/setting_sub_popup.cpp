@@ -1,7 +1,6 @@
 #include "game/account/setting_sub_popup.h"
 
 #include "engine/runtime/director.h"
-#include "game/core/fetch_data_layer.h"
 #include "game/core/game_helpers.h"
 #include "game/core/gd_label.h"
 

@@ -8,7 +8,6 @@
 #include "engine/actions/interval_actions.h"
 #include "engine/runtime/director.h"
 #include "engine/storage/file_utils.h"
-#include "game/core/fetch_data_layer.h"
 #include "game/core/game_helpers.h"
 #include "game/core/game_options.h"
 #include "game/core/gd_label.h"

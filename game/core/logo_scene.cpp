@@ -1,7 +1,6 @@
 #include "game/core/logo_scene.h"
 
 #include "engine/runtime/director.h"
-#include "game/core/fetch_data_layer.h"
 #include "game/core/game_helpers.h"
 #include "game/core/loading_scene.h"
 #include "game/roosters/rooster_system.h"

@@ -1,7 +1,6 @@
 #include "game/world/map_scene.h"
 
 #include "engine/runtime/director.h"
-#include "game/core/fetch_data_layer.h"
 #include "game/core/gd_label.h"
 #include "game/core/user_system.h"
 

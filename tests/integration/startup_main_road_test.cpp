@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "integration/dev_server_test_support.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -38,7 +38,7 @@ TEST(StartupMainRoadTest, TheDemoCommandWalksToTheMapAndLeavesSnapshotsOfEachSce
     ::setenv("GALDORA_BUILD_DIR", GALDORA_BUILD_DIR, 1);
     std::vector<std::string> lines;
     {
-        dev_server_testing::ChildProcess demo(
+        testing_support::ChildProcess demo(
             {"bash", GALDORA_SOURCE_DIR "/scripts/run-demo.sh", output.path().string()});
         ASSERT_FALSE(demo.waitForLine("snapshots in ", 120s).empty());
         // No line starts with a NUL: this waits until the script has ended and closed its output,
