@@ -262,8 +262,9 @@ void LoadingScene::requestBaseInfo() {
         "lang",
         rapidjson::Value(GameOptions::getInstance()->getCurrentLanguageCode().c_str(), allocator),
         allocator);
+    // The version of the cached base info, which the shop system stores.
     const std::string version = engine::KeyValueStore::getInstance()->getStringForKey(
-        kBaseInfoVersionKey, kNoBaseInfoVersion);
+        ShopSystem::kVersionKey, ShopSystem::kNoVersion);
     body.AddMember("version", rapidjson::Value(version.c_str(), allocator), allocator);
     sendRequest(kBaseInfoApi, body, true);
 }

@@ -45,8 +45,6 @@ class LoadingScene : public LayerExtension {
     static constexpr const char* kOpeningSound = "UI/game_openning";
     static constexpr const char* kBaseInfoApi = "game_baseinfo";
     static constexpr const char* kLoginApi = "player_login";
-    static constexpr const char* kBaseInfoVersionKey = "base_info_version";
-    static constexpr const char* kNoBaseInfoVersion = "NA";
     // Percent the bar gains per skeleton step and per reply, and shows after a failure.
     static constexpr float kSkeletonStepPercent = 10;
     static constexpr float kReplyPercent = 30;
