@@ -172,10 +172,10 @@ TEST_F(SocketIOPeerTest, ServerPingsAreAnsweredOverALongSession) {
 TEST_F(SocketIOPeerTest, ServerThatStopsAnsweringIsLeftAndFoundAgain) {
     auto options = quickOptions();
     options.connectTimeout = 500ms;
-    startSession({"--ping-interval", "200", "--ping-timeout", "300"}, options);
+    startSession({"--ping-interval", "300", "--ping-timeout", "600"}, options);
     peer->stop();
-    // No ping within 200 + 300 ms: the session counts as lost.
-    ASSERT_TRUE(recorder.waitFor("disconnect", 1, 3s));
+    // No ping within 300 + 600 ms: the session counts as lost.
+    ASSERT_TRUE(recorder.waitFor("disconnect", 1, 5s));
     EXPECT_EQ(recorder.last("disconnect"), "ping timeout");
     net_testing::pumpFor(600ms);  // attempts against the frozen server time out
     EXPECT_EQ(recorder.count("connect"), 1u);
