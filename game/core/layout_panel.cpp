@@ -48,49 +48,29 @@ bool LayoutPanel::init(int tag, const Size& size, const Vec2& position, Callback
     return true;
 }
 
-Vec2 LayoutPanel::getOpenPosition() const {
+Vec2 LayoutPanel::edgePosition(bool open) const {
     if (!_layout) {
         return Vec2::ZERO;
     }
     const Size visible = engine::Director::getInstance()->getVisibleSize();
     const Size size = _layout->getContentSize();
+    // Open: flush with the edge; closed: just beyond it, by the close offset.
+    const float halfW = size.width / 2;
+    const float halfH = size.height / 2;
+    const float beyond = open ? 0 : _closeOffset;
     Vec2 p = _layout->getPosition();
     switch (_closeType) {
         case POPUP_CLOSE_LEFT:
-            p.x = size.width / 2;
+            p.x = open ? halfW : -halfW - beyond;
             break;
         case POPUP_CLOSE_RIGHT:
-            p.x = visible.width - size.width / 2;
+            p.x = open ? visible.width - halfW : visible.width + halfW + beyond;
             break;
         case POPUP_CLOSE_TOP:
-            p.y = visible.height - size.height / 2;
+            p.y = open ? visible.height - halfH : visible.height + halfH + beyond;
             break;
         default:
-            p.y = size.height / 2;
-            break;
-    }
-    return p;
-}
-
-Vec2 LayoutPanel::getClosePosition() const {
-    if (!_layout) {
-        return Vec2::ZERO;
-    }
-    const Size visible = engine::Director::getInstance()->getVisibleSize();
-    const Size size = _layout->getContentSize();
-    Vec2 p = _layout->getPosition();
-    switch (_closeType) {
-        case POPUP_CLOSE_LEFT:
-            p.x = -size.width / 2 - _closeOffset;
-            break;
-        case POPUP_CLOSE_RIGHT:
-            p.x = visible.width + size.width / 2 + _closeOffset;
-            break;
-        case POPUP_CLOSE_TOP:
-            p.y = visible.height + size.height / 2 + _closeOffset;
-            break;
-        default:
-            p.y = -size.height / 2 - _closeOffset;
+            p.y = open ? halfH : -halfH - beyond;
             break;
     }
     return p;

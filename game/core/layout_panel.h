@@ -43,8 +43,8 @@ class LayoutPanel : public engine::Node {
     void openThisNow();
     void closeThisNow();
 
-    engine::Vec2 getOpenPosition() const;
-    engine::Vec2 getClosePosition() const;
+    engine::Vec2 getOpenPosition() const { return edgePosition(true); }
+    engine::Vec2 getClosePosition() const { return edgePosition(false); }
     engine::Vec2 getLayoutPosition() const;
     engine::Size getLayoutContentSize() const;
     // Moves the layout there and stops its actions.
@@ -67,6 +67,8 @@ class LayoutPanel : public engine::Node {
     LayoutPanel() = default;
     bool init(int tag, const engine::Size& size, const engine::Vec2& position, Callback onOpen,
               Callback onClose, int closeType, float duration, bool startOpen, float closeOffset);
+    // Where the layout rests open or closed: one coordinate changed by the close type.
+    engine::Vec2 edgePosition(bool open) const;
     // Starts the movement when the status allows it; returns whether it started.
     bool move(bool opening, bool force, engine::FiniteTimeAction* after);
     void arrive(bool opened);

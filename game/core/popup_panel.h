@@ -5,8 +5,6 @@
 #include "engine/scene/scale9_sprite.h"
 #include "engine/ui/button.h"
 #include "game/core/gd_label.h"
-// The wait layer completes the screen's pending-request map for derived constructors.
-#include "game/core/fetch_data_layer.h"
 #include "game/core/layer_extension.h"
 
 namespace Galdora {

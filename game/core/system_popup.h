@@ -3,8 +3,6 @@
 #include <functional>
 #include <initializer_list>
 
-// The wait layer completes the screen's pending-request map for derived constructors.
-#include "game/core/fetch_data_layer.h"
 #include "game/core/layer_extension.h"
 
 namespace Galdora {
