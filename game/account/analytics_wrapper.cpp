@@ -2,8 +2,8 @@
 
 #include "game/account/analytics_service.h"
 #include "game/account/attribution_service.h"
-#include "game/core/build_settings.h"
-#include "game/core/game_options.h"
+#include "game/core/data/build_settings.h"
+#include "game/core/data/game_options.h"
 
 namespace Galdora {
 

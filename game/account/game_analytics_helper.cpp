@@ -3,7 +3,7 @@
 #include <iterator>
 
 #include "game/account/analytics_service.h"
-#include "game/core/service_hooks.h"
+#include "game/core/services/service_hooks.h"
 
 namespace Galdora {
 

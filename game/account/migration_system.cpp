@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/core/parser_helper.h"
+#include "game/core/data/parser_helper.h"
 
 namespace Galdora {
 

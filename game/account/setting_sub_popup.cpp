@@ -1,8 +1,8 @@
 #include "game/account/setting_sub_popup.h"
 
 #include "engine/runtime/director.h"
-#include "game/core/game_helpers.h"
-#include "game/core/gd_label.h"
+#include "game/core/data/game_helpers.h"
+#include "game/core/services/gd_label.h"
 
 namespace Galdora {
 

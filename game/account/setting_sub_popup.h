@@ -8,7 +8,7 @@
 #include "engine/scene/scale9_sprite.h"
 #include "engine/scene/sprite.h"
 #include "engine/ui/button.h"
-#include "game/core/layer_extension.h"
+#include "game/core/screens/layer_extension.h"
 
 namespace Galdora {
 

@@ -1,6 +1,6 @@
 #include "game/roosters/armor_shop_item.h"
 
-#include "game/core/parser_helper.h"
+#include "game/core/data/parser_helper.h"
 #include "game/roosters/json_reading.h"
 
 namespace Galdora {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/parser_helper.h"
+#include "game/core/data/parser_helper.h"
 
 namespace Galdora {
 

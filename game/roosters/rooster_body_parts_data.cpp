@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "game/core/parser_helper.h"
+#include "game/core/data/parser_helper.h"
 #include "game/roosters/json_reading.h"
 
 namespace Galdora {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/runtime/random.h"
-#include "game/core/game_configs.h"
-#include "game/core/parser_helper.h"
+#include "game/core/data/game_configs.h"
+#include "game/core/data/parser_helper.h"
 #include "game/roosters/inventory_system.h"
 #include "game/roosters/json_reading.h"
 #include "game/roosters/rooster_shop_item.h"

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "game/core/core_hooks.h"
-#include "game/core/service_hooks.h"
+#include "game/core/data/core_hooks.h"
+#include "game/core/services/service_hooks.h"
 #include "game/roosters/inventory_system.h"
 #include "game/roosters/rooster_shop_item.h"
 #include "game/roosters/rooster_system.h"

@@ -1,7 +1,7 @@
 #include "game/roosters/rooster_shop_item.h"
 
 #include "engine/runtime/random.h"
-#include "game/core/parser_helper.h"
+#include "game/core/data/parser_helper.h"
 #include "game/roosters/json_reading.h"
 
 namespace Galdora {

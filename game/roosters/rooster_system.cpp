@@ -9,8 +9,8 @@
 #include "engine/media/skeleton_data.h"
 #include "engine/storage/file_utils.h"
 #include "engine/storage/key_value_store.h"
-#include "game/core/game_options.h"
-#include "game/core/parser_helper.h"
+#include "game/core/data/game_options.h"
+#include "game/core/data/parser_helper.h"
 #include "game/roosters/inventory_system.h"
 #include "game/roosters/rooster_shop_item.h"
 

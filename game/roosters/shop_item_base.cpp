@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "game/core/game_helpers.h"
-#include "game/core/game_options.h"
-#include "game/core/parser_helper.h"
-#include "game/core/user_system.h"
+#include "game/core/data/game_helpers.h"
+#include "game/core/data/game_options.h"
+#include "game/core/data/parser_helper.h"
+#include "game/core/services/user_system.h"
 #include "game/roosters/json_reading.h"
 
 namespace Galdora {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/core/currency.h"
+#include "game/core/data/currency.h"
 
 namespace Galdora {
 

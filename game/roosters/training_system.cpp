@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "game/core/game_configs.h"
-#include "game/core/parser_helper.h"
+#include "game/core/data/game_configs.h"
+#include "game/core/data/parser_helper.h"
 #include "game/roosters/rooster_data.h"
 #include "game/roosters/rooster_system.h"
 

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "game/core/background_node.h"
-#include "game/core/game_options.h"
-#include "game/core/platform_helper.h"
-#include "game/core/user_system.h"
+#include "game/core/app/background_node.h"
+#include "game/core/data/game_options.h"
+#include "game/core/services/platform_helper.h"
+#include "game/core/services/user_system.h"
 #include "game/roosters/shop_item_base.h"
 
 namespace Galdora {

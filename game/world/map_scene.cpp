@@ -1,8 +1,8 @@
 #include "game/world/map_scene.h"
 
 #include "engine/runtime/director.h"
-#include "game/core/gd_label.h"
-#include "game/core/user_system.h"
+#include "game/core/services/gd_label.h"
+#include "game/core/services/user_system.h"
 
 namespace Galdora {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/scene/scene.h"
-#include "game/core/layer_extension.h"
+#include "game/core/screens/layer_extension.h"
 
 namespace Galdora {
 

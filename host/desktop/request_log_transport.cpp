@@ -7,8 +7,8 @@
 
 #include "engine/runtime/director.h"
 #include "engine/runtime/scheduler.h"
-#include "game/core/game_options.h"
-#include "game/core/parser_helper.h"
+#include "game/core/data/game_options.h"
+#include "game/core/data/parser_helper.h"
 
 namespace desktop {
 

@@ -9,7 +9,7 @@
 
 #include "engine/host/host_link.h"
 #include "engine/host/jni_host_backend.h"
-#include "game/core/platform_bridge.h"
+#include "game/core/services/platform_bridge.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 #include "engine/host/jni_host_backend.h"
 #include "engine/runtime/director.h"
 #include "engine/storage/key_value_store.h"
-#include "game/core/in_app_purchase_event.h"
-#include "game/core/local_notification.h"
-#include "game/core/platform_helper.h"
+#include "game/core/data/in_app_purchase_event.h"
+#include "game/core/services/local_notification.h"
+#include "game/core/services/platform_helper.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/runtime/director.h"
 #include "engine/storage/file_utils.h"
 #include "engine/storage/key_value_store.h"
-#include "game/core/parser_helper.h"
+#include "game/core/data/parser_helper.h"
 #include "game/roosters/shop_system.h"
 #include "game/roosters/training_system.h"
 #include "support/temp_dir.h"

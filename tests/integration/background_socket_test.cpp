@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core/background_node_test.h"
-#include "game/core/crypto_helper.h"
+#include "game/core/app/background_node_test.h"
+#include "game/core/data/crypto_helper.h"
 #include "integration/dev_server_test_support.h"
 
 namespace {

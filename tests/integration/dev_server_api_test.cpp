@@ -14,8 +14,8 @@
 #include "engine/events/event_listener.h"
 #include "engine/net/assets_updater.h"
 #include "engine/storage/file_utils.h"
-#include "game/core/game_configs.h"
-#include "game/core/game_options.h"
+#include "game/core/data/game_configs.h"
+#include "game/core/data/game_options.h"
 #include "integration/dev_server_test_support.h"
 #include "support/temp_dir.h"
 

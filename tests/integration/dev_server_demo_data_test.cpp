@@ -10,8 +10,8 @@
 #include "engine/media/skeleton_atlas.h"
 #include "engine/media/skeleton_data.h"
 #include "engine/net/assets_manifest.h"
-#include "game/core/core_test.h"
-#include "game/core/game_helpers.h"
+#include "game/core/data/core_test.h"
+#include "game/core/data/game_helpers.h"
 #include "game/roosters/rooster_system.h"
 #include "integration/dev_server_test_support.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "game/core/game_configs.h"
+#include "game/core/data/game_configs.h"
 #include "game/roosters/roosters_test.h"
 #include "integration/dev_server_test_support.h"
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "game/core/build_settings.h"
-#include "game/core/game_options.h"
-#include "game/core/screen_test.h"
+#include "game/core/data/build_settings.h"
+#include "game/core/data/game_options.h"
+#include "game/core/screens/screen_test.h"
 #include "integration/dev_server_test_support.h"
 
 namespace {

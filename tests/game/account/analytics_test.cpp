@@ -4,7 +4,7 @@
 #include "game/account/analytics_wrapper.h"
 #include "game/account/attribution_service.h"
 #include "game/account/game_analytics_helper.h"
-#include "game/core/services_test.h"
+#include "game/core/services/services_test.h"
 
 namespace {
 

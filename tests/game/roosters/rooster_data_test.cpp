@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/game_configs.h"
+#include "game/core/data/game_configs.h"
 #include "game/roosters/armor_shop_item.h"
 #include "roosters_test.h"
 

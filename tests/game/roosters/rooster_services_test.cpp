@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
-#include "game/core/game_configs.h"
-#include "game/core/service_hooks.h"
-#include "game/core/user_data_storage.h"
+#include "game/core/data/game_configs.h"
+#include "game/core/services/service_hooks.h"
+#include "game/core/services/user_data_storage.h"
 #include "roosters_test.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/core/game_options.h"
+#include "game/core/data/game_options.h"
 #include "game/fight/weapon_pattern_data.h"
 #include "game/roosters/armor_shop_item.h"
 #include "game/roosters/consumable_shop_item.h"

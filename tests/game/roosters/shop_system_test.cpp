@@ -13,8 +13,8 @@
 #include "engine/runtime/scheduler.h"
 #include "engine/storage/file_utils.h"
 #include "engine/storage/key_value_store.h"
-#include "game/core/game_options.h"
-#include "game/core/sku_information_event.h"
+#include "game/core/data/game_options.h"
+#include "game/core/data/sku_information_event.h"
 #include "game/roosters/package_shop_item.h"
 #include "roosters_test.h"
 

@@ -1,0 +1,192 @@
+#include "game/core/data/parser_helper.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <type_traits>
+
+namespace Galdora {
+
+namespace {
+
+const char* const kTypeMismatch = "json: member data type mismatch";
+const char* const kNotAnArray = "json: argument is not an array";
+const char* const kOutOfRange = "json: index out of range";
+
+using Json = ParserHelper::Json;
+
+// The number's integer value when it fits Integer.
+template <class Integer>
+std::optional<Integer> integerValue(const Json& value) {
+    if (!value.IsNumber()) {
+        return std::nullopt;
+    }
+    if (value.IsInt64()) {
+        const int64_t n = value.GetInt64();
+        if (n < std::numeric_limits<Integer>::min() || n > std::numeric_limits<Integer>::max()) {
+            return std::nullopt;
+        }
+        return static_cast<Integer>(n);
+    }
+    if (value.IsUint64()) {  // above the range of int64_t
+        return std::nullopt;
+    }
+    const double truncated = std::trunc(value.GetDouble());
+    // min() is a power of two, so -min() is the exclusive upper bound as a double.
+    const double low = static_cast<double>(std::numeric_limits<Integer>::min());
+    if (!(truncated >= low && truncated < -low)) {
+        return std::nullopt;
+    }
+    return static_cast<Integer>(truncated);
+}
+
+template <class T>
+std::optional<T> convert(const Json& value) {
+    if constexpr (std::is_same_v<T, bool>) {
+        if (value.IsBool()) {
+            return value.GetBool();
+        }
+        return std::nullopt;
+    } else if constexpr (std::is_integral_v<T>) {
+        return integerValue<T>(value);
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (value.IsNumber()) {
+            return static_cast<T>(value.GetDouble());
+        }
+        return std::nullopt;
+    } else {
+        static_assert(std::is_same_v<T, std::string>);
+        if (value.IsString()) {
+            return std::string(value.GetString());  // up to the first zero character
+        }
+        return std::nullopt;
+    }
+}
+
+// Reads value as T or throws the type mismatch.
+template <class T>
+T read(const Json& value) {
+    if constexpr (std::is_same_v<T, const Json&>) {
+        if (!value.IsObject() && !value.IsArray()) {
+            throw std::invalid_argument(kTypeMismatch);
+        }
+        return value;
+    } else {
+        auto result = convert<T>(value);
+        if (!result) {
+            throw std::invalid_argument(kTypeMismatch);
+        }
+        return *std::move(result);
+    }
+}
+
+const Json* findMember(const Json& object, const std::string& key) {
+    if (!object.IsObject()) {
+        return nullptr;
+    }
+    const auto it =
+        object.FindMember(Json(key.data(), static_cast<rapidjson::SizeType>(key.size())));
+    return it == object.MemberEnd() ? nullptr : &it->value;
+}
+
+}  // namespace
+
+bool ParserHelper::parseDocument(const std::string& text, rapidjson::Document& document,
+                                 size_t maxBytes) {
+    if (text.size() > maxBytes) {
+        return false;
+    }
+    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
+    return !document.HasParseError();
+}
+
+template <class T>
+T ParserHelper::getValueByKey(const Json& object, const std::string& key) {
+    return read<T>(getMember(object, key));
+}
+
+const ParserHelper::Json& ParserHelper::getMember(const Json& object, const std::string& key) {
+    const Json* member = findMember(object, key);
+    if (!member) {
+        throw std::invalid_argument("json: key " + key + "not found");
+    }
+    return *member;
+}
+
+const ParserHelper::Json& ParserHelper::getArray(const Json& value) {
+    if (!value.IsArray()) {
+        throw std::invalid_argument(kNotAnArray);
+    }
+    return value;
+}
+
+const ParserHelper::Json& ParserHelper::getObject(const Json& value) {
+    if (!value.IsObject()) {
+        throw std::invalid_argument(kTypeMismatch);
+    }
+    return value;
+}
+
+template <class T>
+T ParserHelper::getValue(const Json& value) {
+    return read<T>(value);
+}
+
+template <class T>
+T ParserHelper::getArrayItem(const Json& array, unsigned index) {
+    if (getArray(array).Size() <= index) {
+        throw std::invalid_argument(kOutOfRange);
+    }
+    return read<T>(array[index]);
+}
+
+template <class T>
+T ParserHelper::tryGetArrayItem(const Json& array, unsigned index, T defaultValue) {
+    if (!array.IsArray() || index >= array.Size()) {
+        return defaultValue;
+    }
+    return integerValue<T>(array[index]).value_or(defaultValue);
+}
+
+template <class T>
+std::optional<T> ParserHelper::tryGetValueByKey(const Json& object, const std::string& key) {
+    const Json* member = findMember(object, key);
+    return member ? convert<T>(*member) : std::nullopt;
+}
+
+unsigned ParserHelper::getArraySize(const Json& value) {
+    return value.IsArray() ? value.Size() : 0;
+}
+
+bool ParserHelper::memberValid(const Json& object, const std::string& key) {
+    const Json* member = findMember(object, key);
+    return member && !member->IsNull();
+}
+
+#define GALDORA_PARSER_READERS(T)                                               \
+    template T ParserHelper::getValueByKey<T>(const Json&, const std::string&); \
+    template T ParserHelper::getArrayItem<T>(const Json&, unsigned);
+GALDORA_PARSER_READERS(const ParserHelper::Json&)
+GALDORA_PARSER_READERS(int)
+GALDORA_PARSER_READERS(long long)
+GALDORA_PARSER_READERS(bool)
+GALDORA_PARSER_READERS(float)
+GALDORA_PARSER_READERS(double)
+GALDORA_PARSER_READERS(std::string)
+#undef GALDORA_PARSER_READERS
+
+template float ParserHelper::getValue<float>(const Json&);
+template double ParserHelper::getValue<double>(const Json&);
+template std::string ParserHelper::getValue<std::string>(const Json&);
+template int ParserHelper::tryGetArrayItem<int>(const Json&, unsigned, int);
+template long long ParserHelper::tryGetArrayItem<long long>(const Json&, unsigned, long long);
+template std::optional<int> ParserHelper::tryGetValueByKey<int>(const Json&, const std::string&);
+template std::optional<bool> ParserHelper::tryGetValueByKey<bool>(const Json&, const std::string&);
+template std::optional<double> ParserHelper::tryGetValueByKey<double>(const Json&,
+                                                                      const std::string&);
+template std::optional<float> ParserHelper::tryGetValueByKey<float>(const Json&,
+                                                                    const std::string&);
+template std::optional<std::string> ParserHelper::tryGetValueByKey<std::string>(const Json&,
+                                                                                const std::string&);
+
+}  // namespace Galdora

@@ -1,0 +1,50 @@
+#include "game/core/services/user_data_storage.h"
+
+#include <ctime>
+
+#include "engine/runtime/random.h"
+#include "engine/storage/key_value_store.h"
+#include "game/core/services/service_hooks.h"
+#include "game/core/services/user_system.h"
+
+namespace Galdora {
+
+namespace {
+engine::KeyValueStore* store() {
+    return engine::KeyValueStore::getInstance();
+}
+}  // namespace
+
+void UserDataStorage::firstTimeDefaults() {
+    if (!store()->getBoolForKey("FirstLaunch", true)) {
+        return;
+    }
+    resetDefaults();
+    store()->setBoolForKey("TutorialEnabled", true);
+}
+
+void UserDataStorage::startupDefaults() {
+    engine::Random::seedLrand48(static_cast<long>(std::time(nullptr)));
+}
+
+void UserDataStorage::resetDefaults() {
+    store()->setBoolForKey("HasFailedLogin", true);
+    store()->setIntegerForKey("SoundPercentage", 100);
+    store()->setIntegerForKey("MusicPercentage", 100);
+    store()->setBoolForKey("FirstLaunch", false);
+    ServiceHooks::get().purgeShop();
+    UserSystem::getInstance()->resetUserSystem();
+}
+
+void UserDataStorage::onLogout() {
+    store()->setBoolForKey("HasFailedLogin", true);
+    store()->setBoolForKey("FirstLaunch", false);
+    ServiceHooks& hooks = ServiceHooks::get();
+    hooks.purgeShop();
+    UserSystem::getInstance()->resetUserSystem();
+    hooks.purgeTopBar();
+    hooks.purgeTutorialPanel();
+    hooks.purgeRoosters();
+}
+
+}  // namespace Galdora

@@ -1,0 +1,23 @@
+#include "game/core/ui/maintenance_popup.h"
+
+namespace Galdora {
+
+namespace {
+const char* const kTitleKey = "MAINTENANCE_TITLE";
+const char* const kBodyKey = "NETWORK_ERROR_MAINTENACE_MODE";
+const char* const kButtonKey = "OK";
+}  // namespace
+
+MaintenancePopup* MaintenancePopup::create() {
+    return engine::createRef(new MaintenancePopup(), [](MaintenancePopup* p) { return p->init(); });
+}
+
+bool MaintenancePopup::init() {
+    if (!initSystemPopup({kTitleKey, kBodyKey, kButtonKey}, [this] { popThis(); })) {
+        return false;
+    }
+    setCloseOnOutsideTouch(true);
+    return true;
+}
+
+}  // namespace Galdora

@@ -1,0 +1,134 @@
+#include "game/core/data/parser_helper.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Galdora::ParserHelper;
+using Json = ParserHelper::Json;
+
+template <class T>
+std::string show(const T& value) {
+    if constexpr (std::is_same_v<T, std::string>) {
+        return "\"" + value + "\"";
+    } else if constexpr (std::is_same_v<T, bool>) {
+        return value ? "true" : "false";
+    } else {
+        return std::to_string(value);
+    }
+}
+
+std::string showJson(const Json& value) {
+    if (value.IsArray()) {
+        return "array of " + std::to_string(value.Size());
+    }
+    return value.IsObject() ? "object of " + std::to_string(value.MemberCount()) : "other";
+}
+
+struct ReaderCase {
+    const char* json;
+    std::function<std::string(const Json&)> read;
+    std::string expected;  // the value shown, or "throws: <message>"
+};
+
+template <class T>
+std::function<std::string(const Json&)> byKey(const char* key) {
+    return [key](const Json& json) { return show(ParserHelper::getValueByKey<T>(json, key)); };
+}
+
+template <class T>
+std::function<std::string(const Json&)> item(unsigned index) {
+    return [index](const Json& json) { return show(ParserHelper::getArrayItem<T>(json, index)); };
+}
+
+TEST(ParserHelperTest, ReadersReturnTheirValueOrThrowTheirMessage) {
+    const auto jsonByKey = [](const char* key) {
+        return [key](const Json& json) {
+            return showJson(ParserHelper::getValueByKey<const Json&>(json, key));
+        };
+    };
+    const auto tryItem = [](unsigned index) {
+        return [index](const Json& json) {
+            return show(ParserHelper::tryGetArrayItem<int>(json, index, -9));
+        };
+    };
+    const std::vector<ReaderCase> cases = {
+        {R"({"a": 7})", byKey<int>("a"), "7"},
+        {R"({"a": 7})", byKey<int>("b"), "throws: json: key bnot found"},
+        {R"({"a": "7"})", byKey<int>("a"), "throws: json: member data type mismatch"},
+        {R"({"a": 7})", byKey<std::string>("a"), "throws: json: member data type mismatch"},
+        {R"({"a": "x\u0000y"})", byKey<std::string>("a"), "\"x\""},
+        {R"({"a": true})", byKey<bool>("a"), "true"},
+        {R"({"a": 1})", byKey<bool>("a"), "throws: json: member data type mismatch"},
+        {R"({"a": 3})", byKey<float>("a"), "3.000000"},
+        {R"({"a": 3})", byKey<double>("a"), "3.000000"},
+        {R"({"a": 9007199254740993})", byKey<long long>("a"), "9007199254740993"},
+        {R"({"a": 9007199254740993})", byKey<int>("a"), "throws: json: member data type mismatch"},
+        {R"({"a": -2.7})", byKey<int>("a"), "-2"},
+        {R"({"a": 5})", jsonByKey("a"), "throws: json: member data type mismatch"},
+        {R"({"a": []})", jsonByKey("a"), "array of 0"},
+        {R"({"a": {"b": 1}})", jsonByKey("a"), "object of 1"},
+        {R"({"a": null})", byKey<int>("a"), "throws: json: member data type mismatch"},
+        {R"([1])", byKey<int>("a"), "throws: json: key anot found"},
+        {R"({})", item<int>(0), "throws: json: argument is not an array"},
+        {R"([1, 2])", item<int>(2), "throws: json: index out of range"},
+        {R"([1, "x"])", item<int>(1), "throws: json: member data type mismatch"},
+        {R"([1, "x"])", item<std::string>(1), "\"x\""},
+        {R"([false])", item<bool>(0), "false"},
+        {R"([0.5])", item<double>(0), "0.500000"},
+        {R"([4, "x"])", tryItem(0), "4"},
+        {R"([4, "x"])", tryItem(1), "-9"},
+        {R"([4, "x"])", tryItem(5), "-9"},
+        {R"({"a": 4})", tryItem(0), "-9"},
+        {R"("text")",
+         [](const Json& json) { return show(ParserHelper::getValue<std::string>(json)); },
+         "\"text\""},
+        {R"(true)", [](const Json& json) { return show(ParserHelper::getValue<double>(json)); },
+         "throws: json: member data type mismatch"},
+    };
+    for (const auto& c : cases) {
+        rapidjson::Document document;
+        ASSERT_TRUE(ParserHelper::parseDocument(c.json, document)) << c.json;
+        std::string actual;
+        try {
+            actual = c.read(document);
+        } catch (const std::invalid_argument& error) {
+            actual = std::string("throws: ") + error.what();
+        }
+        EXPECT_EQ(actual, c.expected) << c.json;
+    }
+}
+
+TEST(ParserHelperTest, SizeAndPresence) {
+    const struct {
+        const char* json;
+        unsigned size;
+        bool aValid;
+    } cases[] = {
+        {R"([1, 2, 3])", 3, false}, {R"({"a": null})", 0, false}, {R"({"a": 0})", 0, true},
+        {R"("text")", 0, false},    {R"(null)", 0, false},        {R"({"b": 1})", 0, false},
+    };
+    for (const auto& c : cases) {
+        rapidjson::Document document;
+        ASSERT_TRUE(ParserHelper::parseDocument(c.json, document));
+        EXPECT_EQ(ParserHelper::getArraySize(document), c.size) << c.json;
+        EXPECT_EQ(ParserHelper::memberValid(document, "a"), c.aValid) << c.json;
+    }
+}
+
+TEST(ParserHelperTest, OutsideInputIsParsedWithinLimits) {
+    rapidjson::Document document;
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    EXPECT_TRUE(ParserHelper::parseDocument(deep, document)) << "deep nesting does not recurse";
+    EXPECT_FALSE(ParserHelper::parseDocument(R"({"a": 1)", document));
+    EXPECT_FALSE(ParserHelper::parseDocument("", document));
+    EXPECT_FALSE(ParserHelper::parseDocument(R"({"a": "0123456789"})", document, 10));
+    EXPECT_TRUE(ParserHelper::parseDocument(R"({"a": 1})", document, 8));
+}
+
+}  // namespace
