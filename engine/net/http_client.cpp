@@ -71,14 +71,13 @@ void HttpClient::send(HttpRequest* request) {
         .connectTimeout = _connectTimeout,
         .totalTimeout = _totalTimeout,
         .caFile = _caFile,
-        .maxBodySize = request->getMaxResponseSize() ? request->getMaxResponseSize()
-                                                     : _maxResponseSize,
+        .maxBodySize =
+            request->getMaxResponseSize() ? request->getMaxResponseSize() : _maxResponseSize,
     };
-    _transport->start(std::move(sent),
-                      [queue = Director::getInstance()->getScheduler()->getMainThreadQueue(),
-                       mailbox = _mailbox, id](HttpTransportResult result) {
-                          postReply(queue, mailbox, id, std::move(result));
-                      });
+    _transport->start(
+        std::move(sent),
+        [queue = Director::getInstance()->getScheduler()->getMainThreadQueue(), mailbox = _mailbox,
+         id](HttpTransportResult result) { postReply(queue, mailbox, id, std::move(result)); });
 }
 
 void HttpClient::answerLater(uint64_t id, HttpTransportResult result) {

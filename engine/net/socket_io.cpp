@@ -22,8 +22,7 @@ constexpr std::array<std::string_view, 6> kReservedEvents = {
     "connect", "connect_error", "disconnect", "disconnecting", "newListener", "removeListener"};
 
 bool isReservedEvent(std::string_view name) {
-    return std::find(kReservedEvents.begin(), kReservedEvents.end(), name) !=
-           kReservedEvents.end();
+    return std::find(kReservedEvents.begin(), kReservedEvents.end(), name) != kReservedEvents.end();
 }
 }  // namespace
 
@@ -101,8 +100,8 @@ void SocketIOClient::setDelegate(SocketIODelegate* delegate) {
 }
 
 void SocketIOClient::start(SocketIOTransport& transport) {
-    _relay =
-        std::make_shared<Relay>(Director::getInstance()->getScheduler()->getMainThreadQueue(), this);
+    _relay = std::make_shared<Relay>(Director::getInstance()->getScheduler()->getMainThreadQueue(),
+                                     this);
     _connection = transport.open(_uri, _relay);
 }
 
@@ -141,8 +140,7 @@ void SocketIOClient::finish() {
     setDelegate(nullptr);
 }
 
-void SocketIOClient::tellDelegateFinished(
-    const std::function<void(SocketIODelegate*)>& tell) {
+void SocketIOClient::tellDelegateFinished(const std::function<void(SocketIODelegate*)>& tell) {
     if (SocketIODelegate* delegate = _delegate) {
         setDelegate(nullptr);
         tell(delegate);

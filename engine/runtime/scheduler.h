@@ -63,7 +63,9 @@ class Scheduler {
     float getTimeScale() const { return _timeScale; }
 
     // Thread-safe: queues work for the start of the next frame.
-    void performOnMainThread(std::function<void()> work) { _mainThreadQueue->post(std::move(work)); }
+    void performOnMainThread(std::function<void()> work) {
+        _mainThreadQueue->post(std::move(work));
+    }
     // Runs the work queued so far (work queued while running waits for the next frame).
     void runMainThreadQueue() { _mainThreadQueue->run(); }
     // The queue as worker threads hold it: it stays valid after the scheduler is gone, and

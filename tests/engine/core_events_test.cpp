@@ -112,7 +112,9 @@ TEST_F(EventsTest, ClaimsAreForgottenWhenTheClaimingListenerGoesAway) {
         {"node paused", [](Node* node, auto*) { node->pause(); },
          [](Node* node, auto*) { node->resume(); }},
         {"listener removed", [this](Node*, auto* l) { dispatcher()->removeEventListener(l); },
-         [this](Node* node, auto* l) { dispatcher()->addEventListenerWithSceneGraphPriority(l, node); }},
+         [this](Node* node, auto* l) {
+             dispatcher()->addEventListenerWithSceneGraphPriority(l, node);
+         }},
         {"same id begins again", [this](Node*, auto*) { input.touchBegan(Vec2(300, 5)); },
          [](Node*, auto*) {}},
     };

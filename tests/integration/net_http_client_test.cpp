@@ -82,8 +82,7 @@ class CurlHttpTest : public ::testing::Test {
 
     // Sends and waits (pumping frames) for the reply.
     std::optional<Seen> fetch(Type method, const std::string& url, const std::string& body = "",
-                              std::vector<std::string> headers = {},
-                              size_t maxResponseSize = 0) {
+                              std::vector<std::string> headers = {}, size_t maxResponseSize = 0) {
         auto* request = HttpRequest::create();
         request->setMaxResponseSize(maxResponseSize);
         request->setRequestType(method);

@@ -168,12 +168,12 @@ TEST_F(InventorySystemTest, ListenersOfTheRepairAnnouncementMayChangeTheInventor
         messages.clear();
         bool changed = false;
         auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
-        auto* listener = dispatcher->addCustomEventListener(
-            InventorySystem::kChangedEvent, [&](engine::EventCustom*) {
-                if (!std::exchange(changed, true)) {
-                    c.change();
-                }
-            });
+        auto* listener = dispatcher->addCustomEventListener(InventorySystem::kChangedEvent,
+                                                            [&](engine::EventCustom*) {
+                                                                if (!std::exchange(changed, true)) {
+                                                                    c.change();
+                                                                }
+                                                            });
         runSeconds(3);
         EXPECT_EQ(messages.size(), c.announced);
         dispatcher->removeEventListener(listener);
