@@ -267,4 +267,18 @@ TEST_F(AssetsUpdaterTest, PathsThatLeaveTheStorageAreRefused) {
     }
 }
 
+// Downloads have their own cap, above the one for game replies.
+TEST_F(AssetsUpdaterTest, AssetsLargerThanTheReplyCapStillDownload) {
+    engine::HttpClient::getInstance()->setMaxResponseSize(1024);
+    const std::string big(8 * 1024, 'a');
+    const std::string remote = manifest("1.1.0", {{"big.bin", big}});
+    serve("/project.manifest", remote);
+    serve("/assets/big.bin", big);
+    makeUpdater(manifest("1.0.0", {}));
+    run();
+    EXPECT_EQ(codes(), (std::vector<Code>{Code::NEW_VERSION_FOUND, Code::ASSET_UPDATED,
+                                          Code::UPDATE_FINISHED}));
+    EXPECT_EQ(readFile(storage() + "big.bin"), big);
+}
+
 }  // namespace
