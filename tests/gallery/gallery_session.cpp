@@ -37,6 +37,10 @@ namespace fs = std::filesystem;
 const std::set<std::string> kOptionFolders = {"common", "en", "fa"};
 // The skeletons of the start-up scenes.
 const char* const kSkeletonFolder = "game/startup/common";
+// Subsystems whose unit-test fixtures (tests/fixtures/game/<subsystem>) hold the sheets of their
+// screens; the gallery finds them there after its own.
+const char* const kSubsystems[] = {"roosters", "fight", "world",   "shop",
+                                   "social",   "clans", "account", "legacy_clans"};
 const char* const kMergedStringsFolder = "gallery_strings";
 
 // Sub-folders of the gallery fixtures that hold a subsystem's files, sorted.
@@ -91,6 +95,12 @@ void GalleryTest::setUpIn(const std::string& languageCode) {
     Galdora::GameOptions::loadInfo();
     for (const fs::path& folder : subsystemFolders()) {
         files->addSearchPath(folder.string());
+    }
+    for (const char* subsystem : kSubsystems) {
+        const std::string folder = testing_support::fixturePath(std::string("game/") + subsystem);
+        if (fs::is_directory(folder)) {
+            files->addSearchPath(folder);
+        }
     }
     files->addSearchPath(testing_support::fixturePath(kSkeletonFolder));
     loadConfig();
