@@ -153,6 +153,7 @@ CaseReport runCase(GalleryTest& session, const GalleryCase& galleryCase) {
     CaseReport report;
     session.startBuild();
     report.root = galleryCase.build ? galleryCase.build(session) : nullptr;
+    session.watchErrorsAfterBuild();
     session.runFrames(galleryCase.frames);
 
     checkBuild(session, report);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <set>
@@ -25,7 +26,7 @@ using Galdora::LayerExtension;
 
 // A screen with one sound picture and label in the middle, plus whatever the flaw adds.
 engine::Node* screenWith(GallerySession& session,
-                         const std::function<bool(LayerExtension*)>& addFlaw) {
+                         const std::function<bool(GallerySession&, LayerExtension*)>& addFlaw) {
     Galdora::GameHelpers::addLocalizedSpriteFrames("SharedPopup");
     LayerExtension* screen = LayerExtension::create();
     auto* frame = engine::Sprite::createWithSpriteFrameName("9Slice2.png");
@@ -38,7 +39,7 @@ engine::Node* screenWith(GallerySession& session,
     title->setPosition(240, 135);
     screen->addChild(title);
     session.scene()->addChild(screen);
-    return addFlaw(screen) ? screen : nullptr;
+    return addFlaw(session, screen) ? screen : nullptr;
 }
 
 // A sprite of a frame the fixture sheets hold, at a position on the design view.
@@ -57,23 +58,23 @@ enum class Check { None, Build, Pictures, Layout, Texts };
 
 struct Flaw {
     const char* name;
-    std::function<bool(LayerExtension*)> add;
+    std::function<bool(GallerySession&, LayerExtension*)> add;
     Check failing;
-    // A part of the one problem the failing check reports.
+    // A part of one of the problems the failing check reports.
     std::string reported;
     std::vector<std::string> offscreenOnPurpose = {};
 };
 
 const std::vector<Flaw> kFlaws = {
-    {"a sound screen", [](LayerExtension*) { return true; }, Check::None, ""},
+    {"a sound screen", [](GallerySession&, LayerExtension*) { return true; }, Check::None, ""},
     {"a sprite of a frame no sheet holds",
-     [](LayerExtension* screen) {
+     [](GallerySession&, LayerExtension* screen) {
          screen->addChild(engine::Sprite::createWithSpriteFrameName("SP_Treasure.png"));
          return true;
      },
      Check::Pictures, "no frame: SP_Treasure.png"},
     {"a button of a frame no sheet holds",
-     [](LayerExtension* screen) {
+     [](GallerySession&, LayerExtension* screen) {
          auto* button =
              engine::ui::Button::create("BUTTON_N3.png", {}, {}, engine::ui::TextureResType::PLIST);
          if (button) {
@@ -83,7 +84,7 @@ const std::vector<Flaw> kFlaws = {
      },
      Check::Pictures, "no frame: BUTTON_N3.png"},
     {"an image of a file that does not exist",
-     [](LayerExtension* screen) {
+     [](GallerySession&, LayerExtension* screen) {
          auto* image = engine::ui::ImageView::create("news/absent_picture.png");
          if (image) {
              screen->addChild(image);
@@ -92,29 +93,29 @@ const std::vector<Flaw> kFlaws = {
      },
      Check::Pictures, "no file: news/absent_picture.png"},
     {"a sprite left of the screen",
-     [](LayerExtension* screen) {
+     [](GallerySession&, LayerExtension* screen) {
          return addSprite(screen, {-40, 135}, "drawer");
      },
      Check::Layout, "Sprite \"drawer\""},
     {"a sprite above the screen",
-     [](LayerExtension* screen) {
+     [](GallerySession&, LayerExtension* screen) {
          return addSprite(screen, {240, 300}, "banner");
      },
      Check::Layout, "Sprite \"banner\""},
     {"a sprite off screen on purpose",
-     [](LayerExtension* screen) {
+     [](GallerySession&, LayerExtension* screen) {
          return addSprite(screen, {-40, 135}, "drawer");
      },
      Check::None,
      "",
      {"drawer"}},
     {"a sprite half on screen",
-     [](LayerExtension* screen) {
+     [](GallerySession&, LayerExtension* screen) {
          return addSprite(screen, {0, 135}, "edge");
      },
      Check::None, ""},
     {"a hidden sprite off screen",
-     [](LayerExtension* screen) {
+     [](GallerySession&, LayerExtension* screen) {
          if (!addSprite(screen, {-40, 135}, "hidden")) {
              return false;
          }
@@ -123,7 +124,7 @@ const std::vector<Flaw> kFlaws = {
      },
      Check::None, ""},
     {"a label showing a raw key",
-     [](LayerExtension* screen) {
+     [](GallerySession&, LayerExtension* screen) {
          auto* label = gdLabel::create("MAINTENANCE_TITLE", 10, LabelStyle::FirstOutlineShadow);
          label->setPosition(240, 60);
          screen->addChild(label);
@@ -131,7 +132,7 @@ const std::vector<Flaw> kFlaws = {
      },
      Check::Texts, "raw key shown: gdLabel \"MAINTENANCE_TITLE\""},
     {"a label of a key with no translation",
-     [](LayerExtension* screen) {
+     [](GallerySession&, LayerExtension* screen) {
          auto* label =
              gdLabel::createByKey("GALLERY_UNTRANSLATED", 10, LabelStyle::FirstOutlineShadow);
          label->setPosition(240, 60);
@@ -140,13 +141,21 @@ const std::vector<Flaw> kFlaws = {
      },
      Check::Texts, "no translation in \"en\": GALLERY_UNTRANSLATED"},
     {"a request nobody answers",
-     [](LayerExtension* screen) {
+     [](GallerySession&, LayerExtension* screen) {
          screen->sendRequest("game_baseinfo", false);
          return true;
      },
      Check::Build, "1 request(s) without a scripted reply"},
-    {"a screen that cannot be built", [](LayerExtension*) { return false; }, Check::Build,
-     "the case built no screen"},
+    {"a request the server refuses",
+     [](GallerySession& session, LayerExtension* screen) {
+         session.http().reply(engine::HttpRequest::Type::POST, session.baseUrl() + "/game/baseinfo",
+                              engine::ScriptedHttpTransport::Reply::of(500));
+         screen->sendRequest("game_baseinfo", false);
+         return true;
+     },
+     Check::Build, "request failed: "},
+    {"a screen that cannot be built", [](GallerySession&, LayerExtension*) { return false; },
+     Check::Build, "the case built no screen"},
 };
 
 class GalleryChecksTest : public GalleryTest, public ::testing::WithParamInterface<Flaw> {};
@@ -168,8 +177,11 @@ TEST_P(GalleryChecksTest, OnlyTheCheckOfTheFlawFailsAndSaysWhatItFound) {
             EXPECT_TRUE(problems->empty()) << flaw.name << ": " << problems->front();
             continue;
         }
-        ASSERT_EQ(problems->size(), 1u) << flaw.name;
-        EXPECT_NE(problems->front().find(flaw.reported), std::string::npos)
+        ASSERT_FALSE(problems->empty()) << flaw.name;
+        EXPECT_TRUE(std::any_of(problems->begin(), problems->end(),
+                                [&](const std::string& problem) {
+                                    return problem.find(flaw.reported) != std::string::npos;
+                                }))
             << flaw.name << ": " << problems->front();
     }
 }

@@ -76,9 +76,6 @@ void GalleryTest::setUpIn(const std::string& languageCode) {
     Galdora::CoreHooks::get().showError = [this](const std::string& text) {
         errors.push_back(text);
     };
-    Galdora::RequestHooks::get().showMessage = [this](const std::string& text) {
-        _messages.push_back(text);
-    };
     Galdora::CoreHooks::get().deviceLanguage = [this] { return _language; };
     engine::KeyValueStore::getInstance()->setStringForKey("selected_language", _language);
     for (int i = 1; i <= 20; ++i) {
@@ -232,7 +229,14 @@ void GalleryTest::startBuild() {
     }
     _errorRecordsBeforeBuild = Galdora::ErrorCache::getInstance()->getQueue().size();
     errors.clear();
-    _messages.clear();
+}
+
+void GalleryTest::watchErrorsAfterBuild() {
+    Galdora::CoreHooks::get().showError =
+        [this, shown = Galdora::CoreHooks::get().showError](const std::string& text) {
+            errors.push_back(text);
+            shown(text);
+        };
 }
 
 }  // namespace gallery

@@ -36,10 +36,11 @@ class GalleryTest : public services_test::ServicesTest, public GallerySession {
     engine::Node* pushPopup(Galdora::LayerExtension* popup) override;
 
     engine::ScriptedSocketIOTransport& sockets() { return *_sockets; }
-    // Error toasts the core asked for.
+    // Error toasts the core and the request layer asked for since the build started.
     const std::vector<std::string>& shownErrors() const { return errors; }
-    // Texts of the information toasts the request layer asked for.
-    const std::vector<std::string>& shownMessages() const { return _messages; }
+    // Keeps collecting error toasts after the build put the background node's toasts behind
+    // the hook: they still show, and are collected too.
+    void watchErrorsAfterBuild();
     // The language's string table, and every key looked up before the case was built.
     const std::map<std::string, std::string>& table() const { return _table; }
     const std::set<std::string>& keysBeforeBuild() const { return _keysBeforeBuild; }
@@ -62,7 +63,6 @@ class GalleryTest : public services_test::ServicesTest, public GallerySession {
     std::string _language = "en";
     engine::ScriptedHttpTransport* _http = nullptr;
     engine::ScriptedSocketIOTransport* _sockets = nullptr;
-    std::vector<std::string> _messages;
     std::map<std::string, std::string> _table;
     std::set<std::string> _keysBeforeBuild;
     size_t _errorRecordsBeforeBuild = 0;
