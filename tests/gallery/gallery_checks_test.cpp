@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <functional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -157,6 +158,10 @@ const std::vector<Flaw> kFlaws = {
     {"a screen that cannot be built", [](GallerySession&, LayerExtension*) { return false; },
      Check::Build, "the case built no screen"},
 };
+
+void PrintTo(const Flaw& flaw, std::ostream* out) {
+    *out << flaw.name;
+}
 
 class GalleryChecksTest : public GalleryTest, public ::testing::WithParamInterface<Flaw> {};
 

@@ -2,6 +2,8 @@
 
 #include <cctype>
 #include <filesystem>
+#include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,30 +18,42 @@ namespace {
 
 const char* const kLanguages[] = {"en", "fa"};
 
-// One registered case in one language.
+// One registered case in one language, under the test name it runs as.
 struct CaseInLanguage {
     const GalleryCase* galleryCase;
     std::string language;
+    std::string testName;
 };
 
+// "core/maintenance_popup" in "fa" runs as core_maintenance_popup_fa; a name registered twice
+// gets a number (the registry's own test names the duplicate).
 std::vector<CaseInLanguage> everyCaseInEveryLanguage() {
     std::vector<CaseInLanguage> params;
+    std::set<std::string> taken;
     for (const GalleryCase& c : registeredCases()) {
         for (const char* language : kLanguages) {
-            params.push_back({&c, language});
+            std::string name = c.name + "_" + language;
+            for (char& letter : name) {
+                if (!std::isalnum(static_cast<unsigned char>(letter))) {
+                    letter = '_';
+                }
+            }
+            for (int n = 2; taken.count(name); ++n) {
+                name += "_" + std::to_string(n);
+            }
+            taken.insert(name);
+            params.push_back({&c, language, name});
         }
     }
     return params;
 }
 
+void PrintTo(const CaseInLanguage& param, std::ostream* out) {
+    *out << param.galleryCase->name << " in \"" << param.language << "\"";
+}
+
 std::string testName(const ::testing::TestParamInfo<CaseInLanguage>& info) {
-    std::string name = info.param.galleryCase->name + "_" + info.param.language;
-    for (char& c : name) {
-        if (!std::isalnum(static_cast<unsigned char>(c))) {
-            c = '_';
-        }
-    }
-    return name;
+    return info.param.testName;
 }
 
 std::string joined(const std::vector<std::string>& lines) {
