@@ -95,6 +95,17 @@ int randomBetween(int low, int high) {
     return low + static_cast<int>(engine::Random::lrand48() % (high - low + 1));
 }
 
+const char* counterKey(int bar) {
+    switch (bar) {
+        case TopBar::GoldBar:
+            return TopBar::kGoldCounterKey;
+        case TopBar::GemBar:
+            return TopBar::kGemCounterKey;
+        default:
+            return TopBar::kChestCounterKey;
+    }
+}
+
 int flyingIconCount(int64_t amount) {
     if (amount <= 1) {
         return 1;
@@ -452,6 +463,11 @@ std::string TopBar::amountText(int bar, int64_t amount) {
 
 void TopBar::showResoueceCollecting() {
     for (int bar = 0; bar < kBarCount; ++bar) {
+        // A bar that is counting up takes the wallet as shown when it ends; starting again
+        // now would count the same rise twice.
+        if (isScheduled(counterKey(bar))) {
+            continue;
+        }
         const int64_t amount = currentAmount(bar);
         if (amount > _shown[bar]) {
             addResourcesAnimation(bar, amount - _shown[bar], true, engine::Vec2());
@@ -584,7 +600,7 @@ void TopBar::tickGold(int64_t to) {
     label->setString(amountText(GoldBar, to));
     _pending[GoldBar] = false;
     _shown[GoldBar] = currentAmount(GoldBar);
-    unschedule(kGoldCounterKey);
+    unschedule(counterKey(GoldBar));
 }
 
 void TopBar::tickCount(int bar, int64_t from, int64_t to) {
@@ -597,7 +613,7 @@ void TopBar::tickCount(int bar, int64_t from, int64_t to) {
     }
     _pending[bar] = false;
     _shown[bar] = currentAmount(bar);
-    unschedule(bar == GemBar ? kGemCounterKey : kChestCounterKey);
+    unschedule(counterKey(bar));
 }
 
 // Engine callbacks
