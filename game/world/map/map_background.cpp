@@ -414,7 +414,13 @@ void MapBackground::update(float dt) {
     _sincePanStep += dt;
 }
 
-// Touch handlers
+// Touch and key handlers
+
+void MapBackground::keyBack() {
+    if (auto* screen = dynamic_cast<LayerExtension*>(getParent())) {
+        screen->keyBack();
+    }
+}
 
 void MapBackground::onTouchesBegan(const std::vector<engine::Touch*>& touches) {
     if (touches.size() == 1) {

@@ -75,6 +75,9 @@ class MapBackground : public LayerExtension {
     const Building& getBuilding(int type) const { return _buildings.at(static_cast<size_t>(type)); }
     const engine::Vec2& getVelocity() const { return _velocity; }
 
+    // The back key belongs to the screen the map is part of.
+    void keyBack() override;
+
     void onEnter() override;
     void onExit() override;
     void update(float dt) override;
