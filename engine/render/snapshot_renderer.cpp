@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/base/utf.h"
+#include "engine/media/skeleton_animation.h"
 #include "engine/runtime/director.h"
 #include "engine/runtime/gl_view.h"
 #include "engine/scene/clipping_node.h"
@@ -40,6 +41,8 @@ constexpr double kMinTextPixels = 0.5;
 constexpr double kMaxTextPixels = 4096;
 // A node whose transform squeezes a unit square below this many image pixels is not drawn.
 constexpr double kMinPixelArea = 1e-12;
+// The box drawn for each shown slot of a skeleton, centred on its bone, in node units.
+constexpr float kSlotBoxSize = 32;
 constexpr double kProgressAlpha = 0.6;
 
 struct Rgb {
@@ -310,6 +313,9 @@ class TreePainter {
         if (auto* drawNode = dynamic_cast<const DrawNode*>(node)) {
             drawPrimitives(*drawNode, m, opacity);
         }
+        if (auto* skeleton = dynamic_cast<const SkeletonAnimation*>(node)) {
+            drawSlots(*skeleton, m, opacity);
+        }
         const Size& size = node->getContentSize();
         if (!hasArea(size) || !reachesImage(m, Rect(Vec2::ZERO, size))) {
             return;
@@ -322,6 +328,38 @@ class TreePainter {
             drawText(m, size, *text);
         }
         drawPictureName(node, m, size, color, opacity);
+    }
+
+    // Each slot that shows a picture: a box on its bone with the picture's name.
+    void drawSlots(const SkeletonAnimation& skeleton, const cairo_matrix_t& m, double opacity) {
+        const auto& bones = skeleton.getSkeletonData()->getBones();
+        const Rgb color = typeColor(skeleton.getTypeName());
+        const Size box(kSlotBoxSize, kSlotBoxSize);
+        for (const SkeletonSlot& slot : skeleton.getSlots()) {
+            const int bone = slot.getData().bone;
+            if (slot.getPicture().empty() || bone < 0 || static_cast<size_t>(bone) >= bones.size()) {
+                continue;
+            }
+            const Vec2 corner = bones[static_cast<size_t>(bone)].world - Vec2(box.width, box.height) * 0.5f;
+            cairo_matrix_t boxMatrix = m;
+            cairo_matrix_translate(&boxMatrix, corner.x, corner.y);
+            const double alpha = opacity * slot.getColor().a / 255.0;
+            if (alpha <= 0 || !reachesImage(boxMatrix, Rect(Vec2::ZERO, box))) {
+                continue;
+            }
+            outline(boxMatrix, box, color, alpha);
+            cairo_save(_cr);
+            boxPath(boxMatrix, box.width, box.height);
+            cairo_clip(_cr);
+            TextBlock block;
+            block.lines = {slot.getPicture()};
+            block.fontSize = kPictureNamePixels / pixelScale(boxMatrix);
+            block.lineHeight = block.fontSize * kPlainLineHeight;
+            block.color = color;
+            block.alpha = alpha;
+            drawText(boxMatrix, box, block);
+            cairo_restore(_cr);
+        }
     }
 
     void boxPath(const cairo_matrix_t& m, double width, double height) {

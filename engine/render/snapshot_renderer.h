@@ -18,7 +18,8 @@ class Node;
 // layers and layout backgrounds filled; bars, sliders and progress timers filled as far as they
 // are full; draw-node shapes drawn;
 // label, button and edit-box text written at its font size and alignment; sprite picture names
-// written small in their box. Opacity multiplies everything a node draws. Clipping nodes and
+// written small in their box; each shown skeleton slot as a small box on its bone with its
+// picture's name. Opacity multiplies everything a node draws. Clipping nodes and
 // clipping widgets cut their children. A node with a transform that is not finite or that
 // collapses it to nothing is skipped with its subtree; text that is not valid UTF-8 is shown
 // with replacement characters.

@@ -281,6 +281,10 @@ int runHost(const HostOptions& options) {
             if (director->isAnimating()) {
                 director->mainLoop(static_cast<float>(dt));
             }
+            if (director->isEndRequested()) {
+                printLine("the game ended itself");
+                break;
+            }
             if (auto label = scenes.changed()) {
                 printLine("scene " + *label + " at frame " + std::to_string(frame));
                 if (options.snapshotOnSceneChange) {

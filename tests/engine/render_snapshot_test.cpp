@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "engine/base/autorelease_pool.h"
+#include "engine/media/skeleton_animation.h"
+#include "engine/media/skeleton_atlas.h"
 #include "engine/render/snapshot_renderer.h"
 #include "engine/runtime/director.h"
 #include "engine/scene/clipping_node.h"
@@ -762,6 +764,24 @@ TEST_F(SnapshotScreenTest, SavesSnapshotsToLookAt) {
     }
     std::cout << "snapshots in " << dir.string() << (kept ? "" : " (removed after the test)")
               << "\n";
+}
+
+TEST_F(SnapshotTest, SkeletonSlotsShowAsBoxesOnTheirBones) {
+    const auto atlas = engine::SkeletonAtlas::parse("house\n");
+    const auto data = engine::SkeletonData::parse(
+        R"({"bones": [{"name": "root"}, {"name": "left", "parent": "root", "x": 50, "y": 50},
+                      {"name": "right", "parent": "root", "x": 150, "y": 150}],
+            "slots": [{"name": "shown", "bone": "left", "attachment": "house"},
+                      {"name": "empty", "bone": "right"}],
+            "skins": {"default": {"shown": ["house"], "empty": ["house"]}}})",
+        *atlas);
+    ASSERT_NE(data, nullptr);
+    auto* skeleton = engine::SkeletonAnimation::createWithData(data);
+    ASSERT_NE(skeleton, nullptr);
+    root->addChild(skeleton);
+    const SnapshotImage image = render();
+    EXPECT_GT(inkInside(image, Rect(30, 30, 40, 40)), 0);
+    EXPECT_EQ(inkInside(image, Rect(30, 30, 40, 40), true), 0);
 }
 
 }  // namespace

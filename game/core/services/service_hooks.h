@@ -68,8 +68,6 @@ struct ServiceHooks {
     Action purgeTutorialPanel = [] {};  // the tutorial panel (game/world/tutorial)
     Action purgeRoosters = [] {};       // RoosterSystem (game/roosters); set by RoosterServices
 
-    // TopBar::updateUI (game/world/map): the resources bar redraws the wallet.
-    Action updateTopBar = [] {};
     // LoadingScene::createScene (game/core/app): the scene logout returns to; null when it
     // cannot be made. Set by AppDelegate::installHooks.
     std::function<engine::Scene*()> createLoadingScene = [] { return nullptr; };
