@@ -173,22 +173,27 @@ class TreePainter {
         cairo_select_font_face(_cr, kFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     }
 
-    // A line of text in the top left corner of the image, on a dark backing, above what is
-    // painted already; names painted later keep out of its way.
-    void paintCaption(const std::string& caption) {
-        const std::string text = utf16ToUtf8(utf8ToUtf16(caption));
-        if (text.empty()) {
+    // Keeps the top left corner free of names for the caption painted last.
+    void reserveCaption(const std::string& caption) {
+        _caption = utf16ToUtf8(utf8ToUtf16(caption));
+        if (!_caption.empty()) {
+            _names.push_back(
+                nameBox(_caption, kCaptionPixels, kCaptionMarginPixels, kCaptionMarginPixels));
+        }
+    }
+
+    // The reserved caption on a dark backing, above everything painted.
+    void paintCaption() {
+        if (_caption.empty()) {
             return;
         }
-        const PixelBox box =
-            nameBox(text, kCaptionPixels, kCaptionMarginPixels, kCaptionMarginPixels);
-        _names.push_back(box);
+        const PixelBox& box = _names.front();
         cairo_identity_matrix(_cr);
         cairo_new_path(_cr);
         cairo_rectangle(_cr, box.minX, box.minY, box.maxX - box.minX, box.maxY - box.minY);
         cairo_set_source_rgba(_cr, 0, 0, 0, kCaptionBackingAlpha);
         cairo_fill(_cr);
-        writeName(text, box, kCaptionPixels, {1, 1, 1}, 1);
+        writeName(_caption, box, kCaptionPixels, {1, 1, 1}, 1);
     }
 
     // Iterative, so that deep trees cannot exhaust the stack.
@@ -245,17 +250,8 @@ class TreePainter {
 
     // Whether the local rectangle reaches into the image.
     bool reachesImage(const cairo_matrix_t& m, const Rect& local) const {
-        double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-        for (auto [x, y] : {std::pair{local.getMinX(), local.getMinY()},
-                            std::pair{local.getMaxX(), local.getMinY()},
-                            std::pair{local.getMinX(), local.getMaxY()},
-                            std::pair{local.getMaxX(), local.getMaxY()}}) {
-            double px = x, py = y;
-            cairo_matrix_transform_point(&m, &px, &py);
-            minX = std::min(minX, px), maxX = std::max(maxX, px);
-            minY = std::min(minY, py), maxY = std::max(maxY, py);
-        }
-        return maxX >= 0 && maxY >= 0 && minX <= _width && minY <= _height;
+        const PixelBox box = imageBounds(m, local);
+        return box.maxX >= 0 && box.maxY >= 0 && box.minX <= _width && box.minY <= _height;
     }
 
     static Clipping clippingOf(const Node* node) {
@@ -784,7 +780,9 @@ class TreePainter {
     cairo_matrix_t _worldToImage;
     int _width;
     int _height;
-    // Where names stand already, so that no name prints over another.
+    std::string _caption;
+    // Where names stand already (the caption's place first), so that no name prints over
+    // another.
     std::vector<PixelBox> _names;
 };
 
@@ -841,9 +839,10 @@ SnapshotImage SnapshotRenderer::renderToImage(const Node* root, const Node* over
                       (static_cast<double>(_area.origin.y) + _area.size.height) * _scaleY);
     {
         TreePainter painter(cr, worldToImage, _width, _height);
+        painter.reserveCaption(_caption);
         painter.paint(root);
         painter.paint(overlay);
-        painter.paintCaption(_caption);
+        painter.paintCaption();
     }
     const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(cr);

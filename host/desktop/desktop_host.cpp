@@ -95,9 +95,9 @@ std::optional<std::string> snapshot(const HostOptions& options, const std::strin
     return std::nullopt;
 }
 
-// The system's reason for an error code, as the user reads it.
-std::string reason(const std::error_code& error) {
-    return error.message();
+// Why a path that does not show as existing cannot be used: missing, or the system's reason.
+std::string whyMissing(const std::error_code& error, const char* missing) {
+    return !error || error == std::errc::no_such_file_or_directory ? missing : error.message();
 }
 
 // Refuses a data folder the game cannot start from, and an options file that is not there.
@@ -106,14 +106,15 @@ void checkGameFiles(const HostOptions& options) {
     std::error_code error;
     const fs::file_status status = fs::status(data, error);
     if (!fs::exists(status)) {
-        throw std::runtime_error("--data " + options.dataDir + ": no such folder");
+        throw std::runtime_error("--data " + options.dataDir + ": " +
+                                 whyMissing(error, "no such folder"));
     }
     if (!fs::is_directory(status)) {
         throw std::runtime_error("--data " + options.dataDir + " is not a folder");
     }
     fs::directory_iterator entries(data, error);
     if (error) {
-        throw std::runtime_error("cannot read --data " + options.dataDir + ": " + reason(error));
+        throw std::runtime_error("cannot read --data " + options.dataDir + ": " + error.message());
     }
     if (entries == fs::directory_iterator()) {
         throw std::runtime_error("--data " + options.dataDir + " is empty");
@@ -128,7 +129,8 @@ void checkGameFiles(const HostOptions& options) {
     }
     const fs::file_status optionsStatus = fs::status(options.optionsFile, error);
     if (!fs::exists(optionsStatus)) {
-        throw std::runtime_error("--options " + options.optionsFile + ": no such file");
+        throw std::runtime_error("--options " + options.optionsFile + ": " +
+                                 whyMissing(error, "no such file"));
     }
     if (!fs::is_regular_file(optionsStatus)) {
         throw std::runtime_error("--options " + options.optionsFile + " is not a file");
@@ -147,7 +149,7 @@ void makeWritableFolder(const std::string& flag, const std::string& dir) {
         error = std::error_code(errno, std::generic_category());
     }
     if (error) {
-        throw std::runtime_error("cannot write to " + flag + " " + dir + ": " + reason(error));
+        throw std::runtime_error("cannot write to " + flag + " " + dir + ": " + error.message());
     }
 }
 
