@@ -8,19 +8,20 @@
 #include "engine/runtime/director.h"
 #include "engine/runtime/gl_view.h"
 #include "game/account/analytics_wrapper.h"
-#include "game/core/data/build_settings.h"
-#include "game/core/data/core_hooks.h"
-#include "game/core/screens/error_cache.h"
-#include "game/core/data/game_configs.h"
-#include "game/core/data/game_options.h"
 #include "game/core/app/loading_scene.h"
 #include "game/core/app/logo_scene.h"
+#include "game/core/data/build_settings.h"
+#include "game/core/data/core_hooks.h"
+#include "game/core/data/game_configs.h"
+#include "game/core/data/game_options.h"
+#include "game/core/screens/error_cache.h"
 #include "game/core/services/platform_helper.h"
 #include "game/core/services/service_hooks.h"
 #include "game/core/services/sound_manager.h"
 #include "game/core/services/user_data_storage.h"
 #include "game/core/services/user_system.h"
 #include "game/roosters/rooster_services.h"
+#include "game/shop/shop_services.h"
 
 namespace Galdora {
 
@@ -48,6 +49,7 @@ void AppDelegate::installHooks() {
     };
     ServiceHooks::get().createLoadingScene = [] { return LoadingScene::createScene(); };
     RoosterServices::installSessionHooks();
+    ShopServices::install();
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {

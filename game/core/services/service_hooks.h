@@ -59,6 +59,8 @@ struct ServiceHooks {
 
     // TopBar::updateUI: the resources bar redraws the wallet.
     Action updateTopBar = [] {};
+    // TopBar::checkIsChestInventoryFull: the chest counter shows whether all slots are full.
+    Action checkChestInventoryFull = [] {};
     // LoadingScene::createScene: the scene logout returns to; null when it cannot be made.
     std::function<engine::Scene*()> createLoadingScene = [] { return nullptr; };
     // BackgroundNode::stopPinging.
