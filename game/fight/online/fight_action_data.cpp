@@ -152,8 +152,8 @@ float FightActionData::getActionDefense(const FightRuleParams& params) const {
         return 0;
     }
     const int armour = FightRules::armourOf(target);
-    const auto c0 = static_cast<float>(FightRuleParams::entry(params.defenseRation, 0));
-    const auto c1 = static_cast<float>(FightRuleParams::entry(params.defenseRation, 1));
+    const float c0 = FightRules::toFloat(FightRuleParams::entry(params.defenseRation, 0));
+    const float c1 = FightRules::toFloat(FightRuleParams::entry(params.defenseRation, 1));
     const int charisma = target->getRoosterTotalStat(RoosterStat::Charisma);
     const int sum =
         FightRules::toInt(static_cast<float>(FightRules::toInt(c0 * static_cast<float>(charisma))) +

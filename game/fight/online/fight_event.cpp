@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <stdexcept>
 
 #include "game/core/data/parser_helper.h"
 #include "game/fight/rules/fight_action.h"
+#include "game/fight/rules/fight_rules.h"
 
 namespace Galdora {
 
@@ -37,11 +37,7 @@ bool isFighterIndex(int value) {
 // A number of the message as a float; values beyond the float range saturate.
 float floatValue(const Json& object, const char* key) {
     const auto value = optionalValue<double>(object, key);
-    if (std::isnan(value)) {
-        return 0.0f;
-    }
-    constexpr double kLargest = std::numeric_limits<float>::max();
-    return static_cast<float>(std::clamp(value, -kLargest, kLargest));
+    return std::isnan(value) ? 0.0f : FightRules::toFloat(value);
 }
 
 float clampFactor(float value) {

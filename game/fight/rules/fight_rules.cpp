@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 #include "game/core/data/game_configs.h"
 #include "game/roosters/armor_shop_item.h"
@@ -45,6 +46,11 @@ bool consumableAvailable(const FightSide& side) {
 
 int FightRules::toInt(double value) {
     return ConfigValue(value).asInt();
+}
+
+float FightRules::toFloat(double value) {
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    return static_cast<float>(std::clamp(value, -kLargest, kLargest));
 }
 
 WeaponShopItem* FightRules::getPunchItem() {
@@ -298,9 +304,9 @@ int FightRules::dodgeChance(const DamageInput& input, const FightRuleParams& par
     const auto agility = static_cast<double>(input.attacker.agility);
     const int logPart = toInt(
         std::log(agility) / std::log(static_cast<double>(toInt(FightRuleParams::entry(dodge, 0)))));
-    const float sum =
-        static_cast<float>(logPart) + static_cast<float>(toInt(FightRuleParams::entry(dodge, 1))) +
-        static_cast<float>(agility) / static_cast<float>(FightRuleParams::entry(dodge, 2));
+    const float sum = static_cast<float>(logPart) +
+                      static_cast<float>(toInt(FightRuleParams::entry(dodge, 1))) +
+                      static_cast<float>(agility) / toFloat(FightRuleParams::entry(dodge, 2));
     int chance = toInt(sum);
     if (input.action == FightAction::Rage) {
         chance = 0;
@@ -323,12 +329,12 @@ float FightRules::criticalChance(const DamageInput& input, const FightRuleParams
     // A zero divisor from the server would divide by zero: that part counts as 0.
     const int divisor = toInt(FightRuleParams::entry(params.dodgeChance, 2));
     const long long agilityPart = divisor != 0 ? static_cast<long long>(agility) / divisor : 0;
-    const int logPart = toInt(static_cast<float>(std::log(static_cast<double>(agility)) /
-                                                 std::log(FightRuleParams::entry(critical, 0))));
-    const float chance = static_cast<float>(static_cast<double>(agilityPart) +
-                                            FightRuleParams::entry(critical, 1) + logPart) *
-                         input.attackGrade;
-    return std::min(chance, static_cast<float>(FightRuleParams::entry(critical, 3)));
+    const int logPart = toInt(toFloat(std::log(static_cast<double>(agility)) /
+                                      std::log(FightRuleParams::entry(critical, 0))));
+    const float chance =
+        toFloat(static_cast<double>(agilityPart) + FightRuleParams::entry(critical, 1) + logPart) *
+        input.attackGrade;
+    return std::min(chance, toFloat(FightRuleParams::entry(critical, 3)));
 }
 
 int FightRules::baseDamage(const DamageInput& input, bool critical, const FightRuleParams& params) {
@@ -338,7 +344,7 @@ int FightRules::baseDamage(const DamageInput& input, bool critical, const FightR
         (static_cast<long long>(input.item.minDamage) + input.item.maxDamage) / 2;
     int damage = 0;
     if (input.item.subType == kPunchSubType) {
-        damage = toInt(static_cast<float>(
+        damage = toInt(toFloat(
             static_cast<double>(grade) *
             (FightRuleParams::forRace(params.punchDamage, attacker.race) * attacker.strength)));
     } else if (input.item.type == ShopItemType::Consumable) {
@@ -374,7 +380,7 @@ float FightRules::defenseFactor(const DamageInput& input, const FightRuleParams&
         static_cast<float>(toInt(base + defender.armour * FightRuleParams::entry(ration, 1))) *
         input.defenseGrade);
     const auto ratio =
-        static_cast<float>(value * FightRuleParams::forRace(params.defense, defender.race) / 100.0);
+        toFloat(value * FightRuleParams::forRace(params.defense, defender.race) / 100.0);
     return ratio < 0.0f ? 1.0f : 1.0f - std::min(ratio, 0.5f);
 }
 

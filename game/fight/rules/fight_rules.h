@@ -155,6 +155,8 @@ class FightRules {
     // Truncates toward zero; NaN gives 0 and values beyond the int range saturate, so that
     // server values can never make a conversion undefined.
     static int toInt(double value);
+    // Narrows to a float; values beyond the float range saturate.
+    static float toFloat(double value);
 };
 
 }  // namespace Galdora

@@ -168,15 +168,29 @@ TEST_F(FightRulesTest, DamageGoldenTable) {
     }
 }
 
-TEST_F(FightRulesTest, ServerValuesThatWouldDivideByZeroGiveNumbers) {
-    Galdora::FightRuleParams broken = params();
-    broken.dodgeChance = {1, 0, 0, 0};
-    broken.criticalChance = {1, 0, 0, 0};
-    engine::ScriptedRandomSource random;
-    const auto in = input({1, 5, 10, 0, true}, {1, 5, 12, 0}, {ShopItemType::Weapon, 0, 0, 0},
-                          FightAction::Punch, 1, 1);
-    const FightRules::DamageResult result = FightRules::calculateDamage(in, broken, random);
-    EXPECT_GE(result.damage, 0);
+TEST_F(FightRulesTest, ServerValuesThatWouldBreakTheArithmeticGiveNumbers) {
+    // Zero divisors and logarithm bases of 1, and values beyond the float range: every
+    // conversion saturates instead of being undefined (the sanitizers watch this test).
+    Galdora::FightRuleParams zero = params();
+    zero.dodgeChance = {1, 0, 0, 0};
+    zero.criticalChance = {1, 0, 0, 0};
+    Galdora::FightRuleParams huge = params();
+    huge.dodgeChance = {1.0000001, 1e300, 1e-300, 1e300};
+    huge.criticalChance = {1.0000001, 1e300, 0, 1e300};
+    huge.punchDamage = {1e300, 1e300, 1e300, 1e300};
+    huge.defense = {1e300, 1e300, 1e300, 1e300};
+    huge.defenseRation = {1e300, 1e300};
+    for (const Galdora::FightRuleParams& broken : {zero, huge}) {
+        for (bool rightSide : {false, true}) {
+            engine::ScriptedRandomSource random;
+            random.push(100);
+            random.push(0);
+            const auto in = input({1, 5, 10, 40, rightSide}, {1, 5, 12, 3},
+                                  {ShopItemType::Weapon, 0, 0, 0}, FightAction::Punch, 1, 1.2f);
+            const FightRules::DamageResult result = FightRules::calculateDamage(in, broken, random);
+            EXPECT_GE(result.damage, result.dodged ? 0 : 1);
+        }
+    }
 }
 
 TEST_F(FightRulesTest, StartValuesFromAgilityAndItems) {
