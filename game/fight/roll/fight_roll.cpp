@@ -200,7 +200,8 @@ void FightRoll::update(float dt) {
 
     const int turned = (static_cast<int>(_wheel->getRotation()) % 360 + 360) % 360;
     for (size_t i = 0; i + 1 < _bandAngles.size(); ++i) {
-        if (_bandAngles[i] >= turned && turned > _bandAngles[i + 1]) {
+        const bool underPivot = _bandAngles[i] >= turned && turned > _bandAngles[i + 1];
+        if (underPivot && _bandActions[i] != _shownAction) {
             changeIcon(_bandActions[i]);
         }
     }
