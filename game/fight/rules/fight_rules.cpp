@@ -288,15 +288,15 @@ int FightRules::armourOf(const RoosterData* rooster) {
     if (rooster == nullptr) {
         return 0;
     }
-    int armour = 0;
+    long long armour = 0;
     for (RoosterItemSlot slot :
          {RoosterItemSlot::FirstArmor, RoosterItemSlot::SecondArmor, RoosterItemSlot::ThirdArmor}) {
         if (const auto* item =
                 dynamic_cast<const ArmorShopItem*>(rooster->getAllocatedItem(slot))) {
-            armour += (item->getMinDefense() + item->getMaxDefense()) / 2;
+            armour += (static_cast<long long>(item->getMinDefense()) + item->getMaxDefense()) / 2;
         }
     }
-    return armour;
+    return toInt(static_cast<double>(armour));
 }
 
 int FightRules::dodgeChance(const DamageInput& input, const FightRuleParams& params) {
