@@ -337,10 +337,12 @@ class TreePainter {
         const Size box(kSlotBoxSize, kSlotBoxSize);
         for (const SkeletonSlot& slot : skeleton.getSlots()) {
             const int bone = slot.getData().bone;
-            if (slot.getPicture().empty() || bone < 0 || static_cast<size_t>(bone) >= bones.size()) {
+            if (slot.getPicture().empty() || bone < 0 ||
+                static_cast<size_t>(bone) >= bones.size()) {
                 continue;
             }
-            const Vec2 corner = bones[static_cast<size_t>(bone)].world - Vec2(box.width, box.height) * 0.5f;
+            const Vec2 corner =
+                bones[static_cast<size_t>(bone)].world - Vec2(box.width, box.height) * 0.5f;
             cairo_matrix_t boxMatrix = m;
             cairo_matrix_translate(&boxMatrix, corner.x, corner.y);
             const double alpha = opacity * slot.getColor().a / 255.0;

@@ -106,7 +106,7 @@ struct ScreenOpeners {
     ScreenOpener<LayerExtension*> questPanel{"questPanel"};            // QuestPanel popup
     ScreenOpener<LayerExtension*> liveOpsPopup{"liveOpsPopup"};        // LiveOpsPopup popup
     ScreenOpener<LayerExtension*> piggyBankOfferPopup{"piggyBankOfferPopup"};  // popup
-    ScreenOpener<LayerExtension*> oneTimeOffer{"oneTimeOffer"};  // OneTimeOffer popup
+    ScreenOpener<LayerExtension*> oneTimeOffer{"oneTimeOffer"};                // OneTimeOffer popup
 
     // Social, clans and account.
     ScreenOpener<> clanScene{"clanScene"};                     // GDClanScene::createScene

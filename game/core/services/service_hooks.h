@@ -16,9 +16,9 @@ namespace Galdora {
 // Calls the session, the host bridge, the server messages and analytics make into systems and
 // screens of other subsystems: the rooster store, owned items, the shop catalogue, chests,
 // daily login, the league, clans, migration, the piggy bank, the campaign, dungeons, quests,
-// live events, the gym, the top bar's purge, the tutorial panel, the loading scene and the background
-// node. Every hook starts as a no-op or a neutral answer; start-up wiring replaces each with
-// the real system's call, never with an empty function.
+// live events, the gym, the top bar's purge, the tutorial panel, the loading scene and the
+// background node. Every hook starts as a no-op or a neutral answer; start-up wiring replaces each
+// with the real system's call, never with an empty function.
 struct ServiceHooks {
     using DataReader = std::function<void(const rapidjson::Value& data)>;
     using Action = std::function<void()>;

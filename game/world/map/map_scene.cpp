@@ -169,14 +169,14 @@ bool MapScene::addCover() {
 bool MapScene::addButtons() {
     const engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
     auto place = [&](int row) {
-        return origin + engine::Vec2(kButtonColumnX,
-                                     kButtonColumnBottom + kButtonColumnStep * static_cast<float>(row));
+        return origin +
+               engine::Vec2(kButtonColumnX,
+                            kButtonColumnBottom + kButtonColumnStep * static_cast<float>(row));
     };
     auto addButton = [&](const char* frame, ButtonTag tag, int row,
                          void (MapScene::*callback)(engine::Ref*,
                                                     engine::ui::Widget::TouchEventType)) {
-        auto* button =
-            engine::ui::Button::create(frame, "", "", engine::ui::TextureResType::PLIST);
+        auto* button = engine::ui::Button::create(frame, "", "", engine::ui::TextureResType::PLIST);
         if (!button) {
             return static_cast<engine::ui::Button*>(nullptr);
         }
@@ -224,18 +224,17 @@ bool MapScene::createLiveOpsButton(const engine::Vec2& position) {
         [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
             liveOpsButtonCallback(sender, type);
         });
-    _liveOpsButton->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::DelayTime::create(kLiveOpsBeatPause),
-        engine::ScaleTo::create(kLiveOpsBeatSeconds, kLiveOpsBeatScale),
-        engine::ScaleTo::create(kLiveOpsBeatSeconds, 1.0f),
-        engine::ScaleTo::create(kLiveOpsBeatSeconds, kLiveOpsBeatScale),
-        engine::ScaleTo::create(kLiveOpsBeatSeconds, 1.0f))));
+    _liveOpsButton->runAction(engine::RepeatForever::create(
+        engine::Sequence::create(engine::DelayTime::create(kLiveOpsBeatPause),
+                                 engine::ScaleTo::create(kLiveOpsBeatSeconds, kLiveOpsBeatScale),
+                                 engine::ScaleTo::create(kLiveOpsBeatSeconds, 1.0f),
+                                 engine::ScaleTo::create(kLiveOpsBeatSeconds, kLiveOpsBeatScale),
+                                 engine::ScaleTo::create(kLiveOpsBeatSeconds, 1.0f))));
     addChild(_liveOpsButton, kOverlayZOrder, static_cast<int>(LiveOpsButton));
 
     _liveOpsLabel->setAnchorPoint(engine::Vec2(0, 0.5f));
     _liveOpsLabel->setPosition(
-        position +
-        engine::Vec2(_liveOpsButton->getContentSize().width / 2 + kLiveOpsLabelGap, 0));
+        position + engine::Vec2(_liveOpsButton->getContentSize().width / 2 + kLiveOpsLabelGap, 0));
     addChild(_liveOpsLabel, kOverlayZOrder);
     showLiveOpsCountdown();
 
@@ -255,12 +254,11 @@ void MapScene::addTestVersionMark() {
     }
     auto* director = engine::Director::getInstance();
     const engine::Vec2 corner =
-        director->getVisibleOrigin() +
-        engine::Vec2(director->getVisibleSize().width, 0);
+        director->getVisibleOrigin() + engine::Vec2(director->getVisibleSize().width, 0);
     mark->setPosition(corner + engine::Vec2(-kTestMarkInset.x, kTestMarkInset.y));
     mark->setScale(kTestMarkScale);
-    if (auto* label = gdLabel::createByKey(kTestVersionKey, kTestLabelSize,
-                                           LabelStyle::FirstOutlineShadow)) {
+    if (auto* label =
+            gdLabel::createByKey(kTestVersionKey, kTestLabelSize, LabelStyle::FirstOutlineShadow)) {
         const engine::Size size = mark->getContentSize();
         label->setPosition(size.width / 2, size.height / 2);
         mark->addChild(label);
@@ -575,8 +573,8 @@ void MapScene::showNewUnlockBuildingsMessage(int type) {
     if (type == BUILDING_INBOX || !isBuildingType(type)) {
         return;
     }
-    RequestHooks::get().showMessage(GameHelpers::formatLocalized(
-        localized(kUnlockBuildingKey), localized(kBuildingKeys[type])));
+    RequestHooks::get().showMessage(GameHelpers::formatLocalized(localized(kUnlockBuildingKey),
+                                                                 localized(kBuildingKeys[type])));
 }
 
 // The popup chain
@@ -725,8 +723,7 @@ void MapScene::friendCallback(engine::Ref*, engine::ui::Widget::TouchEventType t
 }
 
 void MapScene::liveOpsButtonCallback(engine::Ref*, engine::ui::Widget::TouchEventType type) {
-    if (type == engine::ui::Widget::TouchEventType::ENDED &&
-        MapHooks::get().anyLiveOpsEnabled()) {
+    if (type == engine::ui::Widget::TouchEventType::ENDED && MapHooks::get().anyLiveOpsEnabled()) {
         ScreenOpeners::get().liveOpsPopup(this);
     }
 }

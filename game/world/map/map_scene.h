@@ -30,7 +30,12 @@ class MapScene : public LayerExGlobalChat {
     static constexpr const char* kInvitationCodePopupName = "InvCodePopup";
     static constexpr const char* kInvitationCodeDoneName = "InvCodeDonePopup";
     // Left-edge buttons, by tag.
-    enum ButtonTag : int { SettingsButton = 1, InboxButton = 2, FriendsButton = 3, LiveOpsButton = 4 };
+    enum ButtonTag : int {
+        SettingsButton = 1,
+        InboxButton = 2,
+        FriendsButton = 3,
+        LiveOpsButton = 4
+    };
 
     // A new scene named "MAP_SCENE" holding a new town map; null only when the scene itself
     // cannot be made (a map that cannot be made leaves the scene empty).

@@ -227,9 +227,8 @@ bool TopBar::initBar(int bar) {
 
     parts.amount->setTextColor(engine::Color4B::WHITE);
     parts.amount->setIsPointNumber(true);
-    parts.amount->setPosition(kFramePosition.x + parts.frame->getContentSize().width *
-                                                     kAmountInFrame,
-                              0);
+    parts.amount->setPosition(
+        kFramePosition.x + parts.frame->getContentSize().width * kAmountInFrame, 0);
     parts.node->addChild(parts.amount, kAmountZOrder);
 
     parts.icon->setAnchorPoint(leftMiddle);
@@ -324,9 +323,9 @@ void TopBar::setBoosterBarVisible(bool visible) {
     if (!_boosterSign) {
         return;
     }
-    _boosterSign->runAction(visible ? static_cast<engine::Action*>(
-                                          engine::FadeIn::create(kBoosterFadeSeconds))
-                                    : engine::FadeOut::create(kBoosterFadeSeconds));
+    _boosterSign->runAction(
+        visible ? static_cast<engine::Action*>(engine::FadeIn::create(kBoosterFadeSeconds))
+                : engine::FadeOut::create(kBoosterFadeSeconds));
 }
 
 void TopBar::setBoosterBarOpacity(bool opaque) {

@@ -87,8 +87,7 @@ class TopBar : public LayerExtension {
 
     // The counting machinery.
     void showResoueceCollecting();
-    void addResourcesAnimation(int bar, int64_t amount, bool fromCentre,
-                               const engine::Vec2& start);
+    void addResourcesAnimation(int bar, int64_t amount, bool fromCentre, const engine::Vec2& start);
     void setResourcesLabel(gdLabel* label, int64_t from, int64_t to, int bar);
     void currencyScaleAnimation(gdLabel* label);
 

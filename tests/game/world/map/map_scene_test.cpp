@@ -89,8 +89,8 @@ TEST_F(MapSceneTest, ThePopupChainShowsTheFirstThatApplies) {
     user()->playerId = 42;
     Galdora::MapHooks& hooks = Galdora::MapHooks::get();
     ScreenOpeners& openers = ScreenOpeners::get();
-    for (auto* opener : {&openers.leaguePromotionPanel, &openers.piggyBankOfferPopup,
-                         &openers.oneTimeOffer}) {
+    for (auto* opener :
+         {&openers.leaguePromotionPanel, &openers.piggyBankOfferPopup, &openers.oneTimeOffer}) {
         pushStubPopup(*opener);
     }
     openers.levelupPopup.set([](Galdora::LayerExtension* screen, int) {
@@ -105,9 +105,14 @@ TEST_F(MapSceneTest, ThePopupChainShowsTheFirstThatApplies) {
         std::string shown;
     };
     const std::vector<Case> cases = {
-        {"leaguePromotionPanel object"}, {"levelupPopup object 0"}, {"server message"},
-        {"setNicknamePopup object false"}, {"rating"}, {"piggyBankOfferPopup object"},
-        {"oneTimeOffer object"}, {"nothing"},
+        {"leaguePromotionPanel object"},
+        {"levelupPopup object 0"},
+        {"server message"},
+        {"setNicknamePopup object false"},
+        {"rating"},
+        {"piggyBankOfferPopup object"},
+        {"oneTimeOffer object"},
+        {"nothing"},
     };
     for (size_t n = 0; n < cases.size(); ++n) {
         SCOPED_TRACE(cases[n].shown);
@@ -192,7 +197,8 @@ TEST_F(MapSceneTest, TheBackKeyTwiceWithinTwoSecondsAsksBeforeLeaving) {
     engine::Clock::advanceSeconds(2);
     input.backKey();
     frames.runFrames(30);
-    auto* box = dynamic_cast<Galdora::MessageBoxPopup*>(map->getChildByName(MapScene::kExitPopupName));
+    auto* box =
+        dynamic_cast<Galdora::MessageBoxPopup*>(map->getChildByName(MapScene::kExitPopupName));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(text(box->getTitleLabel()), "Leave");
     EXPECT_EQ(text(box->getMessageLabel()), "Leave the game?");
@@ -296,8 +302,8 @@ TEST_F(MapSceneTest, ThePlayersFirstVisitStartsTheTutorial) {
     map->buildingTouched(0);
     map->buildingTouched(12);
     map->buildingTouched(2);
-    EXPECT_EQ(errors, (std::vector<std::string>{"You need a rooster first",
-                                                "You need a rooster first"}));
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{"You need a rooster first", "You need a rooster first"}));
     EXPECT_EQ(opened, (std::vector<std::string>{"inventoryScene"}));
 
     steps[0].onClose(1);

@@ -49,8 +49,8 @@ class TopBarTest : public world_test::WorldMapTest {
     }
     static engine::Vec2 touchPoint(const TopBar* bar, int index) {
         const engine::Node* area = bar->getBarNode(index)->getChildByTag(TopBar::kTouchTags[index]);
-        return area->convertToWorldSpace(engine::Vec2(area->getContentSize().width / 2,
-                                                      area->getContentSize().height / 2));
+        return area->convertToWorldSpace(
+            engine::Vec2(area->getContentSize().width / 2, area->getContentSize().height / 2));
     }
     // Each new text of the bar's amount while frames run for the seconds.
     std::vector<std::string> textsDuring(const TopBar* bar, int index, float seconds) {
