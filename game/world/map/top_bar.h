@@ -48,8 +48,10 @@ class TopBar : public LayerExtension {
 
     // Takes the bar over for parent: see the flags' names.
     void changeParent(LayerExtension* parent, bool showXpBar, bool force, bool showShopShortcuts);
+    // Records the screen the bar serves without moving the bar. The bar only uses it to know
+    // that a screen is set; it is valid while that screen lives.
     void setParentLayerExtension(LayerExtension* parent);
-    LayerExtension* getParentLayerExtension() const { return _parentScreen.get(); }
+    LayerExtension* getParentLayerExtension() const { return _parentScreen; }
 
     void setBackEnable(bool enabled);
     void setBackButtonEnable(bool enabled) { setBackEnable(enabled); }
@@ -136,7 +138,8 @@ class TopBar : public LayerExtension {
 
     void oneSecondUpdate(float dt);
 
-    engine::RefPtr<LayerExtension> _parentScreen;
+    // Not owned: the screen holds the bar, so holding the screen would keep both alive.
+    LayerExtension* _parentScreen = nullptr;
     engine::Sprite* _background = nullptr;
     RoosterInfoOverlay* _roosterOverlay = nullptr;
     engine::ui::Button* _backButton = nullptr;

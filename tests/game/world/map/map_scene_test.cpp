@@ -15,6 +15,11 @@ using Galdora::ScreenOpeners;
 
 class MapSceneTest : public world_test::WorldMapTest {
   protected:
+    // The steps' close callbacks hold their map.
+    void TearDown() override {
+        steps.clear();
+        WorldMapTest::TearDown();
+    }
     static engine::KeyValueStore* store() { return engine::KeyValueStore::getInstance(); }
     static Galdora::NotificationSystem* notifications() {
         return Galdora::NotificationSystem::getInstance();
