@@ -134,6 +134,7 @@ void TopBar::purge() {
     if (bar->getParent()) {
         bar->removeFromParent();
     }
+    bar->LayerExtension::cleanup();
     bar->_parentScreen = nullptr;
     instance() = nullptr;
 }

@@ -107,6 +107,10 @@ class TopBar : public LayerExtension {
     void onEnter() override;
     void onExit() override;
     void update(float dt) override;
+    // The bar outlives the screens it visits: a screen that is cleaned up with the bar still on
+    // it leaves the bar's listeners and actions in place (they rest while it is off stage). The
+    // bar's own end (purge) drops them.
+    void cleanup() override {}
 
     const char* getTypeName() const override { return "TopBar"; }
 

@@ -430,3 +430,40 @@ TEST_F(MapSceneTest, TheLiveEventsButtonFollowsTheLiveEvents) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MapSceneTest, ReturningFromAPushedScreenTakesTheBarBack) {
+    giveRoosters();
+    store()->setIntegerForKey(MapScene::kRatingCounterKey, 10);
+    MapScene* map = openMap();
+    ASSERT_NE(map, nullptr);
+    Galdora::TopBar* bar = Galdora::TopBar::getInstance();
+
+    {
+        engine::Scene* pushed = engine::Scene::create();
+        auto* screen = Galdora::LayerExtension::create();
+        pushed->addChild(screen);
+        engine::Director::getInstance()->pushScene(pushed);
+        frames.runFrames(2);
+        bar->changeParent(screen, /*showXpBar=*/false, /*force=*/true,
+                          /*showShopShortcuts=*/false);
+        EXPECT_EQ(bar->getParent(), screen);
+        engine::Director::getInstance()->popScene();
+        frames.runFrames(2);
+    }
+    EXPECT_EQ(bar->getParent(), map);
+    EXPECT_TRUE(bar->isScheduled(Galdora::TopBar::kOneSecondKey));
+    user()->gems += 3;
+    frames.runSeconds(3);
+    EXPECT_EQ(text(bar->getAmountLabel(Galdora::TopBar::GemBar)), std::to_string(user()->gems));
+
+    // The bar's back button reaches the map: twice quickly asks before leaving.
+    const engine::Vec2 back = bar->getBackButton()->convertToWorldSpaceAR(engine::Vec2());
+    input.tap(back);
+    input.tap(back);
+    frames.runFrames(2);
+    EXPECT_NE(map->getChildByName(MapScene::kExitPopupName), nullptr);
+}
+
+}  // namespace
