@@ -21,6 +21,7 @@
 #include "game/core/services/user_data_storage.h"
 #include "game/core/services/user_system.h"
 #include "game/roosters/rooster_services.h"
+#include "game/shop/shop_services.h"
 #include "game/world/world_services.h"
 
 namespace Galdora {
@@ -49,6 +50,7 @@ void AppDelegate::installHooks() {
     };
     ServiceHooks::get().createLoadingScene = [] { return LoadingScene::createScene(); };
     RoosterServices::installSessionHooks();
+    ShopServices::install();
     WorldServices::install();
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <rapidjson/fwd.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -107,6 +109,10 @@ struct ScreenOpeners {
     ScreenOpener<LayerExtension*> liveOpsPopup{"liveOpsPopup"};        // LiveOpsPopup popup
     ScreenOpener<LayerExtension*> piggyBankOfferPopup{"piggyBankOfferPopup"};  // popup
     ScreenOpener<LayerExtension*> oneTimeOffer{"oneTimeOffer"};                // OneTimeOffer popup
+
+    // ChestOpeningPopup in a scene of its own, pushed: the opening reply's "data", the chest
+    // type and the id of the chest whose slot empties (-1 for none).
+    ScreenOpener<const rapidjson::Value&, int, int> chestOpeningScene{"chestOpeningScene"};
 
     // Social, clans and account.
     ScreenOpener<> clanScene{"clanScene"};                     // GDClanScene::createScene

@@ -22,7 +22,10 @@
 #include "game/roosters/rooster_system.h"
 #include "game/roosters/shop_system.h"
 #include "game/roosters/training_system.h"
-#include "game/shop/live_ops_event.h"
+#include "game/shop/chest_system.h"
+#include "game/shop/daily_login_system.h"
+#include "game/shop/live_ops_system.h"
+#include "game/shop/piggy_bank_manager.h"
 #include "game/world/map/map_hooks.h"
 #include "game/world/map/top_bar.h"
 
@@ -238,7 +241,7 @@ bool MapScene::createLiveOpsButton(const engine::Vec2& position) {
     addChild(_liveOpsLabel, kOverlayZOrder);
     showLiveOpsCountdown();
 
-    const bool shown = MapHooks::get().liveOpsCount() >= 1;
+    const bool shown = LiveOpsSystem::getInstance()->getLiveOpsCount() >= 1;
     _liveOpsButton->setVisible(shown);
     _liveOpsLabel->setVisible(shown);
     return true;
@@ -269,7 +272,8 @@ void MapScene::addTestVersionMark() {
 void MapScene::showLiveOpsCountdown() {
     if (_liveOpsLabel) {
         _liveOpsLabel->setString(GameHelpers::GetTimeFormattedShort(
-            MapHooks::get().liveOpsEndTime() - UserSystem::getInstance()->getNowTime()));
+            LiveOpsSystem::getInstance()->getTotalEventEndTime() -
+            UserSystem::getInstance()->getNowTime()));
     }
 }
 
@@ -285,7 +289,7 @@ void MapScene::onEnter() {
     applyTutorialHooks();
     if (!_liveOpsListener) {
         _liveOpsListener = engine::EventListenerCustom::create(
-            kLiveOpsEvent, [this](engine::EventCustom* event) { customEventsCallbackV2(event); });
+            LiveOpsEvent::kName, [this](engine::EventCustom* event) { customEventsCallbackV2(event); });
         getEventDispatcher()->addEventListenerWithFixedPriority(_liveOpsListener.get(), 1);
     }
 }
@@ -505,10 +509,9 @@ void MapScene::updateBuildingNotifications() {
         return;
     }
     setAllBuildingsNotificationVisible(false);
-    MapHooks& hooks = MapHooks::get();
     ShopSystem* shop = ShopSystem::getInstance();
     const int64_t now = UserSystem::getInstance()->getNowTime();
-    if (hooks.dailyRewardReady()) {
+    if (DailyLoginSystem::getInstance()->canClaim()) {
         setBuildingNotificationVisible(BUILDING_DAILY_LOGIN, true);
     }
     if (isTrainingNotification()) {
@@ -517,7 +520,8 @@ void MapScene::updateBuildingNotifications() {
     if (isQuestNotification()) {
         setBuildingNotificationVisible(BUILDING_QUEST, true);
     }
-    if (shop->getNewItemExists() || now < shop->getMaxSaleTime() || hooks.offerAvailable()) {
+    if (shop->getNewItemExists() || now < shop->getMaxSaleTime() ||
+        ChestSystem::getInstance()->getOfferAvailable()) {
         setBuildingNotificationVisible(BUILDING_SHOP, true);
     }
     if (isSlotsNotification()) {
@@ -551,8 +555,16 @@ bool MapScene::isQuestNotification() const {
 }
 
 bool MapScene::isSlotsNotification() const {
-    MapHooks& hooks = MapHooks::get();
-    return hooks.chestCount() >= 1 && (hooks.anyChestReady() || !hooks.anyChestOpening());
+    const ChestSystem* chests = ChestSystem::getInstance();
+    if (chests->getCurrentChestsCount() < 1) {
+        return false;
+    }
+    for (const Chest* chest : chests->getChests()) {
+        if (chest && chest->state == ChestState::Ready) {
+            return true;
+        }
+    }
+    return !chests->isAnyChestInProgress();
 }
 
 bool MapScene::isArsenalNotification() const {
@@ -672,7 +684,7 @@ bool MapScene::setRatingPopup() {
 }
 
 bool MapScene::showPiggyBankPopup() {
-    if (!MapHooks::get().showPiggyBankPopup()) {
+    if (!PiggyBankManager::getInstance()->getShowPiggyBankPopup()) {
         return false;
     }
     ScreenOpeners::get().piggyBankOfferPopup(this);
@@ -680,8 +692,8 @@ bool MapScene::showPiggyBankPopup() {
 }
 
 bool MapScene::showSpecialOfferPopup() {
-    MapHooks& hooks = MapHooks::get();
-    if (!hooks.offerPopupPending() || !hooks.offerAvailable()) {
+    const ChestSystem* chests = ChestSystem::getInstance();
+    if (!chests->getOfferPopupPending() || !chests->getOfferAvailable()) {
         return false;
     }
     ScreenOpeners::get().oneTimeOffer(this);
@@ -723,7 +735,8 @@ void MapScene::friendCallback(engine::Ref*, engine::ui::Widget::TouchEventType t
 }
 
 void MapScene::liveOpsButtonCallback(engine::Ref*, engine::ui::Widget::TouchEventType type) {
-    if (type == engine::ui::Widget::TouchEventType::ENDED && MapHooks::get().anyLiveOpsEnabled()) {
+    if (type == engine::ui::Widget::TouchEventType::ENDED &&
+        LiveOpsSystem::getInstance()->getLiveOpsCount() > 0) {
         ScreenOpeners::get().liveOpsPopup(this);
     }
 }
@@ -766,12 +779,12 @@ void MapScene::customEventsCallbackV2(engine::EventCustom* event) {
     if (!news || !_liveOpsButton || !_liveOpsLabel) {
         return;
     }
-    if (!MapHooks::get().anyLiveOpsEnabled()) {
+    if (LiveOpsSystem::getInstance()->getLiveOpsCount() < 1) {
         _liveOpsButton->setVisible(false);
         _liveOpsLabel->setVisible(false);
         return;
     }
-    if (news->type != LiveOpsEvent::kGeneralTick) {
+    if (news->type != LiveOpsType::GeneralTick) {
         return;
     }
     _liveOpsButton->setVisible(true);

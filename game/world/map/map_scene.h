@@ -23,7 +23,6 @@ class MapScene : public LayerExGlobalChat {
     static constexpr const char* kSceneName = "MAP_SCENE";
     static constexpr const char* kExitPopupName = "exit_popup";
     static constexpr const char* kRatingCounterKey = "rating_counter";
-    static constexpr const char* kLiveOpsEvent = "live_ops_event";
     static constexpr const char* kMapMusic = "music/map.mp3";
     // Names of children that hold back some popups.
     static constexpr const char* kRatingPopupName = "RatingPopup";

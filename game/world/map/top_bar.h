@@ -31,7 +31,6 @@ class TopBar : public LayerExtension {
     static constexpr const char* kGemCounterKey = "GEM_UPDATE";
     static constexpr const char* kChestCounterKey = "CHEST_UPDATE";
     static constexpr const char* kFlyingIconName = "rcAnimation";
-    static constexpr int kMaxChests = 8;
     static constexpr int kChestFullActionTag = 100;
 
     enum Bar : int { GoldBar = 0, GemBar = 1, ChestBar = 2 };

@@ -5,7 +5,6 @@
 #include "game/core/services/notification_system.h"
 #include "game/core/ui/message_box_popup.h"
 #include "game/core/ui/rating_force_update_popup.h"
-#include "game/shop/live_ops_event.h"
 #include "game/world/map/world_map_test.h"
 
 namespace {
@@ -134,9 +133,9 @@ TEST_F(MapSceneTest, ThePopupChainShowsTheFirstThatApplies) {
         notifications()->addServerMessage(message);
         user()->name = n <= 3 ? "" : "Rooster Fan";
         store()->setIntegerForKey(MapScene::kRatingCounterKey, n <= 4 ? 3 : 0);
-        hooks.showPiggyBankPopup = [n] { return n <= 5; };
-        hooks.offerPopupPending = [n] { return n <= 6; };
-        hooks.offerAvailable = [] { return true; };
+        store()->setBoolForKey(Galdora::PiggyBankManager::kBrokenKey, n <= 5);
+        giveOffer(kNow + 3600);
+        chests()->setOfferPopupPending(n <= 6);
         opened.clear();
 
         MapScene* map = openMap();
@@ -226,19 +225,18 @@ TEST_F(MapSceneTest, TheBackKeyTwiceWithinTwoSecondsAsksBeforeLeaving) {
 TEST_F(MapSceneTest, BadgesFollowThePlayersState) {
     giveRoosters();
     store()->setIntegerForKey(MapScene::kRatingCounterKey, 10);
-    Galdora::MapHooks& hooks = Galdora::MapHooks::get();
     notifications()->initUINotifications(
         parse(R"({"notifications": [false, false, false, false, false]})"));
     MapScene* map = openMap();
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(badgeRow(map), "00000000000000");
 
-    hooks.dailyRewardReady = [] { return true; };
+    Galdora::DailyLoginSystem::getInstance()->setNextClaimTime(kNow - 1);
     training()->setCurrentRoomId(1);
     roosters()->getUserRoostersData(1)->setEndTrainTime(kNow - 1);
     notifications()->setUINotification(Galdora::UI_NOTIFICATION_QUESTS, true);
-    hooks.offerAvailable = [] { return true; };
-    hooks.chestCount = [] { return 1; };
+    giveOffer(kNow + 60);
+    giveChest(1, 0);
     notifications()->setMapBuildingNotification(2, true);
     notifications()->setMapBuildingNotification(5, true);
     map->refreshPopup();
@@ -247,11 +245,11 @@ TEST_F(MapSceneTest, BadgesFollowThePlayersState) {
 
     // A chest being opened and none ready: no badge on the slots; a training not over yet
     // neither.
-    hooks.anyChestOpening = [] { return true; };
+    giveChest(2, kNow + 600);
     roosters()->getUserRoostersData(1)->setEndTrainTime(kNow + 1);
     map->refreshPopup();
     EXPECT_EQ(badgeRow(map), "00100111010000");
-    hooks.anyChestReady = [] { return true; };
+    giveChest(3, kNow - 1);
     map->refreshPopup();
     EXPECT_EQ(badgeRow(map), "00100111010100");
 
@@ -261,7 +259,7 @@ TEST_F(MapSceneTest, BadgesFollowThePlayersState) {
 
     // During the tutorial the badges stay as they are.
     user()->setTutorialStep(3);
-    hooks.dailyRewardReady = [] { return false; };
+    Galdora::DailyLoginSystem::getInstance()->setNextClaimTime(kNow + 60);
     map->refreshPopup();
     EXPECT_EQ(badgeRow(map), "00100111010100");
 }
@@ -389,7 +387,6 @@ TEST_F(MapSceneTest, TheLeftButtons) {
 TEST_F(MapSceneTest, TheLiveEventsButtonFollowsTheLiveEvents) {
     giveRoosters();
     store()->setIntegerForKey(MapScene::kRatingCounterKey, 10);
-    Galdora::MapHooks& hooks = Galdora::MapHooks::get();
     MapScene* map = openMap();
     ASSERT_NE(map, nullptr);
     engine::ui::Button* button = map->getButton(MapScene::LiveOpsButton);
@@ -400,32 +397,35 @@ TEST_F(MapSceneTest, TheLiveEventsButtonFollowsTheLiveEvents) {
     input.tap(button->convertToWorldSpaceAR(engine::Vec2()));
     EXPECT_TRUE(opened.empty());
 
-    bool enabled = true;
-    hooks.anyLiveOpsEnabled = [&] { return enabled; };
-    hooks.liveOpsEndTime = [] { return kNow + 3661; };
+    // A running event: the next tick shows the button with the time to the events' end.
+    using Galdora::LiveOpsType;
     button->setVisible(false);
-    auto post = [](int type, bool ended) {
-        Galdora::LiveOpsEvent event(type, ended);
-        engine::Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
-    };
-    post(3, false);  // not the general tick: nothing changes
-    EXPECT_FALSE(button->isVisible());
-    post(Galdora::LiveOpsEvent::kGeneralTick, false);
+    ASSERT_TRUE(liveOps()->setLiveOpsData(LiveOpsType::ArenaGoldBonus, 10, kNow - 5, kNow + 3661));
+    liveOps()->oneSecondUpdate(1);
     EXPECT_TRUE(button->isVisible());
     EXPECT_TRUE(map->getLiveOpsLabel()->isVisible());
     EXPECT_EQ(text(map->getLiveOpsLabel()), "01:01:01");
     input.tap(button->convertToWorldSpaceAR(engine::Vec2()));
     EXPECT_EQ(opened, (std::vector<std::string>{"liveOpsPopup object"}));
-    post(Galdora::LiveOpsEvent::kGeneralTick, true);
+
+    auto post = [](LiveOpsType type, bool ended) {
+        Galdora::LiveOpsEvent event(type, ended);
+        engine::Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+    };
+    button->setVisible(false);
+    post(LiveOpsType::ChestOpeningTime, false);  // not the general tick: nothing changes
+    EXPECT_FALSE(button->isVisible());
+    post(LiveOpsType::GeneralTick, true);
+    EXPECT_TRUE(button->isVisible());
     EXPECT_FALSE(map->getLiveOpsLabel()->isVisible());
-    enabled = false;
-    post(Galdora::LiveOpsEvent::kGeneralTick, false);
+    ASSERT_TRUE(liveOps()->removeLiveOps(LiveOpsType::ArenaGoldBonus));
+    post(LiveOpsType::GeneralTick, false);
     EXPECT_FALSE(button->isVisible());
 
     // Leaving the map drops its listener.
     map->removeFromParent();
-    enabled = true;
-    post(Galdora::LiveOpsEvent::kGeneralTick, false);
+    ASSERT_TRUE(liveOps()->setLiveOpsData(LiveOpsType::GymDiscount, 10, kNow - 5, kNow + 60));
+    liveOps()->oneSecondUpdate(1);
     EXPECT_FALSE(button->isVisible());
 }
 
