@@ -6,7 +6,14 @@
 namespace Galdora {
 
 void WorldServices::install() {
-    ServiceHooks::get().purgeTopBar = [] { TopBar::purge(); };
+    ServiceHooks& hooks = ServiceHooks::get();
+    hooks.purgeTopBar = [] { TopBar::purge(); };
+    // A bar that was never made has no warning to show; the next one checks when it is placed.
+    hooks.checkChestInventoryFull = [] {
+        if (TopBar::hasInstance()) {
+            TopBar::getInstance()->checkIsChestInventoryFull();
+        }
+    };
 }
 
 }  // namespace Galdora

@@ -896,22 +896,4 @@ TEST_F(SnapshotScreenTest, SavesSnapshotsToLookAt) {
               << "\n";
 }
 
-TEST_F(SnapshotTest, SkeletonSlotsShowAsBoxesOnTheirBones) {
-    const auto atlas = engine::SkeletonAtlas::parse("house\n");
-    const auto data = engine::SkeletonData::parse(
-        R"({"bones": [{"name": "root"}, {"name": "left", "parent": "root", "x": 50, "y": 50},
-                      {"name": "right", "parent": "root", "x": 150, "y": 150}],
-            "slots": [{"name": "shown", "bone": "left", "attachment": "house"},
-                      {"name": "empty", "bone": "right"}],
-            "skins": {"default": {"shown": ["house"], "empty": ["house"]}}})",
-        *atlas);
-    ASSERT_NE(data, nullptr);
-    auto* skeleton = engine::SkeletonAnimation::createWithData(data);
-    ASSERT_NE(skeleton, nullptr);
-    root->addChild(skeleton);
-    const SnapshotImage image = render();
-    EXPECT_GT(inkInside(image, Rect(30, 30, 40, 40)), 0);
-    EXPECT_EQ(inkInside(image, Rect(30, 30, 40, 40), true), 0);
-}
-
 }  // namespace

@@ -50,8 +50,8 @@ void AppDelegate::installHooks() {
     };
     ServiceHooks::get().createLoadingScene = [] { return LoadingScene::createScene(); };
     RoosterServices::installSessionHooks();
-    WorldServices::install();
     ShopServices::install();
+    WorldServices::install();
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {

@@ -108,7 +108,7 @@ struct ScreenOpeners {
     ScreenOpener<LayerExtension*> questPanel{"questPanel"};            // QuestPanel popup
     ScreenOpener<LayerExtension*> liveOpsPopup{"liveOpsPopup"};        // LiveOpsPopup popup
     ScreenOpener<LayerExtension*> piggyBankOfferPopup{"piggyBankOfferPopup"};  // popup
-    ScreenOpener<LayerExtension*> oneTimeOffer{"oneTimeOffer"};  // OneTimeOffer popup
+    ScreenOpener<LayerExtension*> oneTimeOffer{"oneTimeOffer"};                // OneTimeOffer popup
 
     // ChestOpeningPopup in a scene of its own, pushed: the opening reply's "data", the chest
     // type and the id of the chest whose slot empties (-1 for none).

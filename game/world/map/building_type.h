@@ -27,16 +27,16 @@ inline constexpr int kBuildingCount = 14;
 
 // The name of each building's bone and animation in the map skeleton.
 inline constexpr std::array<const char*, kBuildingCount> kBuildingNames = {
-    "arena",       "arsenal", "barracks", "campaign", "tournament", "clan",     "shop",
-    "daily_login", "inbox",   "quest",    "secret_shop", "slots",   "training", "tresury"};
+    "arena",       "arsenal", "barracks", "campaign",    "tournament", "clan",     "shop",
+    "daily_login", "inbox",   "quest",    "secret_shop", "slots",      "training", "tresury"};
 
 // The localized name of each building, shown under it and used in messages.
 inline constexpr std::array<const char*, kBuildingCount> kBuildingKeys = {
-    "MS_BUILDING_ARENA",       "MS_BUILDING_ARSENAL",     "MS_BUILDING_BARRACK",
-    "MS_BUILDING_CAMPAIGN",    "MS_BUILDING_TOURNAMENT",  "MS_BUILDING_CLAN",
-    "MS_BUILDING_SHOP",        "MS_BUILDING_DAILY_LOGIN", "MS_BUILDING_INBOX",
-    "MS_BUILDING_QUEST",       "MS_BUILDING_SECRET_SHOP", "MS_BUILDING_SLOTS",
-    "MS_BUILDING_TRAINING",    "MS_BUILDING_TREASURY"};
+    "MS_BUILDING_ARENA",    "MS_BUILDING_ARSENAL",     "MS_BUILDING_BARRACK",
+    "MS_BUILDING_CAMPAIGN", "MS_BUILDING_TOURNAMENT",  "MS_BUILDING_CLAN",
+    "MS_BUILDING_SHOP",     "MS_BUILDING_DAILY_LOGIN", "MS_BUILDING_INBOX",
+    "MS_BUILDING_QUEST",    "MS_BUILDING_SECRET_SHOP", "MS_BUILDING_SLOTS",
+    "MS_BUILDING_TRAINING", "MS_BUILDING_TREASURY"};
 
 inline constexpr bool isBuildingType(int type) {
     return type >= 0 && type < kBuildingCount;

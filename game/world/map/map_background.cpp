@@ -33,9 +33,9 @@ const char* const kClanDisable = "clan_disable";
 const char* const kClanEnable = "clan_enable";
 const char* const kClanEnableWar = "clan_enable_war";
 // Tracks 1 to 12 in this order; track 0 is the clan's.
-const char* const kIdleAnimations[] = {"arena",       "arsenal", "barracks", "campaign",
-                                       "daily_login", "quest",   "secret_shop", "shop",
-                                       "slots",       "tournament", "training", "tresury"};
+const char* const kIdleAnimations[] = {"arena",       "arsenal",    "barracks",    "campaign",
+                                       "daily_login", "quest",      "secret_shop", "shop",
+                                       "slots",       "tournament", "training",    "tresury"};
 
 constexpr float kNameSize = 9;
 const auto kNameStyle = static_cast<LabelStyle>(9);
@@ -297,8 +297,7 @@ engine::Vec2 MapBackground::getBuildingNotiPosition(int type) const {
 
 engine::Vec2 MapBackground::getBuildingPosition(const engine::Vec2& position) const {
     const engine::Size size = viewSize();
-    return _skeleton->convertToWorldSpace(position -
-                                          engine::Vec2(size.width / 2, size.height / 2));
+    return _skeleton->convertToWorldSpace(position - engine::Vec2(size.width / 2, size.height / 2));
 }
 
 void MapBackground::disableBuildingCallback(int type) {

@@ -22,7 +22,10 @@
 #include "game/roosters/rooster_system.h"
 #include "game/roosters/shop_system.h"
 #include "game/roosters/training_system.h"
-#include "game/shop/live_ops_event.h"
+#include "game/shop/chest_system.h"
+#include "game/shop/daily_login_system.h"
+#include "game/shop/live_ops_system.h"
+#include "game/shop/piggy_bank_manager.h"
 #include "game/world/map/map_hooks.h"
 #include "game/world/map/top_bar.h"
 
@@ -169,14 +172,14 @@ bool MapScene::addCover() {
 bool MapScene::addButtons() {
     const engine::Vec2 origin = engine::Director::getInstance()->getVisibleOrigin();
     auto place = [&](int row) {
-        return origin + engine::Vec2(kButtonColumnX,
-                                     kButtonColumnBottom + kButtonColumnStep * static_cast<float>(row));
+        return origin +
+               engine::Vec2(kButtonColumnX,
+                            kButtonColumnBottom + kButtonColumnStep * static_cast<float>(row));
     };
     auto addButton = [&](const char* frame, ButtonTag tag, int row,
                          void (MapScene::*callback)(engine::Ref*,
                                                     engine::ui::Widget::TouchEventType)) {
-        auto* button =
-            engine::ui::Button::create(frame, "", "", engine::ui::TextureResType::PLIST);
+        auto* button = engine::ui::Button::create(frame, "", "", engine::ui::TextureResType::PLIST);
         if (!button) {
             return static_cast<engine::ui::Button*>(nullptr);
         }
@@ -224,22 +227,21 @@ bool MapScene::createLiveOpsButton(const engine::Vec2& position) {
         [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
             liveOpsButtonCallback(sender, type);
         });
-    _liveOpsButton->runAction(engine::RepeatForever::create(engine::Sequence::create(
-        engine::DelayTime::create(kLiveOpsBeatPause),
-        engine::ScaleTo::create(kLiveOpsBeatSeconds, kLiveOpsBeatScale),
-        engine::ScaleTo::create(kLiveOpsBeatSeconds, 1.0f),
-        engine::ScaleTo::create(kLiveOpsBeatSeconds, kLiveOpsBeatScale),
-        engine::ScaleTo::create(kLiveOpsBeatSeconds, 1.0f))));
+    _liveOpsButton->runAction(engine::RepeatForever::create(
+        engine::Sequence::create(engine::DelayTime::create(kLiveOpsBeatPause),
+                                 engine::ScaleTo::create(kLiveOpsBeatSeconds, kLiveOpsBeatScale),
+                                 engine::ScaleTo::create(kLiveOpsBeatSeconds, 1.0f),
+                                 engine::ScaleTo::create(kLiveOpsBeatSeconds, kLiveOpsBeatScale),
+                                 engine::ScaleTo::create(kLiveOpsBeatSeconds, 1.0f))));
     addChild(_liveOpsButton, kOverlayZOrder, static_cast<int>(LiveOpsButton));
 
     _liveOpsLabel->setAnchorPoint(engine::Vec2(0, 0.5f));
     _liveOpsLabel->setPosition(
-        position +
-        engine::Vec2(_liveOpsButton->getContentSize().width / 2 + kLiveOpsLabelGap, 0));
+        position + engine::Vec2(_liveOpsButton->getContentSize().width / 2 + kLiveOpsLabelGap, 0));
     addChild(_liveOpsLabel, kOverlayZOrder);
     showLiveOpsCountdown();
 
-    const bool shown = MapHooks::get().liveOpsCount() >= 1;
+    const bool shown = LiveOpsSystem::getInstance()->getLiveOpsCount() >= 1;
     _liveOpsButton->setVisible(shown);
     _liveOpsLabel->setVisible(shown);
     return true;
@@ -255,12 +257,11 @@ void MapScene::addTestVersionMark() {
     }
     auto* director = engine::Director::getInstance();
     const engine::Vec2 corner =
-        director->getVisibleOrigin() +
-        engine::Vec2(director->getVisibleSize().width, 0);
+        director->getVisibleOrigin() + engine::Vec2(director->getVisibleSize().width, 0);
     mark->setPosition(corner + engine::Vec2(-kTestMarkInset.x, kTestMarkInset.y));
     mark->setScale(kTestMarkScale);
-    if (auto* label = gdLabel::createByKey(kTestVersionKey, kTestLabelSize,
-                                           LabelStyle::FirstOutlineShadow)) {
+    if (auto* label =
+            gdLabel::createByKey(kTestVersionKey, kTestLabelSize, LabelStyle::FirstOutlineShadow)) {
         const engine::Size size = mark->getContentSize();
         label->setPosition(size.width / 2, size.height / 2);
         mark->addChild(label);
@@ -271,7 +272,8 @@ void MapScene::addTestVersionMark() {
 void MapScene::showLiveOpsCountdown() {
     if (_liveOpsLabel) {
         _liveOpsLabel->setString(GameHelpers::GetTimeFormattedShort(
-            MapHooks::get().liveOpsEndTime() - UserSystem::getInstance()->getNowTime()));
+            LiveOpsSystem::getInstance()->getTotalEventEndTime() -
+            UserSystem::getInstance()->getNowTime()));
     }
 }
 
@@ -287,7 +289,7 @@ void MapScene::onEnter() {
     applyTutorialHooks();
     if (!_liveOpsListener) {
         _liveOpsListener = engine::EventListenerCustom::create(
-            kLiveOpsEvent, [this](engine::EventCustom* event) { customEventsCallbackV2(event); });
+            LiveOpsEvent::kName, [this](engine::EventCustom* event) { customEventsCallbackV2(event); });
         getEventDispatcher()->addEventListenerWithFixedPriority(_liveOpsListener.get(), 1);
     }
 }
@@ -507,10 +509,9 @@ void MapScene::updateBuildingNotifications() {
         return;
     }
     setAllBuildingsNotificationVisible(false);
-    MapHooks& hooks = MapHooks::get();
     ShopSystem* shop = ShopSystem::getInstance();
     const int64_t now = UserSystem::getInstance()->getNowTime();
-    if (hooks.dailyRewardReady()) {
+    if (DailyLoginSystem::getInstance()->canClaim()) {
         setBuildingNotificationVisible(BUILDING_DAILY_LOGIN, true);
     }
     if (isTrainingNotification()) {
@@ -519,7 +520,8 @@ void MapScene::updateBuildingNotifications() {
     if (isQuestNotification()) {
         setBuildingNotificationVisible(BUILDING_QUEST, true);
     }
-    if (shop->getNewItemExists() || now < shop->getMaxSaleTime() || hooks.offerAvailable()) {
+    if (shop->getNewItemExists() || now < shop->getMaxSaleTime() ||
+        ChestSystem::getInstance()->getOfferAvailable()) {
         setBuildingNotificationVisible(BUILDING_SHOP, true);
     }
     if (isSlotsNotification()) {
@@ -553,8 +555,16 @@ bool MapScene::isQuestNotification() const {
 }
 
 bool MapScene::isSlotsNotification() const {
-    MapHooks& hooks = MapHooks::get();
-    return hooks.chestCount() >= 1 && (hooks.anyChestReady() || !hooks.anyChestOpening());
+    const ChestSystem* chests = ChestSystem::getInstance();
+    if (chests->getCurrentChestsCount() < 1) {
+        return false;
+    }
+    for (const Chest* chest : chests->getChests()) {
+        if (chest && chest->state == ChestState::Ready) {
+            return true;
+        }
+    }
+    return !chests->isAnyChestInProgress();
 }
 
 bool MapScene::isArsenalNotification() const {
@@ -575,8 +585,8 @@ void MapScene::showNewUnlockBuildingsMessage(int type) {
     if (type == BUILDING_INBOX || !isBuildingType(type)) {
         return;
     }
-    RequestHooks::get().showMessage(GameHelpers::formatLocalized(
-        localized(kUnlockBuildingKey), localized(kBuildingKeys[type])));
+    RequestHooks::get().showMessage(GameHelpers::formatLocalized(localized(kUnlockBuildingKey),
+                                                                 localized(kBuildingKeys[type])));
 }
 
 // The popup chain
@@ -674,7 +684,7 @@ bool MapScene::setRatingPopup() {
 }
 
 bool MapScene::showPiggyBankPopup() {
-    if (!MapHooks::get().showPiggyBankPopup()) {
+    if (!PiggyBankManager::getInstance()->getShowPiggyBankPopup()) {
         return false;
     }
     ScreenOpeners::get().piggyBankOfferPopup(this);
@@ -682,8 +692,8 @@ bool MapScene::showPiggyBankPopup() {
 }
 
 bool MapScene::showSpecialOfferPopup() {
-    MapHooks& hooks = MapHooks::get();
-    if (!hooks.offerPopupPending() || !hooks.offerAvailable()) {
+    const ChestSystem* chests = ChestSystem::getInstance();
+    if (!chests->getOfferPopupPending() || !chests->getOfferAvailable()) {
         return false;
     }
     ScreenOpeners::get().oneTimeOffer(this);
@@ -726,7 +736,7 @@ void MapScene::friendCallback(engine::Ref*, engine::ui::Widget::TouchEventType t
 
 void MapScene::liveOpsButtonCallback(engine::Ref*, engine::ui::Widget::TouchEventType type) {
     if (type == engine::ui::Widget::TouchEventType::ENDED &&
-        MapHooks::get().anyLiveOpsEnabled()) {
+        LiveOpsSystem::getInstance()->getLiveOpsCount() > 0) {
         ScreenOpeners::get().liveOpsPopup(this);
     }
 }
@@ -769,12 +779,12 @@ void MapScene::customEventsCallbackV2(engine::EventCustom* event) {
     if (!news || !_liveOpsButton || !_liveOpsLabel) {
         return;
     }
-    if (!MapHooks::get().anyLiveOpsEnabled()) {
+    if (LiveOpsSystem::getInstance()->getLiveOpsCount() < 1) {
         _liveOpsButton->setVisible(false);
         _liveOpsLabel->setVisible(false);
         return;
     }
-    if (news->type != LiveOpsEvent::kGeneralTick) {
+    if (news->type != LiveOpsType::GeneralTick) {
         return;
     }
     _liveOpsButton->setVisible(true);

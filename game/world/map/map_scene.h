@@ -23,14 +23,18 @@ class MapScene : public LayerExGlobalChat {
     static constexpr const char* kSceneName = "MAP_SCENE";
     static constexpr const char* kExitPopupName = "exit_popup";
     static constexpr const char* kRatingCounterKey = "rating_counter";
-    static constexpr const char* kLiveOpsEvent = "live_ops_event";
     static constexpr const char* kMapMusic = "music/map.mp3";
     // Names of children that hold back some popups.
     static constexpr const char* kRatingPopupName = "RatingPopup";
     static constexpr const char* kInvitationCodePopupName = "InvCodePopup";
     static constexpr const char* kInvitationCodeDoneName = "InvCodeDonePopup";
     // Left-edge buttons, by tag.
-    enum ButtonTag : int { SettingsButton = 1, InboxButton = 2, FriendsButton = 3, LiveOpsButton = 4 };
+    enum ButtonTag : int {
+        SettingsButton = 1,
+        InboxButton = 2,
+        FriendsButton = 3,
+        LiveOpsButton = 4
+    };
 
     // A new scene named "MAP_SCENE" holding a new town map; null only when the scene itself
     // cannot be made (a map that cannot be made leaves the scene empty).

@@ -16,7 +16,7 @@
 #include "game/roosters/rooster_system.h"
 #include "game/roosters/shop_system.h"
 #include "game/roosters/widgets/rooster_info_overlay.h"
-#include "game/world/map/map_hooks.h"
+#include "game/shop/chest_system.h"
 
 namespace Galdora {
 
@@ -134,6 +134,7 @@ void TopBar::purge() {
     if (bar->getParent()) {
         bar->removeFromParent();
     }
+    bar->LayerExtension::cleanup();
     bar->_parentScreen = nullptr;
     instance() = nullptr;
 }
@@ -186,7 +187,7 @@ bool TopBar::init() {
         }
     }
     UserSystem* user = UserSystem::getInstance();
-    _shown = {user->gold, user->gems, MapHooks::get().chestCount()};
+    _shown = {user->gold, user->gems, ChestSystem::getInstance()->getCurrentChestsCount()};
     for (int bar = 0; bar < kBarCount; ++bar) {
         _bars[static_cast<size_t>(bar)].amount->setString(amountText(bar, _shown[bar]));
     }
@@ -227,9 +228,8 @@ bool TopBar::initBar(int bar) {
 
     parts.amount->setTextColor(engine::Color4B::WHITE);
     parts.amount->setIsPointNumber(true);
-    parts.amount->setPosition(kFramePosition.x + parts.frame->getContentSize().width *
-                                                     kAmountInFrame,
-                              0);
+    parts.amount->setPosition(
+        kFramePosition.x + parts.frame->getContentSize().width * kAmountInFrame, 0);
     parts.node->addChild(parts.amount, kAmountZOrder);
 
     parts.icon->setAnchorPoint(leftMiddle);
@@ -324,9 +324,9 @@ void TopBar::setBoosterBarVisible(bool visible) {
     if (!_boosterSign) {
         return;
     }
-    _boosterSign->runAction(visible ? static_cast<engine::Action*>(
-                                          engine::FadeIn::create(kBoosterFadeSeconds))
-                                    : engine::FadeOut::create(kBoosterFadeSeconds));
+    _boosterSign->runAction(
+        visible ? static_cast<engine::Action*>(engine::FadeIn::create(kBoosterFadeSeconds))
+                : engine::FadeOut::create(kBoosterFadeSeconds));
 }
 
 void TopBar::setBoosterBarOpacity(bool opaque) {
@@ -397,7 +397,7 @@ void TopBar::updateRoosterUI() {
 
 void TopBar::checkIsChestInventoryFull() {
     gdLabel* label = _bars[ChestBar].amount;
-    if (MapHooks::get().chestCount() >= kMaxChests) {
+    if (ChestSystem::getInstance()->getCurrentChestsCount() >= ChestSystem::kMaxChests) {
         if (!label->getActionByTag(kChestFullActionTag)) {
             auto* pulse = engine::RepeatForever::create(engine::Sequence::create(
                 engine::TintTo::create(kChestPulseSeconds, engine::Color3B::RED),
@@ -441,7 +441,7 @@ int64_t TopBar::currentAmount(int bar) const {
         case GemBar:
             return user->gems;
         default:
-            return MapHooks::get().chestCount();
+            return ChestSystem::getInstance()->getCurrentChestsCount();
     }
 }
 
@@ -453,7 +453,7 @@ std::string TopBar::amountText(int bar, int64_t amount) {
             return amount < kGemCap ? std::to_string(amount) : kGemCapText;
         default: {
             char text[32];
-            std::snprintf(text, sizeof text, "%d/%d", static_cast<int>(amount), kMaxChests);
+            std::snprintf(text, sizeof text, "%d/%d", static_cast<int>(amount), ChestSystem::kMaxChests);
             return text;
         }
     }
@@ -557,7 +557,7 @@ void TopBar::setResourcesLabel(gdLabel* label, int64_t from, int64_t to, int bar
             }
             break;
         case ChestBar:
-            if (to <= kMaxChests) {
+            if (to <= ChestSystem::kMaxChests) {
                 _pending[ChestBar] = false;
                 schedule([this, from, to](float) { tickCount(ChestBar, from, to); },
                          kChestTickSeconds, kChestCounterKey);

@@ -31,7 +31,6 @@ class TopBar : public LayerExtension {
     static constexpr const char* kGemCounterKey = "GEM_UPDATE";
     static constexpr const char* kChestCounterKey = "CHEST_UPDATE";
     static constexpr const char* kFlyingIconName = "rcAnimation";
-    static constexpr int kMaxChests = 8;
     static constexpr int kChestFullActionTag = 100;
 
     enum Bar : int { GoldBar = 0, GemBar = 1, ChestBar = 2 };
@@ -48,8 +47,10 @@ class TopBar : public LayerExtension {
 
     // Takes the bar over for parent: see the flags' names.
     void changeParent(LayerExtension* parent, bool showXpBar, bool force, bool showShopShortcuts);
+    // Records the screen the bar serves without moving the bar. The bar only uses it to know
+    // that a screen is set; it is valid while that screen lives.
     void setParentLayerExtension(LayerExtension* parent);
-    LayerExtension* getParentLayerExtension() const { return _parentScreen.get(); }
+    LayerExtension* getParentLayerExtension() const { return _parentScreen; }
 
     void setBackEnable(bool enabled);
     void setBackButtonEnable(bool enabled) { setBackEnable(enabled); }
@@ -87,8 +88,7 @@ class TopBar : public LayerExtension {
 
     // The counting machinery.
     void showResoueceCollecting();
-    void addResourcesAnimation(int bar, int64_t amount, bool fromCentre,
-                               const engine::Vec2& start);
+    void addResourcesAnimation(int bar, int64_t amount, bool fromCentre, const engine::Vec2& start);
     void setResourcesLabel(gdLabel* label, int64_t from, int64_t to, int bar);
     void currencyScaleAnimation(gdLabel* label);
 
@@ -106,6 +106,10 @@ class TopBar : public LayerExtension {
     void onEnter() override;
     void onExit() override;
     void update(float dt) override;
+    // The bar outlives the screens it visits: a screen that is cleaned up with the bar still on
+    // it leaves the bar's listeners and actions in place (they rest while it is off stage). The
+    // bar's own end (purge) drops them.
+    void cleanup() override {}
 
     const char* getTypeName() const override { return "TopBar"; }
 
@@ -137,7 +141,8 @@ class TopBar : public LayerExtension {
 
     void oneSecondUpdate(float dt);
 
-    engine::RefPtr<LayerExtension> _parentScreen;
+    // Not owned: the screen holds the bar, so holding the screen would keep both alive.
+    LayerExtension* _parentScreen = nullptr;
     engine::Sprite* _background = nullptr;
     RoosterInfoOverlay* _roosterOverlay = nullptr;
     engine::ui::Button* _backButton = nullptr;

@@ -5,7 +5,6 @@
 #include "game/core/services/notification_system.h"
 #include "game/core/ui/message_box_popup.h"
 #include "game/core/ui/rating_force_update_popup.h"
-#include "game/shop/live_ops_event.h"
 #include "game/world/map/world_map_test.h"
 
 namespace {
@@ -15,6 +14,11 @@ using Galdora::ScreenOpeners;
 
 class MapSceneTest : public world_test::WorldMapTest {
   protected:
+    // The steps' close callbacks hold their map.
+    void TearDown() override {
+        steps.clear();
+        WorldMapTest::TearDown();
+    }
     static engine::KeyValueStore* store() { return engine::KeyValueStore::getInstance(); }
     static Galdora::NotificationSystem* notifications() {
         return Galdora::NotificationSystem::getInstance();
@@ -89,8 +93,8 @@ TEST_F(MapSceneTest, ThePopupChainShowsTheFirstThatApplies) {
     user()->playerId = 42;
     Galdora::MapHooks& hooks = Galdora::MapHooks::get();
     ScreenOpeners& openers = ScreenOpeners::get();
-    for (auto* opener : {&openers.leaguePromotionPanel, &openers.piggyBankOfferPopup,
-                         &openers.oneTimeOffer}) {
+    for (auto* opener :
+         {&openers.leaguePromotionPanel, &openers.piggyBankOfferPopup, &openers.oneTimeOffer}) {
         pushStubPopup(*opener);
     }
     openers.levelupPopup.set([](Galdora::LayerExtension* screen, int) {
@@ -105,9 +109,14 @@ TEST_F(MapSceneTest, ThePopupChainShowsTheFirstThatApplies) {
         std::string shown;
     };
     const std::vector<Case> cases = {
-        {"leaguePromotionPanel object"}, {"levelupPopup object 0"}, {"server message"},
-        {"setNicknamePopup object false"}, {"rating"}, {"piggyBankOfferPopup object"},
-        {"oneTimeOffer object"}, {"nothing"},
+        {"leaguePromotionPanel object"},
+        {"levelupPopup object 0"},
+        {"server message"},
+        {"setNicknamePopup object false"},
+        {"rating"},
+        {"piggyBankOfferPopup object"},
+        {"oneTimeOffer object"},
+        {"nothing"},
     };
     for (size_t n = 0; n < cases.size(); ++n) {
         SCOPED_TRACE(cases[n].shown);
@@ -124,9 +133,9 @@ TEST_F(MapSceneTest, ThePopupChainShowsTheFirstThatApplies) {
         notifications()->addServerMessage(message);
         user()->name = n <= 3 ? "" : "Rooster Fan";
         store()->setIntegerForKey(MapScene::kRatingCounterKey, n <= 4 ? 3 : 0);
-        hooks.showPiggyBankPopup = [n] { return n <= 5; };
-        hooks.offerPopupPending = [n] { return n <= 6; };
-        hooks.offerAvailable = [] { return true; };
+        store()->setBoolForKey(Galdora::PiggyBankManager::kBrokenKey, n <= 5);
+        giveOffer(kNow + 3600);
+        chests()->setOfferPopupPending(n <= 6);
         opened.clear();
 
         MapScene* map = openMap();
@@ -192,7 +201,8 @@ TEST_F(MapSceneTest, TheBackKeyTwiceWithinTwoSecondsAsksBeforeLeaving) {
     engine::Clock::advanceSeconds(2);
     input.backKey();
     frames.runFrames(30);
-    auto* box = dynamic_cast<Galdora::MessageBoxPopup*>(map->getChildByName(MapScene::kExitPopupName));
+    auto* box =
+        dynamic_cast<Galdora::MessageBoxPopup*>(map->getChildByName(MapScene::kExitPopupName));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(text(box->getTitleLabel()), "Leave");
     EXPECT_EQ(text(box->getMessageLabel()), "Leave the game?");
@@ -215,19 +225,18 @@ TEST_F(MapSceneTest, TheBackKeyTwiceWithinTwoSecondsAsksBeforeLeaving) {
 TEST_F(MapSceneTest, BadgesFollowThePlayersState) {
     giveRoosters();
     store()->setIntegerForKey(MapScene::kRatingCounterKey, 10);
-    Galdora::MapHooks& hooks = Galdora::MapHooks::get();
     notifications()->initUINotifications(
         parse(R"({"notifications": [false, false, false, false, false]})"));
     MapScene* map = openMap();
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(badgeRow(map), "00000000000000");
 
-    hooks.dailyRewardReady = [] { return true; };
+    Galdora::DailyLoginSystem::getInstance()->setNextClaimTime(kNow - 1);
     training()->setCurrentRoomId(1);
     roosters()->getUserRoostersData(1)->setEndTrainTime(kNow - 1);
     notifications()->setUINotification(Galdora::UI_NOTIFICATION_QUESTS, true);
-    hooks.offerAvailable = [] { return true; };
-    hooks.chestCount = [] { return 1; };
+    giveOffer(kNow + 60);
+    giveChest(1, 0);
     notifications()->setMapBuildingNotification(2, true);
     notifications()->setMapBuildingNotification(5, true);
     map->refreshPopup();
@@ -236,11 +245,11 @@ TEST_F(MapSceneTest, BadgesFollowThePlayersState) {
 
     // A chest being opened and none ready: no badge on the slots; a training not over yet
     // neither.
-    hooks.anyChestOpening = [] { return true; };
+    giveChest(2, kNow + 600);
     roosters()->getUserRoostersData(1)->setEndTrainTime(kNow + 1);
     map->refreshPopup();
     EXPECT_EQ(badgeRow(map), "00100111010000");
-    hooks.anyChestReady = [] { return true; };
+    giveChest(3, kNow - 1);
     map->refreshPopup();
     EXPECT_EQ(badgeRow(map), "00100111010100");
 
@@ -250,7 +259,7 @@ TEST_F(MapSceneTest, BadgesFollowThePlayersState) {
 
     // During the tutorial the badges stay as they are.
     user()->setTutorialStep(3);
-    hooks.dailyRewardReady = [] { return false; };
+    Galdora::DailyLoginSystem::getInstance()->setNextClaimTime(kNow + 60);
     map->refreshPopup();
     EXPECT_EQ(badgeRow(map), "00100111010100");
 }
@@ -296,8 +305,8 @@ TEST_F(MapSceneTest, ThePlayersFirstVisitStartsTheTutorial) {
     map->buildingTouched(0);
     map->buildingTouched(12);
     map->buildingTouched(2);
-    EXPECT_EQ(errors, (std::vector<std::string>{"You need a rooster first",
-                                                "You need a rooster first"}));
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{"You need a rooster first", "You need a rooster first"}));
     EXPECT_EQ(opened, (std::vector<std::string>{"inventoryScene"}));
 
     steps[0].onClose(1);
@@ -378,7 +387,6 @@ TEST_F(MapSceneTest, TheLeftButtons) {
 TEST_F(MapSceneTest, TheLiveEventsButtonFollowsTheLiveEvents) {
     giveRoosters();
     store()->setIntegerForKey(MapScene::kRatingCounterKey, 10);
-    Galdora::MapHooks& hooks = Galdora::MapHooks::get();
     MapScene* map = openMap();
     ASSERT_NE(map, nullptr);
     engine::ui::Button* button = map->getButton(MapScene::LiveOpsButton);
@@ -389,33 +397,73 @@ TEST_F(MapSceneTest, TheLiveEventsButtonFollowsTheLiveEvents) {
     input.tap(button->convertToWorldSpaceAR(engine::Vec2()));
     EXPECT_TRUE(opened.empty());
 
-    bool enabled = true;
-    hooks.anyLiveOpsEnabled = [&] { return enabled; };
-    hooks.liveOpsEndTime = [] { return kNow + 3661; };
+    // A running event: the next tick shows the button with the time to the events' end.
+    using Galdora::LiveOpsType;
     button->setVisible(false);
-    auto post = [](int type, bool ended) {
-        Galdora::LiveOpsEvent event(type, ended);
-        engine::Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
-    };
-    post(3, false);  // not the general tick: nothing changes
-    EXPECT_FALSE(button->isVisible());
-    post(Galdora::LiveOpsEvent::kGeneralTick, false);
+    ASSERT_TRUE(liveOps()->setLiveOpsData(LiveOpsType::ArenaGoldBonus, 10, kNow - 5, kNow + 3661));
+    liveOps()->oneSecondUpdate(1);
     EXPECT_TRUE(button->isVisible());
     EXPECT_TRUE(map->getLiveOpsLabel()->isVisible());
     EXPECT_EQ(text(map->getLiveOpsLabel()), "01:01:01");
     input.tap(button->convertToWorldSpaceAR(engine::Vec2()));
     EXPECT_EQ(opened, (std::vector<std::string>{"liveOpsPopup object"}));
-    post(Galdora::LiveOpsEvent::kGeneralTick, true);
+
+    auto post = [](LiveOpsType type, bool ended) {
+        Galdora::LiveOpsEvent event(type, ended);
+        engine::Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+    };
+    button->setVisible(false);
+    post(LiveOpsType::ChestOpeningTime, false);  // not the general tick: nothing changes
+    EXPECT_FALSE(button->isVisible());
+    post(LiveOpsType::GeneralTick, true);
+    EXPECT_TRUE(button->isVisible());
     EXPECT_FALSE(map->getLiveOpsLabel()->isVisible());
-    enabled = false;
-    post(Galdora::LiveOpsEvent::kGeneralTick, false);
+    ASSERT_TRUE(liveOps()->removeLiveOps(LiveOpsType::ArenaGoldBonus));
+    post(LiveOpsType::GeneralTick, false);
     EXPECT_FALSE(button->isVisible());
 
     // Leaving the map drops its listener.
     map->removeFromParent();
-    enabled = true;
-    post(Galdora::LiveOpsEvent::kGeneralTick, false);
+    ASSERT_TRUE(liveOps()->setLiveOpsData(LiveOpsType::GymDiscount, 10, kNow - 5, kNow + 60));
+    liveOps()->oneSecondUpdate(1);
     EXPECT_FALSE(button->isVisible());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MapSceneTest, ReturningFromAPushedScreenTakesTheBarBack) {
+    giveRoosters();
+    store()->setIntegerForKey(MapScene::kRatingCounterKey, 10);
+    MapScene* map = openMap();
+    ASSERT_NE(map, nullptr);
+    Galdora::TopBar* bar = Galdora::TopBar::getInstance();
+
+    {
+        engine::Scene* pushed = engine::Scene::create();
+        auto* screen = Galdora::LayerExtension::create();
+        pushed->addChild(screen);
+        engine::Director::getInstance()->pushScene(pushed);
+        frames.runFrames(2);
+        bar->changeParent(screen, /*showXpBar=*/false, /*force=*/true,
+                          /*showShopShortcuts=*/false);
+        EXPECT_EQ(bar->getParent(), screen);
+        engine::Director::getInstance()->popScene();
+        frames.runFrames(2);
+    }
+    EXPECT_EQ(bar->getParent(), map);
+    EXPECT_TRUE(bar->isScheduled(Galdora::TopBar::kOneSecondKey));
+    user()->gems += 3;
+    frames.runSeconds(3);
+    EXPECT_EQ(text(bar->getAmountLabel(Galdora::TopBar::GemBar)), std::to_string(user()->gems));
+
+    // The bar's back button reaches the map: twice quickly asks before leaving.
+    const engine::Vec2 back = bar->getBackButton()->convertToWorldSpaceAR(engine::Vec2());
+    input.tap(back);
+    input.tap(back);
+    frames.runFrames(2);
+    EXPECT_NE(map->getChildByName(MapScene::kExitPopupName), nullptr);
 }
 
 }  // namespace

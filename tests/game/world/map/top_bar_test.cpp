@@ -1,6 +1,7 @@
 #include "engine/actions/action.h"
 #include "game/roosters/widgets/rooster_info_overlay.h"
 #include "game/world/map/world_map_test.h"
+#include "game/world/world_services.h"
 
 namespace {
 
@@ -24,7 +25,6 @@ class TopBarTest : public world_test::WorldMapTest {
   protected:
     void SetUp() override {
         WorldMapTest::SetUp();
-        Galdora::MapHooks::get().chestCount = [this] { return chests; };
         user()->gold = 100;
         user()->gems = 50;
         screen = BackCountingScreen::create();
@@ -49,8 +49,8 @@ class TopBarTest : public world_test::WorldMapTest {
     }
     static engine::Vec2 touchPoint(const TopBar* bar, int index) {
         const engine::Node* area = bar->getBarNode(index)->getChildByTag(TopBar::kTouchTags[index]);
-        return area->convertToWorldSpace(engine::Vec2(area->getContentSize().width / 2,
-                                                      area->getContentSize().height / 2));
+        return area->convertToWorldSpace(
+            engine::Vec2(area->getContentSize().width / 2, area->getContentSize().height / 2));
     }
     // Each new text of the bar's amount while frames run for the seconds.
     std::vector<std::string> textsDuring(const TopBar* bar, int index, float seconds) {
@@ -67,7 +67,6 @@ class TopBarTest : public world_test::WorldMapTest {
     }
 
     BackCountingScreen* screen = nullptr;
-    int chests = 2;
 };
 
 TEST_F(TopBarTest, AGoldGainClosesHalfTheGapEachTickAndEndsOnTheTotal) {
@@ -139,23 +138,34 @@ TEST_F(TopBarTest, DropsJumpAndTheRefreshFlagRewritesAtOnce) {
 
 TEST_F(TopBarTest, CapsAndTheFullChestInventory) {
     giveRoosters();
+    Galdora::WorldServices::install();
     user()->gold = 10000000;
     user()->gems = 100000;
-    chests = 8;
+    for (int id = 1; id <= 7; ++id) {
+        giveChest(id, 0);
+    }
     TopBar* bar = takeOver(screen);
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(text(bar->getAmountLabel(TopBar::GoldBar)), "+9,999,999");
     EXPECT_EQ(text(bar->getAmountLabel(TopBar::GemBar)), "+99,999");
     Galdora::gdLabel* chestLabel = bar->getAmountLabel(TopBar::ChestBar);
+    EXPECT_EQ(text(chestLabel), "7/8");
+    EXPECT_EQ(chestLabel->getActionByTag(TopBar::kChestFullActionTag), nullptr);
+
+    // The eighth chest fills the inventory; a ninth is refused and the chest system warns.
+    giveChest(8, 0);
+    bar->updateUI();
     EXPECT_EQ(text(chestLabel), "8/8");
+    EXPECT_FALSE(chests()->addNewChest(parse(chestJson(9))));
     EXPECT_NE(chestLabel->getActionByTag(TopBar::kChestFullActionTag), nullptr);
     frames.runSeconds(2);
     EXPECT_EQ(chestLabel->getColor(), engine::Color3B::RED);
 
-    chests = 7;
-    bar->updateUI();
+    // Opening one frees a slot: the warning stops as soon as the chest system says so.
+    ASSERT_TRUE(chests()->removeChestById(8));
     EXPECT_EQ(chestLabel->getActionByTag(TopBar::kChestFullActionTag), nullptr);
     EXPECT_EQ(chestLabel->getColor(), engine::Color3B::WHITE);
+    bar->updateUI();
     EXPECT_EQ(text(chestLabel), "7/8");
 
     // A capped rise does not count and a later drop is written.

@@ -14,6 +14,10 @@
 #include "game/core/screens/screen_openers.h"
 #include "game/core/services/gd_label.h"
 #include "game/roosters/roosters_test.h"
+#include "game/shop/chest_system.h"
+#include "game/shop/daily_login_system.h"
+#include "game/shop/live_ops_system.h"
+#include "game/shop/piggy_bank_manager.h"
 #include "game/world/map/map_hooks.h"
 #include "game/world/map/map_scene.h"
 #include "game/world/map/top_bar.h"
@@ -23,8 +27,9 @@ namespace world_test {
 // The rooster models' setting (a player of level 10 with the base-info read, a fixed clock) on a
 // running scene of the design view (480 x 270 visible), the town map fixtures of
 // tests/fixtures/game/world (map skeleton, sheets, strings) and the server configuration
-// fixture with every building open from level 1. Opener calls are recorded in `opened`; the
-// map's neighbour hooks, the openers and the resources bar are reset after each test.
+// fixture with every building open from level 1, and the economy models fresh with no daily
+// reward due. Opener calls are recorded in `opened`; the map's neighbour hooks, the openers,
+// the economy models and the resources bar are reset after each test.
 class WorldMapTest : public roosters_test::RoostersTest {
   protected:
     void SetUp() override {
@@ -41,6 +46,8 @@ class WorldMapTest : public roosters_test::RoostersTest {
         files->addSearchPath("screens", true);
         files->addSearchPath("world", true);
         user()->name = "Rooster Fan";
+        destroyEconomy();
+        Galdora::DailyLoginSystem::getInstance()->setNextClaimTime(kNow + 3600);
         setUnlockLevels({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
         Galdora::ScreenOpenerLog::setRecorder([this](const Galdora::ScreenOpenerCall& call) {
             std::string text = call.name;
@@ -56,6 +63,7 @@ class WorldMapTest : public roosters_test::RoostersTest {
         input = engine::InputInjector();
         Galdora::MapHooks::reset();
         Galdora::ScreenOpeners::reset();
+        destroyEconomy();
         engine::TextureCache::destroyInstance();
         RoostersTest::TearDown();
     }
@@ -77,6 +85,32 @@ class WorldMapTest : public roosters_test::RoostersTest {
         reply["config"]["gameAccessLevel"] = list;
         ASSERT_TRUE(Galdora::GameConfigs::getInstance()->initFromServer(reply))
             << Galdora::GameConfigs::getInstance()->getLastReadFailure();
+    }
+
+    static void destroyEconomy() {
+        Galdora::ChestSystem::destroyInstance();
+        Galdora::DailyLoginSystem::destroyInstance();
+        Galdora::LiveOpsSystem::destroyInstance();
+        Galdora::PiggyBankManager::destroyInstance();
+    }
+    static Galdora::ChestSystem* chests() { return Galdora::ChestSystem::getInstance(); }
+    static Galdora::LiveOpsSystem* liveOps() { return Galdora::LiveOpsSystem::getInstance(); }
+    // A chest of the player's that opens at breakTime (0: not started).
+    static void giveChest(int id, int64_t breakTime) {
+        ASSERT_TRUE(chests()->addNewChest(id, Galdora::ChestType{1}, 1, breakTime));
+    }
+    // A server chest object, not started.
+    static std::string chestJson(int id) {
+        return R"({"id": )" + std::to_string(id) +
+               R"(, "type": 2, "level": 1, "breakTime": 0, "totalCard": 5, "playerXp": 10,)"
+               R"( "secToOpen": 60, "gemRange": [1, 2], "goldRange": [5, 9], "rarityFixed": [1]})";
+    }
+    // The one-time offer of the login data, ending at expiry; its popup is pending.
+    static void giveOffer(int64_t expiry) {
+        chests()->initSpecialOfferChest(parse(R"({"offer": {"id": 3, "expiry": )" +
+                                              std::to_string(expiry) +
+                                              R"(, "chest": )" + chestJson(9) + "}}"));
+        ASSERT_NE(chests()->getOfferChest(), nullptr);
     }
 
     // The player's three fixture roosters.
