@@ -1,7 +1,9 @@
 #include "game/world/world_services.h"
 
 #include "game/core/services/service_hooks.h"
+#include "game/world/map/map_hooks.h"
 #include "game/world/map/top_bar.h"
+#include "game/world/tutorial/tutorial_system.h"
 
 namespace Galdora {
 
@@ -13,6 +15,28 @@ void WorldServices::install() {
         if (TopBar::hasInstance()) {
             TopBar::getInstance()->checkIsChestInventoryFull();
         }
+    };
+
+    // The town map's tutorial steps. Without an overlay (its pictures missing) a step ends at
+    // once, so that the map never waits for a step that cannot show.
+    MapHooks::get().startTutorialStep = [](int step, LayerExtension* screen,
+                                           std::function<void(int)> onClose) {
+        TutorialSystem* tutorial = TutorialSystem::getInstance();
+        if (!tutorial) {
+            if (onClose) {
+                onClose(step);
+            }
+            return;
+        }
+        if (!tutorial->init(step, screen, {})) {
+            return;
+        }
+        tutorial->setTutorialCloseCallback(
+            [onClose](TutorialSteps closed, const std::vector<NodeObjects>&) {
+                if (onClose) {
+                    onClose(closed);
+                }
+            });
     };
 }
 

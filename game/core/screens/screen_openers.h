@@ -122,6 +122,8 @@ struct ScreenOpeners {
     ScreenOpener<LayerExtension*> settingsScene{"settingsScene"};  // SettingsScene popup
     // SetNicknamePopup::create (screen, flag) popup.
     ScreenOpener<LayerExtension*, bool> setNicknamePopup{"setNicknamePopup"};
+    // IrMigrationEnterCodePopup::create (screen, title key) popup: the migration code entry.
+    ScreenOpener<LayerExtension*, std::string> migrationEnterCodePopup{"migrationEnterCodePopup"};
 
     static ScreenOpeners& get();
     // Every opener unset, the unset log and the recorder cleared (tests).

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "game/world/map/building_type.h"
+#include "game/world/tutorial/tutorial_steps.h"
+#include "game/world/tutorial/tutorial_test.h"
+#include "game/world/world_services.h"
+
+namespace {
+
+using Galdora::TutorialStepsTable;
+using tutorial_test::TutorialTest;
+
+// The tutorial on the real screens that start its steps, through their own hooks.
+class TutorialRoadTest : public TutorialTest {
+  protected:
+    void SetUp() override {
+        TutorialTest::SetUp();
+        Galdora::WorldServices::install();
+    }
+    static bool buildingEnabled(const Galdora::MapScene* map, int type) {
+        return map->getMapBackground()->getBuilding(type).enabled;
+    }
+};
+
+// A screen that starts a step: how to reach it in the state it starts the step in, and the
+// node the step lifts (none for a text step). Screens of later issues add their rows.
+struct ScreenStep {
+    Galdora::TutorialSteps step;
+    const char* screen;
+    std::function<void()> prepare;
+    std::function<Galdora::LayerExtension*()> open;
+    // The lifted node's name; empty for a text step.
+    const char* liftedNode;
+};
+
+TEST_F(TutorialRoadTest, EveryStepAScreenStartsFindsItsNode) {
+    const auto map = [this]() -> Galdora::LayerExtension* { return openMap(); };
+    const auto atStep = [this](Galdora::TutorialSteps step) {
+        return [this, step] {
+            giveRoosters();
+            user()->setTutorialStep(step);
+        };
+    };
+    const ScreenStep rows[] = {
+        {1, "MapScene", [] {}, map, TutorialStepsTable::kHaveAccountButtonName},
+        {26, "MapScene", atStep(25), map, ""},
+        {32, "MapScene", atStep(31), map, ""},
+    };
+    for (const ScreenStep& row : rows) {
+        SCOPED_TRACE("step " + std::to_string(row.step));
+        const Galdora::TutorialStepRow* data = TutorialStepsTable::find(row.step);
+        ASSERT_NE(data, nullptr);
+        EXPECT_STREQ(data->startedBy, row.screen);
+        row.prepare();
+        Galdora::LayerExtension* screen = row.open();
+        ASSERT_NE(screen, nullptr);
+        EXPECT_STREQ(screen->getTypeName(), row.screen);
+        EXPECT_EQ(tutorial()->getParent(), screen);
+        EXPECT_EQ(tutorial()->getTutorialStep(), row.step);
+        EXPECT_TRUE(tutorial()->hasStep());
+        if (*row.liftedNode) {
+            engine::Node* node = tutorial()->getChildByName(row.liftedNode);
+            ASSERT_NE(node, nullptr);
+            EXPECT_TRUE(node->isVisible());
+        } else {
+            EXPECT_EQ(tutorial()->getShownKey(), data->texts.front());
+        }
+        screen->removeFromParent();
+        Galdora::TopBar::purge();
+        frames.tick();
+    }
+}
+
+TEST_F(TutorialRoadTest, ANewPlayerTapsPastTheAccountButtonToTheBarracks) {
+    Galdora::MapScene* map = openMap();
+    ASSERT_NE(map, nullptr);
+    ASSERT_EQ(tutorial()->getTutorialStep(), 1);
+    engine::Node* account = tutorial()->getChildByName(TutorialStepsTable::kHaveAccountButtonName);
+    ASSERT_NE(account, nullptr);
+
+    // The account button opens the migration code popup on the overlay; step 1 goes on.
+    input.tap(account->convertToWorldSpace(engine::Vec2(10, 10)));
+    EXPECT_EQ(opened, std::vector<std::string>{"migrationEnterCodePopup object MIGRATE_ACCOUNT"});
+    EXPECT_EQ(tutorial()->getTutorialStep(), 1);
+
+    // A tap elsewhere: step 2 and its two texts; the account button is gone.
+    tapOverlay();
+    frames.runSeconds(0.3f);
+    EXPECT_EQ(tutorial()->getTutorialStep(), 2);
+    EXPECT_EQ(tutorial()->getShownKey(), "TUT_STEP_TEXT_1");
+    EXPECT_EQ(tutorial()->getChildByName(TutorialStepsTable::kHaveAccountButtonName), nullptr);
+    EXPECT_FALSE(buildingEnabled(map, Galdora::BUILDING_BARRACKS));
+    tapOverlay();
+    EXPECT_EQ(tutorial()->getShownKey(), "TUT_STEP_TEXT_1_2");
+    tapOverlay();
+
+    EXPECT_NE(tutorial()->getParent(), map);
+    EXPECT_TRUE(buildingEnabled(map, Galdora::BUILDING_BARRACKS));
+    EXPECT_FALSE(buildingEnabled(map, Galdora::BUILDING_SHOP));
+    EXPECT_EQ(trackedEvents(), std::vector<std::string>{"tutorial_1"});
+}
+
+}  // namespace
