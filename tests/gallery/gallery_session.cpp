@@ -26,6 +26,8 @@
 #include "game/roosters/shop_system.h"
 #include "game/roosters/training_system.h"
 #include "game/shop/purchase_manager.h"
+#include "game/world/map/top_bar.h"
+#include "game/world/tutorial/tutorial_system.h"
 
 namespace gallery {
 
@@ -139,6 +141,8 @@ void GalleryTest::resetGallerySingletons() {
     Galdora::LoadingScene::resetFailedUpdateCount();
     Galdora::MessagePopup::messagesCount = 0;
     engine::TextureCache::destroyInstance();
+    Galdora::TutorialSystem::destroyInstance();
+    Galdora::TopBar::purge();
 }
 
 void GalleryTest::writeMergedStrings() {

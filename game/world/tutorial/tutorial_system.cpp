@@ -165,6 +165,7 @@ bool TutorialSystem::init() {
         _bubble->setCapInsets(
             engine::Rect(0, kBubbleInset, bubbleSize.width, bubbleSize.height - 2 * kBubbleInset));
     }
+    _bubble->setName(kBubbleName);
     _bubble->setAnchorPoint(engine::Vec2(0.5f, 0));
     _bubble->setPosition(kBubbleClosedX, 0);
     _container->addChild(_bubble);
@@ -173,6 +174,7 @@ bool TutorialSystem::init() {
     _label->setAnchorPoint(engine::Vec2(0.5f, 1));
     _bubble->addChild(_label);
 
+    _guide->setName(kGuideName);
     _guide->setContentSize(engine::Size(0, kGuideHeight));
     _guide->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     _guide->setPosition(kGuideX, kGuideHiddenY);

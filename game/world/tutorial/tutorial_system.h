@@ -76,6 +76,9 @@ class TutorialSystem : public LayerExtension {
     static constexpr const char* kGuideSkeleton = "Guide/skeleton.json";
     static constexpr const char* kGuideAtlas = "Guide/skeleton.atlas";
     static constexpr const char* kGuideAnimation = "animation";
+    // Node names of the bubble and the guide, which wait off screen while closed.
+    static constexpr const char* kBubbleName = "tutorial_bubble";
+    static constexpr const char* kGuideName = "tutorial_guide";
     static constexpr int kZOrder = 1000;
     static constexpr int kContainerTag = 801;
     static constexpr int kContainerZOrder = 10;
