@@ -25,6 +25,7 @@
 #include "game/roosters/rooster_system.h"
 #include "game/roosters/shop_system.h"
 #include "game/roosters/training_system.h"
+#include "game/shop/chest_system.h"
 #include "game/shop/purchase_manager.h"
 #include "game/world/map/top_bar.h"
 #include "game/world/tutorial/tutorial_system.h"
@@ -136,13 +137,14 @@ void GalleryTest::resetGallerySingletons() {
     Galdora::TrainingSystem::destroyInstance();
     Galdora::PurchaseManager::destroyInstance();
     Galdora::MigrationSystem::destroyInstance();
+    Galdora::TopBar::purge();
+    Galdora::ChestSystem::destroyInstance();
     Galdora::ErrorCache::destroyInstance();
     Galdora::RequestHooks::reset();
     Galdora::LoadingScene::resetFailedUpdateCount();
     Galdora::MessagePopup::messagesCount = 0;
     engine::TextureCache::destroyInstance();
     Galdora::TutorialSystem::destroyInstance();
-    Galdora::TopBar::purge();
 }
 
 void GalleryTest::writeMergedStrings() {
