@@ -3,6 +3,7 @@
 #include "game/core/services/service_hooks.h"
 #include "game/world/map/map_hooks.h"
 #include "game/world/map/top_bar.h"
+#include "game/world/tutorial/tutorial_panel.h"
 #include "game/world/tutorial/tutorial_system.h"
 
 namespace Galdora {
@@ -10,6 +11,7 @@ namespace Galdora {
 void WorldServices::install() {
     ServiceHooks& hooks = ServiceHooks::get();
     hooks.purgeTopBar = [] { TopBar::purge(); };
+    hooks.purgeTutorialPanel = [] { TutorialPanel::purge(); };
     // A bar that was never made has no warning to show; the next one checks when it is placed.
     hooks.checkChestInventoryFull = [] {
         if (TopBar::hasInstance()) {

@@ -6,7 +6,8 @@ namespace Galdora {
 // of the game.
 struct WorldServices {
     // Points the session's hooks into the resources bar (its purge, the full chest warning) at
-    // TopBar, and the town map's tutorial hook at TutorialSystem. Start-up calls it once.
+    // TopBar, the tutorial panel's purge at TutorialPanel, and the town map's tutorial hook at
+    // TutorialSystem. Start-up calls it once.
     static void install();
 };
 

@@ -65,7 +65,7 @@ struct ServiceHooks {
     Action purgeQuests = [] {};         // QuestSystem (game/shop); set by ShopServices
     Action purgeLiveOps = [] {};        // LiveOpsSystem (game/shop); set by ShopServices
     Action purgeTopBar = [] {};         // TopBar (game/world/map); set by WorldServices
-    Action purgeTutorialPanel = [] {};  // the tutorial panel (game/world/tutorial)
+    Action purgeTutorialPanel = [] {};  // TutorialPanel (game/world/tutorial); set by WorldServices
     Action purgeRoosters = [] {};       // RoosterSystem (game/roosters); set by RoosterServices
 
     // TopBar::checkIsChestInventoryFull (game/world/map): the chest counter shows whether all

@@ -20,20 +20,9 @@ namespace {
 
 const engine::Color4B kOverlayColour(12, 12, 12, 220);
 
-// The bubble: its insets, its label and where it stands from the screen's centre.
-constexpr float kBubbleInset = 40;
-constexpr float kLabelSize = 11;
-constexpr float kLabelMargin = 32;
-constexpr float kLabelTopGap = 8;
-constexpr float kBubbleOpenX = -74;
-constexpr float kBubbleClosedX = -440;
-constexpr float kBubbleTopGap = 10;
-constexpr float kSlideSeconds = 0.2f;
 constexpr float kCloseDelaySeconds = 0.3f;
 constexpr int kCloseActionTag = 171;
 
-constexpr float kGuideX = 144.39f;
-constexpr float kGuideHeight = 228;
 // Touches wait while time runs until the guide is this close to its resting height.
 constexpr float kGuideSettledDistance = 8;
 
@@ -140,47 +129,14 @@ bool TutorialSystem::init() {
     }
     setOpenAnimation(false);
     setCloseAnimation(false);
-    GameHelpers::addLocalizedSpriteFrames(kSheet);
-    GameHelpers::addLocalizedSpriteFrames(kSettingsSheet);
     GameHelpers::addLocalizedSpriteFrames(kButtonsSheet);
-
-    auto* director = engine::Director::getInstance();
-    const engine::Size view = director->getVisibleSize();
-    const engine::Vec2 origin = director->getVisibleOrigin();
-
-    _container = engine::Node::create();
-    _bubble = engine::Scale9Sprite::createWithSpriteFrameName(kBubbleFrame);
-    _label = gdLabel::create("", kLabelSize, LabelStyle::FirstPlain);
-    const float scale = 1.0f / director->getContentScaleFactor();
-    _guide = engine::SkeletonAnimation::createWithJsonFile(kGuideSkeleton, kGuideAtlas, scale);
-    _hand = engine::Sprite::createWithSpriteFrameName(kHandFrame);
-    if (!_container || !_bubble || !_label || !_guide || !_hand) {
+    if (!_bubble.build(this, kContainerZOrder)) {
         return false;
     }
-    _container->setPosition(origin.x + view.width / 2, origin.y);
-    addChild(_container, kContainerZOrder, kContainerTag);
-
-    const engine::Size bubbleSize = _bubble->getOriginalSize();
-    if (bubbleSize.height > 2 * kBubbleInset) {
-        _bubble->setCapInsets(
-            engine::Rect(0, kBubbleInset, bubbleSize.width, bubbleSize.height - 2 * kBubbleInset));
+    _hand = engine::Sprite::createWithSpriteFrameName(kHandFrame);
+    if (!_hand) {
+        return false;
     }
-    _bubble->setName(kBubbleName);
-    _bubble->setAnchorPoint(engine::Vec2(0.5f, 0));
-    _bubble->setPosition(kBubbleClosedX, 0);
-    _container->addChild(_bubble);
-    _label->setDimensions(bubbleSize.width - kLabelMargin, 0);
-    _label->setTextColor(engine::Color4B::BLACK);
-    _label->setAnchorPoint(engine::Vec2(0.5f, 1));
-    _bubble->addChild(_label);
-
-    _guide->setName(kGuideName);
-    _guide->setContentSize(engine::Size(0, kGuideHeight));
-    _guide->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    _guide->setPosition(kGuideX, kGuideHiddenY);
-    _guide->setAnimation(0, kGuideAnimation, true);
-    _container->addChild(_guide);
-
     _hand->setVisible(false);
     addChild(_hand, kHandZOrder);
     return true;
@@ -305,56 +261,31 @@ bool TutorialSystem::timeRuns() {
     return engine::Director::getInstance()->getScheduler()->getTimeScale() > kRunningTimeScale;
 }
 
-void TutorialSystem::moveTo(engine::Node* node, const engine::Vec2& position) {
-    node->stopAllActions();
-    if (timeRuns()) {
-        node->runAction(engine::MoveTo::create(kSlideSeconds, position));
-    } else {
-        node->setPosition(position);
-    }
-}
-
 void TutorialSystem::showMessage(const std::string& key) {
     _shownKey = key;
-    _label->setStringByKey(key);
-    const engine::Size bubble(_bubble->getOriginalSize().width,
-                              _label->getContentSize().height + kLabelMargin);
-    _bubble->setContentSize(bubble);
-    _label->setPosition(bubble.width / 2, bubble.height - kLabelTopGap);
+    _bubble.setText(key);
     openBubble();
 }
 
 void TutorialSystem::openBubble() {
-    const float height = engine::Director::getInstance()->getVisibleSize().height;
-    const float y =
-        isSetBubbleTop(_shownKey) ? height - _bubble->getContentSize().height - kBubbleTopGap : 0;
-    _bubbleOpen = true;
-    moveTo(_bubble, engine::Vec2(kBubbleOpenX, y));
+    _bubble.open(isSetBubbleTop(_shownKey), timeRuns());
 }
 
 void TutorialSystem::closeBubble() {
-    _bubbleOpen = false;
-    moveTo(_bubble, engine::Vec2(kBubbleClosedX, _bubble->getPositionY()));
+    _bubble.close(timeRuns());
 }
 
 void TutorialSystem::openLogoSprite() {
-    _guideOpen = true;
-    moveTo(_guide, engine::Vec2(kGuideX, kGuideShownY));
+    _bubble.openGuide(timeRuns());
 }
 
 void TutorialSystem::closeLogoSprite() {
-    _guideOpen = false;
-    moveTo(_guide, engine::Vec2(kGuideX, kGuideHiddenY));
+    _bubble.closeGuide(timeRuns());
 }
 
 void TutorialSystem::closeBubbleAndLogoSprite() {
     // At once, whatever the time scale: a new step starts from a clean overlay.
-    _bubble->stopAllActions();
-    _guide->stopAllActions();
-    _bubble->setPosition(kBubbleClosedX, _bubble->getPositionY());
-    _guide->setPosition(kGuideX, kGuideHiddenY);
-    _bubbleOpen = false;
-    _guideOpen = false;
+    _bubble.snapAway();
 }
 
 void TutorialSystem::openThis() {
@@ -420,7 +351,8 @@ bool TutorialSystem::onTouchBegan(engine::Touch*, engine::Event*) {
         return true;
     }
     if (_stepObject->hasGuide() && timeRuns() &&
-        std::fabs(_guide->getPositionY() - kGuideShownY) > kGuideSettledDistance) {
+        std::fabs(getGuide()->getPositionY() - TutorialBubble::kGuideShownY) >
+            kGuideSettledDistance) {
         return true;
     }
     if (!_stepObject->onTouch() && !_stepObject->waitsForNode()) {

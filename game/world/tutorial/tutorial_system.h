@@ -6,13 +6,11 @@
 #include <vector>
 
 #include "engine/base/ref_ptr.h"
-#include "engine/media/skeleton_animation.h"
-#include "engine/scene/scale9_sprite.h"
 #include "engine/scene/sprite.h"
 #include "engine/ui/button.h"
 #include "game/core/screens/layer_extension.h"
-#include "game/core/services/gd_label.h"
 #include "game/core/services/user_system.h"
+#include "game/world/tutorial/tutorial_bubble.h"
 
 namespace Galdora {
 
@@ -65,28 +63,15 @@ class TutorialSystem : public LayerExtension {
   public:
     using CloseCallback = std::function<void(TutorialSteps step, std::vector<NodeObjects> nodes)>;
 
-    static constexpr const char* kSheet = "TutorialPanel";
-    static constexpr const char* kSettingsSheet = "SettingsScene";
     static constexpr const char* kButtonsSheet = "Buttons";
-    static constexpr const char* kBubbleFrame = "TP_Popup.png";
     static constexpr const char* kHandFrame = "TP_Hand.png";
     static constexpr const char* kHaveAccountFrame = "BUTTONS_Fight.png";
     static constexpr const char* kHaveAccountKey = "HAVE_AN_ACCOUNT";
     static constexpr const char* kMigrationTitleKey = "MIGRATE_ACCOUNT";
-    static constexpr const char* kGuideSkeleton = "Guide/skeleton.json";
-    static constexpr const char* kGuideAtlas = "Guide/skeleton.atlas";
-    static constexpr const char* kGuideAnimation = "animation";
-    // Node names of the bubble and the guide, which wait off screen while closed.
-    static constexpr const char* kBubbleName = "tutorial_bubble";
-    static constexpr const char* kGuideName = "tutorial_guide";
     static constexpr int kZOrder = 1000;
-    static constexpr int kContainerTag = 801;
     static constexpr int kContainerZOrder = 10;
     static constexpr int kLiftedZOrder = 20;
     static constexpr int kHandZOrder = 1000;
-    // Resting heights of the guide in the container.
-    static constexpr float kGuideShownY = 114.83f;
-    static constexpr float kGuideHiddenY = -130;
     // Time "runs" above this scheduler time scale; at or below it everything happens at once.
     static constexpr float kRunningTimeScale = 0.2f;
 
@@ -140,12 +125,12 @@ class TutorialSystem : public LayerExtension {
     const TutorialBase* getStepObject() const { return _stepObject.get(); }
     const std::string& getShownKey() const { return _shownKey; }
     const std::vector<NodeObjects>& getNodeObjects() const { return _lifted; }
-    engine::Scale9Sprite* getBubble() const { return _bubble; }
-    gdLabel* getBubbleLabel() const { return _label; }
-    engine::SkeletonAnimation* getGuide() const { return _guide; }
+    engine::Scale9Sprite* getBubble() const { return _bubble.getBubble(); }
+    gdLabel* getBubbleLabel() const { return _bubble.getLabel(); }
+    engine::SkeletonAnimation* getGuide() const { return _bubble.getGuide(); }
     engine::Sprite* getHand() const { return _hand; }
-    bool isBubbleOpen() const { return _bubbleOpen; }
-    bool isGuideOpen() const { return _guideOpen; }
+    bool isBubbleOpen() const { return _bubble.isOpen(); }
+    bool isGuideOpen() const { return _bubble.isGuideOpen(); }
 
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
     // The back key and popping act only at step 4 (leaving the barracks for the map).
@@ -164,24 +149,18 @@ class TutorialSystem : public LayerExtension {
 
   private:
     static bool timeRuns();
-    void moveTo(engine::Node* node, const engine::Vec2& position);
     void showHand();
     void detachLifted(bool putBack);
     void retainAndRemove(CloseCallback callback);
     engine::ui::Button* createHaveAccountButton();
 
-    engine::Node* _container = nullptr;
-    engine::Scale9Sprite* _bubble = nullptr;
-    gdLabel* _label = nullptr;
-    engine::SkeletonAnimation* _guide = nullptr;
+    TutorialBubble _bubble;
     engine::Sprite* _hand = nullptr;
     std::unique_ptr<TutorialBase> _stepObject;
     std::vector<NodeObjects> _lifted;
     CloseCallback _closeCallback;
     std::function<void()> _changeCallback;
     std::string _shownKey;
-    bool _bubbleOpen = false;
-    bool _guideOpen = false;
 };
 
 }  // namespace Galdora

@@ -1,10 +1,12 @@
 #include "gallery/gallery.h"
 #include "game/world/map/top_bar.h"
 #include "game/world/tutorial/hint_button.h"
+#include "game/world/tutorial/tutorial_panel.h"
 #include "game/world/tutorial/tutorial_system.h"
 
 namespace {
 
+using Galdora::TutorialPanel;
 using Galdora::TutorialSystem;
 using gallery::GallerySession;
 
@@ -13,6 +15,12 @@ using gallery::GallerySession;
 TutorialSystem* freshTutorial() {
     TutorialSystem::destroyInstance();
     return TutorialSystem::getInstance();
+}
+
+// The case's own older panel, for the same reason.
+TutorialPanel* freshPanel() {
+    TutorialPanel::purge();
+    return TutorialPanel::getInstance();
 }
 
 // The gallery's plain screen with the resources bar on it; null when either cannot be made.
@@ -55,7 +63,41 @@ const bool registered = gallery::registerCases({
          }
          return tutorial;
      },
-     {TutorialSystem::kBubbleName},
+     {Galdora::TutorialBubble::kBubbleName},
+     40},
+    // The older panel's first-visit explanation: the bubble at the bottom with the guide.
+    {"world/tutorial_panel",
+     [](GallerySession& s) -> engine::Node* {
+         Galdora::LayerExtension* screen = screenWithBar(s);
+         TutorialPanel* panel = freshPanel();
+         if (!screen || !panel) {
+             return nullptr;
+         }
+         panel->init("TUT_SECRET_SHOP_01", nullptr, /*closeOnTap=*/true,
+                     /*nodeTakesTouch=*/false, 1);
+         panel->placeOn(screen);
+         return panel;
+     },
+     {},
+     40},
+    // The older panel pointing at a node of the screen: the bubble at the top, the resources
+    // bar's back button lifted above the dim layer.
+    {"world/tutorial_panel_lifted_node",
+     [](GallerySession& s) -> engine::Node* {
+         Galdora::LayerExtension* screen = screenWithBar(s);
+         TutorialPanel* panel = freshPanel();
+         engine::ui::Button* back =
+             screen ? Galdora::TopBar::getInstance()->getBackButtonClone() : nullptr;
+         if (!back || !panel) {
+             return nullptr;
+         }
+         screen->addChild(back);
+         panel->initType2("TUT_FIRST_CREATE_ROOSTER", back, /*closeOnTap=*/false,
+                          /*nodeTakesTouch=*/true, 1);
+         panel->placeOn(screen);
+         return panel;
+     },
+     {},
      40},
     // The hint buttons of a screen, in the bottom left and bottom right corners.
     {"world/hint_button",

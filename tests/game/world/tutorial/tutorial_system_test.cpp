@@ -117,7 +117,7 @@ TEST_F(TutorialTest, FrozenTimeNeverHoldsTouchesBackAndClosesAtOnce) {
     ASSERT_TRUE(tutorial()->init(35, screen));
     tutorial()->setTutorialCloseCallback(
         [this](Galdora::TutorialSteps step, std::vector<NodeObjects>) { closed.push_back(step); });
-    EXPECT_EQ(tutorial()->getGuide()->getPositionY(), Galdora::TutorialSystem::kGuideShownY);
+    EXPECT_EQ(tutorial()->getGuide()->getPositionY(), Galdora::TutorialBubble::kGuideShownY);
     tapOverlay();
     EXPECT_EQ(tutorial()->getShownKey(), "HINT_BARACKS_2") << "no wait for the guide";
 

@@ -33,6 +33,7 @@ class TutorialTest : public world_test::WorldMapTest {
         Galdora::TutorialSystem::destroyInstance();
         Galdora::TutorialHooks::reset();
         setTimeScale(1);
+        closedNodes.clear();
         screen = nullptr;
         WorldMapTest::TearDown();
     }
