@@ -289,7 +289,8 @@ void MapScene::onEnter() {
     applyTutorialHooks();
     if (!_liveOpsListener) {
         _liveOpsListener = engine::EventListenerCustom::create(
-            LiveOpsEvent::kName, [this](engine::EventCustom* event) { customEventsCallbackV2(event); });
+            LiveOpsEvent::kName,
+            [this](engine::EventCustom* event) { customEventsCallbackV2(event); });
         getEventDispatcher()->addEventListenerWithFixedPriority(_liveOpsListener.get(), 1);
     }
 }

@@ -453,7 +453,8 @@ std::string TopBar::amountText(int bar, int64_t amount) {
             return amount < kGemCap ? std::to_string(amount) : kGemCapText;
         default: {
             char text[32];
-            std::snprintf(text, sizeof text, "%d/%d", static_cast<int>(amount), ChestSystem::kMaxChests);
+            std::snprintf(text, sizeof text, "%d/%d", static_cast<int>(amount),
+                          ChestSystem::kMaxChests);
             return text;
         }
     }

@@ -108,8 +108,8 @@ class WorldMapTest : public roosters_test::RoostersTest {
     // The one-time offer of the login data, ending at expiry; its popup is pending.
     static void giveOffer(int64_t expiry) {
         chests()->initSpecialOfferChest(parse(R"({"offer": {"id": 3, "expiry": )" +
-                                              std::to_string(expiry) +
-                                              R"(, "chest": )" + chestJson(9) + "}}"));
+                                              std::to_string(expiry) + R"(, "chest": )" +
+                                              chestJson(9) + "}}"));
         ASSERT_NE(chests()->getOfferChest(), nullptr);
     }
 
