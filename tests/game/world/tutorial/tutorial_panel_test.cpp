@@ -248,4 +248,29 @@ TEST_F(TutorialPanelTest, LogoutReleasesThePanelAndSendsItsNodeHome) {
     EXPECT_EQ(screen->getChildrenCount(), 1u) << "only the holder is left";
 }
 
+// Both overlays are one object each for the process: one left behind on a screen that went
+// away still takes the taps of the next screen.
+TEST_F(TutorialPanelTest, BothOverlaysOutliveTheScreensTheyWereOn) {
+    const auto nextScreen = [this] {
+        screen->removeFromParent();
+        frames.tick();
+        screen = Galdora::LayerExtension::create();
+        scene->addChild(screen);
+        frames.tick();
+    };
+
+    ASSERT_TRUE(tutorial()->init(34, screen));
+    nextScreen();
+    start(34);
+    tapOverlay();
+    EXPECT_EQ(tutorial()->getShownKey(), "HINT_ARSENAL_2");
+    tutorial()->closeThisNow();
+
+    open("TUT_CLAN_FIRST", nullptr, true, false, 1);
+    nextScreen();
+    open("TUT_CLAN_FIRST", nullptr, true, false, 1);
+    tapOverlay();
+    EXPECT_EQ(panel()->getTextKey(), "TUT_CLAN_SECOND");
+}
+
 }  // namespace
