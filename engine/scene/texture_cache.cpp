@@ -25,6 +25,8 @@ Texture2D* TextureCache::addImage(const std::string& filePath) {
     Texture2D* texture = Texture2D::create(filePath);
     if (texture) {
         _textures.emplace(filePath, texture);
+    } else {
+        _missedFiles.push_back(filePath);
     }
     return texture;
 }
