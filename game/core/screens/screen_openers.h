@@ -7,6 +7,11 @@
 #include <utility>
 #include <vector>
 
+namespace engine {
+class Node;
+class Ref;
+}  // namespace engine
+
 namespace Galdora {
 
 class LayerExtension;
@@ -83,12 +88,33 @@ class ScreenOpener {
 // Add an opener here when a screen first needs one; its own subsystem sets it at start-up.
 struct ScreenOpeners {
     // Roosters, items and the gym.
+    ScreenOpener<> arsenalScene{"arsenalScene"};  // ArsenalScene::createScene, pushed
+    // ArsenalScene in pick mode, added to the node: the picked card's upgrade-class base id
+    // goes to the function.
+    ScreenOpener<engine::Node*, std::function<void(int)>> arsenalPicker{"arsenalPicker"};
+    // RepairPanel::create of the owned item (catalogue id), pushed as a popup on the screen.
+    ScreenOpener<LayerExtension*, int> repairPanel{"repairPanel"};
 
     // Fight.
 
     // World: the town map, campaign, raid, dungeons, tournaments, tutorial.
+    // TopBar::changeParent: the resources bar moves onto the screen (show the shop shortcut,
+    // force the move, show the experience bar).
+    ScreenOpener<LayerExtension*, bool, bool, bool> topBar{"topBar"};
+    // HintButton::create (parent node, screen, TutorialSteps step, HintPosition).
+    ScreenOpener<engine::Node*, LayerExtension*, int, int> hintButton{"hintButton"};
+    ScreenOpener<> closeTutorialNow{"closeTutorialNow"};  // TutorialSystem::closeThisNow
+    // TutorialSystem::init of the step on the screen, the node its only highlighted one.
+    ScreenOpener<LayerExtension*, int, engine::Node*> tutorialStep{"tutorialStep"};
+    // TutorialPanel::closeTutorialPanel, then TutorialPanel::init with the key, no target,
+    // (true, false, 1), at (0, 0) on the screen at z-order 1000.
+    ScreenOpener<LayerExtension*, std::string> tutorialPanel{"tutorialPanel"};
 
     // Shop and economy.
+    // PleaseBuyPopup::create of the PleaseBuyPopupType (0 gold, 1 gems) pushed on the screen,
+    // its sender set; after a currency purchase the function runs with the sender.
+    ScreenOpener<LayerExtension*, int, std::function<void(engine::Ref*)>, engine::Ref*>
+        pleaseBuyPopup{"pleaseBuyPopup"};
 
     // Social, clans and account.
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Scene;
@@ -70,6 +71,11 @@ struct ServiceHooks {
 
     // TopBar::updateUI (game/world/map): the resources bar redraws the wallet.
     Action updateTopBar = [] {};
+    // TopBar::getBackgroundHeight (game/world/map): the resources bar's height in points.
+    std::function<float()> topBarBackgroundHeight = [] { return 0.0f; };
+    // GDClanSystem::getDonateType (game/clans): the card rarities the player's clan accepts
+    // in donation requests; empty when none are known.
+    std::function<std::vector<int>()> clanDonateTypes = [] { return std::vector<int>(); };
     // LoadingScene::createScene (game/core/app): the scene logout returns to; null when it
     // cannot be made. Set by AppDelegate::installHooks.
     std::function<engine::Scene*()> createLoadingScene = [] { return nullptr; };
