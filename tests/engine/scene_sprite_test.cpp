@@ -75,8 +75,9 @@ std::string segment(uint8_t marker, const std::string& body) {
 }
 
 std::string startOfFrame(uint8_t marker, uint32_t width, uint32_t height) {
-    return segment(marker, "\x08" + bigEndian(height, 2) + bigEndian(width, 2) +
-                               std::string("\x01\x01\x11\x00", 4));
+    return segment(marker,
+                   std::string("\x08").append(bigEndian(height, 2)).append(bigEndian(width, 2)) +
+                       std::string("\x01\x01\x11\x00", 4));
 }
 
 const std::string kSoi("\xFF\xD8", 2);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <rapidjson/fwd.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -115,6 +117,10 @@ struct ScreenOpeners {
     // its sender set; after a currency purchase the function runs with the sender.
     ScreenOpener<LayerExtension*, int, std::function<void(engine::Ref*)>, engine::Ref*>
         pleaseBuyPopup{"pleaseBuyPopup"};
+
+    // ChestOpeningPopup in a scene of its own, pushed: the opening reply's "data", the chest
+    // type and the id of the chest whose slot empties (-1 for none).
+    ScreenOpener<const rapidjson::Value&, int, int> chestOpeningScene{"chestOpeningScene"};
 
     // Social, clans and account.
 

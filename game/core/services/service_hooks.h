@@ -30,17 +30,17 @@ struct ServiceHooks {
     DataReader initTrainingRoomInfo = [](const rapidjson::Value&) {};
     // InventorySystem::init (game/roosters); set by RoosterServices::installSessionHooks.
     DataReader initInventory = [](const rapidjson::Value&) {};
-    // ChestSystem::initFromServer (game/shop).
+    // ChestSystem::initFromServer (game/shop); set by ShopServices::install.
     DataReader initChests = [](const rapidjson::Value&) {};
     // LeagueSystem::init (game/social).
     DataReader initLeague = [](const rapidjson::Value&) {};
-    // DailyLoginSystem (game/shop).
+    // DailyLoginSystem (game/shop); set by ShopServices::install.
     DataReader setDailyLoginInfo = [](const rapidjson::Value&) {};
     // MigrationSystem (game/account).
     DataReader initConfirmationStatus = [](const rapidjson::Value&) {};
-    // PiggyBankManager (game/shop).
+    // PiggyBankManager (game/shop); set by ShopServices::install.
     DataReader initPiggyBank = [](const rapidjson::Value&) {};
-    // ChestSystem, the special-offer chest (game/shop).
+    // ChestSystem, the special-offer chest (game/shop); set by ShopServices::install.
     DataReader initSpecialOfferChest = [](const rapidjson::Value&) {};
     // CampaignSystem (game/world/campaign).
     DataReader initCampaignProgress = [](const rapidjson::Value&) {};
@@ -54,17 +54,17 @@ struct ServiceHooks {
     // Purges run at logout and reset, each by the system that owns the state.
     Action purgeCampaign = [] {};       // CampaignSystem (game/world/campaign)
     Action purgeMigration = [] {};      // MigrationSystem (game/account)
-    Action purgePiggyBank = [] {};      // PiggyBankManager (game/shop)
-    Action purgeChests = [] {};         // ChestSystem (game/shop)
-    Action purgeDailyLogin = [] {};     // DailyLoginSystem (game/shop)
+    Action purgePiggyBank = [] {};      // PiggyBankManager (game/shop); set by ShopServices
+    Action purgeChests = [] {};         // ChestSystem (game/shop); set by ShopServices
+    Action purgeDailyLogin = [] {};     // DailyLoginSystem (game/shop); set by ShopServices
     Action purgeShop = [] {};           // ShopSystem (game/roosters); set by RoosterServices
     Action purgeTraining = [] {};       // TrainingSystem (game/roosters); set by RoosterServices
     Action purgeClan = [] {};           // GDClanSystem (game/clans)
     Action purgeInventory = [] {};      // InventorySystem (game/roosters); set by RoosterServices
     Action purgeLeague = [] {};         // LeagueSystem (game/social)
     Action purgeDungeon = [] {};        // DungeonSystem (game/world/dungeons)
-    Action purgeQuests = [] {};         // QuestSystem (game/shop)
-    Action purgeLiveOps = [] {};        // LiveOpsSystem (game/shop)
+    Action purgeQuests = [] {};         // QuestSystem (game/shop); set by ShopServices
+    Action purgeLiveOps = [] {};        // LiveOpsSystem (game/shop); set by ShopServices
     Action purgeTopBar = [] {};         // TopBar, the resources bar (game/world/map)
     Action purgeTutorialPanel = [] {};  // the tutorial panel (game/world/tutorial)
     Action purgeRoosters = [] {};       // RoosterSystem (game/roosters); set by RoosterServices
@@ -76,6 +76,9 @@ struct ServiceHooks {
     // GDClanSystem::getDonateType (game/clans): the card rarities the player's clan accepts
     // in donation requests; empty when none are known.
     std::function<std::vector<int>()> clanDonateTypes = [] { return std::vector<int>(); };
+    // TopBar::checkIsChestInventoryFull (game/world/map): the chest counter shows whether all
+    // slots are full.
+    Action checkChestInventoryFull = [] {};
     // LoadingScene::createScene (game/core/app): the scene logout returns to; null when it
     // cannot be made. Set by AppDelegate::installHooks.
     std::function<engine::Scene*()> createLoadingScene = [] { return nullptr; };
