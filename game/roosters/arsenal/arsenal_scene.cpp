@@ -4,6 +4,7 @@
 #include "engine/actions/interval_actions.h"
 #include "engine/runtime/director.h"
 #include "engine/storage/key_value_store.h"
+#include "game/core/data/game_helpers.h"
 #include "game/core/screens/screen_openers.h"
 #include "game/core/services/gd_label.h"
 #include "game/core/services/service_hooks.h"

@@ -11,6 +11,7 @@
 #include "engine/ui/widget.h"
 #include "game/core/screens/layer_extension.h"
 #include "game/core/services/gd_label.h"
+#include "game/core/services/user_system.h"
 #include "game/roosters/inventory_system.h"
 #include "game/roosters/rooster_data.h"
 #include "game/roosters/shop_item_base.h"
@@ -116,7 +117,8 @@ class RepairPanel : public LayerExtension {
     void sendRepair(bool instant);
 
     void repairReplied(const rapidjson::Value& data);
-    void upgradeReplied(const rapidjson::Value& reply);
+    // False when the record could not move up (no next member): nothing changed.
+    bool upgradeReplied(const rapidjson::Value& data);
 
     void oneSecondUpdate(float dt);
 
