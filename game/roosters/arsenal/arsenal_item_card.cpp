@@ -66,9 +66,8 @@ engine::Vec2 centreOf(const engine::Node* node) {
 }  // namespace
 
 ArsenalItemCard* ArsenalItemCard::create() {
-    return engine::createRef(new ArsenalItemCard(), [](ArsenalItemCard* card) {
-        return card->init();
-    });
+    return engine::createRef(new ArsenalItemCard(),
+                             [](ArsenalItemCard* card) { return card->init(); });
 }
 
 // ---- sprite names ---------------------------------------------------------------------------
@@ -140,9 +139,9 @@ void ArsenalItemCard::updateItem(RoosterShopItem* item, int column) {
 bool ArsenalItemCard::updateButton(ShopItemType type, int column) {
     const std::string texture = getCardBackgroundName(type, _lockState);
     if (!_button) {
-        _button = TableButton::create(texture, [this](engine::Ref* sender, Widget::TouchEventType t) {
-            itemCallback(sender, t);
-        });
+        _button = TableButton::create(
+            texture,
+            [this](engine::Ref* sender, Widget::TouchEventType t) { itemCallback(sender, t); });
         if (!_button) {
             return false;
         }
@@ -182,8 +181,8 @@ void ArsenalItemCard::updateRarityAndName(const RoosterShopItem& item) {
         _levelLabel->removeFromParent();
         _levelLabel = nullptr;
     }
-    if (!_levelLabel && (_levelLabel = gdLabel::create("1", kLevelFontSize,
-                                                       LabelStyle::FirstOutlineShadow))) {
+    if (!_levelLabel &&
+        (_levelLabel = gdLabel::create("1", kLevelFontSize, LabelStyle::FirstOutlineShadow))) {
         _levelLabel->setPosition(holder == _rarityPair ? engine::Vec2::ZERO : centreOf(holder));
         holder->addChild(_levelLabel);
     }
@@ -320,9 +319,9 @@ void ArsenalItemCard::setPulse(bool full) {
     }
     _pulsing = full;
     if (full) {
-        auto* pulse = engine::RepeatForever::create(
-            engine::Sequence::create(engine::TintTo::create(kPulseSeconds, engine::Color3B::GRAY),
-                                     engine::TintTo::create(kPulseSeconds, engine::Color3B::WHITE)));
+        auto* pulse = engine::RepeatForever::create(engine::Sequence::create(
+            engine::TintTo::create(kPulseSeconds, engine::Color3B::GRAY),
+            engine::TintTo::create(kPulseSeconds, engine::Color3B::WHITE)));
         pulse->setTag(kPulseTag);
         _bar->runAction(pulse);
     } else {
@@ -335,9 +334,9 @@ void ArsenalItemCard::applyLook(const RoosterShopItem& item) {
     _button->setColor(engine::Color3B::WHITE);
     _button->setBright(true);
     _button->setEnabled(true);
-    for (engine::Node* part : {static_cast<engine::Node*>(_picture),
-                               static_cast<engine::Node*>(_newBadge),
-                               static_cast<engine::Node*>(_levelLabel)}) {
+    for (engine::Node* part :
+         {static_cast<engine::Node*>(_picture), static_cast<engine::Node*>(_newBadge),
+          static_cast<engine::Node*>(_levelLabel)}) {
         if (part) {
             part->setColor(engine::Color3B::WHITE);
         }

@@ -140,8 +140,8 @@ bool ArsenalScene::initBackground() {
         _background->setPosition(centre);
     } else {
         _background->setPosition(centre + engine::Vec2(0, kBackgroundDrop));
-        _background->runAction(engine::EaseExponentialOut::create(
-            engine::MoveTo::create(kBackgroundSeconds, centre)));
+        _background->runAction(
+            engine::EaseExponentialOut::create(engine::MoveTo::create(kBackgroundSeconds, centre)));
     }
 
     const engine::Vec2 middle(size.width / 2, size.height / 2);
@@ -324,7 +324,8 @@ void ArsenalScene::fillHeader(TableViewCell* cell, int header) {
     const char* key = header == kOwnedWeaponsHeader ? kWeaponsKey
                       : header == kOwnedArmorHeader ? kArmorKey
                                                     : kNotOwnedKey;
-    if (gdLabel* title = gdLabel::createByKey(key, kHeaderFontSize, LabelStyle::FirstOutlineShadow)) {
+    if (gdLabel* title =
+            gdLabel::createByKey(key, kHeaderFontSize, LabelStyle::FirstOutlineShadow)) {
         title->setColor(kHeaderColor);
         const engine::Size size = plate->getContentSize();
         title->setPosition(engine::Vec2(size.width / 2, size.height / 2));
@@ -353,10 +354,10 @@ void ArsenalScene::fillLevelHeader(TableViewCell* cell, int level) {
 
 void ArsenalScene::fillItems(TableViewCell* cell, const std::vector<int>& ids) {
     const ShopSystem* shop = ShopSystem::getInstance();
-    for (int column = 0; column < kCardsPerRow && column < static_cast<int>(ids.size());
-         ++column) {
+    for (int column = 0; column < kCardsPerRow && column < static_cast<int>(ids.size()); ++column) {
         auto* card = dynamic_cast<ArsenalItemCard*>(cell->getChildByTag(kFirstCardTag + column));
-        RoosterShopItem* item = shop->getItemById<RoosterShopItem>(ids[static_cast<size_t>(column)]);
+        RoosterShopItem* item =
+            shop->getItemById<RoosterShopItem>(ids[static_cast<size_t>(column)]);
         if (!card || !item) {
             continue;
         }

@@ -129,8 +129,7 @@ engine::Vec2 centreOf(const engine::Node* node) {
 
 void setPriceColour(PurchaseButton* button, int owned) {
     if (gdLabel* price = button->getPriceLabel()) {
-        price->setColor(owned < button->getPrice() ? engine::Color3B::RED
-                                                   : engine::Color3B::WHITE);
+        price->setColor(owned < button->getPrice() ? engine::Color3B::RED : engine::Color3B::WHITE);
     }
 }
 
@@ -185,8 +184,8 @@ bool RepairPanel::init(RoosterShopItem* item) {
     createLabels();
     setRooster(kPreviewPosition);
 
-    if (auto* close = PopupParts::createCloseButton(
-            PopupParts::onTouchEnded([this] { popThis(); }))) {
+    if (auto* close =
+            PopupParts::createCloseButton(PopupParts::onTouchEnded([this] { popThis(); }))) {
         const engine::Size size = _background->getContentSize();
         close->setPosition(engine::Vec2(size.width, size.height) - kCloseInset);
         _background->addChild(close, kTitleZ);
@@ -270,14 +269,16 @@ void RepairPanel::createContainers() {
         statKey = kDamageKey;
         const ConfigValue bonus = GameConfigs::getInstance()->getConfig(kAttackPatternBonusConfig);
         const bool range = bonus.getType() == ConfigValue::Type::List && bonus.asList().size() >= 3;
-        statText = range ? GameHelpers::formatLocalized(
-                               "%d - %d",
-                               static_cast<int>(_averageStat * bonus.asList()[0].asDouble()),
-                               static_cast<int>(_averageStat * bonus.asList()[2].asDouble()))
-                         : std::to_string(_averageStat);
+        statText =
+            range ? GameHelpers::formatLocalized(
+                        "%d - %d", static_cast<int>(_averageStat * bonus.asList()[0].asDouble()),
+                        static_cast<int>(_averageStat * bonus.asList()[2].asDouble()))
+                  : std::to_string(_averageStat);
         drawKey = kDrawChanceKey;
         const int chance = weapon->getDrawChance();
-        drawText = localized(chance <= 30 ? kDrawLowKey : chance < 50 ? kDrawMediumKey : kDrawHighKey);
+        drawText = localized(chance <= 30  ? kDrawLowKey
+                             : chance < 50 ? kDrawMediumKey
+                                           : kDrawHighKey);
     }
 
     const Race race = _item->getRaceRestriction();
@@ -286,8 +287,8 @@ void RepairPanel::createContainers() {
                                : "";
 
     float y = kFirstRow.y;
-    engine::Sprite* level = addRow(
-        GameHelpers::formatLocalized(localized(kLevelKey), record->getLevel()), "", y);
+    engine::Sprite* level =
+        addRow(GameHelpers::formatLocalized(localized(kLevelKey), record->getLevel()), "", y);
     engine::Sprite* rarity = addRow(localized(kRarityKey), "", y);
     _statRowY = y;
     addRow(statKey.empty() ? "" : localized(statKey.c_str()), statText, y);
@@ -356,8 +357,8 @@ void RepairPanel::createLevelProgressBar(engine::Node* row, const engine::Vec2& 
     const engine::Vec2 middle = centreOf(frame);
     if (cards < needed) {
         const float percent = static_cast<float>(cards) / static_cast<float>(needed) * 100.0f;
-        if (auto* bar = engine::ui::LoadingBar::create(kBarFillFrame,
-                                                       engine::ui::TextureResType::PLIST, percent)) {
+        if (auto* bar = engine::ui::LoadingBar::create(
+                kBarFillFrame, engine::ui::TextureResType::PLIST, percent)) {
             bar->setDirection(engine::ui::LoadingBar::Direction::LEFT);
             bar->setPosition(middle);
             frame->addChild(bar);
@@ -407,9 +408,8 @@ PurchaseButton* RepairPanel::makePriceButton(Currency currency, int price, int t
         return nullptr;
     }
     button->setIconScale(kPriceIconScale);
-    button->addTouchEventListener([this](engine::Ref* sender, Widget::TouchEventType type) {
-        repairCallback(sender, type);
-    });
+    button->addTouchEventListener(
+        [this](engine::Ref* sender, Widget::TouchEventType type) { repairCallback(sender, type); });
     return button;
 }
 
@@ -424,7 +424,8 @@ void RepairPanel::createButtons() {
     const bool upgradable = getNextItem() && record->getCards() >= needed;
     if (upgradable) {
         if (needed > 0 && !_upgradeButton) {
-            _upgradeButton = makePriceButton(Currency::Gold, _item->getUpgradeGoldCost(), kUpgradeTag);
+            _upgradeButton =
+                makePriceButton(Currency::Gold, _item->getUpgradeGoldCost(), kUpgradeTag);
             if (_upgradeButton) {
                 _upgradeButton->setTopTitle(localized(kReadyToUpgradeKey), kTopTitleFontSize,
                                             engine::Color3B::WHITE);
@@ -443,8 +444,9 @@ void RepairPanel::createButtons() {
     createRepairBox();
     if (_upgradeButton) {
         const bool ready = record->computeRepairState() == RepairState::Ready;
-        _upgradeButton->setTopTitle(localized(ready ? kReadyToUpgradeKey : kReadyToUpgradeRepairKey),
-                                    kTopTitleFontSize, engine::Color3B::WHITE);
+        _upgradeButton->setTopTitle(
+            localized(ready ? kReadyToUpgradeKey : kReadyToUpgradeRepairKey), kTopTitleFontSize,
+            engine::Color3B::WHITE);
     }
 }
 
@@ -473,7 +475,8 @@ void RepairPanel::createRepairBox() {
             _repairBox = engine::Node::create();
             _repairBox->setPosition(boxPlace);
             _background->addChild(_repairBox);
-            _repairButton = makePriceButton(Currency::Gold, record->getRepairTotalCost(), kRepairTag);
+            _repairButton =
+                makePriceButton(Currency::Gold, record->getRepairTotalCost(), kRepairTag);
             if (_repairButton) {
                 _repairButton->setTopTitle(localized(kReadyToRepairKey), kTopTitleFontSize,
                                            engine::Color3B::WHITE);
@@ -557,7 +560,9 @@ void RepairPanel::createLabels() {
     }
     const InventoryItemData* record = getRecord();
     RoosterShopItem* next = getNextItem();
-    if (!record || !next || record->getCards() < _item->getCardsToUpgrade()) {
+    // As the upgrade button: none at the top of the class or for a class without card costs.
+    const int needed = _item->getCardsToUpgrade();
+    if (!record || !next || needed < 1 || record->getCards() < needed) {
         return;
     }
     _hints = engine::Node::create();
@@ -692,14 +697,15 @@ void RepairPanel::tapRepair(engine::Ref* sender) {
         openPleaseBuy(kGoldShortfall, sender);
         return;
     }
-    const std::string title = GameHelpers::formatLocalized(localized(kAreYouSureKey), _item->getName());
+    const std::string title =
+        GameHelpers::formatLocalized(localized(kAreYouSureKey), _item->getName());
     const std::string text = GameHelpers::formatLocalized(
-        localized(kTimerRequiredKey), GameHelpers::GetTimeFormattedShort(record->getRepairTotalTime()));
-    auto* box = MessageBoxPopup::create(title, text,
-                                        MessageBoxPopup::selector(this, &RepairPanel::confirmRepair),
-                                        MessageBoxPopup::selector(this, &RepairPanel::cancelRepair),
-                                        ButtonType::Positive, ButtonType::Negative, {},
-                                        LabelStyle::FirstOutlineShadow);
+        localized(kTimerRequiredKey),
+        GameHelpers::GetTimeFormattedShort(record->getRepairTotalTime()));
+    auto* box = MessageBoxPopup::create(
+        title, text, MessageBoxPopup::selector(this, &RepairPanel::confirmRepair),
+        MessageBoxPopup::selector(this, &RepairPanel::cancelRepair), ButtonType::Positive,
+        ButtonType::Negative, {}, LabelStyle::FirstOutlineShadow);
     if (box) {
         box->setTag(kConfirmBoxTag);
         pushPopup(box);
@@ -826,8 +832,8 @@ bool RepairPanel::upgradeReplied(const rapidjson::Value& data) {
     user->setPlayerLevelInfo(data);
     if (data.IsObject()) {
         const auto levelUp = data.FindMember("levelUp");
-        if (levelUp != data.MemberEnd() && levelUp->value.IsArray() &&
-            !levelUp->value.Empty() && !levelUp->value[0].IsNull()) {
+        if (levelUp != data.MemberEnd() && levelUp->value.IsArray() && !levelUp->value.Empty() &&
+            !levelUp->value[0].IsNull()) {
             user->levelUpPending = levelUp->value[0].IsBool() && levelUp->value[0].GetBool();
         }
     }
