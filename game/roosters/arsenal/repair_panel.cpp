@@ -100,6 +100,8 @@ const engine::Vec2 kHintTextPosition(9.54f, 5);
 const engine::Vec2 kUpgradeOffset(-90, -81);
 const engine::Vec2 kRepairBoxOffset(90, -81);
 constexpr float kPriceIconScale = 0.6f;
+// The skip button is drawn small beside the timer.
+constexpr float kSkipScale = 0.6f;
 constexpr int kTopTitleFontSize = 8;
 constexpr int kSkipTitleFontSize = 14;
 constexpr float kHammerGap = 2;
@@ -407,7 +409,6 @@ PurchaseButton* RepairPanel::makePriceButton(Currency currency, int price, int t
     if (!button) {
         return nullptr;
     }
-    button->setIconScale(kPriceIconScale);
     button->addTouchEventListener(
         [this](engine::Ref* sender, Widget::TouchEventType type) { repairCallback(sender, type); });
     return button;
@@ -421,12 +422,15 @@ void RepairPanel::createButtons() {
     record->setNewFlag(false);
     const int needed = _item->getCardsToUpgrade();
     const int gold = UserSystem::getInstance()->getCurrency(Currency::Gold);
-    const bool upgradable = getNextItem() && record->getCards() >= needed;
+    // A member without card costs has no upgrade, also when the button stayed from the one
+    // before it.
+    const bool upgradable = getNextItem() && needed > 0 && record->getCards() >= needed;
     if (upgradable) {
-        if (needed > 0 && !_upgradeButton) {
+        if (!_upgradeButton) {
             _upgradeButton =
                 makePriceButton(Currency::Gold, _item->getUpgradeGoldCost(), kUpgradeTag);
             if (_upgradeButton) {
+                _upgradeButton->setIconScale(kPriceIconScale);
                 _upgradeButton->setTopTitle(localized(kReadyToUpgradeKey), kTopTitleFontSize,
                                             engine::Color3B::WHITE);
                 _upgradeButton->setPosition(centreOf(_background) + kUpgradeOffset);
@@ -478,6 +482,7 @@ void RepairPanel::createRepairBox() {
             _repairButton =
                 makePriceButton(Currency::Gold, record->getRepairTotalCost(), kRepairTag);
             if (_repairButton) {
+                _repairButton->setIconScale(kPriceIconScale);
                 _repairButton->setTopTitle(localized(kReadyToRepairKey), kTopTitleFontSize,
                                            engine::Color3B::WHITE);
                 setPriceColour(_repairButton, user->getCurrency(Currency::Gold));
@@ -509,6 +514,7 @@ void RepairPanel::createRepairBox() {
             _skipButton = makePriceButton(Currency::Gem, cost, kSkipTag);
             if (_skipButton) {
                 _skipButton->setPosition(kSkipPosition);
+                _skipButton->setScale(kSkipScale);
                 _skipButton->setTopTitle(localized(kSkipTimeKey), kSkipTitleFontSize,
                                          engine::Color3B::WHITE);
                 setPriceColour(_skipButton, user->getCurrency(Currency::Gem));

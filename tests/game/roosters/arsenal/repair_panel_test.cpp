@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/events/event_dispatcher.h"
 #include "engine/media/audio_engine.h"
 #include "engine/ui/menu.h"
+#include "game/account/analytics_service.h"
 #include "game/core/data/game_configs.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/services/sound_manager.h"
@@ -128,6 +130,19 @@ class RepairPanelTest : public arsenal_test::ArsenalTest {
         }
         reply["config"]["attackPatternBonus"] = list;
         ASSERT_TRUE(Galdora::GameConfigs::getInstance()->initFromServer(reply));
+    }
+    // Every "shop_upgrade" is accepted and leaves the player this much gold.
+    void scriptUpgrade(int goldLeft) {
+        script("/shop/upgrade", Reply::of(200, R"({"msg": "OK", "data": {"wallet": [50, )" +
+                                                   std::to_string(goldLeft) + ", 0, 0, 0]}}"));
+    }
+    // The panel of an item with enough cards, its upgrade accepted; none without the button.
+    RepairPanel* openUpgradable(const std::string& entries, int itemId) {
+        own(entries);
+        scriptUpgrade(900);
+        RepairPanel* panel = open(itemId);
+        EXPECT_TRUE(panel && panel->getUpgradeButton());
+        return panel && panel->getUpgradeButton() ? panel : nullptr;
     }
     static bool soundPlayed(const std::string& name) {
         for (const std::string& call : engine::AudioEngine::getInstance()->getCalls()) {
@@ -385,6 +400,11 @@ TEST_F(RepairPanelTest, ASkipWithGemsRepairsAtOnce) {
     const Galdora::InventoryItemData* record = inventory()->getInvetoryItemData(201);
     EXPECT_EQ(record->computeRepairState(), RepairState::Ready);
     EXPECT_EQ(user()->gems, 48);
+    // The spend reported is the price of the tap, also before the first one-second update.
+    const Galdora::ResourceEvent spend{Galdora::ResourceFlowType::Sink, "GEM", -2, "skipTIME",
+                                       "itemRepair"};
+    const auto& events = Galdora::AnalyticsService::getInstance()->getResourceEvents();
+    EXPECT_NE(std::find(events.begin(), events.end(), spend), events.end());
     EXPECT_EQ(panel->getBoxState(), RepairState::Ready);
     EXPECT_FALSE(shown(panel->getRepairBox()));
 }
@@ -422,12 +442,8 @@ TEST_F(RepairPanelTest, AFailedRepairLeavesThePanelAsItWas) {
 // ---- upgrades -------------------------------------------------------------------------------
 
 TEST_F(RepairPanelTest, AnUpgradeReplyShowsTheNextMemberOfTheClass) {
-    own("[201, 1, 20, 5, 0]");
-    script("/shop/upgrade",
-           Reply::of(200, R"({"msg": "OK", "data": {"wallet": [50, 900, 0, 0, 0]}})"));
-    RepairPanel* panel = open(201);
+    RepairPanel* panel = openUpgradable("[201, 1, 20, 5, 0]", 201);
     ASSERT_NE(panel, nullptr);
-    ASSERT_NE(panel->getUpgradeButton(), nullptr);
     EXPECT_EQ(text(panel->getUpgradeButton()->getTopTitleLabel()), "Ready to upgrade");
     EXPECT_EQ(price(panel->getUpgradeButton()), 100);
 
@@ -450,6 +466,20 @@ TEST_F(RepairPanelTest, AnUpgradeReplyShowsTheNextMemberOfTheClass) {
     EXPECT_EQ(panel->getParent(), root);
 }
 
+TEST_F(RepairPanelTest, AnUpgradeToAMemberWithoutCardCostsHidesTheUpgradeButton) {
+    // The flail's second member needs no cards; a third member follows it.
+    RepairPanel* panel = openUpgradable("[206, 1, 20, 4, 0]", 206);
+    ASSERT_NE(panel, nullptr);
+    tap(panel->getUpgradeButton());
+    frames.runFrames(3);
+    EXPECT_EQ(panel->getItem()->getId(), 216);
+    ASSERT_NE(panel->getNextItem(), nullptr);
+    EXPECT_FALSE(shown(panel->getUpgradeButton()));
+    EXPECT_TRUE(hints(panel).empty());
+    const engine::Node* levelRow = panel->getRowsNode()->getChildren().at(0);
+    EXPECT_EQ(engine::NodeQuery::findAllOf<Galdora::FullUpgradeBadge>(levelRow).size(), 1u);
+}
+
 TEST_F(RepairPanelTest, AnUpgradeReplyWithoutANextMemberChangesNothingAndCloses) {
     // The server upgraded the axe, but this catalogue knows no second member of its class.
     own("[203, 1, 20, 4, 0]");
@@ -469,8 +499,7 @@ TEST_F(RepairPanelTest, AnUpgradeReplyWithoutANextMemberChangesNothingAndCloses)
 
 TEST_F(RepairPanelTest, AnUpgradeInTheTutorialLeavesThePanelForTheRootScene) {
     own("[201, 1, 20, 5, 0]");
-    script("/shop/upgrade",
-           Reply::of(200, R"({"msg": "OK", "data": {"wallet": [50, 900, 0, 0, 0]}})"));
+    scriptUpgrade(900);
     auto* second = engine::Scene::create();
     auto* screen = Galdora::LayerExtension::create();
     second->addChild(screen);
