@@ -1,5 +1,6 @@
 #include "game/world/world_services.h"
 
+#include "game/core/screens/screen_openers.h"
 #include "game/core/services/service_hooks.h"
 #include "game/world/map/top_bar.h"
 
@@ -14,6 +15,21 @@ void WorldServices::install() {
             TopBar::getInstance()->checkIsChestInventoryFull();
         }
     };
+    hooks.updateTopBar = [] {
+        if (TopBar::hasInstance()) {
+            TopBar::getInstance()->updateUI();
+        }
+    };
+    hooks.topBarBackgroundHeight = [] {
+        TopBar* bar = TopBar::getInstance();
+        return bar ? bar->getBackgroundHeight() : 0.0f;
+    };
+    ScreenOpeners::get().topBar.set(
+        [](LayerExtension* screen, bool showShopShortcuts, bool force, bool showXpBar) {
+            if (TopBar* bar = TopBar::getInstance()) {
+                bar->changeParent(screen, showXpBar, force, showShopShortcuts);
+            }
+        });
 }
 
 }  // namespace Galdora
