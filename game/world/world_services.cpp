@@ -1,8 +1,10 @@
 #include "game/world/world_services.h"
 
+#include "game/core/screens/screen_openers.h"
 #include "game/core/services/service_hooks.h"
 #include "game/world/map/map_hooks.h"
 #include "game/world/map/top_bar.h"
+#include "game/world/tutorial/hint_button.h"
 #include "game/world/tutorial/tutorial_panel.h"
 #include "game/world/tutorial/tutorial_system.h"
 
@@ -18,6 +20,21 @@ void WorldServices::install() {
             TopBar::getInstance()->checkIsChestInventoryFull();
         }
     };
+    hooks.updateTopBar = [] {
+        if (TopBar::hasInstance()) {
+            TopBar::getInstance()->updateUI();
+        }
+    };
+    hooks.topBarBackgroundHeight = [] {
+        TopBar* bar = TopBar::getInstance();
+        return bar ? bar->getBackgroundHeight() : 0.0f;
+    };
+    ScreenOpeners::get().topBar.set(
+        [](LayerExtension* screen, bool showShopShortcuts, bool force, bool showXpBar) {
+            if (TopBar* bar = TopBar::getInstance()) {
+                bar->changeParent(screen, showXpBar, force, showShopShortcuts);
+            }
+        });
 
     // The town map's tutorial steps. Without an overlay (its pictures missing) a step ends at
     // once, so that the map never waits for a step that cannot show.
@@ -40,6 +57,35 @@ void WorldServices::install() {
                 }
             });
     };
+
+    // The tutorial for the screens of other subsystems.
+    ScreenOpeners& openers = ScreenOpeners::get();
+    openers.hintButton.set([](engine::Node* parent, LayerExtension* screen, int step, int place) {
+        HintButton::create(parent, screen, step, place);
+    });
+    openers.closeTutorialNow.set([] {
+        if (TutorialSystem* tutorial = TutorialSystem::getInstance()) {
+            tutorial->closeThisNow();
+        }
+    });
+    openers.tutorialStep.set([](LayerExtension* screen, int step, engine::Node* node) {
+        if (TutorialSystem* tutorial = TutorialSystem::getInstance()) {
+            std::vector<engine::Node*> nodes;
+            if (node) {
+                nodes.push_back(node);
+            }
+            tutorial->init(step, screen, nodes);
+        }
+    });
+    openers.tutorialPanel.set([](LayerExtension* screen, std::string key) {
+        TutorialPanel* panel = TutorialPanel::getInstance();
+        if (!panel || !screen) {
+            return;
+        }
+        panel->closeTutorialPanel();
+        panel->init(key, nullptr, /*closeOnTap=*/true, /*nodeTakesTouch=*/false, 1);
+        panel->placeOn(screen);
+    });
 }
 
 }  // namespace Galdora
