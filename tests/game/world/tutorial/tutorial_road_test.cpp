@@ -2,7 +2,10 @@
 
 #include <functional>
 
+#include "game/core/screens/screen_openers.h"
 #include "game/world/map/building_type.h"
+#include "game/world/tutorial/hint_button.h"
+#include "game/world/tutorial/tutorial_panel.h"
 #include "game/world/tutorial/tutorial_steps.h"
 #include "game/world/tutorial/tutorial_test.h"
 #include "game/world/world_services.h"
@@ -100,6 +103,42 @@ TEST_F(TutorialRoadTest, ANewPlayerTapsPastTheAccountButtonToTheBarracks) {
     EXPECT_TRUE(buildingEnabled(map, Galdora::BUILDING_BARRACKS));
     EXPECT_FALSE(buildingEnabled(map, Galdora::BUILDING_SHOP));
     EXPECT_EQ(trackedEvents(), std::vector<std::string>{"tutorial_1"});
+}
+
+// Screens of other subsystems reach the tutorial through their openers.
+TEST_F(TutorialRoadTest, TheOpenersOfOtherScreensReachTheTutorial) {
+    Galdora::ScreenOpeners& openers = Galdora::ScreenOpeners::get();
+    openers.hintButton(screen, screen, 34, Galdora::HintBottomLeft);
+    auto* hint = dynamic_cast<Galdora::HintButton*>(screen->getChildByTag(34));
+    ASSERT_NE(hint, nullptr);
+    EXPECT_EQ(hint->getScreen(), screen);
+
+    // The repair panel's step, its button lifted; closing it now calls the screen back.
+    user()->setTutorialStep(30);
+    engine::ui::Button* repair = addButton(engine::Vec2(30, 40));
+    openers.tutorialStep(screen, 31, repair);
+    EXPECT_EQ(tutorial()->getTutorialStep(), 31);
+    EXPECT_EQ(tutorial()->getShownKey(), "TUT_FIRST_CREATE_ROOSTER");
+    EXPECT_EQ(repair->getParent(), tutorial());
+    tutorial()->setTutorialCloseCallback(
+        [this](Galdora::TutorialSteps step, std::vector<Galdora::NodeObjects>) {
+            closed.push_back(step);
+        });
+    openers.closeTutorialNow();
+    EXPECT_EQ(closed, std::vector<Galdora::TutorialSteps>{31});
+    EXPECT_FALSE(overlayShown());
+
+    // A first-visit explanation that the next tap closes.
+    openers.tutorialPanel(screen, "TUT_REPAIR_FIRST");
+    Galdora::TutorialPanel* panel = Galdora::TutorialPanel::getInstance();
+    ASSERT_EQ(panel->getParent(), screen);
+    EXPECT_EQ(panel->getTextKey(), "TUT_REPAIR_FIRST");
+    EXPECT_EQ(panel->getLocalZOrder(), Galdora::TutorialPanel::kZOrder);
+    frames.runSeconds(0.3f);
+    tapOverlay();
+    frames.runSeconds(0.3f);
+    EXPECT_EQ(panel->getParent(), nullptr);
+    Galdora::TutorialPanel::purge();
 }
 
 }  // namespace
