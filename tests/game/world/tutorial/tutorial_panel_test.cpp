@@ -21,11 +21,6 @@ class TutorialPanelTest : public tutorial_test::TutorialTest {
         }
         ASSERT_NE(panel(), nullptr) << "the panel's sheets and guide are in the fixtures";
     }
-    void TearDown() override {
-        TutorialPanel::purge();
-        TutorialTest::TearDown();
-    }
-
     static TutorialPanel* panel() { return TutorialPanel::getInstance(); }
     // Opens the panel on the screen as the screens do, and lets the bubble settle.
     void open(const std::string& key, engine::Node* node, bool closeOnTap, bool nodeTakesTouch,

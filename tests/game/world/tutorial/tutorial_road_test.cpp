@@ -2,7 +2,10 @@
 
 #include <functional>
 
+#include "engine/storage/file_utils.h"
 #include "game/core/screens/screen_openers.h"
+#include "game/roosters/arsenal/repair_panel.h"
+#include "game/shop/purchase_button.h"
 #include "game/world/map/building_type.h"
 #include "game/world/tutorial/hint_button.h"
 #include "game/world/tutorial/tutorial_panel.h"
@@ -34,8 +37,8 @@ struct ScreenStep {
     const char* screen;
     std::function<void()> prepare;
     std::function<Galdora::LayerExtension*()> open;
-    // The lifted node's name; empty for a text step.
-    const char* liftedNode;
+    // The node the step lifts on the screen; none for a text step.
+    std::function<engine::Node*(Galdora::LayerExtension* screen)> liftedNode;
 };
 
 TEST_F(TutorialRoadTest, EveryStepAScreenStartsFindsItsNode) {
@@ -46,10 +49,35 @@ TEST_F(TutorialRoadTest, EveryStepAScreenStartsFindsItsNode) {
             user()->setTutorialStep(step);
         };
     };
+    const auto accountButton = [this](Galdora::LayerExtension*) {
+        return tutorial()->getChildByName(TutorialStepsTable::kHaveAccountButtonName);
+    };
+    // The repair panel of an owned spear, in the tutorial, with the arsenal's catalogue and art.
+    const auto repairPanel = [this]() -> Galdora::LayerExtension* {
+        auto* files = engine::FileUtils::getInstance();
+        for (const std::string& folder :
+             {std::string("roosters/art"), testing_support::fixturePath("gallery/common"),
+              testing_support::fixturePath("gallery/roosters"), std::string("roosters/arsenal")}) {
+            files->addSearchPath(folder, true);
+        }
+        EXPECT_TRUE(shop()->initFromServer(roosterFixture("arsenal/base_info.json")));
+        EXPECT_TRUE(inventory()->init(parse(R"({"inventories": [[201, 1, 20, 5, 0]]})")));
+        user()->setTutorialStep(30);
+        auto* panel = Galdora::RepairPanel::create(inventory()->getUserItem(201));
+        if (panel) {
+            screen->pushPopup(panel);
+            frames.runFrames(40);
+        }
+        return panel;
+    };
+    const auto upgradeButton = [](Galdora::LayerExtension* screen) -> engine::Node* {
+        return static_cast<Galdora::RepairPanel*>(screen)->getUpgradeButton();
+    };
     const ScreenStep rows[] = {
-        {1, "MapScene", [] {}, map, TutorialStepsTable::kHaveAccountButtonName},
-        {26, "MapScene", atStep(25), map, ""},
-        {32, "MapScene", atStep(31), map, ""},
+        {1, "MapScene", [] {}, map, accountButton},
+        {26, "MapScene", atStep(25), map, nullptr},
+        {31, "RepairPanel", [] {}, repairPanel, upgradeButton},
+        {32, "MapScene", atStep(31), map, nullptr},
     };
     for (const ScreenStep& row : rows) {
         SCOPED_TRACE("step " + std::to_string(row.step));
@@ -63,11 +91,13 @@ TEST_F(TutorialRoadTest, EveryStepAScreenStartsFindsItsNode) {
         EXPECT_EQ(tutorial()->getParent(), screen);
         EXPECT_EQ(tutorial()->getTutorialStep(), row.step);
         EXPECT_TRUE(tutorial()->hasStep());
-        if (*row.liftedNode) {
-            engine::Node* node = tutorial()->getChildByName(row.liftedNode);
+        if (row.liftedNode) {
+            engine::Node* node = row.liftedNode(screen);
             ASSERT_NE(node, nullptr);
+            EXPECT_EQ(node->getParent(), tutorial());
             EXPECT_TRUE(node->isVisible());
-        } else {
+        }
+        if (!data->texts.empty()) {
             EXPECT_EQ(tutorial()->getShownKey(), data->texts.front());
         }
         screen->removeFromParent();
@@ -138,7 +168,6 @@ TEST_F(TutorialRoadTest, TheOpenersOfOtherScreensReachTheTutorial) {
     tapOverlay();
     frames.runSeconds(0.3f);
     EXPECT_EQ(panel->getParent(), nullptr);
-    Galdora::TutorialPanel::purge();
 }
 
 }  // namespace

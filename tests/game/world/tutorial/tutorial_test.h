@@ -10,13 +10,14 @@
 #include "game/account/attribution_service.h"
 #include "game/world/map/world_map_test.h"
 #include "game/world/tutorial/tutorial_object.h"
+#include "game/world/tutorial/tutorial_panel.h"
 #include "game/world/tutorial/tutorial_system.h"
 
 namespace tutorial_test {
 
 // The town map's setting (tests/fixtures/game/world) with a plain full-screen screen on the
 // running scene, and the tutorial's analytics events given tokens of their own names. The
-// overlay, its hooks and the time scale are reset after each test.
+// overlay, the older panel, the overlay's hooks and the time scale are reset after each test.
 class TutorialTest : public world_test::WorldMapTest {
   protected:
     void SetUp() override {
@@ -31,6 +32,7 @@ class TutorialTest : public world_test::WorldMapTest {
     }
     void TearDown() override {
         Galdora::TutorialSystem::destroyInstance();
+        Galdora::TutorialPanel::purge();
         Galdora::TutorialHooks::reset();
         setTimeScale(1);
         closedNodes.clear();
