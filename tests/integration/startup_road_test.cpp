@@ -21,7 +21,7 @@
 #include "game/core/ui/maintenance_popup.h"
 #include "game/core/ui/message_box_popup.h"
 #include "game/core/ui/rating_force_update_popup.h"
-#include "game/world/map_scene.h"
+#include "game/world/map/map_scene.h"
 #include "integration/dev_server_test_support.h"
 
 namespace {

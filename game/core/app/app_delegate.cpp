@@ -22,6 +22,7 @@
 #include "game/core/services/user_system.h"
 #include "game/roosters/rooster_services.h"
 #include "game/shop/shop_services.h"
+#include "game/world/world_services.h"
 
 namespace Galdora {
 
@@ -50,6 +51,7 @@ void AppDelegate::installHooks() {
     ServiceHooks::get().createLoadingScene = [] { return LoadingScene::createScene(); };
     RoosterServices::installSessionHooks();
     ShopServices::install();
+    WorldServices::install();
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {

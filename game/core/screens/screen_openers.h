@@ -85,18 +85,43 @@ class ScreenOpener {
 // Add an opener here when a screen first needs one; its own subsystem sets it at start-up.
 struct ScreenOpeners {
     // Roosters, items and the gym.
+    ScreenOpener<> arsenalScene{"arsenalScene"};      // ArsenalScene::createScene, pushed
+    ScreenOpener<> inventoryScene{"inventoryScene"};  // InventoryScene::createScene (barracks)
+    ScreenOpener<> trainingScene{"trainingScene"};    // TrainingScene::createScene (gym)
+    // LevelupPopup::create of a LevelupType (0 the player), on the screen at the visible origin.
+    ScreenOpener<LayerExtension*, int> levelupPopup{"levelupPopup"};
 
     // Fight.
+    // FightSceneLoader::createScene (GameType, opponent id), pushed.
+    ScreenOpener<int, int64_t> fightSceneLoader{"fightSceneLoader"};
 
     // World: the town map, campaign, raid, dungeons, tournaments, tutorial.
+    ScreenOpener<int> campaignScene{"campaignScene"};  // CampaignScene::createScene, pushed
+    ScreenOpener<> dungeonScene{"dungeonScene"};       // DungeoneScene::createScene, pushed
 
     // Shop and economy.
+    // ShopScene::createScene (item id, ShopCategory), pushed.
+    ScreenOpener<int, int> shopScene{"shopScene"};
+    ScreenOpener<> secretShopScene{"secretShopScene"};  // SecretShopScene::scene, pushed
+    ScreenOpener<> chestScene{"chestScene"};            // ChestScene::createScene, pushed
+    ScreenOpener<LayerExtension*> dailyLoginPanel{"dailyLoginPanel"};  // DailyLoginPanel popup
+    ScreenOpener<LayerExtension*> questPanel{"questPanel"};            // QuestPanel popup
+    ScreenOpener<LayerExtension*> liveOpsPopup{"liveOpsPopup"};        // LiveOpsPopup popup
+    ScreenOpener<LayerExtension*> piggyBankOfferPopup{"piggyBankOfferPopup"};  // popup
+    ScreenOpener<LayerExtension*> oneTimeOffer{"oneTimeOffer"};                // OneTimeOffer popup
 
     // ChestOpeningPopup in a scene of its own, pushed: the opening reply's "data", the chest
     // type and the id of the chest whose slot empties (-1 for none).
     ScreenOpener<const rapidjson::Value&, int, int> chestOpeningScene{"chestOpeningScene"};
 
     // Social, clans and account.
+    ScreenOpener<> clanScene{"clanScene"};                     // GDClanScene::createScene
+    ScreenOpener<LayerExtension*> inboxPanel{"inboxPanel"};    // InboxPanel popup
+    ScreenOpener<LayerExtension*> friendPanel{"friendPanel"};  // FriendPanel popup
+    ScreenOpener<LayerExtension*> leaguePromotionPanel{"leaguePromotionPanel"};  // popup
+    ScreenOpener<LayerExtension*> settingsScene{"settingsScene"};  // SettingsScene popup
+    // SetNicknamePopup::create (screen, flag) popup.
+    ScreenOpener<LayerExtension*, bool> setNicknamePopup{"setNicknamePopup"};
 
     static ScreenOpeners& get();
     // Every opener unset, the unset log and the recorder cleared (tests).
