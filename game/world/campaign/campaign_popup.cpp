@@ -18,7 +18,7 @@ namespace Galdora {
 
 namespace {
 
-const char* const kSheets[] = {"SettingsScene", "SharedPopup", "Quests",
+const char* const kSheets[] = {"SettingsScene", "SharedPopup",  "Quests",
                                "Buttons",       "CommonAssets", "CampaignPopup"};
 const char* const kPanelFrame = "9Slice2.png";
 const char* const kStarOnFrame = "CM_Star_On.png";
@@ -112,12 +112,13 @@ bool CampaignPopup::init(LayerExtension* parent, int levelId) {
     _panel->setContentSize(size);
     auto* director = engine::Director::getInstance();
     const engine::Size view = director->getVisibleSize();
-    _panel->setPosition(director->getVisibleOrigin() + engine::Vec2(view.width / 2, view.height / 2));
+    _panel->setPosition(director->getVisibleOrigin() +
+                        engine::Vec2(view.width / 2, view.height / 2));
     addChild(_panel);
     setContentNode(_panel);
 
-    if (auto* mission =
-            gdLabel::create(level->getObjectiveString(), kMissionSize, LabelStyle::FirstOutlineShadow)) {
+    if (auto* mission = gdLabel::create(level->getObjectiveString(), kMissionSize,
+                                        LabelStyle::FirstOutlineShadow)) {
         mission->setAnchorPoint(engine::Vec2(0.5f, 1));
         mission->setPosition(size.width / 2, size.height - kMissionTop);
         _panel->addChild(mission);
@@ -173,8 +174,7 @@ engine::Node* CampaignPopup::createRewardLayout(CampaignRewardType type, int amo
     background->setScale(kGiftScale);
     const engine::Size size = background->getContentSize();
     if (type == CampaignRewardType::Chest) {
-        const std::string folder =
-            ChestSystem::getChestLookString(static_cast<ChestType>(amount));
+        const std::string folder = ChestSystem::getChestLookString(static_cast<ChestType>(amount));
         if (auto* chest = engine::SkeletonAnimation::createWithJsonFile(
                 "chests/" + folder + "/skeleton.json", "chests/" + folder + "/skeleton.atlas",
                 kChestScale)) {
@@ -182,8 +182,7 @@ engine::Node* CampaignPopup::createRewardLayout(CampaignRewardType type, int amo
             background->addChild(chest);
         }
     } else {
-        const Currency currency =
-            type == CampaignRewardType::Gem ? Currency::Gem : Currency::Gold;
+        const Currency currency = type == CampaignRewardType::Gem ? Currency::Gem : Currency::Gold;
         if (auto* icon = engine::Sprite::createWithSpriteFrameName(
                 GameHelper::getCurrencyIconName(currency))) {
             icon->setScale(kCurrencyScale);
@@ -221,9 +220,8 @@ void CampaignPopup::buttonTouchCallback(engine::Ref* sender,
     auto* box = MessageBoxPopup::create(
         localized(kNoSlotTitleKey), localized(kNoSlotTextKey),
         [parent](engine::Ref*) { onConfirmNoChestCallback(parent); },
-        [parent](engine::Ref*) { onOpenChestSceneCallback(parent); },
-        ButtonType::Positive, ButtonType::Positive, kOkKey, kSlotsKey, {},
-        LabelStyle::FirstOutlineShadow);
+        [parent](engine::Ref*) { onOpenChestSceneCallback(parent); }, ButtonType::Positive,
+        ButtonType::Positive, kOkKey, kSlotsKey, {}, LabelStyle::FirstOutlineShadow);
     if (box) {
         box->setTag(kNoSlotMessageTag);
         parent->pushPopup(box);

@@ -327,8 +327,8 @@ void CampaignScene::updateMap() {
         setContainerY(-point->y * _tiledMap->getScaleY());
     }
     if (_marker && physicalNodeExists(position)) {
-        _marker->setPosition(
-            containerPositionOf(getLandLevelNodes(world, district)[static_cast<size_t>(position[2])]));
+        _marker->setPosition(containerPositionOf(
+            getLandLevelNodes(world, district)[static_cast<size_t>(position[2])]));
         _marker->setVisible(true);
         if (CampaignWorld* land = getLand(world, district)) {
             land->setTaw(_marker);
@@ -429,8 +429,8 @@ void CampaignScene::update(float dt) {
 }
 
 void CampaignScene::setContainerY(float y) {
-    const float low =
-        engine::Director::getInstance()->getVisibleSize().height - _mapContainer->getContentSize().height;
+    const float low = engine::Director::getInstance()->getVisibleSize().height -
+                      _mapContainer->getContentSize().height;
     const float high = 0;
     if (y <= low || y >= high) {
         _velocity = 0;

@@ -114,9 +114,9 @@ class CampaignScene : public LayerExtension {
     std::vector<std::vector<engine::Vec2>> _mapPoints;
     std::vector<std::vector<std::unique_ptr<CampaignWorld>>> _lands;
 
-    engine::Node* _mapContainer = nullptr;      // a child of the background
-    engine::TMXTiledMap* _tiledMap = nullptr;   // a child of the map container
-    engine::Sprite* _ship = nullptr;            // a child of the tiled map
+    engine::Node* _mapContainer = nullptr;         // a child of the background
+    engine::TMXTiledMap* _tiledMap = nullptr;      // a child of the map container
+    engine::Sprite* _ship = nullptr;               // a child of the tiled map
     engine::SkeletonAnimation* _marker = nullptr;  // a child of the map container
     engine::RefPtr<engine::EventListenerTouchOneByOne> _dragListener;
     float _velocity = 0;

@@ -73,8 +73,7 @@ void CampaignWorld::tagTouchAreas() {
         }
         ++count;
         engine::Node* area = node->getChildByName(CampaignScene::kTouchAreaName);
-        const CampaignBaseData* level =
-            campaign->getLevelDataByIndex(_world, _district, count - 1);
+        const CampaignBaseData* level = campaign->getLevelDataByIndex(_world, _district, count - 1);
         if (area && level && area->getTag() == kUntaggedTouchArea) {
             area->setTag(level->getId());
         }
@@ -165,10 +164,11 @@ void CampaignWorld::fadeOutTaw() {
         scene->moveShip(CampaignSystem::getInstance()->getPosition());
         return;
     }
-    _marker->runAction(engine::Sequence::create(
-        engine::ScaleTo::create(kNodeFadeSeconds, 0), engine::Hide::create(),
-        engine::CallFunc::create(
-            [scene] { scene->moveShip(CampaignSystem::getInstance()->getPosition()); })));
+    _marker->runAction(
+        engine::Sequence::create(engine::ScaleTo::create(kNodeFadeSeconds, 0),
+                                 engine::Hide::create(), engine::CallFunc::create([scene] {
+                                     scene->moveShip(CampaignSystem::getInstance()->getPosition());
+                                 })));
 }
 
 }  // namespace Galdora
