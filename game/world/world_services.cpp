@@ -1,6 +1,10 @@
 #include "game/world/world_services.h"
 
+#include "engine/runtime/director.h"
+#include "game/core/screens/screen_openers.h"
 #include "game/core/services/service_hooks.h"
+#include "game/world/campaign/campaign_scene.h"
+#include "game/world/campaign/campaign_system.h"
 #include "game/world/map/top_bar.h"
 
 namespace Galdora {
@@ -14,6 +18,17 @@ void WorldServices::install() {
             TopBar::getInstance()->checkIsChestInventoryFull();
         }
     };
+    hooks.initCampaignProgress = [](const rapidjson::Value& loginData) {
+        CampaignSystem::getInstance()->initCampaignProgress(loginData);
+    };
+    hooks.purgeCampaign = [] { CampaignSystem::getInstance()->purge(); };
+
+    ScreenOpeners& openers = ScreenOpeners::get();
+    openers.campaignScene.set([](int unused) {
+        if (engine::Scene* scene = CampaignScene::createScene(unused)) {
+            engine::Director::getInstance()->pushScene(scene);
+        }
+    });
 }
 
 }  // namespace Galdora

@@ -2,10 +2,11 @@
 
 namespace Galdora {
 
-// Connects the world subsystem (the town map and the resources bar) to the rest of the game.
+// Connects the world subsystem (the town map, the resources bar, the campaign) to the rest of the game.
 struct WorldServices {
-    // Points the session's hooks into the resources bar (its purge, the full chest warning) at
-    // TopBar. Start-up calls it once.
+    // Points the session's hooks at the resources bar (its purge, the full chest warning) and the
+    // campaign (the login's progress, its purge), and sets the openers of the campaign map. Start-up
+    // calls it once.
     static void install();
 };
 
