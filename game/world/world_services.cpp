@@ -1,7 +1,11 @@
 #include "game/world/world_services.h"
 
+#include "engine/runtime/director.h"
 #include "game/core/screens/screen_openers.h"
 #include "game/core/services/service_hooks.h"
+#include "game/world/campaign/campaign_scene.h"
+#include "game/world/campaign/campaign_system.h"
+#include "game/world/dungeons/dungeon_system.h"
 #include "game/world/map/map_hooks.h"
 #include "game/world/map/top_bar.h"
 #include "game/world/tutorial/hint_button.h"
@@ -29,12 +33,27 @@ void WorldServices::install() {
         TopBar* bar = TopBar::getInstance();
         return bar ? bar->getBackgroundHeight() : 0.0f;
     };
-    ScreenOpeners::get().topBar.set(
+    hooks.initCampaignProgress = [](const rapidjson::Value& loginData) {
+        CampaignSystem::getInstance()->initCampaignProgress(loginData);
+    };
+    hooks.purgeCampaign = [] { CampaignSystem::getInstance()->purge(); };
+    hooks.setCurrentDungeonId = [](int dungeonId) {
+        DungeonSystem::getInstance()->setCurrentId(dungeonId);
+    };
+    hooks.purgeDungeon = [] { DungeonSystem::getInstance()->purge(); };
+
+    ScreenOpeners& openers = ScreenOpeners::get();
+    openers.topBar.set(
         [](LayerExtension* screen, bool showShopShortcuts, bool force, bool showXpBar) {
             if (TopBar* bar = TopBar::getInstance()) {
                 bar->changeParent(screen, showXpBar, force, showShopShortcuts);
             }
         });
+    openers.campaignScene.set([](int unused) {
+        if (engine::Scene* scene = CampaignScene::createScene(unused)) {
+            engine::Director::getInstance()->pushScene(scene);
+        }
+    });
 
     // The town map's tutorial steps. Without an overlay (its pictures missing) a step ends at
     // once, so that the map never waits for a step that cannot show.
@@ -59,7 +78,6 @@ void WorldServices::install() {
     };
 
     // The tutorial for the screens of other subsystems.
-    ScreenOpeners& openers = ScreenOpeners::get();
     openers.hintButton.set([](engine::Node* parent, LayerExtension* screen, int step, int place) {
         HintButton::create(parent, screen, step, place);
     });

@@ -1,5 +1,6 @@
 #include "game/world/tutorial/tutorial_object.h"
 
+#include "game/world/campaign/campaign_system.h"
 #include "game/world/tutorial/tutorial_system.h"
 
 namespace Galdora {
@@ -12,7 +13,7 @@ std::string textKey(const std::string& text) {
     if (text != format) {
         return text;
     }
-    const std::string number = std::to_string(TutorialHooks::get().campaignHintStage());
+    const std::string number = std::to_string(CampaignSystem::getInstance()->hintStage);
     return format.substr(0, format.find("%d")) + number;
 }
 

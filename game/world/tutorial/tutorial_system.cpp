@@ -85,15 +85,6 @@ bool NodeObjects::putBack() const {
     return true;
 }
 
-TutorialHooks& TutorialHooks::get() {
-    static TutorialHooks hooks;
-    return hooks;
-}
-
-void TutorialHooks::reset() {
-    get() = TutorialHooks();
-}
-
 // Making the overlay
 
 TutorialSystem::TutorialSystem() = default;

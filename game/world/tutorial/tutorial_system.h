@@ -40,15 +40,6 @@ class NodeObjects {
     int _zOrder = 0;
 };
 
-// Hooks of systems that later issues bring, read when a step starts.
-struct TutorialHooks {
-    // CampaignSystem's hint stage, the number in the campaign hint's key.
-    std::function<int()> campaignHintStage = [] { return 0; };
-
-    static TutorialHooks& get();
-    static void reset();
-};
-
 // The first-run tutorial and the hints, one numbered step at a time, over whatever screen is
 // showing: a dark overlay that takes every touch, a text bubble with the guide character, a
 // pointing hand, and the screen's own nodes lifted onto the overlay so that only they can be

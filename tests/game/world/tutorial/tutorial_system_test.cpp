@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/testing/node_query.h"
+#include "game/world/campaign/campaign_system.h"
 #include "game/world/tutorial/tutorial_steps.h"
 #include "game/world/tutorial/tutorial_test.h"
 
@@ -198,7 +199,7 @@ TEST_F(TutorialTest, StepsSendTheirAnalyticsWhenTheyStart) {
 }
 
 TEST_F(TutorialTest, TheCampaignHintCarriesTheHintStageOfItsStart) {
-    Galdora::TutorialHooks::get().campaignHintStage = [] { return 3; };
+    Galdora::CampaignSystem::getInstance()->hintStage = 3;
     start(37);
     EXPECT_EQ(tutorial()->getShownKey(), "HINT_CAMPAIGN_3");
 }

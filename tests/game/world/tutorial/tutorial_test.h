@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "game/account/analytics_wrapper.h"
 #include "game/account/attribution_service.h"
+#include "game/world/campaign/campaign_system.h"
 #include "game/world/map/world_map_test.h"
 #include "game/world/tutorial/tutorial_object.h"
 #include "game/world/tutorial/tutorial_panel.h"
@@ -17,7 +18,7 @@ namespace tutorial_test {
 
 // The town map's setting (tests/fixtures/game/world) with a plain full-screen screen on the
 // running scene, and the tutorial's analytics events given tokens of their own names. The
-// overlay, the older panel, the overlay's hooks and the time scale are reset after each test.
+// overlay, the older panel, the campaign's hint stage and the time scale are reset after each test.
 class TutorialTest : public world_test::WorldMapTest {
   protected:
     void SetUp() override {
@@ -33,7 +34,7 @@ class TutorialTest : public world_test::WorldMapTest {
     void TearDown() override {
         Galdora::TutorialSystem::destroyInstance();
         Galdora::TutorialPanel::purge();
-        Galdora::TutorialHooks::reset();
+        Galdora::CampaignSystem::destroyInstance();
         setTimeScale(1);
         closedNodes.clear();
         screen = nullptr;
