@@ -2,10 +2,15 @@
 
 #include <functional>
 
+#include "engine/host/host_classes.h"
+#include "engine/net/http_client.h"
+#include "engine/net/scripted_http_transport.h"
+#include "engine/runtime/director.h"
 #include "engine/storage/file_utils.h"
 #include "game/core/screens/screen_openers.h"
 #include "game/roosters/arsenal/repair_panel.h"
 #include "game/shop/purchase_button.h"
+#include "game/world/campaign/campaign_scene.h"
 #include "game/world/map/building_type.h"
 #include "game/world/tutorial/hint_button.h"
 #include "game/world/tutorial/tutorial_panel.h"
@@ -24,6 +29,14 @@ class TutorialRoadTest : public TutorialTest {
     void SetUp() override {
         TutorialTest::SetUp();
         Galdora::WorldServices::install();
+        // Requests of the screens wait for good.
+        auto scripted = std::make_unique<engine::ScriptedHttpTransport>();
+        scripted->setDefaultReply(engine::ScriptedHttpTransport::Reply::held());
+        engine::HttpClient::getInstance()->setTransport(std::move(scripted));
+    }
+    void TearDown() override {
+        engine::HttpClient::destroyInstance();
+        TutorialTest::TearDown();
     }
     static bool buildingEnabled(const Galdora::MapScene* map, int type) {
         return map->getMapBackground()->getBuilding(type).enabled;
@@ -70,11 +83,34 @@ TEST_F(TutorialRoadTest, EveryStepAScreenStartsFindsItsNode) {
         }
         return panel;
     };
+    // The campaign map during the tutorial, in a scene of its own.
+    const auto campaignMap = [this]() -> Galdora::LayerExtension* {
+        // The campaign's own options and server-API table, as its tests have them.
+        auto* files = engine::FileUtils::getInstance();
+        files->setSearchPaths({"world/campaign"});
+        core_test::CoreTest::loadOptions("en");
+        for (const char* folder : {"startup/common", "screens", "world"}) {
+            files->addSearchPath(folder, true);
+        }
+        giveRoosters();
+        user()->setTutorialStep(4);
+        // A signed request for the campaign, which stays pending.
+        user()->accessToken = "token-1";
+        host->addAnswer(engine::PLATFORM_LINK_CLASS, "getGUID", std::string("guid-1"));
+        engine::Scene* campaign = Galdora::CampaignScene::createScene(0);
+        if (!campaign) {
+            return nullptr;
+        }
+        engine::Director::getInstance()->pushScene(campaign);
+        frames.runFrames(3);
+        return dynamic_cast<Galdora::LayerExtension*>(campaign->getChildren().front());
+    };
     const auto upgradeButton = [](Galdora::LayerExtension* screen) -> engine::Node* {
         return static_cast<Galdora::RepairPanel*>(screen)->getUpgradeButton();
     };
     const ScreenStep rows[] = {
         {1, "MapScene", [] {}, map, accountButton},
+        {5, "CampaignScene", [] {}, campaignMap, nullptr},
         {26, "MapScene", atStep(25), map, nullptr},
         {31, "RepairPanel", [] {}, repairPanel, upgradeButton},
         {32, "MapScene", atStep(31), map, nullptr},
@@ -102,6 +138,9 @@ TEST_F(TutorialRoadTest, EveryStepAScreenStartsFindsItsNode) {
         }
         screen->removeFromParent();
         Galdora::TopBar::purge();
+        if (engine::Director::getInstance()->getRunningScene() != scene) {
+            engine::Director::getInstance()->popScene();
+        }
         frames.tick();
     }
 }
