@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string_view>
 #include <system_error>
 
 #include "engine/storage/storage_warning.h"
@@ -40,6 +42,23 @@ bool isRegularFile(const fs::path& path) {
 bool isDirectory(const fs::path& path) {
     std::error_code ec;
     return fs::is_directory(path, ec);
+}
+
+// A write's temporary file: "." + the target's name + kTemporaryMark + six mkstemp letters.
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr size_t kTemporaryLetters = 6;
+
+bool isTemporaryName(std::string_view name) {
+    if (name.size() < 2 + kTemporaryMark.size() + kTemporaryLetters || name.front() != '.') {
+        return false;
+    }
+    const size_t mark = name.size() - kTemporaryLetters - kTemporaryMark.size();
+    if (name.substr(mark, kTemporaryMark.size()) != kTemporaryMark) {
+        return false;
+    }
+    const std::string_view letters = name.substr(name.size() - kTemporaryLetters);
+    return std::all_of(letters.begin(), letters.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 std::string defaultWritablePath() {
@@ -220,7 +239,9 @@ bool FileUtils::writeBytes(const char* bytes, size_t size, const std::string& fu
         return false;
     }
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string pattern = (dir / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    std::string pattern = (dir / ("." + target.filename().string() + std::string(kTemporaryMark) +
+                                  std::string(kTemporaryLetters, 'X')))
+                              .string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
         return false;
@@ -245,6 +266,19 @@ bool FileUtils::renameFile(const std::string& oldFullPath, const std::string& ne
     std::error_code ec;
     fs::rename(oldFullPath, newFullPath, ec);
     return !ec;
+}
+
+int FileUtils::removeOrphanWrites(const std::string& dirPath) {
+    int removed = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(dirPath, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (it->is_regular_file(ec) && isTemporaryName(it->path().filename().string()) &&
+            fs::remove(it->path(), ec)) {
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 std::vector<std::string> FileUtils::listFiles(const std::string& dirPath) const {

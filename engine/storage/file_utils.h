@@ -55,6 +55,9 @@ class FileUtils {
 
     bool removeFile(const std::string& fullPath);
     bool renameFile(const std::string& oldFullPath, const std::string& newFullPath);
+    // Removes the temporary files that writes cut short by a killed process left in dirPath
+    // and its sub-directories; the number removed. The launch runs it on the writable path.
+    int removeOrphanWrites(const std::string& dirPath);
     // Full paths of the entries of a directory, sorted; directories end with a separator.
     std::vector<std::string> listFiles(const std::string& dirPath) const;
 
