@@ -131,6 +131,11 @@ class BackgroundNode : public LayerExtension, public engine::SocketIODelegate {
     void sendBuyGem();
     void trackPurchase(ShopItemBase* item);
     void checkSavedGame();
+    // Sends one of the node's requests; a refused send takes the API's failure road at once, so
+    // that a confirmation is retried instead of lost.
+    void sendOwnRequest(const std::string& apiName, const rapidjson::Value& body);
+    // What the node itself does when a request of its own fails.
+    void requestFailed(const std::string& apiName, const rapidjson::Value& reply);
     void wireHooks();
 
     bool isSocketRegistered = false;
