@@ -10,6 +10,7 @@
 #include "engine/storage/file_utils.h"
 #include "engine/storage/key_value_store.h"
 #include "game/account/analytics_wrapper.h"
+#include "game/account/migration_system.h"
 #include "game/core/app/loading_scene.h"
 #include "game/core/app/logo_scene.h"
 #include "game/core/data/build_settings.h"
@@ -50,6 +51,7 @@ void AppDelegate::installHooks() {
     };
     ServiceHooks::get().createLoadingScene = [] { return LoadingScene::createScene(); };
     RoosterServices::installSessionHooks();
+    MigrationSystem::install();
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
