@@ -13,11 +13,11 @@
 #include "game/core/data/game_helpers.h"
 #include "game/core/data/game_options.h"
 #include "game/core/services/gd_label.h"
-#include "game/core/ui/maintenance_popup.h"
 #include "game/core/services/platform_helper.h"
-#include "game/core/ui/rating_force_update_popup.h"
 #include "game/core/services/sound_manager.h"
 #include "game/core/services/user_system.h"
+#include "game/core/ui/maintenance_popup.h"
+#include "game/core/ui/rating_force_update_popup.h"
 #include "game/roosters/rooster_system.h"
 #include "game/roosters/shop_system.h"
 #include "game/world/map_scene.h"
@@ -367,9 +367,18 @@ void LoadingScene::update(float dt) {
     }
     _mapRequested = true;
     AnalyticsWrapper::trackEvent(kLoginSucceededEvent);
-    if (engine::Scene* map = MapScene::createScene()) {
+    if (engine::Scene* map = createMapScene()) {
         engine::Director::getInstance()->replaceScene(map);
+        return;
     }
+    // No map to open: the retry runs the requests again and opens it then.
+    _mapRequested = false;
+    _loginDone = false;
+    loginFailed();
+}
+
+engine::Scene* LoadingScene::createMapScene() const {
+    return MapScene::createScene();
 }
 
 void LoadingScene::cleanup() {

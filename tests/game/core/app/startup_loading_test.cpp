@@ -162,6 +162,45 @@ TEST_F(StartupLoadingTest, EveryFailedStepLeavesTheRetryStateWithThePopupOfItsCa
     }
 }
 
+// A loading scene whose town map cannot be made the first time it is asked for.
+class MaplessLoadingScene : public LoadingScene {
+  public:
+    static MaplessLoadingScene* create() {
+        return engine::createRef(new MaplessLoadingScene(),
+                                 [](MaplessLoadingScene* l) { return l->init(); });
+    }
+
+  protected:
+    engine::Scene* createMapScene() const override {
+        if (!_refused) {
+            _refused = true;
+            return nullptr;
+        }
+        return LoadingScene::createMapScene();
+    }
+
+  private:
+    mutable bool _refused = false;
+};
+
+TEST_F(StartupLoadingTest, AMapThatCannotBeMadeLeavesTheRetryButtonAndTheRetryOpensIt) {
+    scriptRoad();
+    prepareLoading();
+    auto* scene = engine::Scene::create();
+    loading = MaplessLoadingScene::create();
+    scene->addChild(loading.get());
+    director()->runWithScene(scene);
+    ASSERT_TRUE(runUntil([&] { return loading->getRetryButton()->isVisible(); }));
+    EXPECT_FALSE(loading->getBarSlot()->isVisible());
+    EXPECT_FALSE(loading->isLoginDone());
+    EXPECT_EQ(runningLayer<LoadingScene>(), loading.get());
+
+    scriptRoad();
+    tapRetry();
+    ASSERT_TRUE(runUntilScene(Galdora::MapScene::kSceneName));
+    EXPECT_EQ(bodiesSentTo(kLoginPath).size(), 2u);
+}
+
 TEST_F(StartupLoadingTest, RetryRunsTheWholeRoadAgainFromTheUpdateCheck) {
     scriptUpToDate();
     scriptApi(kBaseInfoPath, Reply::failure("connection refused"));
