@@ -257,6 +257,49 @@ bool FileUtils::writeBytes(const char* bytes, size_t size, const std::string& fu
     return true;
 }
 
+std::optional<uintmax_t> FileUtils::getFileSize(const std::string& fullPath) const {
+    std::error_code ec;
+    if (!isRegularFile(fullPath)) {
+        return std::nullopt;
+    }
+    const uintmax_t size = fs::file_size(fullPath, ec);
+    return ec ? std::nullopt : std::optional<uintmax_t>(size);
+}
+
+std::optional<std::string> FileUtils::getStringFromFileTail(const std::string& fullPath,
+                                                            size_t maxBytes) const {
+    const std::optional<uintmax_t> size = getFileSize(fullPath);
+    if (!size) {
+        return std::nullopt;
+    }
+    std::ifstream in(fullPath, std::ios::binary);
+    const uintmax_t start = *size > maxBytes ? *size - maxBytes : 0;
+    in.seekg(static_cast<std::streamoff>(start));
+    std::string text(static_cast<size_t>(*size - start), '\0');
+    if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+bool FileUtils::appendStringToFile(const std::string& contents, const std::string& fullPath,
+                                   size_t dropBytes) {
+    if (!isRegularFile(fullPath)) {
+        return false;
+    }
+    const int fd = ::open(fullPath.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const off_t end = ::lseek(fd, 0, SEEK_END);
+    const off_t keep = end - static_cast<off_t>(dropBytes);
+    const bool written = end >= 0 && keep >= 0 && ::ftruncate(fd, keep) == 0 &&
+                         ::lseek(fd, keep, SEEK_SET) == keep &&
+                         writeAll(fd, contents.data(), contents.size());
+    const bool closed = ::close(fd) == 0;
+    return written && closed;
+}
+
 bool FileUtils::removeFile(const std::string& fullPath) {
     std::error_code ec;
     return isRegularFile(fullPath) && fs::remove(fullPath, ec);
