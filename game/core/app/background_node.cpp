@@ -346,11 +346,17 @@ void BackgroundNode::socketConnect(SocketIOClient* client, const std::string&) {
 }
 
 void BackgroundNode::reconnectSocket() {
-    const std::string& playerId = UserSystem::getInstance()->playerIdText;
+    const UserSystem* user = UserSystem::getInstance();
     // An empty id would register nobody.
-    if (socketClient && !playerId.empty()) {
-        socketClient->emit("register_user", playerId);
+    if (!socketClient || user->playerIdText.empty()) {
+        return;
     }
+    // The session's token proves to the server that the registering player is this one.
+    rapidjson::Document registration(rapidjson::kObjectType);
+    addMember(registration, "playerId", textValue(user->playerIdText, registration), registration);
+    addMember(registration, "accessToken", textValue(user->accessToken, registration),
+              registration);
+    socketClient->emit("register_user", ParserHelper::compactText(registration).value_or(""));
 }
 
 void BackgroundNode::clanStatusChange() {
