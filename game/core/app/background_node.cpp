@@ -346,17 +346,11 @@ void BackgroundNode::socketConnect(SocketIOClient* client, const std::string&) {
 }
 
 void BackgroundNode::reconnectSocket() {
-    const UserSystem* user = UserSystem::getInstance();
+    const std::string& playerId = UserSystem::getInstance()->playerIdText;
     // An empty id would register nobody.
-    if (!socketClient || user->playerIdText.empty()) {
-        return;
+    if (socketClient && !playerId.empty()) {
+        socketClient->emit("register_user", playerId);
     }
-    // The session's token proves to the server that the registering player is this one.
-    rapidjson::Document registration(rapidjson::kObjectType);
-    addMember(registration, "playerId", textValue(user->playerIdText, registration), registration);
-    addMember(registration, "accessToken", textValue(user->accessToken, registration),
-              registration);
-    socketClient->emit("register_user", ParserHelper::compactText(registration).value_or(""));
 }
 
 void BackgroundNode::clanStatusChange() {
