@@ -1,5 +1,7 @@
 #include "engine/actions/action_manager.h"
 
+#include <algorithm>
+
 #include "engine/actions/action.h"
 #include "engine/scene/node.h"
 
@@ -12,11 +14,12 @@ ActionManager::~ActionManager() {
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
-    if (!action || !target) {
+    if (!action || !target || _byAction.count(action)) {
         return;
     }
-    _running.push_back(Running{action, target});
-    ++_countByTarget[target];
+    auto& running = _running.emplace_back(std::make_unique<Running>(Running{action, target}));
+    _byTarget[target].push_back(running.get());
+    _byAction[action] = running.get();
     if (paused) {
         _pausedTargets.insert(target);
     }
@@ -29,49 +32,56 @@ void ActionManager::forget(Running& running) {
     }
     running.removed = true;
     _needsCompaction = true;
-    auto it = _countByTarget.find(running.target);
-    if (it != _countByTarget.end() && --it->second == 0) {
-        _countByTarget.erase(it);
+    _byAction.erase(running.action.get());
+    auto it = _byTarget.find(running.target);
+    if (it != _byTarget.end()) {
+        std::erase(it->second, &running);
+        if (it->second.empty()) {
+            _byTarget.erase(it);
+        }
     }
     // Keep the action alive until stop() returns even when its holder drops it.
     RefPtr<Action> action = running.action;
     action->stop();
 }
 
+const std::vector<ActionManager::Running*>* ActionManager::actionsOf(const Node* target) const {
+    auto it = _byTarget.find(target);
+    return it == _byTarget.end() ? nullptr : &it->second;
+}
+
 void ActionManager::removeAction(Action* action) {
-    for (auto& r : _running) {
-        if (!r.removed && r.action.get() == action) {
-            forget(r);
-            return;
-        }
+    auto it = _byAction.find(action);
+    if (it != _byAction.end()) {
+        forget(*it->second);
     }
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-    for (auto& r : _running) {
-        if (!r.removed && r.target == target && r.action->getTag() == tag) {
-            forget(r);
-            return;
+    if (const auto* actions = actionsOf(target)) {
+        for (Running* r : *actions) {
+            if (r->action->getTag() == tag) {
+                forget(*r);
+                return;
+            }
         }
     }
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    if (!_countByTarget.count(target)) {
-        _pausedTargets.erase(target);
-        return;
-    }
-    for (auto& r : _running) {
-        if (!r.removed && r.target == target) {
-            forget(r);
+    // A copy: stopping an action may remove or add others of the same target.
+    if (const auto* actions = actionsOf(target)) {
+        const std::vector<Running*> copy = *actions;
+        for (Running* r : copy) {
+            forget(*r);
         }
     }
     _pausedTargets.erase(target);
 }
 
 void ActionManager::removeAllActions() {
-    for (auto& r : _running) {
-        forget(r);
+    for (size_t i = 0; i < _running.size(); ++i) {
+        forget(*_running[i]);
     }
     _pausedTargets.clear();
     if (!_updating) {
@@ -81,17 +91,19 @@ void ActionManager::removeAllActions() {
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    for (const auto& r : _running) {
-        if (!r.removed && r.target == target && r.action->getTag() == tag) {
-            return r.action.get();
+    if (const auto* actions = actionsOf(target)) {
+        for (const Running* r : *actions) {
+            if (r->action->getTag() == tag) {
+                return r->action.get();
+            }
         }
     }
     return nullptr;
 }
 
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    auto it = _countByTarget.find(target);
-    return it == _countByTarget.end() ? 0 : it->second;
+    const auto* actions = actionsOf(target);
+    return actions ? actions->size() : 0;
 }
 
 void ActionManager::pauseTarget(Node* target) {
@@ -107,18 +119,19 @@ void ActionManager::update(float dt) {
     const size_t count = _running.size();
     for (size_t i = 0; i < count; ++i) {
         // Index access: actions may add actions (push_back) while stepping.
-        if (_running[i].removed || _pausedTargets.count(_running[i].target)) {
+        Running& running = *_running[i];
+        if (running.removed || _pausedTargets.count(running.target)) {
             continue;
         }
-        RefPtr<Action> action = _running[i].action;
+        RefPtr<Action> action = running.action;
         action->step(dt);
-        if (!_running[i].removed && action->isDone()) {
-            forget(_running[i]);
+        if (!running.removed && action->isDone()) {
+            forget(running);
         }
     }
     _updating = false;
     if (_needsCompaction) {
-        std::erase_if(_running, [](const Running& r) { return r.removed; });
+        std::erase_if(_running, [](const std::unique_ptr<Running>& r) { return r->removed; });
         _needsCompaction = false;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -12,7 +13,9 @@ class Action;
 class Node;
 
 // Runs the actions of every node. Actions added during a step first run in the next step.
-// Several actions may run on one node at once, in the order they were added.
+// Several actions may run on one node at once, in the order they were added. Running actions
+// are indexed by target and by action, so finding or removing a node's actions costs the
+// number of that node's actions, not of every running action.
 class ActionManager {
   public:
     ActionManager();
@@ -39,9 +42,13 @@ class ActionManager {
         bool removed = false;
     };
     void forget(Running& running);
+    const std::vector<Running*>* actionsOf(const Node* target) const;
 
-    std::vector<Running> _running;
-    std::unordered_map<const Node*, size_t> _countByTarget;
+    // Every running action in the order added; entries are stable while removed ones wait
+    // for the compaction at the end of a step.
+    std::vector<std::unique_ptr<Running>> _running;
+    std::unordered_map<const Node*, std::vector<Running*>> _byTarget;
+    std::unordered_map<const Action*, Running*> _byAction;
     std::unordered_set<const Node*> _pausedTargets;
     bool _updating = false;
     bool _needsCompaction = false;

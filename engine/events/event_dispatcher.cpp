@@ -53,22 +53,26 @@ EventListenerCustom* EventDispatcher::addCustomEventListener(
     return listener;
 }
 
+void EventDispatcher::unregister(EventListener* listener) {
+    listener->_registered = false;
+    listener->_node = nullptr;
+    std::erase_if(_touchClaims, [listener](const TouchClaim& c) { return c.listener == listener; });
+}
+
 void EventDispatcher::removeEventListener(EventListener* listener) {
     auto it = std::find(_listeners.begin(), _listeners.end(), listener);
     if (it != _listeners.end()) {
-        (*it)->_registered = false;
-        (*it)->_node = nullptr;
+        unregister(it->get());
         _listeners.erase(it);
     }
 }
 
 void EventDispatcher::removeEventListenersForTarget(const Node* node) {
-    std::erase_if(_listeners, [node](const RefPtr<EventListener>& l) {
+    std::erase_if(_listeners, [this, node](const RefPtr<EventListener>& l) {
         if (l->_node != node) {
             return false;
         }
-        l->_registered = false;
-        l->_node = nullptr;
+        unregister(l.get());
         return true;
     });
 }
@@ -79,29 +83,42 @@ void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
             static_cast<EventListenerCustom*>(l.get())->_eventName != eventName) {
             return false;
         }
-        l->_registered = false;
-        l->_node = nullptr;
+        unregister(l.get());
         return true;
     });
 }
 
 void EventDispatcher::removeEventListenersForType(EventListener::Type type) {
-    std::erase_if(_listeners, [type](const RefPtr<EventListener>& l) {
+    std::erase_if(_listeners, [this, type](const RefPtr<EventListener>& l) {
         if (l->getType() != type) {
             return false;
         }
-        l->_registered = false;
-        l->_node = nullptr;
+        unregister(l.get());
         return true;
     });
 }
 
 void EventDispatcher::removeAllEventListeners() {
     for (auto& l : _listeners) {
-        l->_registered = false;
-        l->_node = nullptr;
+        unregister(l.get());
     }
     _listeners.clear();
+}
+
+void EventDispatcher::forgetTouchClaims(const Node* node) {
+    std::erase_if(_touchClaims, [node](const TouchClaim& c) { return c.listener->_node == node; });
+}
+
+bool EventDispatcher::holdsClaim(int touchId, const EventListener* listener) const {
+    return std::any_of(_touchClaims.begin(), _touchClaims.end(), [&](const TouchClaim& c) {
+        return c.touchId == touchId && c.listener == listener;
+    });
+}
+
+void EventDispatcher::dropClaim(int touchId, const EventListener* listener) {
+    std::erase_if(_touchClaims, [&](const TouchClaim& c) {
+        return c.touchId == touchId && c.listener == listener;
+    });
 }
 
 bool EventDispatcher::hasEventListener(const EventListener* listener) const {
@@ -225,6 +242,11 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
 
     auto oneByOne = ordered(EventListener::Type::TOUCH_ONE_BY_ONE, nullptr);
     for (Touch* touch : event->getTouches()) {
+        const int id = touch->getId();
+        if (code == Code::BEGAN) {
+            // The same id beginning again: whoever held the old touch has lost it.
+            std::erase_if(_touchClaims, [id](const TouchClaim& c) { return c.touchId == id; });
+        }
         bool swallowed = false;
         for (auto& l : oneByOne) {
             if (!isActive(l.get()) || event->isStopped()) {
@@ -238,17 +260,17 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
                     auto began = tl->onTouchBegan;
                     claimed = began(touch, event);
                     if (claimed && tl->_registered) {
-                        tl->_claimedTouchIds.insert(touch->getId());
+                        _touchClaims.push_back({id, tl});
                     }
                 }
-            } else if (tl->_claimedTouchIds.count(touch->getId())) {
+            } else if (holdsClaim(id, tl)) {
                 claimed = true;
                 std::function<void(Touch*, Event*)> handler = code == Code::MOVED ? tl->onTouchMoved
                                                               : code == Code::ENDED
                                                                   ? tl->onTouchEnded
                                                                   : tl->onTouchCancelled;
                 if (code != Code::MOVED) {
-                    tl->_claimedTouchIds.erase(touch->getId());
+                    dropClaim(id, tl);
                 }
                 if (handler) {
                     handler(touch, event);

@@ -18,6 +18,10 @@ class Node;
 // priorities above 0. Listeners of nodes that are off stage or paused are skipped. Listeners
 // may be added or removed during a dispatch: removal takes effect at once, additions see the
 // next event.
+//
+// A touch claimed by a one-by-one listener is forgotten when the listener is removed, when its
+// node leaves the stage or is paused, and when a touch with the same id begins again: a later
+// touch never ends on a listener that claimed an earlier one.
 class EventDispatcher {
   public:
     EventDispatcher();
@@ -35,6 +39,8 @@ class EventDispatcher {
     void removeEventListenersForType(EventListener::Type type);
     void removeAllEventListeners();
     bool hasEventListener(const EventListener* listener) const;
+    // Forgets the touches claimed by the listeners of `node` (it left the stage or was paused).
+    void forgetTouchClaims(const Node* node);
     size_t getListenerCount() const { return _listeners.size(); }
 
     void dispatchEvent(Event* event);
@@ -51,8 +57,19 @@ class EventDispatcher {
                                                const std::string* customName) const;
     void dispatchTouchEvent(EventTouch* event);
     static bool isActive(const EventListener* listener);
+    // Marks a listener taken out of the list as unregistered and drops its touch claims.
+    void unregister(EventListener* listener);
+    bool holdsClaim(int touchId, const EventListener* listener) const;
+    void dropClaim(int touchId, const EventListener* listener);
+
+    // A touch claimed by a one-by-one listener, which gets the touch's later phases.
+    struct TouchClaim {
+        int touchId;
+        const EventListener* listener;
+    };
 
     std::vector<RefPtr<EventListener>> _listeners;
+    std::vector<TouchClaim> _touchClaims;
     uint64_t _nextOrder = 1;
     bool _enabled = true;
 };

@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/base/ref.h"
@@ -57,7 +56,6 @@ class EventListenerTouchOneByOne : public EventListener {
     friend class EventDispatcher;
     EventListenerTouchOneByOne() : EventListener(Type::TOUCH_ONE_BY_ONE) {}
     bool _swallowTouches = false;
-    std::unordered_set<int> _claimedTouchIds;
 };
 
 // Every touch of an event at once (for pinches).

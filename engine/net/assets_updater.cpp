@@ -23,7 +23,7 @@ namespace engine {
 namespace {
 
 // A compressed asset may not grow beyond this when decompressed.
-constexpr size_t kMaxDecompressedSize = 64 << 20;
+constexpr size_t kMaxDecompressedSize = AssetsUpdater::kMaxAssetSize;
 constexpr size_t kMaxAssetPathLength = 1024;
 
 uint64_t gNextUpdaterId = 1;
@@ -354,6 +354,7 @@ HttpRequest* AssetsUpdater::send(const std::string& url,
     auto* request = HttpRequest::create();
     request->setUrl(url);
     request->setRequestType(HttpRequest::Type::GET);
+    request->setMaxResponseSize(kMaxAssetSize);
     request->setResponseCallback(
         [this, handle = std::move(handle)](HttpClient*, HttpResponse* response) {
             RefPtr<AssetsUpdater> keep(this);

@@ -80,6 +80,8 @@ class AssetsUpdater : public Ref {
     static constexpr const char* kStoredManifestName = "project.manifest";
     // Downloads under way at once.
     static constexpr size_t kParallelDownloads = 4;
+    // The body cap of the updater's downloads, above the HTTP client's default.
+    static constexpr size_t kMaxAssetSize = 64u << 20;
 
     // The storage path is a directory (a separator is added when missing).
     static AssetsUpdater* create(const std::string& manifestPath, const std::string& storagePath);

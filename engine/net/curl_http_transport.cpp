@@ -26,12 +26,6 @@ bool startsWithNoCase(const std::string& text, const char* prefix) {
     return true;
 }
 
-size_t appendBody(char* data, size_t size, size_t count, void* target) {
-    auto* body = static_cast<std::vector<char>*>(target);
-    body->insert(body->end(), data, data + size * count);
-    return size * count;
-}
-
 size_t appendHeader(char* data, size_t size, size_t count, void* target) {
     std::string line(data, size * count);
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) {
@@ -52,6 +46,21 @@ struct CurlHttpTransport::Transfer {
     curl_slist* headers = nullptr;
     HttpTransportResult result;
     char error[CURL_ERROR_SIZE] = {};
+    // The body went past the request's cap; libcurl was told to stop.
+    bool tooLarge = false;
+
+    // libcurl hands over the body decoded, so the cap counts what is kept in memory.
+    static size_t appendBody(char* data, size_t size, size_t count, void* target) {
+        auto* transfer = static_cast<Transfer*>(target);
+        std::vector<char>& body = transfer->result.body;
+        const size_t bytes = size * count;
+        if (bytes > transfer->request.maxBodySize - body.size()) {
+            transfer->tooLarge = true;
+            return 0;  // anything but `bytes` aborts the transfer
+        }
+        body.insert(body.end(), data, data + bytes);
+        return bytes;
+    }
 
     ~Transfer() {
         if (easy) {
@@ -91,7 +100,7 @@ struct CurlHttpTransport::Transfer {
         curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, error);
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &result.body);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, appendHeader);
         curl_easy_setopt(easy, CURLOPT_HEADERDATA, &result.headers);
 
@@ -114,7 +123,9 @@ struct CurlHttpTransport::Transfer {
     void finish(CURLcode code) {
         long status = 0;
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-        if (code == CURLE_OK && status > 0) {
+        if (tooLarge) {
+            result = HttpTransportResult::tooLarge(request.maxBodySize);
+        } else if (code == CURLE_OK && status > 0) {
             result.status = status;
         } else {
             result.status = -1;

@@ -2,9 +2,11 @@
 
 #include <utility>
 
+#include "engine/net/callback_guard.h"
 #include "engine/net/curl_http_transport.h"
 #include "engine/net/http_response.h"
 #include "engine/runtime/director.h"
+#include "engine/runtime/main_thread_queue.h"
 #include "engine/runtime/scheduler.h"
 
 namespace engine {
@@ -69,28 +71,31 @@ void HttpClient::send(HttpRequest* request) {
         .connectTimeout = _connectTimeout,
         .totalTimeout = _totalTimeout,
         .caFile = _caFile,
+        .maxBodySize =
+            request->getMaxResponseSize() ? request->getMaxResponseSize() : _maxResponseSize,
     };
-    Scheduler* scheduler = Director::getInstance()->getScheduler();
-    _transport->start(std::move(sent),
-                      [scheduler, mailbox = _mailbox, id](HttpTransportResult result) {
-                          postReply(scheduler, mailbox, id, std::move(result));
-                      });
+    _transport->start(
+        std::move(sent),
+        [queue = Director::getInstance()->getScheduler()->getMainThreadQueue(), mailbox = _mailbox,
+         id](HttpTransportResult result) { postReply(queue, mailbox, id, std::move(result)); });
 }
 
 void HttpClient::answerLater(uint64_t id, HttpTransportResult result) {
-    postReply(Director::getInstance()->getScheduler(), _mailbox, id, std::move(result));
+    postReply(Director::getInstance()->getScheduler()->getMainThreadQueue(), _mailbox, id,
+              std::move(result));
 }
 
-void HttpClient::postReply(Scheduler* scheduler, std::shared_ptr<Mailbox> mailbox, uint64_t id,
+void HttpClient::postReply(const std::shared_ptr<MainThreadQueue>& queue,
+                           std::shared_ptr<Mailbox> mailbox, uint64_t id,
                            HttpTransportResult result) {
-    scheduler->performOnMainThread([mailbox = std::move(mailbox), id, result = std::move(result)] {
+    queue->post([mailbox = std::move(mailbox), id, result = std::move(result)]() mutable {
         if (mailbox->client) {
-            mailbox->client->deliver(id, result);
+            mailbox->client->deliver(id, std::move(result));
         }
     });
 }
 
-void HttpClient::deliver(uint64_t id, const HttpTransportResult& result) {
+void HttpClient::deliver(uint64_t id, HttpTransportResult result) {
     auto found = _pending.find(id);
     if (found == _pending.end()) {
         return;
@@ -104,12 +109,12 @@ void HttpClient::deliver(uint64_t id, const HttpTransportResult& result) {
     RefPtr<HttpResponse> response = HttpResponse::create(request.get());
     response->setResponseCode(result.status);
     response->setSucceed(result.status >= 200 && result.status < 300);
-    response->setResponseData(result.body);
-    response->setResponseHeaders(result.headers);
-    response->setErrorBuffer(result.error);
+    response->setResponseData(std::move(result.body));
+    response->setResponseHeaders(std::move(result.headers));
+    response->setErrorBuffer(std::move(result.error));
     // A copy: the callback may clear or replace itself on the request.
     auto run = callback;
-    run(this, response.get());
+    runGuarded("HTTP reply", [&] { run(this, response.get()); });
 }
 
 }  // namespace engine

@@ -18,8 +18,12 @@ namespace engine {
 // HTTP answer came.
 //
 // The transport is libcurl unless a test sets another. Time-outs: 10 s to connect and 30 s
-// for the whole exchange by default. Destroy the client before the director.
-class Scheduler;
+// for the whole exchange by default. A reply body is capped (after decoding): past the cap the
+// transport stops receiving and the request fails with -1.
+//
+// The client and the director may be destroyed in either order: replies reach the main thread
+// through the scheduler's queue handle, which drops them once the director is gone.
+class MainThreadQueue;
 
 class HttpClient {
   public:
@@ -43,6 +47,9 @@ class HttpClient {
     // Extra trusted certificates (PEM file) beside the system's; verification stays on.
     void setSslCaFilename(const std::string& path) { _caFile = path; }
     const std::string& getSslCaFilename() const { return _caFile; }
+    // The body cap for requests that set none of their own.
+    void setMaxResponseSize(size_t bytes) { _maxResponseSize = bytes; }
+    size_t getMaxResponseSize() const { return _maxResponseSize; }
 
     // Requests sent and not yet answered.
     size_t getPendingCount() const { return _pending.size(); }
@@ -52,9 +59,10 @@ class HttpClient {
 
     HttpClient();
     ~HttpClient();
-    void deliver(uint64_t id, const HttpTransportResult& result);
+    void deliver(uint64_t id, HttpTransportResult result);
     // Queues a reply for the start of the next frame; thread-safe.
-    static void postReply(Scheduler* scheduler, std::shared_ptr<Mailbox> mailbox, uint64_t id,
+    static void postReply(const std::shared_ptr<MainThreadQueue>& queue,
+                          std::shared_ptr<Mailbox> mailbox, uint64_t id,
                           HttpTransportResult result);
     void answerLater(uint64_t id, HttpTransportResult result);
 
@@ -65,6 +73,7 @@ class HttpClient {
     std::chrono::milliseconds _connectTimeout = kDefaultConnectTimeout;
     std::chrono::milliseconds _totalTimeout = kDefaultTotalTimeout;
     std::string _caFile;
+    size_t _maxResponseSize = kDefaultMaxHttpBodySize;
 };
 
 }  // namespace engine

@@ -32,6 +32,9 @@ class HttpRequest : public Ref {
     // Header lines, sent exactly as given ("Name: value").
     void setHeaders(std::vector<std::string> headers) { _headers = std::move(headers); }
     const std::vector<std::string>& getHeaders() const { return _headers; }
+    // The most reply body bytes to accept (after decoding); 0 for the client's default.
+    void setMaxResponseSize(size_t bytes) { _maxResponseSize = bytes; }
+    size_t getMaxResponseSize() const { return _maxResponseSize; }
     void setTag(const std::string& tag) { _tag = tag; }
     const std::string& getTag() const { return _tag; }
     // Not owned; travels with the request back to the callback.
@@ -51,6 +54,7 @@ class HttpRequest : public Ref {
     std::string _url;
     std::vector<char> _data;
     std::vector<std::string> _headers;
+    size_t _maxResponseSize = 0;
     std::string _tag;
     void* _userData = nullptr;
     ResponseCallback _callback;

@@ -11,6 +11,9 @@
 
 namespace engine {
 
+// The body cap of a request that sets none.
+inline constexpr size_t kDefaultMaxHttpBodySize = 16u << 20;
+
 // A request as the transport sees it: a copy of what the HttpRequest held when it was sent,
 // free of Refs so it may cross threads.
 struct HttpTransportRequest {
@@ -23,6 +26,8 @@ struct HttpTransportRequest {
     std::chrono::milliseconds totalTimeout{0};
     // Extra trusted certificates (PEM file), beside the system's; empty for none.
     std::string caFile;
+    // The most body bytes (after decoding) to receive; past it the request fails.
+    size_t maxBodySize = kDefaultMaxHttpBodySize;
 };
 
 struct HttpTransportResult {
@@ -36,6 +41,10 @@ struct HttpTransportResult {
         HttpTransportResult result;
         result.error = std::move(error);
         return result;
+    }
+    // The failure of a reply whose body went past the request's cap.
+    static HttpTransportResult tooLarge(size_t maxBodySize) {
+        return noAnswer("reply larger than " + std::to_string(maxBodySize) + " bytes");
     }
 };
 

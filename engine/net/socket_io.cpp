@@ -1,16 +1,29 @@
 #include "engine/net/socket_io.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 #include <utility>
 
+#include "engine/net/callback_guard.h"
 #include "engine/net/socket_io_web_socket_transport.h"
 #include "engine/runtime/director.h"
+#include "engine/runtime/main_thread_queue.h"
 #include "engine/runtime/scheduler.h"
 
 namespace engine {
 
 namespace {
 SocketIO* gSocketIO = nullptr;
+
+// Names the protocol keeps for the client's own life-cycle; a server event named so is not
+// delivered, so that it cannot pass for the client's own "connect" or "disconnect".
+constexpr std::array<std::string_view, 6> kReservedEvents = {
+    "connect", "connect_error", "disconnect", "disconnecting", "newListener", "removeListener"};
+
+bool isReservedEvent(std::string_view name) {
+    return std::find(kReservedEvents.begin(), kReservedEvents.end(), name) != kReservedEvents.end();
+}
 }  // namespace
 
 SocketIODelegate::~SocketIODelegate() {
@@ -27,16 +40,16 @@ struct SocketIOClient::Relay : SocketIOSessionListener {
         SocketIOClient* client = nullptr;
     };
 
-    Relay(Scheduler* scheduler, SocketIOClient* client)
-        : scheduler(scheduler), mailbox(std::make_shared<Mailbox>()) {
+    Relay(std::shared_ptr<MainThreadQueue> queue, SocketIOClient* client)
+        : queue(std::move(queue)), mailbox(std::make_shared<Mailbox>()) {
         mailbox->client = client;
     }
 
     template <class Work>
     void post(Work work) {
-        scheduler->performOnMainThread([mailbox = mailbox, work = std::move(work)] {
+        queue->post([mailbox = mailbox, work = std::move(work)] {
             if (mailbox->client) {
-                work(mailbox->client);
+                runGuarded("socket", [&] { work(mailbox->client); });
             }
         });
     }
@@ -62,7 +75,8 @@ struct SocketIOClient::Relay : SocketIOSessionListener {
         post([error = std::move(error)](SocketIOClient* client) { client->handleFailed(error); });
     }
 
-    Scheduler* scheduler;
+    // Outlives the director safely: posts after it is gone are dropped.
+    std::shared_ptr<MainThreadQueue> queue;
     // Written on the main thread only; the posted work reads it there.
     std::shared_ptr<Mailbox> mailbox;
 };
@@ -86,7 +100,8 @@ void SocketIOClient::setDelegate(SocketIODelegate* delegate) {
 }
 
 void SocketIOClient::start(SocketIOTransport& transport) {
-    _relay = std::make_shared<Relay>(Director::getInstance()->getScheduler(), this);
+    _relay = std::make_shared<Relay>(Director::getInstance()->getScheduler()->getMainThreadQueue(),
+                                     this);
     _connection = transport.open(_uri, _relay);
 }
 
@@ -105,22 +120,30 @@ void SocketIOClient::emit(const std::string& event, const std::string& text) {
 }
 
 void SocketIOClient::disconnect() {
-    if (_state == State::CLOSED) {
-        return;
-    }
     finish();
 }
 
-void SocketIOClient::finish() {
+void SocketIOClient::stop() {
     _state = State::CLOSED;
     if (_relay) {
         _relay->mailbox->client = nullptr;
     }
     _connection.reset();
-    setDelegate(nullptr);
     _handlers.clear();
     if (gSocketIO) {
         gSocketIO->forget(this);
+    }
+}
+
+void SocketIOClient::finish() {
+    stop();
+    setDelegate(nullptr);
+}
+
+void SocketIOClient::tellDelegateFinished(const std::function<void(SocketIODelegate*)>& tell) {
+    if (SocketIODelegate* delegate = _delegate) {
+        setDelegate(nullptr);
+        tell(delegate);
     }
 }
 
@@ -153,6 +176,9 @@ void SocketIOClient::handleConnected() {
 }
 
 void SocketIOClient::handleEvent(const std::string& name, const std::string& payload) {
+    if (isReservedEvent(name)) {
+        return;
+    }
     RefPtr<SocketIOClient> keep(this);
     if (name == "message" && _delegate) {
         _delegate->onMessage(this, payload);
@@ -171,24 +197,20 @@ void SocketIOClient::handleDropped(const std::string& reason) {
 void SocketIOClient::handleClosed(const std::string& reason) {
     RefPtr<SocketIOClient> keep(this);
     const bool wasConnected = _state == State::CONNECTED;
-    SocketIODelegate* delegate = _delegate;
     EventHandler onDisconnect = _handlers.count("disconnect") ? _handlers["disconnect"] : nullptr;
-    finish();
+    // The delegate stays attached while the handler runs: if the handler disconnects or the
+    // delegate goes away meanwhile, it is detached and hears nothing more.
+    stop();
     if (wasConnected && onDisconnect) {
         onDisconnect(this, reason);
     }
-    if (delegate) {
-        delegate->onClose(this);
-    }
+    tellDelegateFinished([this](SocketIODelegate* delegate) { delegate->onClose(this); });
 }
 
 void SocketIOClient::handleFailed(const std::string& error) {
     RefPtr<SocketIOClient> keep(this);
-    SocketIODelegate* delegate = _delegate;
-    finish();
-    if (delegate) {
-        delegate->onError(this, error);
-    }
+    stop();
+    tellDelegateFinished([&](SocketIODelegate* delegate) { delegate->onError(this, error); });
 }
 
 SocketIO* SocketIO::getInstance() {

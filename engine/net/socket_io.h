@@ -15,7 +15,8 @@ namespace engine {
 class SocketIOClient;
 
 // Receives a client's connection news on the main thread. A client whose delegate is destroyed
-// is disconnected, so a delegate that goes away is never called.
+// is disconnected, and a client never calls a delegate it was detached from (by disconnect,
+// by another delegate taking the client over, or by the delegate's destruction).
 class SocketIODelegate {
   public:
     SocketIODelegate() = default;
@@ -46,7 +47,10 @@ class SocketIODelegate {
 // Handlers bound with on() get (client, text), where text is the JSON text of the event's
 // first argument: an object as its JSON text, a string as a quoted JSON string, nothing as an
 // empty text. Besides the server's events, "connect" runs after the delegate's onConnect, and
-// "disconnect" (with the reason) when the session is lost or ended.
+// "disconnect" (with the reason) when the session is lost or ended. Server events with a name
+// the protocol reserves ("connect", "connect_error", "disconnect", "disconnecting",
+// "newListener", "removeListener") are dropped. An exception that escapes a callback is logged
+// and the game goes on.
 //
 // A lost session is reconnected by the transport ("disconnect", later "connect" again). When
 // the server ends the session the client reports "disconnect" and onClose; when no session
@@ -84,8 +88,12 @@ class SocketIOClient : public Ref {
     void handleClosed(const std::string& reason);
     void handleFailed(const std::string& error);
     void runHandler(const std::string& event, const std::string& text);
-    // No more callbacks; the client leaves the open list.
+    // No more handlers or session reports; the client leaves the open list. The delegate stays.
+    void stop();
+    // stop(), and the delegate is detached.
     void finish();
+    // Detaches the delegate, if one is still attached, and then tells it the client finished.
+    void tellDelegateFinished(const std::function<void(SocketIODelegate*)>& tell);
 
     std::string _uri;
     SocketIODelegate* _delegate = nullptr;
@@ -95,8 +103,9 @@ class SocketIOClient : public Ref {
     std::unique_ptr<SocketIOConnection> _connection;
 };
 
-// Opens Socket.IO clients over a websocket (or a test's transport). Main thread only. Destroy
-// it before the director.
+// Opens Socket.IO clients over a websocket (or a test's transport). Main thread only. It may be
+// destroyed before or after the director: session reports reach the main thread through the
+// scheduler's queue handle, which drops them once the director is gone.
 class SocketIO {
   public:
     static SocketIO* getInstance();

@@ -32,7 +32,10 @@ struct Scheduler::Timer {
 };
 
 Scheduler::Scheduler() = default;
-Scheduler::~Scheduler() = default;
+
+Scheduler::~Scheduler() {
+    _mainThreadQueue->close();
+}
 
 void Scheduler::scheduleUpdate(const void* target, int priority, bool paused, Callback update) {
     unscheduleUpdate(target);
@@ -144,22 +147,6 @@ void Scheduler::resumeTarget(const void* target) {
 
 bool Scheduler::isTargetPaused(const void* target) const {
     return _pausedTargets.count(target) > 0;
-}
-
-void Scheduler::performOnMainThread(std::function<void()> work) {
-    std::lock_guard lock(_queueMutex);
-    _mainThreadQueue.push_back(std::move(work));
-}
-
-void Scheduler::runMainThreadQueue() {
-    std::deque<std::function<void()>> work;
-    {
-        std::lock_guard lock(_queueMutex);
-        work.swap(_mainThreadQueue);
-    }
-    for (auto& job : work) {
-        job();
-    }
 }
 
 void Scheduler::compact() {

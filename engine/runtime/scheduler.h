@@ -2,14 +2,15 @@
 
 #include <climits>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
+
+#include "engine/runtime/main_thread_queue.h"
 
 namespace engine {
 
@@ -62,9 +63,14 @@ class Scheduler {
     float getTimeScale() const { return _timeScale; }
 
     // Thread-safe: queues work for the start of the next frame.
-    void performOnMainThread(std::function<void()> work);
+    void performOnMainThread(std::function<void()> work) {
+        _mainThreadQueue->post(std::move(work));
+    }
     // Runs the work queued so far (work queued while running waits for the next frame).
-    void runMainThreadQueue();
+    void runMainThreadQueue() { _mainThreadQueue->run(); }
+    // The queue as worker threads hold it: it stays valid after the scheduler is gone, and
+    // work posted then is dropped.
+    const std::shared_ptr<MainThreadQueue>& getMainThreadQueue() const { return _mainThreadQueue; }
 
     // One frame of updates then timers with an already scaled dt.
     void update(float dt);
@@ -85,8 +91,7 @@ class Scheduler {
     bool _updatesUnsorted = false;
     float _timeScale = 1.0f;
 
-    std::mutex _queueMutex;
-    std::deque<std::function<void()>> _mainThreadQueue;
+    std::shared_ptr<MainThreadQueue> _mainThreadQueue = std::make_shared<MainThreadQueue>();
 };
 
 }  // namespace engine

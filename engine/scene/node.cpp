@@ -467,6 +467,8 @@ void Node::pause() {
         getScheduler()->pauseTarget(this);
     }
     getActionManager()->pauseTarget(this);
+    // A touch held by this node's listeners must not end as a click once it is back.
+    getEventDispatcher()->forgetTouchClaims(this);
 }
 
 void Node::resume() {

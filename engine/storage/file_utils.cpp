@@ -239,8 +239,11 @@ bool FileUtils::writeBytes(const char* bytes, size_t size, const std::string& fu
         return false;
     }
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string pattern = (dir / ("." + target.filename().string() + std::string(kTemporaryMark) +
-                                  std::string(kTemporaryLetters, 'X')))
+    // Appended rather than joined with +, which trips a false -Wrestrict in release builds.
+    std::string pattern = (dir / std::string(".")
+                                     .append(target.filename().string())
+                                     .append(kTemporaryMark)
+                                     .append(kTemporaryLetters, 'X'))
                               .string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {

@@ -59,15 +59,11 @@ Vec2 TableView::cellOrigin(long idx) const {
 }
 
 void TableView::reloadData() {
-    for (auto& [idx, cell] : _used) {
-        if (_delegate) {
-            _delegate->tableCellWillRecycle(this, cell.get());
-        }
-        cell->reset();
-        _freed.push_back(cell);
-        getInnerContainer()->removeChild(cell.get(), false);
+    ++_reloads;
+    // One cell at a time: the delegate may reload again from tableCellWillRecycle.
+    while (!_used.empty()) {
+        recycle(_used.begin()->first);
     }
-    _used.clear();
     _touchedCell.reset();
     computePositions();
     const float total = _starts.back();
@@ -140,7 +136,9 @@ std::vector<long> TableView::getVisibleIndices() const {
 }
 
 void TableView::showCell(long idx) {
-    if (!_dataSource || _used.count(idx)) {
+    // The index may be stale: a delegate call may have reloaded fewer rows meanwhile.
+    if (!_dataSource || _used.count(idx) || idx < 0 ||
+        idx >= static_cast<long>(_starts.size()) - 1) {
         return;
     }
     RefPtr<TableViewCell> cell = _dataSource->tableCellAtIndex(this, idx);
@@ -186,8 +184,12 @@ void TableView::refreshVisibleCells() {
             gone.push_back(idx);
         }
     }
+    const uint64_t reloads = _reloads;
     for (long idx : gone) {
         recycle(idx);
+        if (_reloads != reloads) {
+            return;  // the delegate reloaded, which showed the new cells
+        }
     }
     for (long idx : visible) {
         showCell(idx);

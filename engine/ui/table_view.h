@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -47,6 +48,7 @@ class TableViewDelegate {
     virtual void tableCellTouched(TableView* table, TableViewCell* cell) = 0;
     virtual void tableCellHighlight(TableView*, TableViewCell*) {}
     virtual void tableCellUnhighlight(TableView*, TableViewCell*) {}
+    // May change the data and call reloadData.
     virtual void tableCellWillRecycle(TableView*, TableViewCell*) {}
     virtual void scrollViewDidScroll(TableView*) {}
     virtual void scrollViewDidZoom(TableView*) {}
@@ -119,6 +121,8 @@ class TableView : public ScrollView {
     std::map<long, RefPtr<TableViewCell>> _used;
     std::vector<RefPtr<TableViewCell>> _freed;
     RefPtr<TableViewCell> _touchedCell;
+    // Counts reloads, so that work begun before a nested reload stops.
+    uint64_t _reloads = 0;
     bool _touchMoved = false;
     Vec2 _touchBegan;
 };

@@ -281,22 +281,34 @@ bool InventorySystem::upgradableItemAvailable() const {
 }
 
 void InventorySystem::oneSecondUpdate() {
+    // By id, looked up each time: the message and the event may purge, reload or add records.
+    std::vector<int> ids;
+    ids.reserve(_records.size());
     for (const auto& [id, record] : _records) {
-        const RepairState state = record->computeRepairState();
-        if (record->getStoredRepairState() == RepairState::Repairing &&
-            state == RepairState::Ready) {
-            if (const RoosterShopItem* owned = record->getOwnedItem()) {
-                record->setRemainingUses(owned->getMaxUses());
-            }
-            if (const ShopItemBase* base = shop()->getItemById(record->getItemId())) {
-                RequestHooks::get().showMessage(GameHelpers::formatLocalized(
-                    GameHelpers::getLocalString(kRepairedText), base->getName()));
-            }
-            UserSystem::getInstance()->inventoryChanged = true;
-            engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(
-                kChangedEvent);
+        ids.push_back(id);
+    }
+    for (int id : ids) {
+        const auto found = _records.find(id);
+        if (found == _records.end()) {
+            continue;
         }
-        record->setStoredRepairState(state);
+        InventoryItemData& record = *found->second;
+        const RepairState state = record.computeRepairState();
+        const bool repaired =
+            record.getStoredRepairState() == RepairState::Repairing && state == RepairState::Ready;
+        record.setStoredRepairState(state);
+        if (!repaired) {
+            continue;
+        }
+        if (const RoosterShopItem* owned = record.getOwnedItem()) {
+            record.setRemainingUses(owned->getMaxUses());
+        }
+        UserSystem::getInstance()->inventoryChanged = true;
+        if (const ShopItemBase* base = shop()->getItemById(record.getItemId())) {
+            RequestHooks::get().showMessage(GameHelpers::formatLocalized(
+                GameHelpers::getLocalString(kRepairedText), base->getName()));
+        }
+        engine::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(kChangedEvent);
     }
 }
 

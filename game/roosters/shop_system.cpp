@@ -1,8 +1,6 @@
 #include "game/roosters/shop_system.h"
 
 #include <openssl/evp.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include <algorithm>
 #include <optional>
@@ -65,17 +63,6 @@ std::string md5Hex(const std::string& text) {
         hex += kHex[digest[i] & 0x0f];
     }
     return hex;
-}
-
-// None when the writer refuses a value (a number that parsed to infinity): it stops there, and
-// the cut text must not be cached.
-std::optional<std::string> compactJson(const Json& value) {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    if (!value.Accept(writer)) {
-        return std::nullopt;
-    }
-    return std::string(buffer.GetString(), buffer.GetSize());
 }
 
 engine::Scheduler* scheduler() {
@@ -182,7 +169,7 @@ void ShopSystem::updateCachedItems(const Json& reply) {
 }
 
 void ShopSystem::cacheItems(const Json& reply) {
-    const std::optional<std::string> serialised = compactJson(reply);
+    const std::optional<std::string> serialised = ParserHelper::compactText(reply);
     auto* store = engine::KeyValueStore::getInstance();
     if (!serialised || !GameHelpers::writeToFileInPath(cachePath(), *serialised)) {
         store->setStringForKey(kVersionKey, kNoVersion);

@@ -44,12 +44,13 @@ RequestLogTransport::RequestLogTransport(std::unique_ptr<engine::HttpTransport> 
     : _inner(std::move(inner)), _print(std::move(print)) {}
 
 void RequestLogTransport::start(engine::HttpTransportRequest request, Done done) {
-    engine::Scheduler* scheduler = engine::Director::getInstance()->getScheduler();
+    // The queue handle, not the scheduler: the reply may come after the director is gone.
+    auto queue = engine::Director::getInstance()->getScheduler()->getMainThreadQueue();
     std::string label = requestLabel(request.url);
-    _inner->start(std::move(request), [scheduler, label = std::move(label), print = _print,
+    _inner->start(std::move(request), [queue, label = std::move(label), print = _print,
                                        done = std::move(done)](engine::HttpTransportResult result) {
         std::string line = "request " + label + ": " + outcome(result);
-        scheduler->performOnMainThread([print, line = std::move(line)] { print(line); });
+        queue->post([print, line = std::move(line)] { print(line); });
         done(std::move(result));
     });
 }

@@ -1,6 +1,8 @@
 // Touch, key and custom event dispatch order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -85,6 +87,68 @@ TEST_F(EventsTest, UnclaimedTouchGetsNoEnd) {
     dispatcher()->addEventListenerWithSceneGraphPriority(l, screen);
     input.tap(Vec2(1, 1));
     EXPECT_EQ(ended, 0);
+}
+
+// A touch claimed by a listener whose node leaves the stage, is paused or loses the listener is
+// forgotten then, as it is when the same touch id begins again: no later touch with that id
+// ends on the old listener.
+TEST_F(EventsTest, ClaimsAreForgottenWhenTheClaimingListenerGoesAway) {
+    using Step = std::function<void(Node*, EventListenerTouchOneByOne*)>;
+    struct Case {
+        const char* what;
+        Step leave;
+        Step back;
+    };
+    const std::vector<Case> cases = {
+        {"scene pushed",
+         [this](Node*, auto*) {
+             director()->pushScene(engine::Scene::create());
+             frames.tick();
+         },
+         [this](Node*, auto*) {
+             director()->popScene();
+             frames.tick();
+         }},
+        {"node paused", [](Node* node, auto*) { node->pause(); },
+         [](Node* node, auto*) { node->resume(); }},
+        {"listener removed", [this](Node*, auto* l) { dispatcher()->removeEventListener(l); },
+         [this](Node* node, auto* l) {
+             dispatcher()->addEventListenerWithSceneGraphPriority(l, node);
+         }},
+        {"same id begins again", [this](Node*, auto*) { input.touchBegan(Vec2(300, 5)); },
+         [](Node*, auto*) {}},
+    };
+    for (const auto& c : cases) {
+        for (const bool upWhileAway : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (upWhileAway ? ", up while away" : ", up after"));
+            auto* screen = Layer::create();
+            scene->addChild(screen);
+            // Claims touches that begin left of x = 100, like a button there.
+            engine::RefPtr<EventListenerTouchOneByOne> l = EventListenerTouchOneByOne::create();
+            l->onTouchBegan = [this](Touch* touch, Event*) {
+                log.push_back("began");
+                return touch->getLocation().x < 100;
+            };
+            l->onTouchEnded = [this](Touch*, Event*) { log.push_back("ended"); };
+            dispatcher()->addEventListenerWithSceneGraphPriority(l.get(), screen);
+            log.clear();
+
+            input.touchBegan(Vec2(5, 5));
+            c.leave(screen, l.get());
+            if (upWhileAway) {
+                input.touchEnded(Vec2(5, 5));
+            }
+            c.back(screen, l.get());
+            if (!upWhileAway) {
+                input.touchEnded(Vec2(5, 5));
+            }
+            // A new touch with the same id, begun where the listener does not claim it.
+            input.touchBegan(Vec2(300, 5));
+            input.touchEnded(Vec2(5, 5));
+            EXPECT_EQ(std::count(log.begin(), log.end(), "ended"), 0);
+            screen->removeFromParent();
+        }
+    }
 }
 
 TEST_F(EventsTest, BackKeyReachesOnlyTheTopmostScreenThatStopsIt) {

@@ -2,7 +2,9 @@
 // the transport saw, and that nothing is delivered to a cleared callback or after shutdown.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/base/autorelease_pool.h"
@@ -20,6 +22,15 @@ using engine::HttpResponse;
 using engine::ScriptedHttpTransport;
 using Type = HttpRequest::Type;
 using Reply = ScriptedHttpTransport::Reply;
+
+// A transport whose replies the test hands over itself, from any thread.
+class HandOverTransport : public engine::HttpTransport {
+  public:
+    void start(engine::HttpTransportRequest, Done done) override {
+        pending.push_back(std::move(done));
+    }
+    std::vector<Done> pending;
+};
 
 struct Received {
     uint64_t frame;
@@ -221,6 +232,59 @@ TEST_F(HttpClientTest, CallbackMaySendAgainFromInsideItsReply) {
     frames(1);
     EXPECT_EQ(calls, 2);
     EXPECT_EQ(script->sent().size(), 2u);
+}
+
+TEST_F(HttpClientTest, ReplyBodyIsMovedIntoTheResponse) {
+    auto transport = std::make_unique<HandOverTransport>();
+    HandOverTransport* hand = transport.get();
+    HttpClient::getInstance()->setTransport(std::move(transport));
+    auto* request = HttpRequest::create();
+    request->setUrl("http://game.test/big");
+    const char* delivered = nullptr;
+    request->setResponseCallback([&delivered](HttpClient*, HttpResponse* response) {
+        delivered = response->getResponseData().data();
+    });
+    HttpClient::getInstance()->send(request);
+    std::vector<char> body(1 << 20, 'x');
+    const char* buffer = body.data();
+    engine::HttpTransportResult result;
+    result.status = 200;
+    result.body = std::move(body);
+    hand->pending.at(0)(std::move(result));
+    frames(1);
+    EXPECT_EQ(delivered, buffer) << "the body was copied on its way to the callback";
+}
+
+// The director may go first: a reply that comes after it is dropped, not posted to a freed
+// scheduler, and never reaches the next director's frames.
+TEST_F(HttpClientTest, ReplyAfterTheDirectorIsGoneIsDropped) {
+    auto transport = std::make_unique<HandOverTransport>();
+    HandOverTransport* hand = transport.get();
+    HttpClient::getInstance()->setTransport(std::move(transport));
+    send(Type::GET, "http://game.test/a");
+    engine::Director::destroyInstance();
+    std::thread worker([hand] { hand->pending.at(0)(engine::HttpTransportResult()); });
+    worker.join();
+    frames(2);
+    EXPECT_TRUE(received.empty());
+    HttpClient::destroyInstance();
+}
+
+TEST_F(HttpClientTest, ThrowingCallbackIsLoggedAndLaterRepliesStillArrive) {
+    script->reply(Type::GET, "http://game.test/a", Reply::of(200));
+    script->reply(Type::GET, "http://game.test/b", Reply::of(200, "two"));
+    auto* request = HttpRequest::create();
+    request->setUrl("http://game.test/a");
+    request->setResponseCallback(
+        [](HttpClient*, HttpResponse*) { throw std::runtime_error("reply handler broke"); });
+    HttpClient::getInstance()->send(request);
+    send(Type::GET, "http://game.test/b");
+    testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(frames(1));
+    const std::string log = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(received.size(), 1u);
+    EXPECT_EQ(received[0].body, "two");
+    EXPECT_NE(log.find("reply handler broke"), std::string::npos) << log;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,85 @@ TEST_F(SocketIOClientTest, OnReplacesAndNullUnbinds) {
     server->lastSession().deliver("other", "{}");
     frame();
     EXPECT_EQ(log, (Log{"delegate.connect", "second"}));
+}
+
+// A server may send any event name; the ones the protocol keeps for the client's own life-cycle
+// must not pass for it (a fake "disconnect" would drop the game's registration).
+TEST_F(SocketIOClientTest, ServerEventsWithReservedNamesAreNotDelivered) {
+    const std::vector<std::string> reserved = {"connect",       "connect_error", "disconnect",
+                                               "disconnecting", "newListener",   "removeListener"};
+    std::vector<std::string> events = reserved;
+    events.push_back("json");
+    SocketIOClient* client = connect(delegate, events);
+    server->lastSession().accept();
+    frame();
+    log.clear();
+    for (const auto& name : reserved) {
+        server->lastSession().deliver(name, R"("io server disconnect")");
+    }
+    server->lastSession().deliver("json", "{}");
+    frame();
+    EXPECT_EQ(log, (Log{"on.json {}"}));
+    EXPECT_TRUE(client->isConnected());
+}
+
+// When the server ends the session, the "disconnect" handler runs before the delegate hears
+// onClose; if the handler ends the client or its delegate, the delegate is not called after.
+TEST_F(SocketIOClientTest, DelegateDetachedInTheDisconnectHandlerHearsNoClose) {
+    struct Case {
+        const char* what;
+        std::function<void(SocketIOClient*, std::unique_ptr<RecordingDelegate>&)> inHandler;
+    };
+    const std::vector<Case> cases = {
+        {"client disconnected", [](SocketIOClient* client, auto&) { client->disconnect(); }},
+        {"delegate destroyed", [](SocketIOClient*, auto& owner) { owner.reset(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        log.clear();
+        auto owner = std::make_unique<RecordingDelegate>(log);
+        SocketIOClient* client = SocketIO::connect(kUri, *owner);
+        client->on("disconnect", [&](SocketIOClient* self, const std::string&) {
+            log.push_back("on.disconnect");
+            c.inHandler(self, owner);
+        });
+        server->lastSession().accept();
+        frame();
+        server->lastSession().serverDisconnect();
+        frame();
+        EXPECT_EQ(log, (Log{"delegate.connect", "on.disconnect"}));
+    }
+}
+
+TEST_F(SocketIOClientTest, ThrowingHandlerIsLoggedAndLaterEventsStillArrive) {
+    SocketIOClient* client = connect(delegate, {"json"});
+    client->on("broken", [](SocketIOClient*, const std::string&) {
+        throw std::runtime_error("socket handler broke");
+    });
+    server->lastSession().accept();
+    server->lastSession().deliver("broken", "{}");
+    server->lastSession().deliver("json", "{}");
+    testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(frame());
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(log, (Log{"delegate.connect", "on.json {}"}));
+    EXPECT_NE(err.find("socket handler broke"), std::string::npos) << err;
+}
+
+// SocketIO and the director may be destroyed in either order: what the session reports after
+// the director is gone is dropped.
+TEST_F(SocketIOClientTest, SessionReportsAfterTheDirectorIsGoneAreDropped) {
+    connect(delegate);
+    auto& session = server->lastSession();
+    session.accept();
+    frame();
+    log.clear();
+    engine::Director::destroyInstance();
+    session.deliver("json", "{}");
+    session.drop("transport close");
+    frame();
+    EXPECT_TRUE(log.empty()) << log.front();
+    SocketIO::destroyInstance();
 }
 
 }  // namespace

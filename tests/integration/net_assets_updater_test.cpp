@@ -76,8 +76,10 @@ class AssetsUpdaterTest : public ::testing::Test {
                            server.url("/assets/") + R"(","remoteManifestUrl":")" +
                            server.url("/project.manifest") + R"(","assets":{)";
         for (size_t i = 0; i < assets.size(); ++i) {
-            text += (i ? "," : "") + ("\"" + assets[i].first + R"(":{"md5":")" +
-                                      net_testing::md5Hex(assets[i].second) + "\"}");
+            text.append(i ? "," : "").append("\"").append(assets[i].first);
+            text.append(R"(":{"md5":")")
+                .append(net_testing::md5Hex(assets[i].second))
+                .append("\"}");
         }
         return text + "}}";
     }
@@ -265,6 +267,20 @@ TEST_F(AssetsUpdaterTest, PathsThatLeaveTheStorageAreRefused) {
     for (const auto& path : requests()) {
         EXPECT_TRUE(path == "/project.manifest" || path == "/assets/fine.txt") << path;
     }
+}
+
+// Downloads have their own cap, above the one for game replies.
+TEST_F(AssetsUpdaterTest, AssetsLargerThanTheReplyCapStillDownload) {
+    engine::HttpClient::getInstance()->setMaxResponseSize(1024);
+    const std::string big(8 * 1024, 'a');
+    const std::string remote = manifest("1.1.0", {{"big.bin", big}});
+    serve("/project.manifest", remote);
+    serve("/assets/big.bin", big);
+    makeUpdater(manifest("1.0.0", {}));
+    run();
+    EXPECT_EQ(codes(), (std::vector<Code>{Code::NEW_VERSION_FOUND, Code::ASSET_UPDATED,
+                                          Code::UPDATE_FINISHED}));
+    EXPECT_EQ(readFile(storage() + "big.bin"), big);
 }
 
 }  // namespace

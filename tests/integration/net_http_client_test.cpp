@@ -46,6 +46,19 @@ class CurlHttpTest : public ::testing::Test {
             res.status = std::stoi(req.matches[1]);
             res.set_content("body of " + std::string(req.matches[1]), "text/plain");
         });
+        routes.Get("/bomb", [](const httplib::Request&, httplib::Response& res) {
+            // 32 MiB of zeros in a body of a few kilobytes.
+            static const std::string bomb = net_testing::compress(std::string(32u << 20, '\0'), 31);
+            res.set_header("Content-Encoding", "gzip");
+            res.set_content(bomb, "application/json");
+        });
+        routes.Get(R"(/bytes/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content(std::string(std::stoul(req.matches[1]), 'b'), "text/plain");
+        });
+        routes.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+            std::this_thread::sleep_for(200ms);
+            res.set_content("late", "text/plain");
+        });
         routes.Get("/peer", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content(std::to_string(req.remote_port), "text/plain");
         });
@@ -69,8 +82,9 @@ class CurlHttpTest : public ::testing::Test {
 
     // Sends and waits (pumping frames) for the reply.
     std::optional<Seen> fetch(Type method, const std::string& url, const std::string& body = "",
-                              std::vector<std::string> headers = {}) {
+                              std::vector<std::string> headers = {}, size_t maxResponseSize = 0) {
         auto* request = HttpRequest::create();
+        request->setMaxResponseSize(maxResponseSize);
         request->setRequestType(method);
         request->setUrl(url);
         request->setHeaders(std::move(headers));
@@ -108,6 +122,50 @@ TEST_F(CurlHttpTest, CompressedBodiesArriveDecoded) {
         EXPECT_TRUE(succeed);
         EXPECT_EQ(reply, kText);
     }
+}
+
+// The cap counts decoded bytes as they arrive: a small gzip body that expands past it fails
+// with -1 instead of being decoded whole into memory.
+TEST_F(CurlHttpTest, RepliesPastTheirCapFailWhileArriving) {
+    constexpr size_t kCap = 1u << 20;
+    HttpClient::getInstance()->setMaxResponseSize(kCap);
+    const auto bytes = [](size_t count) { return "/bytes/" + std::to_string(count); };
+    const struct {
+        const char* what;
+        std::string path;
+        size_t requestCap;
+        long status;
+        size_t size;
+    } cases[] = {
+        {"gzip bomb", "/bomb", 0, -1, 0},
+        {"one byte over", bytes(kCap + 1), 0, -1, 0},
+        {"at the cap", bytes(kCap), 0, 200, kCap},
+        {"under the request's own larger cap", bytes(3 * kCap), 4 * kCap, 200, 3 * kCap},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fetch(Type::GET, server.url(c.path), "", {}, c.requestCap);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(reply.size(), c.size);
+        if (c.status < 0) {
+            EXPECT_NE(error.find("larger than"), std::string::npos) << error;
+        }
+    }
+}
+
+// The director may be destroyed before the client: a reply that comes after it is dropped.
+TEST_F(CurlHttpTest, DirectorMayGoFirstWhileARequestIsUnderWay) {
+    auto* request = HttpRequest::create();
+    request->setUrl(server.url("/slow"));
+    bool called = false;
+    request->setResponseCallback([&called](HttpClient*, HttpResponse*) { called = true; });
+    HttpClient::getInstance()->send(request);
+    engine::Director::getInstance()->mainLoop(1.0f / 60);
+    engine::Director::destroyInstance();
+    std::this_thread::sleep_for(600ms);  // the reply comes and the worker hands it over
+    net_testing::pumpFor(100ms);
+    EXPECT_FALSE(called);
+    HttpClient::destroyInstance();
 }
 
 TEST_F(CurlHttpTest, ErrorStatusesKeepTheirBodies) {

@@ -24,6 +24,7 @@
 #include "game/core/services/user_data_storage.h"
 #include "game/core/services/user_system.h"
 #include "game/roosters/rooster_services.h"
+#include "game/shop/shop_services.h"
 
 namespace Galdora {
 
@@ -52,6 +53,7 @@ void AppDelegate::installHooks() {
     ServiceHooks::get().createLoadingScene = [] { return LoadingScene::createScene(); };
     RoosterServices::installSessionHooks();
     MigrationSystem::install();
+    ShopServices::install();
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {

@@ -346,11 +346,17 @@ void BackgroundNode::socketConnect(SocketIOClient* client, const std::string&) {
 }
 
 void BackgroundNode::reconnectSocket() {
-    const std::string& playerId = UserSystem::getInstance()->playerIdText;
+    const UserSystem* user = UserSystem::getInstance();
     // An empty id would register nobody.
-    if (socketClient && !playerId.empty()) {
-        socketClient->emit("register_user", playerId);
+    if (!socketClient || user->playerIdText.empty()) {
+        return;
     }
+    // The session's token proves to the server that the registering player is this one.
+    rapidjson::Document registration(rapidjson::kObjectType);
+    addMember(registration, "playerId", textValue(user->playerIdText, registration), registration);
+    addMember(registration, "accessToken", textValue(user->accessToken, registration),
+              registration);
+    socketClient->emit("register_user", ParserHelper::compactText(registration).value_or(""));
 }
 
 void BackgroundNode::clanStatusChange() {
@@ -590,8 +596,8 @@ void BackgroundNode::sendRequestSuccedded(const std::string& apiName, const Json
         if (ShopItemBase* item = getPendingPurchaseItem()) {
             const auto* package = dynamic_cast<const PackageShopItem*>(item);
             if (package && package->getChestId() != 0) {
-                ChestSystem::getInstance()->openOfferChestImmediately(memberOrNull(reply, "data"),
-                                                                      package->getChestId());
+                ChestSystem::getInstance()->openOfferChestImmediately(
+                    memberOrNull(reply, "data"), ChestType{package->getChestId()});
             }
             if (item->getSubType() == kOfferPackageSubType) {
                 ChestSystem::getInstance()->resetOffer();

@@ -60,7 +60,8 @@ class BackgroundNode : public LayerExtension, public engine::SocketIODelegate {
 
     // Socket. Each sends only while a client exists; nothing is queued.
     void emitSocketMessage(const std::string& event, const std::string& text);
-    // "register_user" with the player id again, e.g. after the player's clan changed.
+    // "register_user" again, e.g. after the player's clan changed: {"playerId", "accessToken"},
+    // the session's token proving who registers.
     void reconnectSocket();
     void clanStatusChange();
     // Drops the client and connects anew.

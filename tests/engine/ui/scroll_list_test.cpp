@@ -217,6 +217,46 @@ TEST_F(ScrollListTest, TouchingACellWithoutMovingTellsTheDelegate) {
     EXPECT_EQ(delegate.touched, (std::vector<long>{0, 1}));
 }
 
+// A delegate may change the rows and reload from tableCellWillRecycle, during a reload or a
+// scroll; the table ends up showing the new rows.
+TEST_F(ScrollListTest, DelegateMayReloadFromTableCellWillRecycle) {
+    struct Delegate : engine::ui::TableViewDelegate {
+        void tableCellTouched(TableView*, TableViewCell*) override {}
+        void tableCellWillRecycle(TableView* table, TableViewCell*) override {
+            if (rows->count != 100) {
+                return;
+            }
+            rows->count = 3;
+            table->reloadData();
+        }
+        Rows* rows = nullptr;
+    };
+    for (const bool byScroll : {false, true}) {
+        SCOPED_TRACE(byScroll ? "scroll" : "reload");
+        Rows rows;
+        Delegate delegate;
+        delegate.rows = &rows;
+        auto* table = TableView::create(&rows, Size(200, 100));
+        scene->addChild(table);
+        table->reloadData();
+        table->setDelegate(&delegate);
+        if (byScroll) {
+            table->setContentOffset(Vec2(0, -2900 + 300));
+        } else {
+            table->reloadData();
+        }
+        EXPECT_EQ(rows.count, 3);
+        EXPECT_EQ(table->getVisibleIndices(), (std::vector<long>{0, 1, 2}));
+        for (long idx : {0L, 1L, 2L}) {
+            ASSERT_NE(table->cellAtIndex(idx), nullptr);
+            EXPECT_EQ(table->cellAtIndex(idx)->getIdx(), idx);
+        }
+        EXPECT_EQ(table->getInnerContainer()->getChildrenCount(), 3u) << "a cell was left behind";
+        table->setDelegate(nullptr);
+        table->removeFromParent();
+    }
+}
+
 TEST_F(ScrollListTest, PageViewTurnsOnALongSwipeAndReports) {
     auto* pages = PageView::create();
     pages->setContentSize(Size(100, 100));

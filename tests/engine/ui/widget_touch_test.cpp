@@ -1,6 +1,7 @@
 // Touch handling of widgets alone, in scroll views and under popups.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,25 @@ TEST_F(WidgetTouchTest, EndInsideClicksEndOutsideCancels) {
     log.clear();
     input.tap(Vec2(10, 10));
     EXPECT_TRUE(log.empty()) << "a touch outside is not claimed";
+}
+
+// A finger held on a button while a scene covers it is lost to the button: once the scene is
+// popped, a new touch that slides onto the button and ends there is no click.
+TEST_F(WidgetTouchTest, TouchHeldWhileASceneIsPushedNeverClicksAfterThePop) {
+    Widget* button = makeButton("b");
+    button->setPosition(100, 100);
+    scene->addChild(button);
+    input.touchBegan(Vec2(100, 100));
+    director()->pushScene(engine::Scene::create());
+    frames.tick();
+    input.touchEnded(Vec2(100, 100));
+    director()->popScene();
+    frames.tick();
+    log.clear();
+    input.touchBegan(Vec2(300, 300));
+    input.touchMoved(Vec2(100, 100));
+    input.touchEnded(Vec2(100, 100));
+    EXPECT_EQ(std::count(log.begin(), log.end(), "b:click"), 0) << log.back();
 }
 
 TEST_F(WidgetTouchTest, DisabledGetsNothingDimStillClicks) {

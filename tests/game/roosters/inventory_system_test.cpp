@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/events/event_dispatcher.h"
@@ -141,6 +143,41 @@ TEST_F(InventorySystemTest, AFinishedRepairIsAnnouncedOnce) {
     EXPECT_EQ(messages.size(), 1u);
     EXPECT_EQ(changes, 1);
     dispatcher->removeEventListener(listener);
+}
+
+// The announcement's listeners may change the inventory under the tick: drop every record,
+// load a new login's records, or add one.
+TEST_F(InventorySystemTest, ListenersOfTheRepairAnnouncementMayChangeTheInventory) {
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        size_t announced;
+    };
+    const std::vector<Case> cases = {
+        {"purged", [] { inventory()->purge(); }, 1},
+        {"initialised again", [] { own("[[101, 1, 10, 0, 0], [201, 1, 2, 0, 0]]"); }, 1},
+        {"item added", [] { inventory()->addItemCount(301, 1); }, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        own("[[101, 2, 7, 0, 0], [201, 1, 2, 0, 0]]");
+        for (int id : {101, 201}) {
+            inventory()->getInvetoryItemData(id)->repairItem(3);
+        }
+        runSeconds(1);
+        messages.clear();
+        bool changed = false;
+        auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+        auto* listener = dispatcher->addCustomEventListener(InventorySystem::kChangedEvent,
+                                                            [&](engine::EventCustom*) {
+                                                                if (!std::exchange(changed, true)) {
+                                                                    c.change();
+                                                                }
+                                                            });
+        runSeconds(3);
+        EXPECT_EQ(messages.size(), c.announced);
+        dispatcher->removeEventListener(listener);
+    }
 }
 
 TEST_F(InventorySystemTest, RepairCostsAndInstantRepair) {

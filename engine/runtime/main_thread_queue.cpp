@@ -1,0 +1,37 @@
+#include "engine/runtime/main_thread_queue.h"
+
+#include <utility>
+
+namespace engine {
+
+bool MainThreadQueue::post(std::function<void()> work) {
+    std::lock_guard lock(_mutex);
+    if (_closed) {
+        return false;
+    }
+    _work.push_back(std::move(work));
+    return true;
+}
+
+void MainThreadQueue::run() {
+    std::deque<std::function<void()>> work;
+    {
+        std::lock_guard lock(_mutex);
+        work.swap(_work);
+    }
+    for (auto& job : work) {
+        job();
+    }
+}
+
+void MainThreadQueue::close() {
+    std::deque<std::function<void()>> dropped;
+    {
+        std::lock_guard lock(_mutex);
+        _closed = true;
+        dropped.swap(_work);
+    }
+    // Freed outside the lock: what the work holds may post in its destructor.
+}
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <mutex>
+
+namespace engine {
+
+// Work handed to the main thread from any thread, run at the start of a frame. Worker threads
+// hold the queue through a shared handle (Scheduler::getMainThreadQueue) rather than the
+// scheduler itself: when the scheduler goes, it closes the queue, and work posted after that
+// is dropped, so a worker may finish after the director was destroyed.
+class MainThreadQueue {
+  public:
+    // Thread-safe. Queues work for the next run; once closed the work is dropped (and false).
+    bool post(std::function<void()> work);
+    // Main thread: runs the work queued so far (work queued while running waits for the next).
+    void run();
+    // Drops the queued work; later posts are dropped too.
+    void close();
+
+  private:
+    std::mutex _mutex;
+    std::deque<std::function<void()>> _work;
+    bool _closed = false;
+};
+
+}  // namespace engine
