@@ -25,6 +25,7 @@
 #include "game/core/services/user_system.h"
 #include "game/roosters/rooster_services.h"
 #include "game/shop/shop_services.h"
+#include "game/world/world_services.h"
 
 namespace Galdora {
 
@@ -53,7 +54,9 @@ void AppDelegate::installHooks() {
     ServiceHooks::get().createLoadingScene = [] { return LoadingScene::createScene(); };
     RoosterServices::installSessionHooks();
     MigrationSystem::install();
+    RoosterServices::installScreenOpeners();
     ShopServices::install();
+    WorldServices::install();
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
