@@ -122,6 +122,18 @@ TEST_F(TutorialPanelTest, AClosingPanelOpenedAgainStays) {
     EXPECT_EQ(panel()->getTextKey(), "TUT_CLAN_FIRST");
 }
 
+TEST_F(TutorialPanelTest, FillingThePanelAgainSendsALiftedNodeHomeFirst) {
+    engine::ui::Button* first = addButton(engine::Vec2(30, 40), 7);
+    panel()->init("", first, false, false, 1);
+    panel()->placeOn(screen);
+    ASSERT_EQ(first->getParent(), panel());
+    // The next explanation without a close in between.
+    panel()->init("TUT_TOUR_FIRST", nullptr, true, false, 1);
+    EXPECT_EQ(first->getParent(), holder);
+    EXPECT_EQ(first->getPosition(), engine::Vec2(30, 40));
+    EXPECT_EQ(first->getLocalZOrder(), 7);
+}
+
 TEST_F(TutorialPanelTest, WithoutANodeOrCloseEveryTapCallsBack) {
     open("TUT_SECRET_SHOP_01", nullptr, false, false, 1);
     tapOverlay();
