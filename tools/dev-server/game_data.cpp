@@ -62,10 +62,9 @@ std::optional<GameData> GameData::loadFromDirectory(const std::string& directory
     const std::string campaignPath = directory + "/campaign.json";
     if (std::filesystem::exists(campaignPath)) {
         data._campaign = loadObject(campaignPath, error);
-        if (!data._campaign || !requireMembers(*data._campaign, campaignPath,
-                                               {{"version", &Value::IsString},
-                                                {"worlds", &Value::IsObject}},
-                                               error)) {
+        if (!data._campaign ||
+            !requireMembers(*data._campaign, campaignPath,
+                            {{"version", &Value::IsString}, {"worlds", &Value::IsObject}}, error)) {
             return std::nullopt;
         }
     }
