@@ -20,6 +20,7 @@
 #include "game/core/services/sound_manager.h"
 #include "game/core/services/user_data_storage.h"
 #include "game/core/services/user_system.h"
+#include "game/fight/fight_services.h"
 #include "game/roosters/rooster_services.h"
 #include "game/shop/shop_services.h"
 
@@ -50,6 +51,7 @@ void AppDelegate::installHooks() {
     ServiceHooks::get().createLoadingScene = [] { return LoadingScene::createScene(); };
     RoosterServices::installSessionHooks();
     ShopServices::install();
+    FightServices::install();
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
