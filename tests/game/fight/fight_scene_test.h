@@ -54,8 +54,9 @@ class RecordingFightScene : public Galdora::FightScene {
     RecordingFightScene() = default;
 };
 
-// The fight catalogue and the fight art (tests/fixtures/game/fight: skeletons with attack, hit
-// and ending animations, backgrounds, sheets; the shared fight sheet of the gallery) on the
+// The fight catalogue and the fight art (tests/fixtures/game/fight: backgrounds, sheets, the
+// rage orb; art/: rooster skeletons with attack, hit and ending animations; the shared fight
+// sheet of the gallery) on the
 // design view, a signed-in player of fight variety 1 with rage on, the fight rules' server
 // values, a scripted HTTP transport and a seeded Mersenne source.
 class FightSceneTest : public FightTest {
@@ -75,7 +76,8 @@ class FightSceneTest : public FightTest {
         frames.tick();
 
         auto* files = engine::FileUtils::getInstance();
-        files->setSearchPaths({"fight", testing_support::fixturePath("gallery/fight")});
+        files->setSearchPaths(
+            {"fight/art", testing_support::fixturePath("gallery/fight"), "fight"});
         core_test::CoreTest::loadOptions("en");
         loadFightConfig();
         ASSERT_TRUE(roosters()->init());
