@@ -24,6 +24,15 @@
 
 namespace fight_test {
 
+// A rooster record of the race with [HP, strength, charisma, agility] and items in slots 0 to 5.
+inline std::string roosterJson(int64_t id, int race, const std::string& stats,
+                               const std::string& equipment) {
+    return "{\"roosterRace\": " + std::to_string(race) + ", \"id\": " + std::to_string(id) +
+           ", \"name\": \"R" + std::to_string(id % 100) +
+           "\", \"levelInfo\": [5, 0], \"stats\": " + stats + ", \"equipment\": " + equipment +
+           "}";
+}
+
 // One action of a fight as the test saw it when its animation ended.
 struct Turn {
     bool left = true;
@@ -75,10 +84,16 @@ class FightSceneTest : public FightTest {
         director()->runWithScene(scene);
         frames.tick();
 
+        // The options read the commit requests' table from the fight fixtures, then search
+        // their own folders; the fight's art is searched first.
         auto* files = engine::FileUtils::getInstance();
-        files->setSearchPaths(
-            {"fight/art", testing_support::fixturePath("gallery/fight"), "fight"});
+        files->setSearchPaths({"fight"});
         core_test::CoreTest::loadOptions("en");
+        for (const std::string& path :
+             {std::string("fight"), testing_support::fixturePath("gallery/fight"),
+              std::string("fight/art")}) {
+            files->addSearchPath(path, true);
+        }
         loadFightConfig();
         ASSERT_TRUE(roosters()->init());
         for (Galdora::Race race = 1; race <= 4; ++race) {
@@ -143,15 +158,6 @@ class FightSceneTest : public FightTest {
         ASSERT_TRUE(roosters()->initPlayerRoostersData(parse(player)));
         ASSERT_TRUE(roosters()->initOpponentRoostersData(parse(opponent)));
     }
-    // A race 1 rooster with [HP, strength, charisma, agility] and items in slots 0 to 5.
-    static std::string roosterJson(int64_t id, int race, const std::string& stats,
-                                   const std::string& equipment) {
-        return "{\"roosterRace\": " + std::to_string(race) + ", \"id\": " + std::to_string(id) +
-               ", \"name\": \"R" + std::to_string(id % 100) +
-               "\", \"levelInfo\": [5, 0], \"stats\": " + stats + ", \"equipment\": " +
-               equipment + "}";
-    }
-
     // A fight of the game type in the running scene, entered.
     RecordingFightScene* startFight(Galdora::GameType type = Galdora::GameType::Campaign) {
         RecordingFightScene* fight = RecordingFightScene::create(type, kFightId);
