@@ -148,6 +148,14 @@ TEST_F(FightSceneFlowTest, AutomaticFightLogsItsTurnsAndCommitsWhatHappened) {
 
     const auto sent = sentTo(kCampCommit);
     ASSERT_EQ(sent.size(), 1u);
+    std::cout << sent[0].body << "\n";
+    // The fixed seeds' fight, whole; the checks below tie it to the turn log.
+    EXPECT_EQ(sent[0].body,
+              R"({"playerItems":[[101,1],[102,1],[0,0],[211,17],[212,14],[0,0]],)"
+              R"("opponentItems":[[103,1],[0,0],[0,0],[211,30],[0,0],[0,0]],)"
+              R"("fightId":9000000000123,"winner":true,"roosterId":3000000001,)"
+              R"("robotRoosterId":3000000077,"fightInfo":[1,1,29,0,0,0,0],"BackgroundType":3,)"
+              R"("FightVariety":1,"PlayerRemainingHp":6})");
     const rapidjson::Document body = parse(sent[0].body);
     EXPECT_EQ(text(body["playerItems"]),
               "[[101,1],[102,1],[0,0],[211," + std::to_string(leftUses[1]) + "],[212," +

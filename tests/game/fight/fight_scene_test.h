@@ -16,6 +16,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/texture_cache.h"
 #include "engine/testing/frame_driver.h"
+#include "fight_rules_config.h"
 #include "fight_test.h"
 #include "game/core/screens/error_cache.h"
 #include "game/core/screens/screen_openers.h"
@@ -94,7 +95,7 @@ class FightSceneTest : public FightTest {
               std::string("fight/art")}) {
             files->addSearchPath(path, true);
         }
-        loadFightConfig();
+        ASSERT_TRUE(loadFightRulesConfig());
         ASSERT_TRUE(roosters()->init());
         for (Galdora::Race race = 1; race <= 4; ++race) {
             ASSERT_TRUE(roosters()->loadSkeletonData(race)) << race;
@@ -125,32 +126,6 @@ class FightSceneTest : public FightTest {
     void login(int variety) {
         ASSERT_TRUE(user()->init(parse(R"({"id": 42, "token": "token-1", "levelInfo": [10, 0],
             "isRage": true, "fightVariety": )" + std::to_string(variety) + "}")));
-    }
-
-    // The server values of the fight rules: 3 % dodge and 3 % critical chance at agility 20.
-    static void loadFightConfig() {
-        rapidjson::Document reply = fixture("base_info_config.json");
-        rapidjson::Value& config = reply["config"];
-        auto& allocator = reply.GetAllocator();
-        const auto set = [&](const char* key, const std::vector<double>& values) {
-            config.RemoveMember(key);
-            rapidjson::Value list(rapidjson::kArrayType);
-            for (double value : values) {
-                list.PushBack(value, allocator);
-            }
-            config.AddMember(rapidjson::Value(key, allocator), list, allocator);
-        };
-        set("punchDrawChanceParams", {50, 50, 50, 50});
-        set("dodgeChanceParams", {10, 1, 20, 15});
-        set("criticalChanceParams", {10, 1, 0, 30});
-        set("punchDamageParams", {2, 2, 2, 2});
-        set("itemDamageParams", {1, 1, 1, 1});
-        set("consumableDamageParams", {0.5, 0.5, 0.5, 0.5});
-        set("defenseParams", {1, 1, 1, 1});
-        set("defenseRation", {0.5, 1});
-        config.RemoveMember("fightMaxBackgrounds");
-        config.AddMember("fightMaxBackgrounds", 7, allocator);
-        ASSERT_TRUE(Galdora::GameConfigs::getInstance()->initFromServer(reply));
     }
 
     // The player's fight rooster and the opponent, as the pre-fight screen stores them.
