@@ -23,6 +23,7 @@
 #include "game/fight/fight_services.h"
 #include "game/roosters/rooster_services.h"
 #include "game/shop/shop_services.h"
+#include "game/world/world_services.h"
 
 namespace Galdora {
 
@@ -50,7 +51,9 @@ void AppDelegate::installHooks() {
     };
     ServiceHooks::get().createLoadingScene = [] { return LoadingScene::createScene(); };
     RoosterServices::installSessionHooks();
+    RoosterServices::installScreenOpeners();
     ShopServices::install();
+    WorldServices::install();
     FightServices::install();
 }
 
