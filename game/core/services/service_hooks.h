@@ -111,14 +111,14 @@ struct ServiceHooks {
     // TutorialSystem::init (game/world/tutorial): starts a tutorial step on the screen with the
     // nodes to highlight; true when it started.
     std::function<bool(int step, LayerExtension* screen, const std::vector<engine::Node*>& nodes)>
-        startTutorialStep = [](int, LayerExtension*, const std::vector<engine::Node*>&) {
-            return false;
-        };
+        startTutorialStep =
+            [](int, LayerExtension*, const std::vector<engine::Node*>&) { return false; };
     // TutorialSystem::setTutorialCloseCallback (game/world/tutorial): the function run when the
     // current step closes, with the step and its highlighted nodes; an empty one clears it.
     using TutorialCloseCallback =
         std::function<void(int step, const std::vector<engine::Node*>& nodes)>;
-    std::function<void(TutorialCloseCallback)> setTutorialCloseCallback = [](TutorialCloseCallback) {};
+    std::function<void(TutorialCloseCallback)> setTutorialCloseCallback =
+        [](TutorialCloseCallback) {};
     // RaidSystem (game/world/raid): the raid's fight background number; 0 for none.
     std::function<int()> raidBackgroundNumber = [] { return 0; };
     // DungeonSystem::getCurrentId (game/world/dungeons).

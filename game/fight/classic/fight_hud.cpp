@@ -79,9 +79,8 @@ int sideIndex(bool left) {
 }  // namespace
 
 FightHUD* FightHUD::create(FightScene* scene, GameType gameType) {
-    return engine::createRef(new FightHUD(), [&](FightHUD* hud) {
-        return hud->initWithScene(scene, gameType);
-    });
+    return engine::createRef(new FightHUD(),
+                             [&](FightHUD* hud) { return hud->initWithScene(scene, gameType); });
 }
 
 bool FightHUD::initWithScene(FightScene* scene, GameType gameType) {
@@ -111,13 +110,15 @@ bool FightHUD::initWithScene(FightScene* scene, GameType gameType) {
     if (engine::Sprite* vsBackground =
             engine::Sprite::createWithSpriteFrameName(kVsBackgroundFrame)) {
         const engine::Size size = vs->getContentSize();
-        vsBackground->setPosition(engine::Vec2(size.width / 2, size.height / 2 - kVsBackgroundDrop));
+        vsBackground->setPosition(
+            engine::Vec2(size.width / 2, size.height / 2 - kVsBackgroundDrop));
         vs->addChild(vsBackground, -1);
     }
 
     for (bool left : {true, false}) {
         const int index = sideIndex(left);
-        engine::Sprite* container = engine::Sprite::createWithSpriteFrameName(kContainerFrames[index]);
+        engine::Sprite* container =
+            engine::Sprite::createWithSpriteFrameName(kContainerFrames[index]);
         if (container == nullptr) {
             return false;
         }
@@ -206,8 +207,7 @@ FightHUD::HpBars FightHUD::makeBars(engine::Node* container, const char* hpFrame
     return bars;
 }
 
-engine::ui::MenuItem* FightHUD::makeButton(const char* name, const char* frame,
-                                           bool greyPressed) {
+engine::ui::MenuItem* FightHUD::makeButton(const char* name, const char* frame, bool greyPressed) {
     engine::Sprite* normal = engine::Sprite::createWithSpriteFrameName(frame);
     engine::Sprite* pressed = engine::Sprite::createWithSpriteFrameName(frame);
     if (normal == nullptr || pressed == nullptr) {
@@ -217,15 +217,16 @@ engine::ui::MenuItem* FightHUD::makeButton(const char* name, const char* frame,
         pressed->setColor(engine::Color3B(128, 128, 128));
     }
     const std::string buttonName = name;
-    auto* item = engine::ui::MenuItemSprite::create(normal, pressed, [this, buttonName](engine::Ref*) {
-        if (buttonName == kFastSpeed || buttonName == kNormalSpeed) {
-            onSpeedButton();
-        } else if (buttonName == kAutoFight || buttonName == kManualFight) {
-            onModeButton();
-        } else {
-            onExitButton();
-        }
-    });
+    auto* item =
+        engine::ui::MenuItemSprite::create(normal, pressed, [this, buttonName](engine::Ref*) {
+            if (buttonName == kFastSpeed || buttonName == kNormalSpeed) {
+                onSpeedButton();
+            } else if (buttonName == kAutoFight || buttonName == kManualFight) {
+                onModeButton();
+            } else {
+                onExitButton();
+            }
+        });
     if (item == nullptr) {
         return nullptr;
     }
@@ -265,10 +266,10 @@ void FightHUD::postInit() {
 
     for (bool left : {true, false}) {
         const int index = sideIndex(left);
-        gdLabel* name = gdLabel::create("", kNameSize, kNameBox,
-                                        left ? engine::TextHAlignment::LEFT
-                                             : engine::TextHAlignment::RIGHT,
-                                        engine::TextVAlignment::CENTER, LabelStyle::FirstOutline);
+        gdLabel* name =
+            gdLabel::create("", kNameSize, kNameBox,
+                            left ? engine::TextHAlignment::LEFT : engine::TextHAlignment::RIGHT,
+                            engine::TextVAlignment::CENTER, LabelStyle::FirstOutline);
         if (name != nullptr) {
             engine::Node* container = _container[index];
             const engine::Size size = container->getContentSize();
@@ -296,7 +297,8 @@ void FightHUD::postInit() {
 engine::Node* FightHUD::addIcon(engine::Node* column, const RoosterData* rooster, int slot,
                                 float distance) {
     const RoosterShopItem* item =
-        rooster != nullptr ? rooster->getAllocatedItem(static_cast<RoosterItemSlot>(slot)) : nullptr;
+        rooster != nullptr ? rooster->getAllocatedItem(static_cast<RoosterItemSlot>(slot))
+                           : nullptr;
     if (item == nullptr) {
         return nullptr;
     }
@@ -319,12 +321,11 @@ engine::Node* FightHUD::makeColumn(const RoosterData* rooster, bool left) {
     engine::Node* column = engine::Node::create();
     engine::Node* container = _container[sideIndex(left)];
     const float halfWidth = container->getContentSize().width / 2;
-    column->setPosition(container->getPosition() +
-                        engine::Vec2(left ? -halfWidth : halfWidth, 0));
+    column->setPosition(container->getPosition() + engine::Vec2(left ? -halfWidth : halfWidth, 0));
     addChild(column, kHeaderZOrder);
     for (int i = 0; i < 3; ++i) {
-        addIcon(column, rooster,
-                static_cast<int>(RoosterItemSlot::FirstWeapon) + i, kIconDistances[i]);
+        addIcon(column, rooster, static_cast<int>(RoosterItemSlot::FirstWeapon) + i,
+                kIconDistances[i]);
     }
     return column;
 }
@@ -363,7 +364,8 @@ FightHUD::RageBar FightHUD::makeRageBar(bool left) {
         bar.fill->setPosition(centre);
         bar.background->addChild(bar.fill, 1);
     }
-    if (engine::Sprite* foreground = engine::Sprite::createWithSpriteFrameName(kRageForegroundFrame)) {
+    if (engine::Sprite* foreground =
+            engine::Sprite::createWithSpriteFrameName(kRageForegroundFrame)) {
         foreground->setPosition(centre);
         foreground->setFlippedX(left);
         bar.background->addChild(foreground, 2);
@@ -414,9 +416,9 @@ void FightHUD::updateNameAndHp() {
         if (label == nullptr || rooster == nullptr) {
             continue;
         }
-        label->setString(GameHelpers::formatLocalized(
-            kNameFormat, rooster->getName(), getHp(left),
-            rooster->getRoosterTotalStat(RoosterStat::HP)));
+        label->setString(
+            GameHelpers::formatLocalized(kNameFormat, rooster->getName(), getHp(left),
+                                         rooster->getRoosterTotalStat(RoosterStat::HP)));
     }
 }
 
@@ -439,7 +441,8 @@ void FightHUD::addRageOrb(int amount, bool left) {
         engine::SkeletonAnimation* orb =
             engine::SkeletonAnimation::createWithJsonFile(kOrbSkeleton, kOrbAtlas, scale);
         // Without the orb's picture the bar still fills when it would have landed.
-        engine::Node* carrier = orb != nullptr ? static_cast<engine::Node*>(orb) : engine::Node::create();
+        engine::Node* carrier =
+            orb != nullptr ? static_cast<engine::Node*>(orb) : engine::Node::create();
         carrier->setTag(i);
         carrier->setPosition(start);
         if (orb != nullptr) {
@@ -451,7 +454,8 @@ void FightHUD::addRageOrb(int amount, bool left) {
         addChild(carrier, kOrbZOrder);
         engine::RefPtr<FightHUD> self(this);
         carrier->runAction(engine::Sequence::create(
-            engine::DelayTime::create(kOrbFlightTime), engine::CallFunc::create([self, left, fillPerOrb] {
+            engine::DelayTime::create(kOrbFlightTime),
+            engine::CallFunc::create([self, left, fillPerOrb] {
                 if (engine::ui::ProgressTimer* fill = self->_rageBars[sideIndex(left)].fill) {
                     fill->setPercentage(fill->getPercentage() + fillPerOrb);
                 }

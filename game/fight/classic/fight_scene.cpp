@@ -145,8 +145,8 @@ bool FightScene::initWithGameType(GameType gameType) {
     _cameraNode->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
     _cameraNode->setPosition(engine::Vec2(visible.width / 2, visible.height / 2));
     addChild(_cameraNode);
-    _dimmingLayer = engine::LayerColor::create(engine::Color4B(0, 0, 0, 200), visible.width,
-                                               visible.height);
+    _dimmingLayer =
+        engine::LayerColor::create(engine::Color4B(0, 0, 0, 200), visible.width, visible.height);
     _dimmingLayer->setVisible(false);
     _cameraNode->addChild(_dimmingLayer, kDimmingZOrder);
 
@@ -192,7 +192,8 @@ bool FightScene::initRoosters() {
     const engine::Vec2 centre(visible.width / 2, visible.height / 2);
     for (bool left : {true, false}) {
         RoosterSkeleton* skeleton = getSkeleton(left);
-        skeleton->setDirection(left ? RoosterDirection::PlayerSide : RoosterDirection::OpponentSide);
+        skeleton->setDirection(left ? RoosterDirection::PlayerSide
+                                    : RoosterDirection::OpponentSide);
         skeleton->toggleStandAnimation(true, false, engine::Color3B::WHITE, 1, !left);
         skeleton->setScale(kRoosterScale, false);
         skeleton->setPosition(
@@ -273,10 +274,9 @@ void FightScene::onEnter() {
     scheduler()->setTimeScale(0);
     ServiceHooks& hooks = ServiceHooks::get();
     engine::RefPtr<FightScene> self(this);
-    hooks.setTutorialCloseCallback(
-        [self](int step, const std::vector<engine::Node*>& nodes) {
-            self->setTimeScaleToNormal(step, nodes);
-        });
+    hooks.setTutorialCloseCallback([self](int step, const std::vector<engine::Node*>& nodes) {
+        self->setTimeScaleToNormal(step, nodes);
+    });
     // Without the tutorial step nothing would ever restore time.
     if (!hooks.startTutorialStep(kTutorialFightStep, this, {})) {
         hooks.setTutorialCloseCallback({});
@@ -356,15 +356,14 @@ void FightScene::update(float dt) {
 
 void FightScene::playOnce(RoosterSkeleton* skeleton, const std::string& animation,
                           void (FightScene::*done)(int, int)) {
-    engine::TrackEntry* entry =
-        skeleton != nullptr && !animation.empty() ? skeleton->setAnimation(0, animation, false)
-                                                  : nullptr;
+    engine::TrackEntry* entry = skeleton != nullptr && !animation.empty()
+                                    ? skeleton->setAnimation(0, animation, false)
+                                    : nullptr;
     if (entry != nullptr) {
         entry->setTimeScale(kSkeletonTimeScale);
-        entry->setCompleteListener(
-            [this, done](engine::TrackEntry* finished, int loops) {
-                (this->*done)(finished->getTrackIndex(), loops);
-            });
+        entry->setCompleteListener([this, done](engine::TrackEntry* finished, int loops) {
+            (this->*done)(finished->getTrackIndex(), loops);
+        });
         return;
     }
     scheduleOnce([this, done](float) { (this->*done)(0, 1); }, 0, kCompletionKey);
@@ -398,7 +397,8 @@ void FightScene::chooseAttacker() {
     defenderSkeleton()->setLocalZOrder(kFrontZOrder);
     for (bool left : {true, false}) {
         if (!(left ? _left : _right).shieldUp) {
-            if (engine::TrackEntry* idle = getSkeleton(left)->setAnimation(0, kIdleAnimation, true)) {
+            if (engine::TrackEntry* idle =
+                    getSkeleton(left)->setAnimation(0, kIdleAnimation, true)) {
                 idle->setTimeScale(kSkeletonTimeScale);
             }
         }
@@ -418,7 +418,8 @@ void FightScene::askForAction() {
     const float grade = decideAttackingRoosterAttackGrade();
     ScreenOpeners& openers = ScreenOpeners::get();
     const bool tutorial = UserSystem::getInstance()->getIsTutorial();
-    const auto& patternPopup = tutorial ? openers.tutPatternActionPopup : openers.patternActionPopup;
+    const auto& patternPopup =
+        tutorial ? openers.tutPatternActionPopup : openers.patternActionPopup;
     // A popup that is not built yet leaves the choice to the automatic play, so that the
     // fight never waits for a screen that cannot come.
     const auto openPattern = [&](bool defense) {
@@ -480,9 +481,9 @@ void FightScene::placeActionPopup(LayerExtension* popup) {
 
 FightAction FightScene::decideAttackingRoosterAction() {
     const bool canUseRage = _hud != nullptr && _hud->getCanUseRage(_leftAttacks);
-    const FightAction action =
-        FightRules::decideAction(attacker(), defender().shieldUp, _fightVariety, canUseRage,
-                                 engine::Random::source(), [] { return engine::Random::lrand48(); });
+    const FightAction action = FightRules::decideAction(
+        attacker(), defender().shieldUp, _fightVariety, canUseRage, engine::Random::source(),
+        [] { return engine::Random::lrand48(); });
     if (action == FightAction::Rage && _leftAttacks) {
         ++_statistics.rageAttacks;
     }

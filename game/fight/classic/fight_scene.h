@@ -128,9 +128,7 @@ class FightScene : public LayerExtension {
     int getCurrentPlayerSecondWeaponCooldown() const { return attacker().secondWeapon.current; }
     int getCurrentPlayerDefenseCooldown() const { return attacker().shield.current; }
     int getCurrentPlayerFirstWeaponMaxCooldown() const { return attacker().firstWeapon.maximum; }
-    int getCurrentPlayerSecondWeaponMaxCooldown() const {
-        return attacker().secondWeapon.maximum;
-    }
+    int getCurrentPlayerSecondWeaponMaxCooldown() const { return attacker().secondWeapon.maximum; }
     int getCurrentPlayerDefenseMaxCooldown() const { return attacker().shield.maximum; }
     // One rage orb for the side, shown at once (the tutorial popup).
     void addOrb(bool left);

@@ -101,7 +101,8 @@ void addBackgroundAnimations(engine::SkeletonAnimation* background, int number) 
 }  // namespace
 
 bool FightScene::initBackground() {
-    const int maximum = std::max(1, GameConfigs::getInstance()->getConfig(kMaxBackgroundsConfig).asInt());
+    const int maximum =
+        std::max(1, GameConfigs::getInstance()->getConfig(kMaxBackgroundsConfig).asInt());
     _backgroundNumber = engine::Random::uniformInt(1, maximum);
     if (getGameType() == GameType::Raid) {
         const int raid = ServiceHooks::get().raidBackgroundNumber();
@@ -170,7 +171,8 @@ void FightScene::showCombo() {
     _comboLabel->stopAllActions();
     _comboLabel->setScale(1);
     _comboLabel->runAction(engine::Sequence::create(
-        engine::EaseExponentialIn::create(engine::ScaleTo::create(kComboPulseTime, kComboPulseScale)),
+        engine::EaseExponentialIn::create(
+            engine::ScaleTo::create(kComboPulseTime, kComboPulseScale)),
         engine::EaseExponentialOut::create(engine::ScaleTo::create(kComboPulseTime, 1))));
 }
 
@@ -234,11 +236,11 @@ void FightScene::focusOnRooster(bool on) {
 void FightScene::unFocus() {
     const engine::Size size = _cameraNode->getContentSize();
     _cameraNode->stopAllActions();
-    _cameraNode->runAction(engine::Spawn::create(
-        engine::EaseSineOut::create(engine::RotateTo::create(kFocusTime, 0)),
-        engine::EaseSineOut::create(engine::ScaleTo::create(kFocusTime, 1)),
-        engine::EaseSineOut::create(engine::MoveTo::create(
-            kFocusTime, engine::Vec2(size.width / 2, size.height / 2)))));
+    _cameraNode->runAction(
+        engine::Spawn::create(engine::EaseSineOut::create(engine::RotateTo::create(kFocusTime, 0)),
+                              engine::EaseSineOut::create(engine::ScaleTo::create(kFocusTime, 1)),
+                              engine::EaseSineOut::create(engine::MoveTo::create(
+                                  kFocusTime, engine::Vec2(size.width / 2, size.height / 2)))));
 }
 
 void FightScene::showFeedback(FeedbackType type) {
@@ -266,7 +268,8 @@ void FightScene::showFeedback(FeedbackType type) {
 }
 
 void FightScene::showDamageLabel(const engine::Vec2& point, int value, bool critical) {
-    gdLabel* label = gdLabel::create(std::to_string(value), kDamageLabelSize, LabelStyle::FirstOutline);
+    gdLabel* label =
+        gdLabel::create(std::to_string(value), kDamageLabelSize, LabelStyle::FirstOutline);
     if (label == nullptr) {
         return;
     }
@@ -274,8 +277,8 @@ void FightScene::showDamageLabel(const engine::Vec2& point, int value, bool crit
     label->setColor(engine::Color3B::WHITE);
     label->setScale(kDamageLabelStartScale);
     addChild(label, kEffectZOrder);
-    label->runAction(engine::Sequence::create(engine::DelayTime::create(0.5f),
-                                              engine::FadeOut::create(0.1f)));
+    label->runAction(
+        engine::Sequence::create(engine::DelayTime::create(0.5f), engine::FadeOut::create(0.1f)));
     label->runAction(engine::Sequence::create(engine::DelayTime::create(kDamageLabelLife),
                                               engine::RemoveSelf::create()));
     const engine::Color3B tint = critical ? kCriticalTint : kNormalTint;

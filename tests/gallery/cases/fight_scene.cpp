@@ -10,8 +10,8 @@
 #include "engine/scene/scene.h"
 #include "engine/storage/file_utils.h"
 #include "gallery/gallery.h"
-#include "game/fight/fight_rules_config.h"
 #include "game/fight/classic/fight_scene.h"
+#include "game/fight/fight_rules_config.h"
 #include "game/roosters/rooster_system.h"
 #include "game/roosters/shop_system.h"
 #include "support/temp_dir.h"
@@ -63,12 +63,14 @@ engine::Node* buildFight(GallerySession& session, int opponentHp) {
     std::snprintf(opponentText, sizeof opponentText, kOpponentFormat, opponentHp);
     rapidjson::Document opponent;
     opponent.Parse(opponentText);
-    if (!roosters->initPlayerRoostersData(player) || !roosters->initOpponentRoostersData(opponent)) {
+    if (!roosters->initPlayerRoostersData(player) ||
+        !roosters->initOpponentRoostersData(opponent)) {
         return nullptr;
     }
-    session.http().reply(engine::HttpRequest::Type::POST, session.baseUrl() + kCampCommitPath,
-                         engine::ScriptedHttpTransport::Reply::of(200, R"({"msg": "OK", "data": {}})")
-                             .after(kCommitReplyFrames));
+    session.http().reply(
+        engine::HttpRequest::Type::POST, session.baseUrl() + kCampCommitPath,
+        engine::ScriptedHttpTransport::Reply::of(200, R"({"msg": "OK", "data": {}})")
+            .after(kCommitReplyFrames));
     engine::Random::seed(20240601);
     engine::Random::seedLrand48(11);
     Galdora::FightScene* fight =
@@ -80,8 +82,10 @@ engine::Node* buildFight(GallerySession& session, int opponentHp) {
 }
 
 GalleryCase fightCase(const char* name, int opponentHp, int frames) {
-    return {name, [opponentHp](GallerySession& session) { return buildFight(session, opponentHp); },
-            {}, frames};
+    return {name,
+            [opponentHp](GallerySession& session) { return buildFight(session, opponentHp); },
+            {},
+            frames};
 }
 
 const bool registered = gallery::registerCases({

@@ -23,8 +23,9 @@ inline bool loadFightRulesConfig() {
     };
     rapidjson::Document reply;
     rapidjson::Document rules;
-    if (!read("game/base_info_config.json", reply) || !read("game/fight/rules_config.json", rules) ||
-        !reply.IsObject() || !reply.HasMember("config") || !rules.IsObject()) {
+    if (!read("game/base_info_config.json", reply) ||
+        !read("game/fight/rules_config.json", rules) || !reply.IsObject() ||
+        !reply.HasMember("config") || !rules.IsObject()) {
         return false;
     }
     rapidjson::Value& config = reply["config"];

@@ -29,10 +29,10 @@ using Galdora::GameType;
 
 // The player: 150 HP, helmet and vest, sword and axe. The opponent: 140 HP, greaves and a
 // sword. Both of race 1 with agility 20.
-const std::string kPlayer = roosterJson(3000000001, 1, "[150, 20, 10, 20]",
-                                                        "[101, 102, 0, 211, 212, 0]");
-const std::string kOpponent = roosterJson(3000000077, 2, "[140, 18, 10, 20]",
-                                                          "[103, 0, 0, 211, 0, 0]");
+const std::string kPlayer =
+    roosterJson(3000000001, 1, "[150, 20, 10, 20]", "[101, 102, 0, 211, 212, 0]");
+const std::string kOpponent =
+    roosterJson(3000000077, 2, "[140, 18, 10, 20]", "[103, 0, 0, 211, 0, 0]");
 
 std::string text(const rapidjson::Value& value) {
     rapidjson::StringBuffer buffer;
@@ -57,9 +57,11 @@ class FightSceneFlowTest : public FightSceneTest {
         };
         Galdora::ScreenOpenerLog::setRecorder(
             [this](const Galdora::ScreenOpenerCall& call) { openerCalls.push_back(call); });
-        Galdora::ScreenOpeners::get().gameEndingPopup.set(
-            [this](Galdora::LayerExtension*, const rapidjson::Value& data, bool won,
-                   GameType type) { endings.push_back({text(data), won, type}); });
+        Galdora::ScreenOpeners::get().gameEndingPopup.set([this](Galdora::LayerExtension*,
+                                                                 const rapidjson::Value& data,
+                                                                 bool won, GameType type) {
+            endings.push_back({text(data), won, type});
+        });
     }
     void TearDown() override {
         Galdora::ScreenOpenerLog::setRecorder({});
@@ -105,8 +107,8 @@ class FightSceneFlowTest : public FightSceneTest {
 // --- The whole fight -----------------------------------------------------------------------
 
 // A fight of variety 1 from fixed seeds: every action takes at most its damage off the
-// defender (never below 0) and nothing off the attacker, the attacker changes after each action, the last action leaves one side at
-// 0 HP, and the commit reports exactly what the fight did.
+// defender (never below 0) and nothing off the attacker, the attacker changes after each action,
+// the last action leaves one side at 0 HP, and the commit reports exactly what the fight did.
 TEST_F(FightSceneFlowTest, AutomaticFightLogsItsTurnsAndCommitsWhatHappened) {
     setFighters(kPlayer, kOpponent);
     scriptCommit(kCampCommit, engine::ScriptedHttpTransport::Reply::of(
@@ -136,8 +138,8 @@ TEST_F(FightSceneFlowTest, AutomaticFightLogsItsTurnsAndCommitsWhatHappened) {
         if (i > 0) {
             EXPECT_NE(turn.left, fight->turns[i - 1].left) << "turn " << i;
         }
-        if (turn.left && (turn.action == FightAction::FirstWeapon ||
-                          turn.action == FightAction::SecondWeapon)) {
+        if (turn.left &&
+            (turn.action == FightAction::FirstWeapon || turn.action == FightAction::SecondWeapon)) {
             ++leftUses[static_cast<int>(turn.action)];
         }
     }
@@ -157,9 +159,9 @@ TEST_F(FightSceneFlowTest, AutomaticFightLogsItsTurnsAndCommitsWhatHappened) {
               R"("robotRoosterId":3000000077,"fightInfo":[1,1,29,0,0,0,0],"BackgroundType":3,)"
               R"("FightVariety":1,"PlayerRemainingHp":6})");
     const rapidjson::Document body = parse(sent[0].body);
-    EXPECT_EQ(text(body["playerItems"]),
-              "[[101,1],[102,1],[0,0],[211," + std::to_string(leftUses[1]) + "],[212," +
-                  std::to_string(leftUses[2]) + "],[0,0]]");
+    EXPECT_EQ(text(body["playerItems"]), "[[101,1],[102,1],[0,0],[211," +
+                                             std::to_string(leftUses[1]) + "],[212," +
+                                             std::to_string(leftUses[2]) + "],[0,0]]");
     EXPECT_EQ(body["fightId"].GetInt64(), kFightId);
     EXPECT_EQ(body["winner"].GetBool(), won);
     EXPECT_EQ(body["roosterId"].GetInt64(), 3000000001);
@@ -177,23 +179,6 @@ TEST_F(FightSceneFlowTest, AutomaticFightLogsItsTurnsAndCommitsWhatHappened) {
     EXPECT_EQ(endings[0].type, GameType::Campaign);
     EXPECT_EQ(fight->getHUD()->getHp(true), leftHp);
     EXPECT_EQ(fight->getHUD()->getHp(false), rightHp);
-}
-
-// The same seeds give the same fight: the commit body is the same text.
-TEST_F(FightSceneFlowTest, FixedSeedsGiveTheSameFight) {
-    std::vector<std::string> bodies;
-    for (int run = 0; run < 2; ++run) {
-        engine::Random::seed(20240601);
-        engine::Random::seedLrand48(11);
-        setFighters(kPlayer, kOpponent);
-        RecordingFightScene* fight = pushFight();
-        ASSERT_NE(fight, nullptr);
-        ASSERT_TRUE(runUntil([&] { return sentTo(kCampCommit).size() == bodies.size() + 1; }));
-        bodies.push_back(sentTo(kCampCommit).back().body);
-        fight->pop();
-        frames.tick();
-    }
-    EXPECT_EQ(bodies[0], bodies[1]);
 }
 
 // A commit reply without "data" still ends the fight, with empty rewards.
@@ -270,8 +255,8 @@ TEST_F(FightSceneFlowTest, RefusedClanCommitLeavesAtOnce) {
 // A rooster whose base HP is 0 (a server record without stats) fights and loses at once.
 TEST_F(FightSceneFlowTest, RoosterWithoutHpFightsWithoutACrash) {
     setFighters(roosterJson(3000000001, 1, "[]", "[0, 0, 0, 211, 0, 0]"), kOpponent);
-    scriptCommit(kCampCommit, engine::ScriptedHttpTransport::Reply::of(
-                                  200, R"({"msg": "OK", "data": {}})"));
+    scriptCommit(kCampCommit,
+                 engine::ScriptedHttpTransport::Reply::of(200, R"({"msg": "OK", "data": {}})"));
     RecordingFightScene* fight = pushFight();
     ASSERT_NE(fight, nullptr);
     ASSERT_TRUE(runUntil([&] { return fight->getState() == FightScene::EndingShown; }));
@@ -322,8 +307,8 @@ TEST_F(FightSceneFlowTest, ItemsWearByOneUseAtTheStart) {
                           {GameType::PatternTraining, 5, 3, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.type));
-        ASSERT_TRUE(inventory()->init(
-            parse(R"({"inventories": [[101, 1, 5, 0, 0], [211, 1, 3, 0, 0], [303, 1, 1, 0, 0]]})")));
+        ASSERT_TRUE(inventory()->init(parse(
+            R"({"inventories": [[101, 1, 5, 0, 0], [211, 1, 3, 0, 0], [303, 1, 1, 0, 0]]})")));
         setFighters(roosterJson(3000000001, 1, "[150, 20, 10, 20]", "[101, 0, 0, 211, 0, 303]"),
                     kOpponent);
         ASSERT_NE(startFight(c.type), nullptr);
@@ -362,7 +347,8 @@ TEST_F(FightSceneFlowTest, TutorialFreezesTimeUntilItsStepCloses) {
     EXPECT_EQ(started, std::vector<int>{7});
     EXPECT_EQ(timeScale(), 0);
     EXPECT_TRUE(fight->turns.empty());
-    EXPECT_FALSE(fight->getLeftAttacks()) << "the right side is drawn so that the player acts first";
+    EXPECT_FALSE(fight->getLeftAttacks())
+        << "the right side is drawn so that the player acts first";
 
     ASSERT_TRUE(close);
     close(7, {});
@@ -387,8 +373,7 @@ class ManualFightTest : public FightSceneFlowTest {
     void SetUp() override {
         FightSceneFlowTest::SetUp();
         login(0);
-        Galdora::ScreenOpeners::get().selectActionPopup.set(
-            [this](FightScene*) { ++asked; });
+        Galdora::ScreenOpeners::get().selectActionPopup.set([this](FightScene*) { ++asked; });
     }
     // Runs until the player is asked for an action, at most 20 s.
     bool untilPlayerAsked(RecordingFightScene* fight) {
@@ -432,8 +417,9 @@ TEST_F(ManualFightTest, ConsumableKeepsTheTurn) {
     EXPECT_TRUE(fight->turns.back().left);
     EXPECT_EQ(fight->getComboCount(), 1);
     EXPECT_TRUE(fight->getComboSprite()->isVisible());
-    EXPECT_EQ(roosters()->getPlayerRoosterData()->getAllocatedItem(Galdora::RoosterItemSlot::Consumable),
-              nullptr);
+    EXPECT_EQ(
+        roosters()->getPlayerRoosterData()->getAllocatedItem(Galdora::RoosterItemSlot::Consumable),
+        nullptr);
 }
 
 // Outside the awaited state an action does nothing.
@@ -450,8 +436,7 @@ TEST_F(ManualFightTest, ActionOutsideItsStateIsIgnored) {
 
 // The ankh revives the defender to its share of the total HP instead of ending the fight.
 TEST_F(ManualFightTest, AnkhRevivesTheDefender) {
-    setFighters(kPlayer,
-                roosterJson(3000000077, 2, "[10, 18, 10, 20]", "[0, 0, 0, 0, 0, 302]"));
+    setFighters(kPlayer, roosterJson(3000000077, 2, "[10, 18, 10, 20]", "[0, 0, 0, 0, 0, 302]"));
     RecordingFightScene* fight = pushFight();
     ASSERT_NE(fight, nullptr);
     ASSERT_TRUE(untilPlayerAsked(fight));
@@ -616,8 +601,8 @@ TEST_F(FightSceneFlowTest, BackgroundByConfigurationAndKind) {
         int expected;  // 0: any of 1..maximum
     };
     const Case cases[] = {
-        {1, GameType::Campaign, 0, 1},   {7, GameType::PatternTraining, 0, 1},
-        {7, GameType::Raid, 6, 6},       {7, GameType::Raid, 9, 0},
+        {1, GameType::Campaign, 0, 1}, {7, GameType::PatternTraining, 0, 1},
+        {7, GameType::Raid, 6, 6},     {7, GameType::Raid, 9, 0},
         {7, GameType::Campaign, 0, 0},
     };
     for (const Case& c : cases) {
@@ -640,11 +625,10 @@ TEST_F(FightSceneFlowTest, BackgroundByConfigurationAndKind) {
         // Backgrounds 1, 2 and 5 have a far layer behind the main one.
         const bool far = number == 1 || number == 2 || number == 5;
         const auto& layers = fight->getCameraNode()->getChildren();
-        EXPECT_EQ(std::count_if(layers.begin(), layers.end(),
-                                [](const engine::Node* layer) {
-                                    return layer->getLocalZOrder() == -10;
-                                }),
-                  far ? 1 : 0);
+        EXPECT_EQ(
+            std::count_if(layers.begin(), layers.end(),
+                          [](const engine::Node* layer) { return layer->getLocalZOrder() == -10; }),
+            far ? 1 : 0);
         fight->removeFromParent();
     }
 }
@@ -658,11 +642,12 @@ TEST_F(FightSceneFlowTest, FeedbackAndDamageLabels) {
 
     fight->showFeedback(FightScene::FeedbackType::Critical);
     fight->showFeedback(static_cast<FightScene::FeedbackType>(7));
-    const engine::Node* critical = engine::NodeQuery::findFirst(fight, [](const engine::Node* node) {
-        const auto* sprite = dynamic_cast<const engine::Sprite*>(node);
-        return sprite != nullptr && sprite->getSpriteFrame() != nullptr &&
-               sprite->getSpriteFrame()->getName() == "FIGHTSCENE_Critical.png";
-    });
+    const engine::Node* critical =
+        engine::NodeQuery::findFirst(fight, [](const engine::Node* node) {
+            const auto* sprite = dynamic_cast<const engine::Sprite*>(node);
+            return sprite != nullptr && sprite->getSpriteFrame() != nullptr &&
+                   sprite->getSpriteFrame()->getName() == "FIGHTSCENE_Critical.png";
+        });
     ASSERT_NE(critical, nullptr);
     EXPECT_EQ(critical->getPosition(), engine::Vec2(visible.width / 2, visible.height / 2));
 

@@ -30,8 +30,7 @@ inline std::string roosterJson(int64_t id, int race, const std::string& stats,
                                const std::string& equipment) {
     return "{\"roosterRace\": " + std::to_string(race) + ", \"id\": " + std::to_string(id) +
            ", \"name\": \"R" + std::to_string(id % 100) +
-           "\", \"levelInfo\": [5, 0], \"stats\": " + stats + ", \"equipment\": " + equipment +
-           "}";
+           "\", \"levelInfo\": [5, 0], \"stats\": " + stats + ", \"equipment\": " + equipment + "}";
 }
 
 // One action of a fight as the test saw it when its animation ended.
@@ -53,8 +52,8 @@ class RecordingFightScene : public Galdora::FightScene {
     }
     void attackAnimationFinishedCallback(int track, int loops) override {
         if (getState() == AttackRunning) {
-            turns.push_back({getLeftAttacks(), getLastAction(), getActionDamage(),
-                             getLeftSide().hp, getRightSide().hp});
+            turns.push_back({getLeftAttacks(), getLastAction(), getActionDamage(), getLeftSide().hp,
+                             getRightSide().hp});
         }
         FightScene::attackAnimationFinishedCallback(track, loops);
     }
@@ -125,7 +124,8 @@ class FightSceneTest : public FightTest {
     // A signed-in player with the fight variety (and rage on).
     void login(int variety) {
         ASSERT_TRUE(user()->init(parse(R"({"id": 42, "token": "token-1", "levelInfo": [10, 0],
-            "isRage": true, "fightVariety": )" + std::to_string(variety) + "}")));
+            "isRage": true, "fightVariety": )" +
+                                       std::to_string(variety) + "}")));
     }
 
     // The player's fight rooster and the opponent, as the pre-fight screen stores them.
