@@ -17,6 +17,8 @@ class Ref;
 namespace Galdora {
 
 class LayerExtension;
+class FightScene;
+enum class GameType : int;
 
 // One recorded call of a screen opener: its name and its arguments as text.
 struct ScreenOpenerCall {
@@ -104,6 +106,19 @@ struct ScreenOpeners {
     // Fight.
     // FightSceneLoader::createScene (GameType, opponent id), pushed.
     ScreenOpener<int, int64_t> fightSceneLoader{"fightSceneLoader"};
+
+    // FightScene in a scene of its own, replacing the running scene: the game type and the fight
+    // id of the begin reply (the fight roosters already stored in RoosterSystem).
+    ScreenOpener<GameType, int64_t> fightScene{"fightScene"};
+    // The ending popup of a fight, pushed on the fight screen: the commit reply's "data", whether
+    // the player won, and the game type.
+    ScreenOpener<LayerExtension*, const rapidjson::Value&, bool, GameType> gameEndingPopup{
+        "gameEndingPopup"};
+    // The action popups of the classic fight; each places itself with
+    // FightScene::placeActionPopup. The pattern popups take whether the player defends.
+    ScreenOpener<FightScene*> selectActionPopup{"selectActionPopup"};
+    ScreenOpener<FightScene*, bool> patternActionPopup{"patternActionPopup"};
+    ScreenOpener<FightScene*, bool> tutPatternActionPopup{"tutPatternActionPopup"};
 
     // World: the town map, campaign, raid, dungeons, tournaments, tutorial.
     ScreenOpener<int> campaignScene{"campaignScene"};  // CampaignScene::createScene, pushed
