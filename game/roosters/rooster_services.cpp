@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/runtime/director.h"
 #include "game/core/data/core_hooks.h"
+#include "game/core/screens/screen_openers.h"
 #include "game/core/services/service_hooks.h"
+#include "game/roosters/barracks/inventory_scene.h"
 #include "game/roosters/inventory_system.h"
 #include "game/roosters/rooster_shop_item.h"
 #include "game/roosters/rooster_system.h"
@@ -37,6 +40,14 @@ void RoosterServices::installSessionHooks() {
     CoreHooks::get().initRoosterLevelXp = [](const Json& levels) {
         RoosterSystem::getInstance()->initRoosterLevelXp(levels);
     };
+}
+
+void RoosterServices::installScreenOpeners() {
+    ScreenOpeners::get().inventoryScene.set([] {
+        if (engine::Scene* scene = InventoryScene::createScene()) {
+            engine::Director::getInstance()->pushScene(scene);
+        }
+    });
 }
 
 }  // namespace Galdora

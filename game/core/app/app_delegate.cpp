@@ -49,6 +49,7 @@ void AppDelegate::installHooks() {
     };
     ServiceHooks::get().createLoadingScene = [] { return LoadingScene::createScene(); };
     RoosterServices::installSessionHooks();
+    RoosterServices::installScreenOpeners();
     ShopServices::install();
 }
 

@@ -9,6 +9,11 @@
 #include <utility>
 #include <vector>
 
+namespace engine {
+class Node;
+class Ref;
+}  // namespace engine
+
 namespace Galdora {
 
 class LayerExtension;
@@ -85,12 +90,34 @@ class ScreenOpener {
 // Add an opener here when a screen first needs one; its own subsystem sets it at start-up.
 struct ScreenOpeners {
     // Roosters, items and the gym.
+    // RepairPanel::create of the owned item (catalogue id), pushed as a popup on the screen.
+    ScreenOpener<LayerExtension*, int> repairPanel{"repairPanel"};
+    ScreenOpener<> inventoryScene{"inventoryScene"};  // InventoryScene::createScene, pushed
 
     // Fight.
 
     // World: the town map, campaign, raid, dungeons, tournaments, tutorial.
+    // TopBar::changeParent: the resources bar moves onto the screen (show the shop shortcut,
+    // force the move, show the experience bar).
+    ScreenOpener<LayerExtension*, bool, bool, bool> topBar{"topBar"};
+    // HintButton::create (parent node, screen, TutorialSteps step, HintPosition).
+    ScreenOpener<engine::Node*, LayerExtension*, int, int> hintButton{"hintButton"};
+    ScreenOpener<> closeTutorialNow{"closeTutorialNow"};  // TutorialSystem::closeThisNow
+    // TutorialSystem::closeThis: the current step ends after 0.3 s at normal speed.
+    ScreenOpener<> closeTutorial{"closeTutorial"};
+    // TutorialSystem::setTutorialCloseCallback with an empty function.
+    ScreenOpener<> clearTutorialCloseCallback{"clearTutorialCloseCallback"};
+    // TutorialSystem::init of the step on the screen with the nodes to highlight, then
+    // TutorialSystem::setTutorialCloseCallback with the function (empty: none), which gets the
+    // step that closed.
+    ScreenOpener<LayerExtension*, int, std::vector<engine::Node*>, std::function<void(int)>>
+        tutorialStepWithNodes{"tutorialStepWithNodes"};
 
     // Shop and economy.
+    // PleaseBuyPopup::create of the PleaseBuyPopupType (0 gold, 1 gems) pushed on the screen,
+    // its sender set; after a currency purchase the function runs with the sender.
+    ScreenOpener<LayerExtension*, int, std::function<void(engine::Ref*)>, engine::Ref*>
+        pleaseBuyPopup{"pleaseBuyPopup"};
 
     // ChestOpeningPopup in a scene of its own, pushed: the opening reply's "data", the chest
     // type and the id of the chest whose slot empties (-1 for none).

@@ -9,7 +9,10 @@
 
 namespace engine {
 class Scene;
+namespace ui {
+class Button;
 }
+}  // namespace engine
 
 namespace Galdora {
 
@@ -70,6 +73,11 @@ struct ServiceHooks {
 
     // TopBar::updateUI (game/world/map): the resources bar redraws the wallet.
     Action updateTopBar = [] {};
+    // TopBar::getBackButtonClone (game/world/map): a second back button of the resources bar,
+    // in its header; null when it cannot be made.
+    std::function<engine::ui::Button*()> topBarBackButton = [] {
+        return static_cast<engine::ui::Button*>(nullptr);
+    };
     // TopBar::checkIsChestInventoryFull (game/world/map): the chest counter shows whether all
     // slots are full.
     Action checkChestInventoryFull = [] {};

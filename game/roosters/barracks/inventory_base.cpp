@@ -80,10 +80,15 @@ void InventoryBase::openThis() {
 }
 
 void InventoryBase::closeThis() {
+    if (_closing) {
+        return;
+    }
+    _closing = true;
     _slidePanel->closeThisCallFunc(false, engine::CallFunc::create([this] { popThisV2(); }));
 }
 
 void InventoryBase::popThisV2() {
+    _closing = true;
     if (_onClose) {
         CloseCallback onClose = std::move(_onClose);
         _onClose = nullptr;

@@ -30,8 +30,9 @@ class InventoryBase : public LayerExtension {
 
     // Slides the panel in.
     void openThis();
-    // Slides the panel out, then popThisV2.
+    // Slides the panel out, then popThisV2; once.
     void closeThis();
+    bool isClosing() const { return _closing; }
     // The close callback once (when set), then the framework's popThis.
     void popThisV2();
     // popThisV2 at once, without the slide.
@@ -74,6 +75,7 @@ class InventoryBase : public LayerExtension {
   private:
     bool _isItemPanel = false;
     bool _newRooster = false;
+    bool _closing = false;
     CloseCallback _onClose;
     LayoutPanel* _slidePanel = nullptr;      // child
     engine::Sprite* _background = nullptr;  // in the drawer
