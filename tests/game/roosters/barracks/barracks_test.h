@@ -44,9 +44,8 @@ class BarracksTest : public roosters_test::RoosterScreensTest {
 
     void SetUp() override {
         RoosterScreensTest::SetUp();
-        auto* files = engine::FileUtils::getInstance();
-        files->setSearchPaths({"roosters/barracks", kArt});
-        core_test::CoreTest::loadOptions("en");
+        // The options set the language folders; the barracks fixtures come first.
+        engine::FileUtils::getInstance()->addSearchPath("roosters/barracks", true);
         loadConfig();
 
         for (int i = 1; i <= 20; ++i) {

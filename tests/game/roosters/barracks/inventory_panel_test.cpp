@@ -1,12 +1,13 @@
 #include "game/roosters/barracks/inventory_panel.h"
 
 #include <gtest/gtest.h>
-#include "engine/scene/sprite_frame_cache.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/base/ref_ptr.h"
+#include "engine/scene/sprite_frame_cache.h"
 #include "game/roosters/barracks/barracks_test.h"
 #include "game/roosters/shop_system.h"
 #include "game/roosters/widgets/inventory_bottom_panel.h"
@@ -33,7 +34,9 @@ class InventoryPanelTest : public barracks_test::BarracksTest {
             },
             [this](bool save) { dones.push_back(save); }, [this] { ++itemChanges; }, gameType);
         EXPECT_NE(panel, nullptr);
-        for (const auto& name : engine::SpriteFrameCache::getInstance()->getMissedFrameNames()) ADD_FAILURE() << "missed " << name;
+        for (const auto& name : engine::SpriteFrameCache::getInstance()->getMissedFrameNames()) {
+            ADD_FAILURE() << "missed " << name;
+        }
         if (panel) {
             screen->pushPopup(panel);
             panel->openThis();
@@ -207,7 +210,7 @@ TEST_F(InventoryPanelTest, CardsShowTheLockAndStatusMarks) {
     InventoryCell* potion = card(panel, 521);
     ASSERT_NE(potion, nullptr);
     EXPECT_TRUE(potion->getUsesBox()->isVisible());
-    EXPECT_NE(dump(potion).find("\"3\""), std::string::npos) << dump(potion);
+    EXPECT_NE(dump(potion).find("text= 3 "), std::string::npos) << dump(potion);
 }
 
 TEST_F(InventoryPanelTest, OpensGroupedByLevelAndTheFilterSwitchesToRarity) {
@@ -228,7 +231,7 @@ TEST_F(InventoryPanelTest, OpensGroupedByLevelAndTheFilterSwitchesToRarity) {
 }
 
 TEST_F(InventoryPanelTest, DisablingTabsMovesOnAndDisablingTheLastClosesWithoutSaving) {
-    InventoryPanel* panel = open(InventoryPanel::Helmet, 1);
+    engine::RefPtr<InventoryPanel> panel(open(InventoryPanel::Helmet, 1));
     ASSERT_NE(panel, nullptr);
     panel->setTabEnable(InventoryPanel::Helmet, false);
     EXPECT_EQ(panel->getCurrentTab(), InventoryPanel::Armor);
@@ -244,7 +247,7 @@ TEST_F(InventoryPanelTest, DisablingTabsMovesOnAndDisablingTheLastClosesWithoutS
 }
 
 TEST_F(InventoryPanelTest, ClosingSavesOnceThenSlidesOutAndTellsTheOpener) {
-    InventoryPanel* panel = open(InventoryPanel::Weapon, 2);
+    engine::RefPtr<InventoryPanel> panel(open(InventoryPanel::Weapon, 2));
     ASSERT_NE(panel, nullptr);
     input.keyPressed(engine::EventKeyboard::KeyCode::KEY_BACK);
     input.keyReleased(engine::EventKeyboard::KeyCode::KEY_BACK);
@@ -271,9 +274,9 @@ TEST_F(InventoryPanelTest, PatternTrainingDimsTheTabsAndIgnoresTheirTouches) {
 TEST_F(InventoryPanelTest, TheSliderFollowsTheTableAndStaysFullWithNothingToScroll) {
     InventoryPanel* panel = open(InventoryPanel::Weapon, 2);
     ASSERT_NE(panel, nullptr);
-    // Weapons: a header, three full rows, the empty row, the level-50 header, its row and the
-    // empty row again.
-    const float range = 24 * 2 + 54 * 6 - InventoryPanel::kTableHeight;
+    // Weapons: the level-1 header and three full rows, the level-50 header (in the row left
+    // empty after the first group), its row and the empty last row.
+    const float range = 24 * 2 + 54 * 5 - InventoryPanel::kTableHeight;
     EXPECT_FLOAT_EQ(panel->getScrollRange(), range);
     panel->getTable()->setContentOffset(engine::Vec2(0, -range / 2));
     panel->scrollViewDidScroll(panel->getTable());
