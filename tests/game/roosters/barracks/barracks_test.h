@@ -16,6 +16,7 @@
 #include "game/core/screens/error_cache.h"
 #include "game/core/screens/screen_openers.h"
 #include "game/core/services/service_hooks.h"
+#include "game/roosters/barracks/inventory_panel.h"
 #include "game/roosters/rooster_screens_test.h"
 
 namespace barracks_test {
@@ -44,8 +45,13 @@ class BarracksTest : public roosters_test::RoosterScreensTest {
 
     void SetUp() override {
         RoosterScreensTest::SetUp();
-        // The options set the language folders; the barracks fixtures come first.
-        engine::FileUtils::getInstance()->addSearchPath("roosters/barracks", true);
+        // The options read the barracks' server-API table, then search the language folders;
+        // the barracks fixtures and the rooster art come first again.
+        auto* files = engine::FileUtils::getInstance();
+        files->setSearchPaths({"roosters/barracks", kArt});
+        core_test::CoreTest::loadOptions("en");
+        files->addSearchPath(kArt, true);
+        files->addSearchPath("roosters/barracks", true);
         loadConfig();
 
         for (int i = 1; i <= 20; ++i) {
@@ -77,6 +83,8 @@ class BarracksTest : public roosters_test::RoosterScreensTest {
         Galdora::ScreenOpeners::get().closeTutorialNow.set([this] { ++tutorialClosedNow; });
     }
     void TearDown() override {
+        // The steps' callbacks may hold a screen.
+        tutorialSteps.clear();
         Galdora::ScreenOpeners::reset();
         engine::HttpClient::destroyInstance();
         Galdora::ErrorCache::destroyInstance();
@@ -108,6 +116,21 @@ class BarracksTest : public roosters_test::RoosterScreensTest {
     static std::vector<int> slots(const Galdora::RoosterData& rooster) {
         const auto& items = rooster.getAssignedItems();
         return {items.begin(), items.end()};
+    }
+    // The card of an owned item in the item panel's table (built as the table builds it).
+    static Galdora::InventoryCell* card(Galdora::InventoryPanel* panel, int itemId) {
+        for (const auto& [row, ids] : panel->getRows().items) {
+            for (size_t column = 0; column < ids.size(); ++column) {
+                if (ids[column] != itemId) {
+                    continue;
+                }
+                auto* cell = panel->tableCellAtIndex(panel->getTable(), row);
+                return dynamic_cast<Galdora::InventoryCell*>(cell->getChildByTag(
+                    Galdora::InventoryPanel::kFirstCellTag + static_cast<int>(column)));
+            }
+        }
+        ADD_FAILURE() << "no card for " << itemId;
+        return nullptr;
     }
     // Taps a node in its middle.
     void tap(engine::Node* node) {

@@ -44,21 +44,6 @@ class InventoryPanelTest : public barracks_test::BarracksTest {
         }
         return panel;
     }
-    // The card of an item in a row of the table (built as the table builds it).
-    static InventoryCell* card(InventoryPanel* panel, int itemId) {
-        for (const auto& [row, ids] : panel->getRows().items) {
-            for (size_t column = 0; column < ids.size(); ++column) {
-                if (ids[column] != itemId) {
-                    continue;
-                }
-                auto* cell = panel->tableCellAtIndex(panel->getTable(), row);
-                return dynamic_cast<InventoryCell*>(
-                    cell->getChildByTag(InventoryPanel::kFirstCellTag + static_cast<int>(column)));
-            }
-        }
-        ADD_FAILURE() << "no card for " << itemId;
-        return nullptr;
-    }
     static void touch(InventoryPanel* panel, int itemId) { panel->itemCallback(card(panel, itemId)); }
 
     std::unique_ptr<RoosterData> copy;
