@@ -18,6 +18,7 @@
 #include "game/core/screens/screen_openers.h"
 #include "game/core/services/sound_manager.h"
 #include "game/core/services/user_system.h"
+#include "game/core/ui/popup_parts.h"
 #include "game/roosters/barracks/set_rooster_name_popup.h"
 #include "game/roosters/rooster_system.h"
 
@@ -114,6 +115,8 @@ CustomizePanel* CustomizePanel::create(bool newRooster, RoosterData* rooster,
 bool CustomizePanel::init(bool newRooster, RoosterData* rooster, CloseCallback onClose,
                           DoneCallback onDone) {
     _selectedTab = Wings;
+    // The gem of the Save price, before the base builds the buttons.
+    PopupParts::loadSheets({"CommonAssets"});
     if (!InventoryBase::init(false, newRooster, rooster, std::move(onClose), std::move(onDone))) {
         return false;
     }
