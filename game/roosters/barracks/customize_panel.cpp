@@ -105,8 +105,8 @@ const rapidjson::Value* nonNullMember(const rapidjson::Value& object, const char
 
 // ---- building -------------------------------------------------------------------------------
 
-CustomizePanel* CustomizePanel::create(bool newRooster, RoosterData* rooster,
-                                       CloseCallback onClose, DoneCallback onDone) {
+CustomizePanel* CustomizePanel::create(bool newRooster, RoosterData* rooster, CloseCallback onClose,
+                                       DoneCallback onDone) {
     return engine::createRef(new CustomizePanel(), [&](CustomizePanel* panel) {
         return panel->init(newRooster, rooster, std::move(onClose), std::move(onDone));
     });
@@ -183,7 +183,8 @@ void CustomizePanel::showCost() {
     }
     const float middle = _saveButton->getContentSize().height / 2;
     _saveLabel->setPositionX(kCostedSaveLabelX);
-    _costLabel = gdLabel::create(std::to_string(_saveCost), kButtonTextSize, LabelStyle::FirstOutline);
+    _costLabel =
+        gdLabel::create(std::to_string(_saveCost), kButtonTextSize, LabelStyle::FirstOutline);
     auto* gem = engine::Sprite::createWithSpriteFrameName(kGemFrame);
     if (_costLabel) {
         _costLabel->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE_LEFT);
@@ -297,7 +298,8 @@ void CustomizePanel::updateColorPalette() {
     const bool shown = _selectedTab != Body && _selectedTab != Wings;
     _palette->setVisible(shown);
     const RoosterBodyPartsData* data = RoosterSystem::getInstance()->getBodyPartsData();
-    const RoosterSlotData* slots = data ? data->getRoosterSlotData(getRooster()->getRace()) : nullptr;
+    const RoosterSlotData* slots =
+        data ? data->getRoosterSlotData(getRooster()->getRace()) : nullptr;
     if (!shown || !slots) {
         return;
     }
@@ -433,9 +435,7 @@ void CustomizePanel::saveCallback(engine::Ref* sender, Widget::TouchEventType ty
     engine::RefPtr<CustomizePanel> self(this);
     openers.pleaseBuyPopup(
         this, 1,
-        [self](engine::Ref* again) {
-            self->saveCallback(again, Widget::TouchEventType::ENDED);
-        },
+        [self](engine::Ref* again) { self->saveCallback(again, Widget::TouchEventType::ENDED); },
         sender ? sender : _saveButton);
 }
 

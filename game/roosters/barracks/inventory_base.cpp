@@ -31,8 +31,8 @@ bool InventoryBase::init(bool itemPanel, bool newRooster, RoosterData* rooster,
     setCloseAnimation(false);
 
     GameHelpers::addLocalizedSpriteFrames(itemPanel ? kItemSheet : kCustomiseSheet);
-    _background =
-        engine::Sprite::createWithSpriteFrameName(itemPanel ? kItemBackground : kCustomiseBackground);
+    _background = engine::Sprite::createWithSpriteFrameName(itemPanel ? kItemBackground
+                                                                      : kCustomiseBackground);
     if (!_background) {
         return false;
     }
@@ -58,8 +58,7 @@ bool InventoryBase::init(bool itemPanel, bool newRooster, RoosterData* rooster,
 
 engine::ui::Button* InventoryBase::addTabButton(const std::string& frame, int tag,
                                                 const engine::Vec2& position) {
-    auto* button =
-        engine::ui::Button::create(frame, {}, {}, engine::ui::TextureResType::PLIST);
+    auto* button = engine::ui::Button::create(frame, {}, {}, engine::ui::TextureResType::PLIST);
     if (!button) {
         return nullptr;
     }

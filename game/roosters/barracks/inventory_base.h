@@ -77,7 +77,7 @@ class InventoryBase : public LayerExtension {
     bool _newRooster = false;
     bool _closing = false;
     CloseCallback _onClose;
-    LayoutPanel* _slidePanel = nullptr;      // child
+    LayoutPanel* _slidePanel = nullptr;     // child
     engine::Sprite* _background = nullptr;  // in the drawer
 };
 

@@ -66,9 +66,9 @@ bool InventoryCell::init(CardCallback onCard, InfoCallback onInfo) {
 }
 
 bool InventoryCell::makeParts() {
-    _card = TableButton::create(kCardFrame, [this](engine::Ref* sender, Widget::TouchEventType type) {
-        onCardTouched(sender, type);
-    });
+    _card = TableButton::create(
+        kCardFrame,
+        [this](engine::Ref* sender, Widget::TouchEventType type) { onCardTouched(sender, type); });
     _infoButton = engine::ui::Button::create(kInfoFrame, {}, {}, TextureResType::PLIST);
     if (!_card || !_infoButton) {
         return false;
@@ -131,9 +131,8 @@ bool InventoryCell::updateItem(RoosterShopItem* item, int column, bool locked,
     _hammer->setRotation(0);
     _hammer->setVisible(status == UnderRepair);
     if (status == UnderRepair) {
-        _hammer->runAction(engine::RepeatForever::create(
-            engine::Sequence::create({engine::RotateTo::create(0.4f, -5),
-                                      engine::RotateTo::create(0.3f, -45)})));
+        _hammer->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            {engine::RotateTo::create(0.4f, -5), engine::RotateTo::create(0.3f, -45)})));
     }
     const InventoryItemData* owned =
         item ? InventorySystem::getInstance()->getInvetoryItemData(static_cast<int>(item->getId()))

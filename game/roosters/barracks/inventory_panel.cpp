@@ -133,8 +133,8 @@ InventoryPanel::~InventoryPanel() {
     }
 }
 
-bool InventoryPanel::init(int tab, RoosterData* rooster, CloseCallback onClose,
-                          DoneCallback onDone, ItemChangeCallback onItemChange, int gameType) {
+bool InventoryPanel::init(int tab, RoosterData* rooster, CloseCallback onClose, DoneCallback onDone,
+                          ItemChangeCallback onItemChange, int gameType) {
     // Another tab than the requested one, so that the change below runs.
     _currentTab = tab == Helmet ? Armor : Helmet;
     _filter = 1;
@@ -318,9 +318,9 @@ void InventoryPanel::refreshPopup() {
 void InventoryPanel::updateInventoryItems(bool keepOffset) {
     const auto [type, subType] = tabItems(_currentTab);
     InventorySystem* inventory = InventorySystem::getInstance();
-    _rows = InventoryRows::build(_filter == 1
-                                     ? inventory->getAllItemsGroupedByRarity(type, subType)
-                                     : inventory->getAllItemsGroupedByMinLevel(type, subType));
+    _rows =
+        InventoryRows::build(_filter == 1 ? inventory->getAllItemsGroupedByRarity(type, subType)
+                                          : inventory->getAllItemsGroupedByMinLevel(type, subType));
     updateTableData(keepOffset);
     _scrollRange = _rows.height() - kTableHeight;
     if (_table) {
@@ -358,9 +358,9 @@ TableViewCell* InventoryPanel::tableCellAtIndex(TableView* table, long idx) {
             return nullptr;
         }
         for (int column = 0; column < InventoryRows::kColumns; ++column) {
-            InventoryCell* card = InventoryCell::create(
-                [this](InventoryCell* touched) { itemCallback(touched); },
-                [this](int itemId) { infoCallback(itemId); });
+            InventoryCell* card =
+                InventoryCell::create([this](InventoryCell* touched) { itemCallback(touched); },
+                                      [this](int itemId) { infoCallback(itemId); });
             if (card) {
                 card->setTag(kFirstCellTag + column);
                 cell->addChild(card);
@@ -419,8 +419,8 @@ void InventoryPanel::showHeader(engine::Node* header, int key) {
     engine::Vec2 textPosition = kLevelTextPosition;
     GameOptions* options = GameOptions::getInstance();
     if (_filter == 0) {
-        text = GameHelpers::formatLocalized(options->getLocalizedString(std::string(kLevelKey)),
-                                            key);
+        text =
+            GameHelpers::formatLocalized(options->getLocalizedString(std::string(kLevelKey)), key);
     } else if (isRarity(key)) {
         auto* icon = engine::Sprite::createWithSpriteFrameName(
             GameHelpers::formatLocalized(kRarityIconFormat, key));

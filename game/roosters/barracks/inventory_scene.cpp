@@ -279,9 +279,8 @@ void InventoryScene::setBottomPanel() {
     _bottomPanel = InventoryBottomPanel::create(
         type, _shownRooster, [this](int code) { inventoryBottomPanelCallback(code); }, kGameType);
     if (_bottomPanel) {
-        _bottomPanel->setPosition(
-            engine::Vec2(engine::Director::getInstance()->getVisibleSize().width / 2,
-                         kBottomPanelY));
+        _bottomPanel->setPosition(engine::Vec2(
+            engine::Director::getInstance()->getVisibleSize().width / 2, kBottomPanelY));
         _background->addChild(_bottomPanel);
     }
 }
@@ -332,8 +331,8 @@ void InventoryScene::inventoryBottomPanelCallback(int code) {
             sendDefaultRooster();
             break;
         case Code::kSkipTrainingTag:
-            sendTrainClaim(_shownRooster &&
-                           _shownRooster->getEndTrainTime() < UserSystem::getInstance()->getNowTime());
+            sendTrainClaim(_shownRooster && _shownRooster->getEndTrainTime() <
+                                                UserSystem::getInstance()->getNowTime());
             break;
         case Code::kWeaponTag:
             openInventory(InventoryPanel::Weapon);
@@ -370,7 +369,9 @@ void InventoryScene::openInventory(int tab) {
     _workingCopy->initWithRoosterData(_shownRooster);
     InventoryPanel* panel = InventoryPanel::create(
         tab, _workingCopy.get(),
-        [this](bool itemPanel, bool newRooster) { inventoryBaseCloseCallback(itemPanel, newRooster); },
+        [this](bool itemPanel, bool newRooster) {
+            inventoryBaseCloseCallback(itemPanel, newRooster);
+        },
         [this](bool save) { inventoryBaseDoneCallback(save); },
         [this] { updateRoosterSelectedItemsCallback(); }, kGameType);
     if (!panel) {
@@ -523,9 +524,9 @@ void InventoryScene::startTutorials() {
             return;
         }
         const float visibleHeight = engine::Director::getInstance()->getVisibleSize().height;
-        _createButton->setPosition(
-            engine::Vec2(kCreateButtonX, _background->getContentSize().height / 2 -
-                                             visibleHeight / 2 + kCreateButtonRise));
+        _createButton->setPosition(engine::Vec2(
+            kCreateButtonX,
+            _background->getContentSize().height / 2 - visibleHeight / 2 + kCreateButtonRise));
         _createButton->addTouchEventListener(PopupParts::onTouchEnded([this] {
             if (_placeholder) {
                 inventoryBottomPanelCallback(InventoryBottomPanel::kCreateTag);
@@ -534,9 +535,9 @@ void InventoryScene::startTutorials() {
         _background->addChild(_createButton);
         startTutorialStep(kChooseStep, {_chooser, _createButton}, true);
     } else if (step == kBeforeLevelStep && _details) {
-        startTutorialStep(kLevelStep,
-                          {_details->getChildByName("level"), _details->getChildByName("level_text")},
-                          true);
+        startTutorialStep(
+            kLevelStep, {_details->getChildByName("level"), _details->getChildByName("level_text")},
+            true);
     }
 }
 
@@ -605,7 +606,8 @@ int InventoryScene::getSkipPriceInGem() const {
     if (!_shownRooster) {
         return 0;
     }
-    const int64_t seconds = _shownRooster->getEndTrainTime() - UserSystem::getInstance()->getNowTime();
+    const int64_t seconds =
+        _shownRooster->getEndTrainTime() - UserSystem::getInstance()->getNowTime();
     return static_cast<int>(UserSystem::getInstance()->getTrainSkipGemCost(seconds));
 }
 
@@ -712,7 +714,8 @@ bool readIntegers(const rapidjson::Value& array, size_t count, std::vector<int>&
         if (!array[i].IsNumber()) {
             return false;
         }
-        numbers.push_back(array[i].IsInt() ? array[i].GetInt() : static_cast<int>(array[i].GetDouble()));
+        numbers.push_back(array[i].IsInt() ? array[i].GetInt()
+                                           : static_cast<int>(array[i].GetDouble()));
     }
     return true;
 }
@@ -767,10 +770,9 @@ void InventoryScene::onDefaultRooster(const rapidjson::Value& reply) {
 
 void InventoryScene::onEquipped(const rapidjson::Value& reply) {
     const rapidjson::Value* data = replyData(reply);
-    RoosterData* stored = _shownRooster
-                              ? RoosterSystem::getInstance()->getRoosterDataByRace(
-                                    _shownRooster->getRace())
-                              : nullptr;
+    RoosterData* stored =
+        _shownRooster ? RoosterSystem::getInstance()->getRoosterDataByRace(_shownRooster->getRace())
+                      : nullptr;
     // A reply without a readable race leaves the stored rooster as it was.
     if (stored && data && data->IsObject() && data->HasMember("roosterRace") &&
         (*data)["roosterRace"].IsInt()) {

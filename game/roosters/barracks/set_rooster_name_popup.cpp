@@ -65,13 +65,13 @@ bool SetRoosterNamePopup::init(CustomizePanel* panel) {
     auto* holder = engine::Node::create();
     auto* frame = engine::Scale9Sprite::createWithSpriteFrameName(kFrame);
     auto* header = engine::Sprite::createWithSpriteFrameName(kHeaderFrame);
-    gdLabel* title = gdLabel::createByKey(kTitleKey, kTextSize, kTitleBox,
-                                          engine::TextHAlignment::CENTER,
-                                          engine::TextVAlignment::CENTER, LabelStyle::FirstOutline);
+    gdLabel* title =
+        gdLabel::createByKey(kTitleKey, kTextSize, kTitleBox, engine::TextHAlignment::CENTER,
+                             engine::TextVAlignment::CENTER, LabelStyle::FirstOutline);
     gdLabel* name = gdLabel::createByKey(kNameKey, kTextSize, LabelStyle::FirstOutline);
     auto* field = engine::Sprite::createWithSpriteFrameName(kFieldFrame);
-    _confirmButton = engine::ui::Button::create(kConfirmFrame, {}, kConfirmDisabledFrame,
-                                                TextureResType::PLIST);
+    _confirmButton =
+        engine::ui::Button::create(kConfirmFrame, {}, kConfirmDisabledFrame, TextureResType::PLIST);
     _closeButton = PopupParts::createCloseButton(PopupParts::onTouchEnded([this] { popThis(); }));
     if (!holder || !frame || !header || !title || !name || !field || !_confirmButton ||
         !_closeButton ||
@@ -104,8 +104,7 @@ bool SetRoosterNamePopup::init(CustomizePanel* panel) {
     frame->addChild(field);
 
     const GameOptions* options = GameOptions::getInstance();
-    const int configured =
-        GameConfigs::getInstance()->getConfigQuietly(kMaxNameConfig).asInt();
+    const int configured = GameConfigs::getInstance()->getConfigQuietly(kMaxNameConfig).asInt();
     const engine::Size fieldSize = field->getContentSize();
     _editBox->setPosition(engine::Vec2(fieldSize.width / 2, fieldSize.height / 2));
     _editBox->setFont(options->getFirstFont(), kFieldTextSize);

@@ -38,7 +38,9 @@ class CustomizePanelTest : public barracks_test::BarracksTest {
         scene->addChild(screen);
         panel = CustomizePanel::create(
             newRooster, rooster.get(),
-            [this](bool itemPanel, bool created) { closes.push_back({itemPanel, created}); },
+            [this](bool itemPanel, bool created) {
+                closes.push_back({itemPanel, created});
+            },
             nullptr);
         EXPECT_NE(panel.get(), nullptr);
         if (panel) {
@@ -175,8 +177,8 @@ TEST_F(CustomizePanelTest, CreatingCostsTheEntryForTheRoostersOwnedAndRedWhenGem
         EXPECT_EQ(cost != nullptr, c.cost > 0) << c.owned;
         if (cost) {
             EXPECT_NE(cost->getString().find(std::to_string(c.cost)), std::string::npos);
-            EXPECT_EQ(cost->getColor(), c.cost > 150 ? engine::Color3B(240, 70, 79)
-                                                     : engine::Color3B::WHITE)
+            EXPECT_EQ(cost->getColor(),
+                      c.cost > 150 ? engine::Color3B(240, 70, 79) : engine::Color3B::WHITE)
                 << c.owned;
         }
         screen->removeFromParent();
@@ -190,12 +192,12 @@ TEST_F(CustomizePanelTest, ShortGemsOfferTheGemShopAndSendNothing) {
     EXPECT_EQ(errors, std::vector<std::string>{"Not enough gems"});
     std::vector<int> offered;
     std::function<void(engine::Ref*)> again;
-    Galdora::ScreenOpeners::get().pleaseBuyPopup.set(
-        [&](Galdora::LayerExtension*, int type, std::function<void(engine::Ref*)> done,
-            engine::Ref*) {
-            offered.push_back(type);
-            again = std::move(done);
-        });
+    Galdora::ScreenOpeners::get().pleaseBuyPopup.set([&](Galdora::LayerExtension*, int type,
+                                                         std::function<void(engine::Ref*)> done,
+                                                         engine::Ref*) {
+        offered.push_back(type);
+        again = std::move(done);
+    });
     tap(panel->getSaveButton());
     EXPECT_EQ(offered, std::vector<int>{1});
     EXPECT_EQ(panel->getNamePopup(), nullptr);

@@ -29,7 +29,8 @@ class InventoryPanelTest : public barracks_test::BarracksTest {
         screen = Galdora::LayerExtension::create();
         scene->addChild(screen);
         InventoryPanel* panel = InventoryPanel::create(
-            tab, copy.get(), [this](bool itemPanel, bool newRooster) {
+            tab, copy.get(),
+            [this](bool itemPanel, bool newRooster) {
                 closes.push_back({itemPanel, newRooster});
             },
             [this](bool save) { dones.push_back(save); }, [this] { ++itemChanges; }, gameType);
@@ -44,7 +45,9 @@ class InventoryPanelTest : public barracks_test::BarracksTest {
         }
         return panel;
     }
-    static void touch(InventoryPanel* panel, int itemId) { panel->itemCallback(card(panel, itemId)); }
+    static void touch(InventoryPanel* panel, int itemId) {
+        panel->itemCallback(card(panel, itemId));
+    }
 
     std::unique_ptr<RoosterData> copy;
     Galdora::LayerExtension* screen = nullptr;
@@ -57,7 +60,8 @@ class InventoryPanelTest : public barracks_test::BarracksTest {
 std::vector<Galdora::RoosterShopItem*> items(std::initializer_list<int> ids) {
     std::vector<Galdora::RoosterShopItem*> list;
     for (int id : ids) {
-        list.push_back(Galdora::ShopSystem::getInstance()->getItemById<Galdora::RoosterShopItem>(id));
+        list.push_back(
+            Galdora::ShopSystem::getInstance()->getItemById<Galdora::RoosterShopItem>(id));
     }
     return list;
 }
@@ -179,10 +183,10 @@ TEST_F(InventoryPanelTest, CardsShowTheLockAndStatusMarks) {
         int itemId;
         bool locked, assigned, broken, hammer;
     };
-    for (const Mark& m : {Mark{501, false, true, false, false}, Mark{502, false, false, false, false},
-                          Mark{504, true, false, false, false}, Mark{505, true, false, false, false},
-                          Mark{506, false, false, true, false},
-                          Mark{507, false, false, false, true}}) {
+    for (const Mark& m :
+         {Mark{501, false, true, false, false}, Mark{502, false, false, false, false},
+          Mark{504, true, false, false, false}, Mark{505, true, false, false, false},
+          Mark{506, false, false, true, false}, Mark{507, false, false, false, true}}) {
         InventoryCell* cell = card(panel, m.itemId);
         ASSERT_NE(cell, nullptr);
         EXPECT_EQ(cell->getLock()->isVisible(), m.locked) << m.itemId;

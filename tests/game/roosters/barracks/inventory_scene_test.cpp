@@ -14,12 +14,12 @@
 
 namespace {
 
+using barracks_test::Reply;
+using barracks_test::Type;
 using Galdora::InventoryBottomPanel;
 using Galdora::InventoryPanel;
 using Galdora::InventoryScene;
 using Galdora::RoosterData;
-using barracks_test::Reply;
-using barracks_test::Type;
 
 class InventorySceneTest : public barracks_test::BarracksTest {
   protected:
@@ -45,7 +45,8 @@ class InventorySceneTest : public barracks_test::BarracksTest {
     }
     // A tap on the bottom panel's item-row slot with the tag, then the slide-in.
     InventoryPanel* openSlot(int tag) {
-        engine::Node* slot = engine::NodeQuery::findByTag(screen->getBottomPanel()->getItemRow(), tag);
+        engine::Node* slot =
+            engine::NodeQuery::findByTag(screen->getBottomPanel()->getItemRow(), tag);
         tap(slot);
         frames.runFrames(40);
         return dynamic_cast<InventoryPanel*>(screen->getSidePanel());
@@ -113,7 +114,8 @@ TEST_F(InventorySceneTest, ClosingWithoutAChangeOrWithTheChangeUndoneSendsNothin
     EXPECT_EQ(screen->getBottomPanel()->getRooster(), second());
 }
 
-TEST_F(InventorySceneTest, AnEquipReplyOfAnotherShapeOrAFailureLeavesTheStoreAndShowsTheStoredRooster) {
+TEST_F(InventorySceneTest,
+       AnEquipReplyOfAnotherShapeOrAFailureLeavesTheStoreAndShowsTheStoredRooster) {
     struct Case {
         const char* name;
         Reply reply;
@@ -153,7 +155,8 @@ TEST_F(InventorySceneTest, AFreeRaceShowsABlackPlaceholderThatOpensNoItemPanel) 
     EXPECT_EQ(shown, screen->getPlaceholder());
     EXPECT_EQ(shown->getRace(), 3);
     EXPECT_EQ(screen->getSkeleton()->getSkeleton()->getColor(), engine::Color3B::BLACK);
-    EXPECT_EQ(screen->getBottomPanel()->getPanelType(), InventoryBottomPanel::PanelType::NewRooster);
+    EXPECT_EQ(screen->getBottomPanel()->getPanelType(),
+              InventoryBottomPanel::PanelType::NewRooster);
     EXPECT_EQ(screen->getDetails(), nullptr);
     tap(screen->getRoosterTouchArea());
     frames.runFrames(40);
@@ -218,7 +221,8 @@ TEST_F(InventorySceneTrainingTest, TheTimerCountsDownEachSecondAndHidesAtTheEnd)
     EXPECT_FALSE(screen->getTrainingLabel()->isVisible());
 }
 
-TEST_F(InventorySceneTrainingTest, SkippingChargesThePriceOfTheConfirmUnlessTheReplyCarriesTheWallet) {
+TEST_F(InventorySceneTrainingTest,
+       SkippingChargesThePriceOfTheConfirmUnlessTheReplyCarriesTheWallet) {
     struct Case {
         const char* name;
         std::string data;
@@ -259,7 +263,8 @@ TEST_F(InventorySceneTrainingTest, SkippingChargesThePriceOfTheConfirmUnlessTheR
     EXPECT_EQ(training()->getCurrentRoomId(), 2);
 }
 
-TEST_F(InventorySceneTrainingTest, AFinishedTrainingIsClaimedWithoutAskingAndAZeroPriceAsksNothing) {
+TEST_F(InventorySceneTrainingTest,
+       AFinishedTrainingIsClaimedWithoutAskingAndAZeroPriceAsksNothing) {
     openScreen();
     chooseRace(2);
     script(Type::POST, "/train/claim", ok("null"));
