@@ -9,6 +9,8 @@
 #include "game/core/data/core_hooks.h"
 #include "game/core/screens/screen_openers.h"
 #include "game/core/services/service_hooks.h"
+#include "game/roosters/arsenal/arsenal_scene.h"
+#include "game/roosters/arsenal/repair_panel.h"
 #include "game/roosters/barracks/inventory_scene.h"
 #include "game/roosters/inventory_system.h"
 #include "game/roosters/rooster_shop_item.h"
@@ -43,9 +45,26 @@ void RoosterServices::installSessionHooks() {
 }
 
 void RoosterServices::installScreenOpeners() {
-    ScreenOpeners::get().inventoryScene.set([] {
+    ScreenOpeners& openers = ScreenOpeners::get();
+    openers.arsenalScene.set([] {
+        if (engine::Scene* scene = ArsenalScene::createScene()) {
+            engine::Director::getInstance()->pushScene(scene);
+        }
+    });
+    openers.inventoryScene.set([] {
         if (engine::Scene* scene = InventoryScene::createScene()) {
             engine::Director::getInstance()->pushScene(scene);
+        }
+    });
+    openers.arsenalPicker.set([](engine::Node* parent, std::function<void(int)> pick) {
+        if (ArsenalScene* picker = parent ? ArsenalScene::create(std::move(pick)) : nullptr) {
+            parent->addChild(picker);
+        }
+    });
+    openers.repairPanel.set([](LayerExtension* screen, int itemId) {
+        RoosterShopItem* owned = InventorySystem::getInstance()->getUserItem(itemId);
+        if (screen && owned) {
+            screen->pushPopup(RepairPanel::create(owned));
         }
     });
 }

@@ -20,7 +20,7 @@
 #include "game/core/ui/rating_force_update_popup.h"
 #include "game/roosters/rooster_system.h"
 #include "game/roosters/shop_system.h"
-#include "game/world/map_scene.h"
+#include "game/world/map/map_scene.h"
 
 namespace Galdora {
 
