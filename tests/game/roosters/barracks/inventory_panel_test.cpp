@@ -276,4 +276,31 @@ TEST_F(InventoryPanelTest, TheSliderFollowsTheTableAndStaysFullWithNothingToScro
     EXPECT_EQ(panel->getSlider()->getPercent(), InventoryPanel::kSliderMaxPercent);
 }
 
+TEST_F(InventoryPanelTest, TheInfoButtonOpensTheRepairPanelAndItsClosingRefreshesTheCopy) {
+    InventoryPanel* panel = open(InventoryPanel::Weapon, 1);
+    ASSERT_NE(panel, nullptr);
+    engine::RefPtr<Galdora::LayerExtension> repair;
+    std::vector<int> shown;
+    Galdora::ScreenOpeners::get().repairPanel.set([&](Galdora::LayerExtension* on, int itemId) {
+        shown.push_back(itemId);
+        repair = Galdora::LayerExtension::create();
+        on->pushPopup(repair.get());
+    });
+    // The first card of the first item row, as the table shows it.
+    ASSERT_EQ(panel->getRows().items.at(1).front(), 501);
+    auto* cell = dynamic_cast<InventoryCell*>(
+        panel->getTable()->cellAtIndex(1)->getChildByTag(InventoryPanel::kFirstCellTag));
+    ASSERT_NE(cell, nullptr);
+    tap(cell->getInfoButton());
+    EXPECT_EQ(shown, std::vector<int>{501});
+    ASSERT_EQ(repair->getParent(), panel);
+    // The worn weapon broke while the repair panel was open: closing it takes it off the copy.
+    inventory()->getInvetoryItemData(501)->setRemainingUses(0);
+    repair->popThis();
+    frames.runFrames(5);
+    EXPECT_EQ(slots(*copy)[3], 0);
+    EXPECT_EQ(itemChanges, 1);
+    EXPECT_TRUE(card(panel, 501)->getBrokenMark()->isVisible());
+}
+
 }  // namespace
