@@ -147,6 +147,20 @@ TEST_F(CustomizePanelTest, AFailedEditKeepsThePanelAndTheStoredRooster) {
     EXPECT_TRUE(closes.empty());
 }
 
+TEST_F(CustomizePanelTest, AnEditReplyWithAnUnreadableRoosterChangesNeitherRooster) {
+    ASSERT_NE(open(false, 1), nullptr);
+    script(Type::PUT, "/user/roosters/edit",
+           ok(R"({"rooster":{"roosterRace":1,"id":3000000001,"name":7,"levelInfo":"x"}})"));
+    panel->changeTab(CustomizePanel::Head);
+    tap(colorButton(1));
+    tap(panel->getSaveButton());
+    frames.runFrames(40);
+    EXPECT_EQ(roosters()->getRoosterDataByRace(1)->getBodyParts().at(1).second, 1);
+    EXPECT_EQ(roosters()->getRoosterDataByRace(1)->getName(), "Crimson");
+    EXPECT_EQ(rooster->getBodyParts().at(1).second, 0);
+    EXPECT_EQ(closes, (std::vector<std::pair<bool, bool>>{{false, false}}));
+}
+
 TEST_F(CustomizePanelTest, TheBodyPartTextListsSlotsOneToSevenInOrder) {
     const RoosterData::BodyParts parts = {{7, {2, -1}}, {1, {3, 0}}, {2, {1, 4}}, {9, {1, 1}}};
     EXPECT_EQ(CustomizePanel::bodyPartJson(parts),

@@ -263,6 +263,20 @@ TEST_F(InventorySceneTrainingTest,
     EXPECT_EQ(training()->getCurrentRoomId(), 2);
 }
 
+TEST_F(InventorySceneTrainingTest, ATrainingThatEndsWhileTheBoxIsOpenIsClaimedFree) {
+    openScreen();
+    chooseRace(2);
+    skipTraining();
+    ASSERT_NE(screen->getSkipBox(), nullptr);
+    script(Type::POST, "/train/claim", ok(R"({"done":true})"));
+    engine::Clock::setFixedSeconds(kNow + 4 * 3600);
+    confirmSkip();
+    const auto sent = sentTo("/train/claim");
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(text(sent[0]), R"({"roosterId":4294967338,"instant":"false"})");
+    EXPECT_EQ(user()->gems, 1000);
+}
+
 TEST_F(InventorySceneTrainingTest,
        AFinishedTrainingIsClaimedWithoutAskingAndAZeroPriceAsksNothing) {
     openScreen();
