@@ -33,6 +33,10 @@ void WorldServices::install() {
         TopBar* bar = TopBar::getInstance();
         return bar ? bar->getBackgroundHeight() : 0.0f;
     };
+    hooks.topBarBackButton = [] {
+        TopBar* bar = TopBar::getInstance();
+        return bar ? bar->getBackButtonClone() : nullptr;
+    };
     hooks.initCampaignProgress = [](const rapidjson::Value& loginData) {
         CampaignSystem::getInstance()->initCampaignProgress(loginData);
     };
