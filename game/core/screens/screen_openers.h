@@ -104,6 +104,8 @@ struct ScreenOpeners {
     // Fight.
     // FightSceneLoader::createScene (GameType, opponent id), pushed.
     ScreenOpener<int, int64_t> fightSceneLoader{"fightSceneLoader"};
+    // FightSceneLoader::createSceneDungeonMode (dungeon id, level), pushed.
+    ScreenOpener<int, int> dungeonFight{"dungeonFight"};
 
     // World: the town map, campaign, raid, dungeons, tournaments, tutorial.
     ScreenOpener<int> campaignScene{"campaignScene"};  // CampaignScene::createScene, pushed
