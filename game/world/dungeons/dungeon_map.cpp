@@ -40,7 +40,8 @@ bool DungeonMap::init(DungeonMapEntity::NodeCallback nodeCallback, LeaveCallback
     GameHelpers::addLocalizedSpriteFrames(kSheet);
 
     const float viewHeight = engine::Director::getInstance()->getVisibleSize().height;
-    _leaveButton = engine::ui::Button::create(kLeaveFrame, "", "", engine::ui::TextureResType::PLIST);
+    _leaveButton =
+        engine::ui::Button::create(kLeaveFrame, "", "", engine::ui::TextureResType::PLIST);
     if (!_leaveButton) {
         return false;
     }

@@ -35,7 +35,7 @@ class DungeonMap : public engine::Node {
 
     DungeoneData _dungeon;
     LeaveCallback _leaveCallback;
-    DungeonMapEntity* _path = nullptr;          // a child of this map
+    DungeonMapEntity* _path = nullptr;           // a child of this map
     engine::ui::Button* _leaveButton = nullptr;  // a child of this map
     gdLabel* _timeLabel = nullptr;               // a child of this map
 };

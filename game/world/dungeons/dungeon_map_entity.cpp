@@ -83,6 +83,7 @@ bool DungeonMapEntity::init(NodeCallback nodeCallback, int currentLevel, int lev
         if (level < currentLevel) {
             if (auto* won = engine::Sprite::createWithSpriteFrameName(kWonFrame)) {
                 const engine::Size size = node->getContentSize();
+                won->setName("won");
                 won->setPosition(size.width / 2, size.height / 2);
                 node->addChild(won);
             }
@@ -90,8 +91,8 @@ bool DungeonMapEntity::init(NodeCallback nodeCallback, int currentLevel, int lev
         node->addTouchEventListener(
             [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
                 const int tapped = static_cast<engine::Node*>(sender)->getTag();
-                if (type == engine::ui::Widget::TouchEventType::ENDED &&
-                    tapped == _currentLevel && _nodeCallback) {
+                if (type == engine::ui::Widget::TouchEventType::ENDED && tapped == _currentLevel &&
+                    _nodeCallback) {
                     _nodeCallback(tapped);
                 }
             });
@@ -99,8 +100,7 @@ bool DungeonMapEntity::init(NodeCallback nodeCallback, int currentLevel, int lev
         _nodes.push_back(node);
     }
     for (size_t i = 0; i + 1 < positions.size(); ++i) {
-        setLineBetweenNodes(positions[i], positions[i + 1],
-                            getLineCurveType(static_cast<int>(i)));
+        setLineBetweenNodes(positions[i], positions[i + 1], getLineCurveType(static_cast<int>(i)));
     }
     return true;
 }
@@ -133,8 +133,8 @@ float DungeonMapEntity::getBezierRotation(float t, const std::vector<engine::Vec
     const engine::Vec2 d =
         (p[1] - p[0]) * (3 * u * u) + (p[2] - p[1]) * (6 * u * t) + (p[3] - p[2]) * (3 * t * t);
     // atan(dy / dx), with a vertical tangent upright rather than undefined.
-    const float radians = d.x != 0 ? std::atan(d.y / d.x)
-                                   : (d.y == 0 ? 0.0f : std::copysign(1.5707964f, d.y));
+    const float radians =
+        d.x != 0 ? std::atan(d.y / d.x) : (d.y == 0 ? 0.0f : std::copysign(1.5707964f, d.y));
     return radians * -kDegreesPerRadian + 360;
 }
 
@@ -144,8 +144,7 @@ void DungeonMapEntity::setLineBetweenNodes(const engine::Vec2& from, const engin
     if (distance <= 0) {
         return;
     }
-    const engine::Vec2 normal =
-        engine::Vec2(-(to.y - from.y), to.x - from.x) * (1.0f / distance);
+    const engine::Vec2 normal = engine::Vec2(-(to.y - from.y), to.x - from.x) * (1.0f / distance);
     const float bend = std::min(distance / 50 * kMaxBend, kMaxBend) *
                        (curveType == NodeLineCurveType::Second ? -1.0f : 1.0f);
     const std::vector<engine::Vec2> points = {from, from + normal * bend, to + normal * bend, to};

@@ -47,7 +47,7 @@ class DungeonMapEntity : public engine::Node {
     NodeCallback _nodeCallback;
     int _currentLevel = 0;
     int _levelCount = 0;
-    engine::Node* _container = nullptr;        // a child of this path, above the dots
+    engine::Node* _container = nullptr;       // a child of this path, above the dots
     std::vector<engine::ui::Button*> _nodes;  // children of the container
 };
 

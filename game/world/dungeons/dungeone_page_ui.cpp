@@ -83,7 +83,8 @@ DungeonePageUI* DungeonePageUI::create(const DungeoneData& dungeon,
 }
 
 DungeonePageUI* DungeonePageUI::createEmpty() {
-    return engine::createRef(new DungeonePageUI(), [](DungeonePageUI* p) { return p->initEmpty(); });
+    return engine::createRef(new DungeonePageUI(),
+                             [](DungeonePageUI* p) { return p->initEmpty(); });
 }
 
 bool DungeonePageUI::addBackground() {
@@ -114,9 +115,8 @@ bool DungeonePageUI::initEmpty() {
         addChild(name);
     }
     if (auto* text = gdLabel::createByKey(
-            "DN_EMPTY_TEXT", kEmptyTextSize,
-            engine::Size(size.width * kEmptyTextWidthShare, 0), engine::TextHAlignment::CENTER,
-            engine::TextVAlignment::TOP, LabelStyle::FirstPlain)) {
+            "DN_EMPTY_TEXT", kEmptyTextSize, engine::Size(size.width * kEmptyTextWidthShare, 0),
+            engine::TextHAlignment::CENTER, engine::TextVAlignment::TOP, LabelStyle::FirstPlain)) {
         text->setPosition(kEmptyTextAt);
         addChild(text);
     }
@@ -179,9 +179,10 @@ void DungeonePageUI::createPage(int enterCost, bool isCurrent) {
 
     if (auto* panel = engine::Sprite::createWithSpriteFrameName(kRewardPanelFrame)) {
         const engine::Size panelSize = panel->getContentSize();
-        panel->setPosition(size.width / 2 + kRewardPanelShiftX, panelSize.height - kRewardPanelDrop);
-        if (auto* title = textLabel(localized(special ? "DN_SP_REWARDS" : "DN_REWARDS"),
-                                    kNameSize)) {
+        panel->setPosition(size.width / 2 + kRewardPanelShiftX,
+                           panelSize.height - kRewardPanelDrop);
+        if (auto* title =
+                textLabel(localized(special ? "DN_SP_REWARDS" : "DN_REWARDS"), kNameSize)) {
             title->setAnchorPoint(engine::Vec2(1, 0.5f));
             title->setPosition(kRewardTitleAt);
             panel->addChild(title);
@@ -241,8 +242,7 @@ void DungeonePageUI::addRewards(engine::Node* panel) {
     };
     std::vector<Tile> tiles;
     if (_dungeon.rewardTileCount <= 0) {
-        for (const auto& entry :
-             _dungeon.getRewardsByLevel(UserSystem::getInstance()->level)) {
+        for (const auto& entry : _dungeon.getRewardsByLevel(UserSystem::getInstance()->level)) {
             Tile tile{"", kItemIconScale, entry.size() > 1 ? "x" + std::to_string(entry[1]) : ""};
             const ShopItemBase* item =
                 entry.empty() ? nullptr : ShopSystem::getInstance()->getItemById(entry[0]);
@@ -277,9 +277,9 @@ void DungeonePageUI::addRewards(engine::Node* panel) {
     const engine::Size panelSize = panel->getContentSize();
     const float first = -static_cast<float>(n / 2) * kTilePitch + (n % 2 == 0 ? kTileEvenShift : 0);
     for (int i = 0; i < n; ++i) {
-        engine::Sprite* tile = addTile(panel, tiles[static_cast<size_t>(i)].icon,
-                                       tiles[static_cast<size_t>(i)].scale,
-                                       tiles[static_cast<size_t>(i)].text);
+        engine::Sprite* tile =
+            addTile(panel, tiles[static_cast<size_t>(i)].icon, tiles[static_cast<size_t>(i)].scale,
+                    tiles[static_cast<size_t>(i)].text);
         if (tile) {
             tile->setPosition(panelSize.width / 2 + first + kTilePitch * static_cast<float>(i),
                               panelSize.height / 2 + kTileLift);

@@ -57,7 +57,7 @@ class DungeonePageUI : public engine::ui::Layout {
     DungeoneData _dungeon;
     RegisterCallback _registerCallback;
     LeaveCallback _leaveCallback;
-    engine::Sprite* _background = nullptr;       // children of this page, or of its background
+    engine::Sprite* _background = nullptr;  // children of this page, or of its background
     engine::ui::Button* _enterButton = nullptr;
     gdLabel* _caption = nullptr;
     engine::Sprite* _badge = nullptr;

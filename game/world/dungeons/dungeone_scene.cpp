@@ -474,9 +474,9 @@ void DungeoneScene::sendRequestSuccedded(const std::string& apiName,
         }
         model->initUserData(data);
         const int current = model->getCurrentId();
-        if (current > 0 && (!model->isValidDungeon(current) ||
-                            model->getUserDungeoneStatus(current) ==
-                                PlayerDungeonStatus::Completed)) {
+        if (current > 0 &&
+            (!model->isValidDungeon(current) ||
+             model->getUserDungeoneStatus(current) == PlayerDungeonStatus::Completed)) {
             leaveCallback(current, /*ask=*/false);
         }
         createSceneParts(DungeoneSceneState::Book);
