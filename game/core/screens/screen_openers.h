@@ -106,6 +106,8 @@ struct ScreenOpeners {
     // Fight.
     // FightSceneLoader::createScene (GameType, opponent id), pushed.
     ScreenOpener<int, int64_t> fightSceneLoader{"fightSceneLoader"};
+    // FightSceneLoader::createSceneDungeonMode (dungeon id, level), pushed.
+    ScreenOpener<int, int> dungeonFight{"dungeonFight"};
 
     // FightScene in a scene of its own, replacing the running scene: the game type and the fight
     // id of the begin reply (the fight roosters already stored in RoosterSystem).
