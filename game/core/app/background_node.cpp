@@ -15,14 +15,14 @@
 #include "game/account/migration_system.h"
 #include "game/core/data/core_hooks.h"
 #include "game/core/data/custom_socket_event.h"
-#include "game/core/screens/fetch_data_layer.h"
 #include "game/core/data/game_configs.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/data/game_options.h"
 #include "game/core/data/in_app_purchase_event.h"
 #include "game/core/data/parser_helper.h"
-#include "game/core/services/platform_helper.h"
+#include "game/core/screens/fetch_data_layer.h"
 #include "game/core/screens/request_hooks.h"
+#include "game/core/services/platform_helper.h"
 #include "game/core/services/service_hooks.h"
 #include "game/core/services/user_system.h"
 #include "game/roosters/package_shop_item.h"
@@ -521,6 +521,7 @@ void BackgroundNode::sendBuyGem() {
 }
 
 void BackgroundNode::consumptionCompleted(const InAppPurchaseEvent& event) {
+    PurchaseManager::getInstance()->consumptionCompleted(event.sku);
     ShopItemBase* item = getPendingPurchaseItem();
     // The store may finish another product (an older purchase); its goods are not this item's.
     if (!item || event.sku != item->getSku()) {

@@ -422,6 +422,7 @@ void UserSystem::resetUserSystem() {
     xpBoosterEnd = 0;
     _clockOffset = 0;
     walletChanged = false;
+    resourceCollectRequested = false;
     inventoryChanged = false;
     purchaseDone = false;
     loaded = false;

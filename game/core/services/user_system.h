@@ -89,7 +89,11 @@ class UserSystem {
     int score = 0;
     int crowns = 0;
     int64_t easterEggNextTime = -1;
+    // Requests to the resources bar, which reads and clears them each frame: rewrite the
+    // amounts (the wallet changed without a reward), and play the collecting effect first (a
+    // reward or purchase screen changed the wallet).
     bool walletChanged = false;
+    bool resourceCollectRequested = false;
     bool inventoryChanged = false;
     bool purchaseDone = false;
     bool loaded = false;
