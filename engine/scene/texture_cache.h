@@ -17,7 +17,8 @@ class TextureCache {
     static void destroyInstance();
 
     // The cached texture of the path, else loads it; null when it cannot be loaded (the path
-    // then joins the missed files).
+    // then joins the missed files, unless it is a PVR picture that exists: those are not
+    // decoded here).
     Texture2D* addImage(const std::string& filePath);
     // Null when not cached.
     Texture2D* getTextureForKey(const std::string& filePath) const;

@@ -7,6 +7,7 @@
 #include "engine/scene/scene.h"
 #include "engine/storage/file_utils.h"
 #include "gallery/gallery.h"
+#include "game/core/data/game_helpers.h"
 #include "game/roosters/drawing/rooster_skeleton.h"
 #include "game/roosters/rooster_system.h"
 #include "game/roosters/widgets/inventory_bottom_panel.h"
@@ -60,6 +61,8 @@ engine::Node* buildInfoOverlay(GallerySession& session) {
 }
 
 engine::Node* buildSkeleton(GallerySession& session) {
+    // The glow's pictures come from the fight screen's sheet, which the fight loads.
+    Galdora::GameHelpers::addLocalizedSpriteFrames("FightScene");
     Galdora::RoosterSkeleton* drawing = Galdora::RoosterSkeleton::create(useRoosterArt());
     if (!place(session, drawing, engine::Vec2(240, 80))) {
         return nullptr;
@@ -82,7 +85,7 @@ GalleryCase bottomPanelCase(const char* name, InventoryBottomPanel::PanelType ty
             [type, gameType](GallerySession& session) {
                 return place(session,
                              InventoryBottomPanel::create(type, useRoosterArt(), nullptr, gameType),
-                             engine::Vec2(240, 40));
+                             engine::Vec2(112, 40));
             },
             {},
             40};
