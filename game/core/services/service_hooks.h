@@ -73,6 +73,9 @@ struct ServiceHooks {
     // TopBar::checkIsChestInventoryFull (game/world/map): the chest counter shows whether all
     // slots are full.
     Action checkChestInventoryFull = [] {};
+    // TopBar (game/world/map): the height of the resources bar's background, which the shop's
+    // category row keeps clear of; 0 until the bar lands.
+    std::function<float()> topBarBackgroundHeight = [] { return 0.0f; };
     // LoadingScene::createScene (game/core/app): the scene logout returns to; null when it
     // cannot be made. Set by AppDelegate::installHooks.
     std::function<engine::Scene*()> createLoadingScene = [] { return nullptr; };
