@@ -3,11 +3,13 @@
 #include <rapidjson/document.h>
 
 #include "game/core/screens/request_hooks.h"
+#include "game/core/screens/screen_openers.h"
 #include "game/core/services/service_hooks.h"
 #include "game/shop/chest_system.h"
 #include "game/shop/daily_login_system.h"
 #include "game/shop/live_ops_system.h"
 #include "game/shop/piggy_bank_manager.h"
+#include "game/shop/please_buy_popup.h"
 #include "game/shop/quest_system.h"
 
 namespace Galdora {
@@ -33,6 +35,16 @@ void ShopServices::install() {
     RequestHooks::get().updateQuestData = [](const Json& data) {
         QuestSystem::getInstance()->updateData(data);
     };
+    ScreenOpeners::get().pleaseBuyPopup.set([](LayerExtension* screen, int type,
+                                               engine::ui::Widget::TouchCallback doneAction,
+                                               engine::Ref* sender) {
+        PleaseBuyPopup* popup =
+            PleaseBuyPopup::create(static_cast<PleaseBuyPopupType>(type), std::move(doneAction),
+                                   sender);
+        if (screen && popup) {
+            screen->pushPopup(popup);
+        }
+    });
 }
 
 }  // namespace Galdora

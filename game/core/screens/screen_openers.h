@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ui/widget.h"
+
 namespace Galdora {
 
 class LayerExtension;
@@ -95,6 +97,11 @@ struct ScreenOpeners {
     // ChestOpeningPopup in a scene of its own, pushed: the opening reply's "data", the chest
     // type and the id of the chest whose slot empties (-1 for none).
     ScreenOpener<const rapidjson::Value&, int, int> chestOpeningScene{"chestOpeningScene"};
+    // PleaseBuyPopup, pushed on the screen: what is missing (0 gold, 1 gems), the done action
+    // called as a touch released once the missing currency is bought, and the sender handed
+    // back to it (null: the popup itself).
+    ScreenOpener<LayerExtension*, int, engine::ui::Widget::TouchCallback, engine::Ref*>
+        pleaseBuyPopup{"pleaseBuyPopup"};
 
     // Social, clans and account.
 
