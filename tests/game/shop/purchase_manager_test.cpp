@@ -18,7 +18,7 @@ namespace {
 
 using Galdora::PlatformBridge;
 using Galdora::PurchaseManager;
-using purchase_test::PurchaseTest;
+using purchase_test::ShopPurchaseTest;
 using screen_test::Reply;
 using screen_test::Type;
 
@@ -29,10 +29,10 @@ PurchaseManager* manager() {
     return PurchaseManager::getInstance();
 }
 
-class StoreRoadTest : public PurchaseTest {
+class StoreRoadTest : public ShopPurchaseTest {
   protected:
     void SetUp() override {
-        PurchaseTest::SetUp();
+        ShopPurchaseTest::SetUp();
         script(Type::POST, kConfirmPath, Reply::of(200, walletReply(350, 100)));
         for (const char* sku : {"gems_1", "gems_2", "piggy_bank"}) {
             PlatformBridge::skuInformationResponse(
@@ -109,13 +109,14 @@ struct GoodsCase {
     int itemId;
     int count;
     std::vector<std::string> events;
-    // Cards and uses the player owns afterwards; -1 for no record.
+    // Cards and uses the player owns afterwards (new gear comes with all its uses); -1 cards for
+    // no record.
     int cards;
     int uses;
     bool packageFlags;
 };
 
-class GoodsTest : public PurchaseTest, public ::testing::WithParamInterface<GoodsCase> {};
+class GoodsTest : public ShopPurchaseTest, public ::testing::WithParamInterface<GoodsCase> {};
 
 TEST_P(GoodsTest, AppliesTheItem) {
     const GoodsCase& c = GetParam();
@@ -137,26 +138,26 @@ TEST_P(GoodsTest, AppliesTheItem) {
 INSTANTIATE_TEST_SUITE_P(
     Kinds, GoodsTest,
     ::testing::Values(
-        GoodsCase{"WeaponForGold", 201, 1, {"buy_weapon"}, 1, 0, false},
-        GoodsCase{"WeaponFromTheStoreAddsNoCopy", 201, 0, {"buy_weapon"}, 0, 0, false},
-        GoodsCase{"Armour", 101, 1, {"buy_armor"}, 1, 0, false},
+        GoodsCase{"WeaponForGold", 201, 1, {"buy_weapon"}, 1, 20, false},
+        GoodsCase{"WeaponFromTheStoreAddsNoCopy", 201, 0, {"buy_weapon"}, 0, 20, false},
+        GoodsCase{"Armour", 101, 1, {"buy_armor"}, 1, 10, false},
         GoodsCase{"ConsumableAddsOneUseWhateverTheCount", 30200, 3,
                   {"buy_consumable", "consumable_2"}, 1, 1, false},
         GoodsCase{"GoldPackageForGems", 30006, 1, {}, -1, 0, true},
         GoodsCase{"GemPackageFromTheStore", 30002, 0, {}, -1, 0, true}),
     [](const ::testing::TestParamInfo<GoodsCase>& info) { return info.param.name; });
 
-TEST_F(PurchaseTest, NoItemGivesNothing) {
+TEST_F(ShopPurchaseTest, NoItemGivesNothing) {
     manager()->shopItemPurchased(nullptr, 1);
     EXPECT_TRUE(trackedNames().empty());
     EXPECT_FALSE(user()->purchaseDone);
 }
 
 // The carrier market: the options name it and its wrapper answers the payment.
-class CarrierTest : public PurchaseTest {
+class CarrierTest : public ShopPurchaseTest {
   protected:
     void SetUp() override {
-        PurchaseTest::SetUp();
+        ShopPurchaseTest::SetUp();
         Galdora::GameOptions::getInstance()->init(
             parse(R"({"minServerVersion": 7, "language": ["en"], "market": "bazik"})"));
     }

@@ -23,7 +23,7 @@ namespace purchase_test {
 // (the shop's server rows, strings and a catalogue of gear, a consumable, gem, gold and piggy
 // bank packages), the shop's sheets and item icons, the shop wired into the game, a player of
 // level 10 with 50 gems and 100 gold, and every error toast and analytics event recorded.
-class PurchaseTest : public background_test::BackgroundTest {
+class ShopPurchaseTest : public background_test::BackgroundTest {
   protected:
     static constexpr const char* kFolder = "shop/purchases";
     static constexpr const char* kBuyPath = "/shop/buy";
@@ -90,14 +90,14 @@ class PurchaseTest : public background_test::BackgroundTest {
     static std::vector<std::string> trackedNames() {
         std::vector<std::string> names;
         for (const auto& event : Galdora::AttributionService::getInstance()->getEvents()) {
-            names.push_back(event.name);
+            names.push_back(event.token);
         }
         return names;
     }
     // A shop reply whose wallet holds these gems and gold.
     static std::string walletReply(int gems, int gold) {
         return R"({"msg":"OK","data":{"wallet":[)" + std::to_string(gems) + "," +
-               std::to_string(gold) + R"(,0,0,0],"walletChange":[1,1]}})";
+               std::to_string(gold) + R"(,0,0,0],"walletChange":[1,1,0,0,0]}})";
     }
 
     std::vector<std::string> shownErrors;
