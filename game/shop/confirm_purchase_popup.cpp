@@ -271,6 +271,7 @@ bool ConfirmPurchasePopup::init(ShopItemBase* item, int mode) {
     addBuyButtons(item);
     addSaleBadge(item);
     addRaceBadge(item);
+    scheduleUpdate();
     return true;
 }
 

@@ -35,9 +35,7 @@ class StoreRoadTest : public ShopPurchaseTest {
         ShopPurchaseTest::SetUp();
         script(Type::POST, kConfirmPath, Reply::of(200, walletReply(350, 100)));
         for (const char* sku : {"gems_1", "gems_2", "piggy_bank"}) {
-            PlatformBridge::skuInformationResponse(
-                std::string(R"({"productId":")") + sku +
-                R"(","price":"$4.99","price_amount_micros":4990000,"price_currency_code":"USD"})");
+            storeDetails(sku);
         }
     }
     // The store sells the product: its report, and the confirmation's reply delivered.
@@ -51,8 +49,8 @@ TEST_F(StoreRoadTest, EachConfirmedPurchaseConsumesItsOwnProduct) {
     script(Type::POST, kCheckPath, Reply::of(200, R"({"msg":"OK","data":{"sku":"gems_1"}})"));
     manager()->startPurchase("gems_1");
     deliver();
-    EXPECT_EQ(sentTo(kCheckPath), std::vector<std::string>{
-                                      R"({"ItemId":30001,"Market":128,"ClientVersion":7})"});
+    EXPECT_EQ(sentTo(kCheckPath),
+              std::vector<std::string>{R"({"ItemId":30001,"Market":128,"ClientVersion":7})"});
     EXPECT_EQ(hostCalls("beginPurchaseFlow"), std::vector<std::string>{"gems_1"});
 
     // A second purchase starts before the store has finished the first.
@@ -137,14 +135,19 @@ TEST_P(GoodsTest, AppliesTheItem) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, GoodsTest,
-    ::testing::Values(
-        GoodsCase{"WeaponForGold", 201, 1, {"buy_weapon"}, 1, 20, false},
-        GoodsCase{"WeaponFromTheStoreAddsNoCopy", 201, 0, {"buy_weapon"}, 0, 20, false},
-        GoodsCase{"Armour", 101, 1, {"buy_armor"}, 1, 10, false},
-        GoodsCase{"ConsumableAddsOneUseWhateverTheCount", 30200, 3,
-                  {"buy_consumable", "consumable_2"}, 1, 1, false},
-        GoodsCase{"GoldPackageForGems", 30006, 1, {}, -1, 0, true},
-        GoodsCase{"GemPackageFromTheStore", 30002, 0, {}, -1, 0, true}),
+    ::testing::Values(GoodsCase{"WeaponForGold", 201, 1, {"buy_weapon"}, 1, 20, false},
+                      GoodsCase{
+                          "WeaponFromTheStoreAddsNoCopy", 201, 0, {"buy_weapon"}, 0, 20, false},
+                      GoodsCase{"Armour", 101, 1, {"buy_armor"}, 1, 10, false},
+                      GoodsCase{"ConsumableAddsOneUseWhateverTheCount",
+                                30200,
+                                3,
+                                {"buy_consumable", "consumable_2"},
+                                1,
+                                1,
+                                false},
+                      GoodsCase{"GoldPackageForGems", 30006, 1, {}, -1, 0, true},
+                      GoodsCase{"GemPackageFromTheStore", 30002, 0, {}, -1, 0, true}),
     [](const ::testing::TestParamInfo<GoodsCase>& info) { return info.param.name; });
 
 TEST_F(ShopPurchaseTest, NoItemGivesNothing) {

@@ -11,6 +11,7 @@
 #include "game/core/app/background_node_test.h"
 #include "game/core/data/core_hooks.h"
 #include "game/core/screens/screen_openers.h"
+#include "game/core/services/platform_bridge.h"
 #include "game/roosters/inventory_system.h"
 #include "game/roosters/rooster_system.h"
 #include "game/shop/chest_system.h"
@@ -24,13 +25,14 @@ namespace purchase_test {
 // bank packages), the shop's sheets and item icons, the shop wired into the game, a player of
 // level 10 with 50 gems and 100 gold, and every error toast and analytics event recorded.
 class ShopPurchaseTest : public background_test::BackgroundTest {
-  protected:
+  public:
     static constexpr const char* kFolder = "shop/purchases";
     static constexpr const char* kBuyPath = "/shop/buy";
     static constexpr const char* kFeatherBuyPath = "/secretshop/shop";
     static constexpr const char* kCheckPath = "/shop/package/check";
     static constexpr const char* kConfirmPath = "/shop/package/confirm";
 
+  protected:
     void SetUp() override {
         BackgroundTest::SetUp();
         auto* files = engine::FileUtils::getInstance();
@@ -46,15 +48,21 @@ class ShopPurchaseTest : public background_test::BackgroundTest {
         Galdora::CoreHooks::get().showError = [this](const std::string& text) {
             shownErrors.push_back(text);
         };
-        for (const char* name : {"buy_weapon", "buy_armor", "buy_consumable", "consumable_1",
-                                 "consumable_2", "purchase_gold1", "purchase_gold2", "buy_gem",
-                                 "piggy_bank_purchase"}) {
+        for (const char* name :
+             {"buy_weapon", "buy_armor", "buy_consumable", "consumable_1", "consumable_2",
+              "purchase_gold1", "purchase_gold2", "buy_gem", "piggy_bank_purchase"}) {
             Galdora::AnalyticsWrapper::eventTokenTable[name] = name;
         }
         Galdora::AttributionService::getInstance()->start();
         user()->gems = 50;
         user()->gold = 100;
         user()->level = 10;
+        // The shared popup and button pictures, at the sizes the popups lay out with.
+        auto* frames = engine::SpriteFrameCache::getInstance();
+        frames->registerFrame("9SliceMainCadr.png", engine::Size(300, 200));
+        frames->registerFrame("9Slice2.png", engine::Size(400, 250));
+        frames->registerFrame("CloseBigIcon.png", engine::Size(25, 25));
+        frames->registerFrame("BUTTON_N1.png", engine::Size(60, 25));
     }
     void TearDown() override {
         Galdora::ScreenOpeners::reset();
@@ -67,6 +75,12 @@ class ShopPurchaseTest : public background_test::BackgroundTest {
 
     static Galdora::ShopItemBase* item(int id) {
         return Galdora::ShopSystem::getInstance()->getItemById(id);
+    }
+    // The store's details of a product: its purchases may be confirmed.
+    static void storeDetails(const std::string& sku) {
+        Galdora::PlatformBridge::skuInformationResponse(
+            R"({"productId":")" + sku +
+            R"(","price":"$4.99","price_amount_micros":4990000,"price_currency_code":"USD"})");
     }
     // The bodies of the requests sent to the path, in order.
     std::vector<std::string> sentTo(const std::string& path) const {
