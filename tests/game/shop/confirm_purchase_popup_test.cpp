@@ -24,9 +24,14 @@ using TouchType = engine::ui::Widget::TouchEventType;
 
 class ConfirmPurchaseTest : public ShopPurchaseTest {
   protected:
+    void TearDown() override {
+        kept = nullptr;
+        ShopPurchaseTest::TearDown();
+    }
     ConfirmPurchasePopup* open(int itemId, int mode = ConfirmPurchasePopup::AllCurrencies) {
         ConfirmPurchasePopup* popup = ConfirmPurchasePopup::create(item(itemId), mode);
         if (popup) {
+            kept = popup;
             root->pushPopup(popup);
             frames.runFrames(40);
         }
@@ -40,6 +45,9 @@ class ConfirmPurchaseTest : public ShopPurchaseTest {
     std::vector<PleaseBuyPopup*> shortfallPopups() const {
         return engine::NodeQuery::findAllOf<PleaseBuyPopup>(scene);
     }
+    // The popup opened last, alive after it closed.
+    engine::RefPtr<ConfirmPurchasePopup> kept;
+
     bool isOpen(ConfirmPurchasePopup* popup) const {
         for (auto* open : engine::NodeQuery::findAllOf<ConfirmPurchasePopup>(scene)) {
             if (open == popup) {

@@ -11,6 +11,7 @@
 #include "game/core/app/background_node_test.h"
 #include "game/core/data/core_hooks.h"
 #include "game/core/screens/screen_openers.h"
+#include "game/core/services/gd_label.h"
 #include "game/core/services/platform_bridge.h"
 #include "game/roosters/inventory_system.h"
 #include "game/roosters/rooster_system.h"
@@ -107,6 +108,16 @@ class ShopPurchaseTest : public background_test::BackgroundTest {
             names.push_back(event.token);
         }
         return names;
+    }
+    // Whether a visible game label under the node shows the text.
+    static bool showsText(const engine::Node* node, const std::string& text) {
+        for (const auto* label : engine::NodeQuery::findAllOf<Galdora::gdLabel>(node)) {
+            if (label->isVisible() &&
+                Galdora::GameHelpers::trimBeginEnd(label->getString()) == text) {
+                return true;
+            }
+        }
+        return false;
     }
     // A shop reply whose wallet holds these gems and gold.
     static std::string walletReply(int gems, int gold) {
