@@ -109,11 +109,14 @@ class ShopPurchaseTest : public background_test::BackgroundTest {
         }
         return names;
     }
+    // What a game label shows, without the padding of outlined text.
+    static std::string textOf(const Galdora::gdLabel* label) {
+        return Galdora::GameHelpers::trimBeginEnd(label->getString());
+    }
     // Whether a visible game label under the node shows the text.
     static bool showsText(const engine::Node* node, const std::string& text) {
         for (const auto* label : engine::NodeQuery::findAllOf<Galdora::gdLabel>(node)) {
-            if (label->isVisible() &&
-                Galdora::GameHelpers::trimBeginEnd(label->getString()) == text) {
+            if (label->isVisible() && textOf(label) == text) {
                 return true;
             }
         }
