@@ -19,7 +19,8 @@ class ShopItemBase;
 // simply the last one started.
 class PurchaseManager {
   public:
-    // What InTouch::pay answers when the payment could not be asked for.
+    // What InTouch::pay answers when the carrier service took the payment request; any other
+    // answer is a refusal, shown to the player.
     static constexpr int kPaymentStarted = 0;
 
     static PurchaseManager* getInstance();
