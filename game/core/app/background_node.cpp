@@ -1,5 +1,6 @@
 #include "game/core/app/background_node.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -483,10 +484,23 @@ void BackgroundNode::onInAppPurchaseEvent(engine::EventCustom* event) {
 }
 
 void BackgroundNode::purchaseCompleted(const InAppPurchaseEvent& event) {
-    purchaseOrderId = event.orderId;
-    purchaseToken = event.token;
-    PurchaseManager::getInstance()->purchaseCompleted(event.sku, event.orderId);
-    ShopItemBase* item = catalogueItemBySku(event.sku);
+    const ReportedPurchase purchase{event.sku, event.orderId, event.token};
+    if (pendingPurchaseItem) {
+        // The store may report the same purchase again; it waits once.
+        if (purchase != currentPurchase &&
+            std::find(waitingPurchases.begin(), waitingPurchases.end(), purchase) ==
+                waitingPurchases.end()) {
+            waitingPurchases.push_back(purchase);
+        }
+        return;
+    }
+    startConfirmation(purchase);
+}
+
+void BackgroundNode::startConfirmation(const ReportedPurchase& purchase) {
+    currentPurchase = purchase;
+    PurchaseManager::getInstance()->purchaseCompleted(purchase.sku, purchase.orderId);
+    ShopItemBase* item = catalogueItemBySku(purchase.sku);
     if (!item) {
         return;
     }
@@ -515,8 +529,8 @@ void BackgroundNode::sendBuyGem() {
     addMember(body, "market", Json(options->getMarketBits()), body);
     addMember(body, "amount", Json(amount), body);
     addMember(body, "currency", textValue(item->getCurrencyCode(), body), body);
-    addMember(body, "orderId", textValue(purchaseOrderId, body), body);
-    addMember(body, "token", textValue(purchaseToken, body), body);
+    addMember(body, "orderId", textValue(currentPurchase.orderId, body), body);
+    addMember(body, "token", textValue(currentPurchase.token, body), body);
     sendRequest(kConfirmApi, body, false, kEmptyPath);
 }
 
@@ -532,6 +546,11 @@ void BackgroundNode::consumptionCompleted(const InAppPurchaseEvent& event) {
     pendingPurchaseItem.reset();
     purchaseProgressSprite->setVisible(false);
     itemBoughtPending = true;
+    while (!pendingPurchaseItem && !waitingPurchases.empty()) {
+        const ReportedPurchase next = waitingPurchases.front();
+        waitingPurchases.pop_front();
+        startConfirmation(next);
+    }
 }
 
 void BackgroundNode::trackPurchase(ShopItemBase* item) {

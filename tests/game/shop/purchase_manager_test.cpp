@@ -74,6 +74,34 @@ TEST_F(StoreRoadTest, EachConfirmedPurchaseConsumesItsOwnProduct) {
     EXPECT_EQ(hostCalls("startConsumptionFlow"), (std::vector<std::string>{"gems_1", "gems_2"}));
 }
 
+// Two purchases the store reports before the first is confirmed (the store delivers what was
+// left unconsumed at once): each is confirmed with its own order and consumed in turn.
+TEST_F(StoreRoadTest, PurchasesReportedTogetherAreConfirmedAndConsumedOneAtATime) {
+    script(Type::POST, kConfirmPath, Reply::held());
+    PlatformBridge::purchaseCompleted("gems_1", "1", "token-1");
+    PlatformBridge::purchaseCompleted("gems_2", "2", "token-2");
+    PlatformBridge::purchaseCompleted("gems_1", "1", "token-1");
+    deliver();
+    ASSERT_EQ(sentTo(kConfirmPath).size(), 1u);
+    http->answerHeld(0, Reply::of(200, walletReply(100, 100)));
+    deliver();
+    EXPECT_EQ(hostCalls("startConsumptionFlow"), std::vector<std::string>{"gems_1"})
+        << "the confirmed product, not the one reported last";
+    EXPECT_EQ(user()->gems, 100);
+
+    script(Type::POST, kConfirmPath, Reply::of(200, walletReply(400, 100)));
+    PlatformBridge::consumptionCompleted("gems_1", "1");
+    deliver();
+    EXPECT_EQ(sentTo(kConfirmPath).back(),
+              R"({"itemID":30002,"count":1,"market":128,"amount":4990000,"currency":"USD",)"
+              R"("orderId":"2","token":"token-2"})");
+    EXPECT_EQ(hostCalls("startConsumptionFlow"), (std::vector<std::string>{"gems_1", "gems_2"}));
+    PlatformBridge::consumptionCompleted("gems_2", "2");
+    deliver();
+    EXPECT_EQ(sentTo(kConfirmPath).size(), 2u) << "the repeated report of order 1 waits no more";
+    EXPECT_EQ(user()->gems, 400);
+}
+
 TEST_F(StoreRoadTest, APurchaseTheStoreDeliversAfterARestartIsConsumed) {
     storeReports("gems_2", "7");
     EXPECT_EQ(hostCalls("startConsumptionFlow"), std::vector<std::string>{"gems_2"});
