@@ -7,7 +7,6 @@
 #include "engine/actions/composite_actions.h"
 #include "engine/actions/interval_actions.h"
 #include "engine/runtime/director.h"
-#include "engine/scene/draw_node.h"
 #include "engine/scene/scale9_sprite.h"
 #include "engine/scene/sprite.h"
 #include "game/core/data/core_hooks.h"
@@ -26,6 +25,7 @@
 #include "game/shop/piggy_bank_manager.h"
 #include "game/shop/please_buy_popup.h"
 #include "game/shop/purchase_manager.h"
+#include "game/shop/shop_parts.h"
 
 namespace Galdora {
 
@@ -107,9 +107,6 @@ constexpr float kPriceRight = 10;
 constexpr float kFullPriceSize = 9;
 constexpr float kFullPriceBelow = 7;
 const engine::Color3B kFullPriceColor(50, 50, 50);
-constexpr float kStrokeWidth = 2;
-constexpr float kStrokeInset = 4;
-const engine::Color4F kStrokeColor(1, 0, 0, 0.8f);
 
 constexpr float kSaleSize = 11;
 constexpr float kSaleRotation = 45;
@@ -163,17 +160,6 @@ int wholePrice(const ShopItemBase* item, Currency currency) {
     return static_cast<int>(std::trunc(item->getFinalPrice(currency)));
 }
 
-gdLabel* addLabel(engine::Node* parent, const std::string& text, float size, const Vec2& position,
-                  const engine::Color3B& color = engine::Color3B::WHITE) {
-    gdLabel* label = gdLabel::create(text, size, LabelStyle::FirstOutlineShadow);
-    if (label) {
-        label->setPosition(position);
-        label->setColor(color);
-        parent->addChild(label);
-    }
-    return label;
-}
-
 gdLabel* addBoxedLabel(engine::Node* parent, const std::string& text, float size,
                        const engine::Size& box, engine::TextHAlignment alignment,
                        const Vec2& position) {
@@ -184,29 +170,6 @@ gdLabel* addBoxedLabel(engine::Node* parent, const std::string& text, float size
         parent->addChild(label);
     }
     return label;
-}
-
-engine::Sprite* addSprite(engine::Node* parent, const std::string& frame, const Vec2& position) {
-    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
-    if (sprite) {
-        sprite->setPosition(position);
-        parent->addChild(sprite);
-    }
-    return sprite;
-}
-
-Vec2 centreOf(const engine::Node* node) {
-    const engine::Size size = node->getContentSize();
-    return Vec2(size.width / 2, size.height / 2);
-}
-
-// A red line across a label, as a struck-through price.
-void strikeThrough(gdLabel* label) {
-    const engine::Size size = label->getContentSize();
-    engine::DrawNode* stroke = engine::DrawNode::create(kStrokeWidth);
-    stroke->drawLine(Vec2(0, kStrokeInset), Vec2(size.width, size.height - kStrokeInset),
-                     kStrokeColor);
-    label->addChild(stroke);
 }
 
 }  // namespace
@@ -252,7 +215,7 @@ bool ConfirmPurchasePopup::init(ShopItemBase* item, int mode) {
     addChild(holder);
     holder->addChild(panel);
     _panel = panel;
-    _panelCentre = centreOf(panel);
+    _panelCentre = ShopParts::centreOf(panel);
     setContentNode(panel);
 
     engine::ui::Button* close =
@@ -304,11 +267,12 @@ void ConfirmPurchasePopup::addPresentation(ShopItemBase* item) {
         picture->setPosition(point);
         _panel->addChild(picture);
         if (item->getSubType() == kPiggyBankSubType) {
-            const Vec2 centre = centreOf(picture);
-            addLabel(picture, kLevelText, kPiggyLevelTextSize, centre + kPiggyLevelTextOffset,
-                     kPiggyLevelColor);
-            addLabel(picture, std::to_string(PiggyBankManager::getInstance()->getLevel()),
-                     kPiggyLevelSize, centre + kPiggyLevelOffset, kPiggyLevelColor);
+            const Vec2 centre = ShopParts::centreOf(picture);
+            ShopParts::addLabel(picture, kLevelText, kPiggyLevelTextSize,
+                                centre + kPiggyLevelTextOffset, kPiggyLevelColor);
+            ShopParts::addLabel(picture,
+                                std::to_string(PiggyBankManager::getInstance()->getLevel()),
+                                kPiggyLevelSize, centre + kPiggyLevelOffset, kPiggyLevelColor);
         }
         return;
     }
@@ -319,14 +283,14 @@ void ConfirmPurchasePopup::addPresentation(ShopItemBase* item) {
     const RoosterData* current = RoosterSystem::getInstance()->getCurrentRoosterData();
     const Race race = gear->getRaceRestriction();
     if (race > 0 && (!current || current->getRace() != race)) {
-        if (engine::Sprite* picture = addSprite(_panel, kRaceUnavailableFrame, point)) {
+        if (engine::Sprite* picture = ShopParts::addSprite(_panel, kRaceUnavailableFrame, point)) {
             if (gdLabel* text = gdLabel::createByKey(kRaceUnavailableKey, kRaceTextSize,
                                                      kRaceTextBox, engine::TextHAlignment::CENTER,
                                                      engine::TextVAlignment::CENTER,
                                                      LabelStyle::FirstOutlineShadow)) {
                 text->setColor(kRaceTextColor);
                 text->setRotation(kRaceTextRotation);
-                text->setPosition(centreOf(picture));
+                text->setPosition(ShopParts::centreOf(picture));
                 picture->addChild(text);
             }
         }
@@ -379,8 +343,8 @@ void ConfirmPurchasePopup::addDescription(ShopItemBase* item) {
                 {"DEFENSE", (armor->getMinDefense() + armor->getMaxDefense()) / 2}};
     }
     for (size_t index = 0; index < rows.size(); ++index) {
-        engine::Sprite* field =
-            addSprite(_panel, kFieldFrame, start - Vec2(0, kRowStep * static_cast<float>(index)));
+        engine::Sprite* field = ShopParts::addSprite(
+            _panel, kFieldFrame, start - Vec2(0, kRowStep * static_cast<float>(index)));
         if (!field) {
             continue;
         }
@@ -397,13 +361,14 @@ void ConfirmPurchasePopup::addDescription(ShopItemBase* item) {
     }
     if (item->isOfType(ShopItemType::Package) && item->getSubType() == kPiggyBankSubType) {
         const PiggyBankManager* piggy = PiggyBankManager::getInstance();
-        if (engine::Sprite* field = addSprite(_panel, kFieldFrame, start - Vec2(0, kLowerBlock))) {
+        if (engine::Sprite* field =
+                ShopParts::addSprite(_panel, kFieldFrame, start - Vec2(0, kLowerBlock))) {
             const engine::Size size = field->getContentSize();
-            addLabel(field,
-                     std::to_string(piggy->getGems()) + "/" +
-                         std::to_string(piggy->getCurrentLevelCap()),
-                     kRowTextSize, centreOf(field));
-            addSprite(field, kGemFrame, Vec2(size.width, size.height / 2));
+            ShopParts::addLabel(field,
+                                std::to_string(piggy->getGems()) + "/" +
+                                    std::to_string(piggy->getCurrentLevelCap()),
+                                kRowTextSize, ShopParts::centreOf(field));
+            ShopParts::addSprite(field, kGemFrame, Vec2(size.width, size.height / 2));
         }
     } else if (item->isOfType(ShopItemType::Package) || item->isOfType(ShopItemType::Consumable)) {
         addBoxedLabel(_panel, item->getDescription(), kDescriptionSize, kDescriptionBox,
@@ -417,14 +382,15 @@ void ConfirmPurchasePopup::addStats(ShopItemBase* item) {
         return;
     }
     for (const StatIcon& stat : kStatIcons) {
-        engine::Sprite* field = addSprite(_panel, kStatsFieldFrame, at(kStats + stat.offset));
+        engine::Sprite* field =
+            ShopParts::addSprite(_panel, kStatsFieldFrame, at(kStats + stat.offset));
         if (!field) {
             continue;
         }
-        const Vec2 centre = centreOf(field);
-        addSprite(field, stat.frame, centre - Vec2(kStatIconLeft, 0));
-        if (gdLabel* value = addLabel(field, std::to_string(gear->getEffectiveStat(stat.stat)),
-                                      kStatSize, centre)) {
+        const Vec2 centre = ShopParts::centreOf(field);
+        ShopParts::addSprite(field, stat.frame, centre - Vec2(kStatIconLeft, 0));
+        if (gdLabel* value = ShopParts::addLabel(
+                field, std::to_string(gear->getEffectiveStat(stat.stat)), kStatSize, centre)) {
             value->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
         }
     }
@@ -458,12 +424,12 @@ void ConfirmPurchasePopup::addBuyButtons(ShopItemBase* item) {
         _panel->addChild(button);
         const engine::Size size = button->getContentSize();
         if (engine::Sprite* icon =
-                addSprite(button, GameHelper::getCurrencyIconName(currency),
-                          Vec2(money ? kMoneyIconInset : kIconInset, size.height / 2))) {
+                ShopParts::addSprite(button, GameHelper::getCurrencyIconName(currency),
+                                     Vec2(money ? kMoneyIconInset : kIconInset, size.height / 2))) {
             icon->setScale(isFeather(currency) ? kFeatherIconScale : kIconScale);
         }
-        gdLabel* price =
-            addLabel(button, "", kPriceSize, Vec2(size.width / 2 + kPriceRight, size.height / 2));
+        gdLabel* price = ShopParts::addLabel(button, "", kPriceSize,
+                                             Vec2(size.width / 2 + kPriceRight, size.height / 2));
         if (price) {
             price->setIsPointNumber(!money);
             price->setString(money ? item->getRealPriceText()
@@ -478,7 +444,7 @@ void ConfirmPurchasePopup::addBuyButtons(ShopItemBase* item) {
                 full->setColor(kFullPriceColor);
                 full->setPosition(Vec2(size.width / 2, -kFullPriceBelow));
                 button->addChild(full);
-                strikeThrough(full);
+                ShopParts::strikeThrough(full);
             }
         }
         _buttons.push_back(button);
@@ -500,8 +466,8 @@ void ConfirmPurchasePopup::addSaleBadge(ShopItemBase* item) {
     badge->setAnchorPoint(Vec2::ANCHOR_TOP_RIGHT);
     badge->setPosition(Vec2(0, _panel->getContentSize().height));
     _panel->addChild(badge);
-    if (gdLabel* label = addLabel(badge, "%" + std::to_string(percent), kSaleSize,
-                                  centreOf(badge) + kSaleLabelOffset)) {
+    if (gdLabel* label = ShopParts::addLabel(badge, "%" + std::to_string(percent), kSaleSize,
+                                             ShopParts::centreOf(badge) + kSaleLabelOffset)) {
         label->setScaleX(-1);
         label->setRotation(kSaleRotation);
     }
@@ -513,14 +479,15 @@ void ConfirmPurchasePopup::addRaceBadge(ShopItemBase* item) {
         return;
     }
     engine::Sprite* back =
-        addSprite(_panel, kRingBackFrame, at(_narrow ? kNarrowRaceBadge : kRaceBadge));
+        ShopParts::addSprite(_panel, kRingBackFrame, at(_narrow ? kNarrowRaceBadge : kRaceBadge));
     if (!back) {
         return;
     }
-    const Vec2 centre = centreOf(back);
-    addSprite(back, "SHOP_Race_" + std::to_string(gear->getRaceRestriction()) + ".png", centre);
-    addSprite(back, kRingFrontFrame, centre);
-    if (engine::Sprite* ring = addSprite(back, kSelectRingFrame, centre)) {
+    const Vec2 centre = ShopParts::centreOf(back);
+    ShopParts::addSprite(back, "SHOP_Race_" + std::to_string(gear->getRaceRestriction()) + ".png",
+                         centre);
+    ShopParts::addSprite(back, kRingFrontFrame, centre);
+    if (engine::Sprite* ring = ShopParts::addSprite(back, kSelectRingFrame, centre)) {
         ring->setName(kSelectRingName);
         ring->setVisible(false);
         ring->runAction(engine::RepeatForever::create(

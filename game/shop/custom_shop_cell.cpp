@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/runtime/director.h"
-#include "engine/scene/draw_node.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/services/service_hooks.h"
 #include "game/core/services/user_system.h"
@@ -13,6 +12,7 @@
 #include "game/roosters/shop_system.h"
 #include "game/shop/chest_system.h"
 #include "game/shop/piggy_bank_manager.h"
+#include "game/shop/shop_parts.h"
 
 namespace Galdora {
 
@@ -70,9 +70,6 @@ constexpr float kSaleRotation = 45;
 const Vec2 kSaleLabelOffset(7, 7);
 constexpr float kSalePriceScale = 0.9f;
 constexpr float kSalePriceRise = 5;
-constexpr float kStrokeWidth = 2;
-constexpr float kStrokeInset = 4;
-constexpr float kStrokeOpacity = 0.8f;
 constexpr float kFreeSize = 12;
 constexpr float kFreeBelowCentre = 55;
 constexpr float kTimerBoxBelowTop = 10;
@@ -96,35 +93,9 @@ const engine::Color3B kLevelColor(250, 120, 8);
 const engine::Color3B kPiggyLevelColor(184, 20, 93);
 const engine::Color3B kTimerColor(40, 40, 40);
 const engine::Color3B kFreeColor(0, 255, 0);
-const engine::Color4F kStrokeColor(1, 0, 0, kStrokeOpacity);
-
-Vec2 centreOf(const engine::Node* node) {
-    const engine::Size size = node->getContentSize();
-    return Vec2(size.width / 2, size.height / 2);
-}
 
 std::string wholeNumber(float value) {
     return std::to_string(static_cast<int64_t>(value));
-}
-
-gdLabel* addLabel(engine::Node* parent, const std::string& text, float size, LabelStyle style,
-                  const Vec2& position, const engine::Color3B& color) {
-    gdLabel* label = gdLabel::create(text, size, style);
-    if (label) {
-        label->setPosition(position);
-        label->setColor(color);
-        parent->addChild(label);
-    }
-    return label;
-}
-
-engine::Sprite* addSprite(engine::Node* parent, const std::string& frame, const Vec2& position) {
-    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
-    if (sprite) {
-        sprite->setPosition(position);
-        parent->addChild(sprite);
-    }
-    return sprite;
 }
 
 // The picture of an item icon file, or the missing-icon picture.
@@ -172,28 +143,31 @@ bool CustomShopCell::makeCard() {
     _card->setPressedActionEnabled(true);
     _card->setZoomScale(kPressedZoom);
     addChild(_card);
-    const Vec2 centre = centreOf(_card);
+    const Vec2 centre = ShopParts::centreOf(_card);
     _prices[GoldPrice] = makePriceGroup(kGoldIcon, centre + kGoldGroupOffset, true);
     _prices[GemPrice] = makePriceGroup(kGemIcon, centre + kGemGroupOffset, true);
     _prices[MoneyPrice] = makePriceGroup(kMoneyIcon, centre + kMoneyGroupOffset, false);
 
-    _levelLabel = addLabel(_card, "", kLevelSize, LabelStyle::FirstOutlineShadow,
-                           centre + kLevelOffset, kLevelColor);
+    _levelLabel = ShopParts::addLabel(_card, "", kLevelSize, centre + kLevelOffset, kLevelColor,
+                                      LabelStyle::FirstOutlineShadow);
     if (_levelLabel) {
         _levelLabel->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
     }
-    _levelTextLabel = addLabel(_card, kLevelText, kLevelTextSize, LabelStyle::FirstOutlineShadow,
-                               centre + kLevelTextOffset, kLevelColor);
+    _levelTextLabel =
+        ShopParts::addLabel(_card, kLevelText, kLevelTextSize, centre + kLevelTextOffset,
+                            kLevelColor, LabelStyle::FirstOutlineShadow);
 
-    _newBadge = addSprite(_card, kNewBadgeFrame, centre + kNewBadgeOffset);
+    _newBadge = ShopParts::addSprite(_card, kNewBadgeFrame, centre + kNewBadgeOffset);
     if (_newBadge) {
-        addLabel(_newBadge, GameHelpers::getLocalString(kNewKey), kNewSize,
-                 LabelStyle::FirstOutlineShadow, centreOf(_newBadge), engine::Color3B::WHITE);
+        ShopParts::addLabel(_newBadge, GameHelpers::getLocalString(kNewKey), kNewSize,
+                            ShopParts::centreOf(_newBadge), engine::Color3B::WHITE,
+                            LabelStyle::FirstOutlineShadow);
     }
-    _saleBadge = addSprite(_card, kSaleBadgeFrame, centre + kSaleBadgeOffset);
+    _saleBadge = ShopParts::addSprite(_card, kSaleBadgeFrame, centre + kSaleBadgeOffset);
     if (_saleBadge) {
-        _saleLabel = addLabel(_saleBadge, "", kSaleSize, LabelStyle::FirstOutlineShadow,
-                              centreOf(_saleBadge) + kSaleLabelOffset, engine::Color3B::WHITE);
+        _saleLabel = ShopParts::addLabel(_saleBadge, "", kSaleSize,
+                                         ShopParts::centreOf(_saleBadge) + kSaleLabelOffset,
+                                         engine::Color3B::WHITE, LabelStyle::FirstOutlineShadow);
         if (_saleLabel) {
             _saleLabel->setRotation(kSaleRotation);
         }
@@ -207,14 +181,15 @@ CustomShopCell::PriceGroup CustomShopCell::makePriceGroup(const char* iconFrame,
     group.node = engine::Node::create();
     group.node->setPosition(position);
     _card->addChild(group.node);
-    group.icon = addSprite(group.node, iconFrame, Vec2(-kPriceIconLeft, 0));
+    group.icon = ShopParts::addSprite(group.node, iconFrame, Vec2(-kPriceIconLeft, 0));
     if (group.icon) {
         group.icon->setScale(kPriceIconScale);
     }
-    group.price = addLabel(group.node, "", kPriceSize, LabelStyle::FirstOutlineShadow, Vec2(0, 0),
-                           engine::Color3B::WHITE);
-    group.finalPrice = addLabel(group.node, "", kFinalPriceSize, LabelStyle::FirstOutlineShadow,
-                                Vec2(0, -kFinalPriceBelow), engine::Color3B::WHITE);
+    group.price = ShopParts::addLabel(group.node, "", kPriceSize, Vec2(0, 0),
+                                      engine::Color3B::WHITE, LabelStyle::FirstOutlineShadow);
+    group.finalPrice =
+        ShopParts::addLabel(group.node, "", kFinalPriceSize, Vec2(0, -kFinalPriceBelow),
+                            engine::Color3B::WHITE, LabelStyle::FirstOutlineShadow);
     for (gdLabel* label : {group.price, group.finalPrice}) {
         if (label) {
             label->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
@@ -244,7 +219,7 @@ void CustomShopCell::updateItem(ShopItemBase* item, int column) {
             gdLabel::create(item->getName(), kNameSize, kNameBox, engine::TextHAlignment::CENTER,
                             engine::TextVAlignment::CENTER, LabelStyle::FirstOutlineShadow);
         if (_nameLabel) {
-            _nameLabel->setPosition(centreOf(_card) - Vec2(0, kNameBelowCentre));
+            _nameLabel->setPosition(ShopParts::centreOf(_card) - Vec2(0, kNameBelowCentre));
             _card->addChild(_nameLabel);
         }
     }
@@ -272,16 +247,16 @@ void CustomShopCell::showIcon(ShopItemBase* item) {
     if (!_icon) {
         return;
     }
-    _icon->setPosition(centreOf(_card) + Vec2(0, kIconAboveCentre));
+    _icon->setPosition(ShopParts::centreOf(_card) + Vec2(0, kIconAboveCentre));
     _icon->setScale(kIconScale);
     _card->addChild(_icon);
     if (piggyBank) {
-        const Vec2 centre = centreOf(_icon);
-        addLabel(_icon, kLevelText, kPiggyLevelTextSize, LabelStyle::FirstOutlineShadow,
-                 centre + kPiggyLevelTextOffset, kPiggyLevelColor);
-        addLabel(_icon, std::to_string(PiggyBankManager::getInstance()->getLevel()),
-                 kPiggyLevelSize, LabelStyle::FirstOutlineShadow, centre + kPiggyLevelOffset,
-                 kPiggyLevelColor);
+        const Vec2 centre = ShopParts::centreOf(_icon);
+        ShopParts::addLabel(_icon, kLevelText, kPiggyLevelTextSize, centre + kPiggyLevelTextOffset,
+                            kPiggyLevelColor, LabelStyle::FirstOutlineShadow);
+        ShopParts::addLabel(_icon, std::to_string(PiggyBankManager::getInstance()->getLevel()),
+                            kPiggyLevelSize, centre + kPiggyLevelOffset, kPiggyLevelColor,
+                            LabelStyle::FirstOutlineShadow);
     }
 }
 
@@ -301,7 +276,7 @@ void CustomShopCell::showPrices(ShopItemBase* item) {
     const float gold = item->getOriginalPrice(Currency::Gold);
     const float gem = item->getOriginalPrice(Currency::Gem);
     const float money = item->getOriginalPrice(Currency::RealMoney);
-    const Vec2 centre = centreOf(_card);
+    const Vec2 centre = ShopParts::centreOf(_card);
     const auto show = [](const PriceGroup& group, bool visible, const std::string& text) {
         group.node->setVisible(visible);
         if (group.price) {
@@ -330,7 +305,7 @@ void CustomShopCell::showSale(ShopItemBase* item) {
         if (!group.price || !group.finalPrice) {
             continue;
         }
-        group.price->removeChildByName(kStrokeName);
+        group.price->removeChildByName(ShopParts::kStrokeName);
         if (!onSale || !item->getIsOnSale(currency)) {
             group.price->setColor(engine::Color3B::WHITE);
             group.price->setScale(1);
@@ -348,12 +323,7 @@ void CustomShopCell::showSale(ShopItemBase* item) {
         } else {
             group.finalPrice->setString(wholeNumber(item->getFinalPrice(currency)));
         }
-        const engine::Size size = group.price->getContentSize();
-        engine::DrawNode* stroke = engine::DrawNode::create(kStrokeWidth);
-        stroke->setName(kStrokeName);
-        stroke->drawLine(Vec2(0, kStrokeInset), Vec2(size.width, size.height - kStrokeInset),
-                         kStrokeColor);
-        group.price->addChild(stroke);
+        ShopParts::strikeThrough(group.price);
     }
 }
 
@@ -366,7 +336,7 @@ void CustomShopCell::showFreeLabel(ShopItemBase* item) {
             gdLabel::createByKey(kFreeKey, kFreeSize, LabelStyle::FirstOutlineShadow)) {
         label->setName(kFreeLabelName);
         label->setColor(kFreeColor);
-        label->setPosition(centreOf(_card) - Vec2(0, kFreeBelowCentre));
+        label->setPosition(ShopParts::centreOf(_card) - Vec2(0, kFreeBelowCentre));
         _card->addChild(label);
     }
 }
@@ -384,11 +354,12 @@ void CustomShopCell::showPiggyTimer(ShopItemBase* item) {
     }
     if (!_piggyTimerBox) {
         const engine::Size size = _card->getContentSize();
-        _piggyTimerBox =
-            addSprite(_card, kTimerBoxFrame, Vec2(size.width / 2, size.height - kTimerBoxBelowTop));
+        _piggyTimerBox = ShopParts::addSprite(
+            _card, kTimerBoxFrame, Vec2(size.width / 2, size.height - kTimerBoxBelowTop));
         if (_piggyTimerBox) {
-            _piggyTimerLabel = addLabel(_piggyTimerBox, "", kTimerSize, LabelStyle::FirstPlain,
-                                        kTimerLabelPosition, kTimerColor);
+            _piggyTimerLabel =
+                ShopParts::addLabel(_piggyTimerBox, "", kTimerSize, kTimerLabelPosition,
+                                    kTimerColor, LabelStyle::FirstPlain);
         }
     }
     schedule([this](float dt) { oneSecondUpdate(dt); }, 1, kTimerKey);
@@ -467,16 +438,16 @@ void CustomShopCell::updateCategory(int category, int column) {
     _categoryButton->setTag(category);
     addChild(_categoryButton);
 
-    const Vec2 centre = centreOf(_categoryButton);
-    addSprite(_categoryButton, "SHOP_Cat_" + std::to_string(category) + ".png",
-              centre + Vec2(0, kCategoryPictureAbove));
+    const Vec2 centre = ShopParts::centreOf(_categoryButton);
+    ShopParts::addSprite(_categoryButton, "SHOP_Cat_" + std::to_string(category) + ".png",
+                         centre + Vec2(0, kCategoryPictureAbove));
     if (gdLabel* title = gdLabel::createByKey(kCategoryTitlePrefix + std::to_string(category),
                                               kCategoryTitleSize, LabelStyle::FirstOutlineShadow)) {
         title->setPosition(centre - Vec2(0, kCategoryTitleBelow));
         _categoryButton->addChild(title);
     }
-    if (engine::Sprite* dot =
-            addSprite(_categoryButton, kNotificationFrame, centre + kNotificationOffset)) {
+    if (engine::Sprite* dot = ShopParts::addSprite(_categoryButton, kNotificationFrame,
+                                                   centre + kNotificationOffset)) {
         dot->setName(kNotificationName);
         dot->setVisible(categoryDotShown(category));
     }
@@ -484,11 +455,12 @@ void CustomShopCell::updateCategory(int category, int column) {
     if (category == kEasterEggCategory && UserSystem::getInstance()->easterEggNextTime != 0) {
         _categoryButton->setEnabled(false);
         PopupParts::loadSheets({kTimerSheet});
-        _eggTimerBox = addSprite(_categoryButton, kTimerBoxFrame,
+        _eggTimerBox =
+            ShopParts::addSprite(_categoryButton, kTimerBoxFrame,
                                  Vec2(_categoryButton->getContentSize().width / 2, kEggTimerBoxY));
         if (_eggTimerBox) {
-            _eggTimerLabel = addLabel(_eggTimerBox, "", kTimerSize, LabelStyle::FirstPlain,
-                                      kTimerLabelPosition, kTimerColor);
+            _eggTimerLabel = ShopParts::addLabel(_eggTimerBox, "", kTimerSize, kTimerLabelPosition,
+                                                 kTimerColor, LabelStyle::FirstPlain);
         }
         oneSecondUpdate(0);
         if (_eggTimerLabel) {

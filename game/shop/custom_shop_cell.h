@@ -23,7 +23,6 @@ class CustomShopCell : public engine::Node {
     using BuySelector = std::function<void(engine::Ref* sender)>;
 
     static constexpr const char* kTimerKey = "custom_shop_cell_one_sec_update";
-    static constexpr const char* kStrokeName = "stroke";
     static constexpr const char* kFreeLabelName = "free_label";
     static constexpr const char* kNotificationName = "notif";
     static constexpr float kCardWidth = 90;

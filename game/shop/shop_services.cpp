@@ -38,9 +38,8 @@ void ShopServices::install() {
     ScreenOpeners::get().pleaseBuyPopup.set([](LayerExtension* screen, int type,
                                                engine::ui::Widget::TouchCallback doneAction,
                                                engine::Ref* sender) {
-        PleaseBuyPopup* popup =
-            PleaseBuyPopup::create(static_cast<PleaseBuyPopupType>(type), std::move(doneAction),
-                                   sender);
+        PleaseBuyPopup* popup = PleaseBuyPopup::create(static_cast<PleaseBuyPopupType>(type),
+                                                       std::move(doneAction), sender);
         if (screen && popup) {
             screen->pushPopup(popup);
         }

@@ -11,6 +11,7 @@
 #include "game/shop/custom_shop_cell.h"
 #include "game/shop/purchase_button.h"
 #include "game/shop/purchase_test.h"
+#include "game/shop/shop_parts.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ class ShopCellTest : public ShopPurchaseTest {
         size_t count = 0;
         for (Currency currency : {Currency::Gold, Currency::Gem, Currency::RealMoney}) {
             count += engine::NodeQuery::findAll(cell->getPriceLabel(currency), [](const auto* n) {
-                         return n->getName() == CustomShopCell::kStrokeName;
+                         return n->getName() == Galdora::ShopParts::kStrokeName;
                      }).size();
         }
         return count;
