@@ -50,24 +50,6 @@ class PurchaseTest : public BackgroundTest {
             R"({"productId":")" + sku + R"(","price":"$4.99","price_amount_micros":)" +
             std::to_string(micros) + R"(,"price_currency_code":")" + currency + "\"}");
     }
-    // The bodies of the requests sent to the path, in order.
-    std::vector<std::string> sentTo(const std::string& path) const {
-        std::vector<std::string> bodies;
-        for (const auto& request : http->sent()) {
-            if (request.url.ends_with(path)) {
-                bodies.push_back(request.body);
-            }
-        }
-        return bodies;
-    }
-    // The first argument of each recorded call of the host method.
-    std::vector<std::string> hostCalls(const std::string& method) const {
-        std::vector<std::string> arguments;
-        for (const auto& call : host->getCalls(method)) {
-            arguments.push_back(std::get<std::string>(call.arguments.at(0)));
-        }
-        return arguments;
-    }
     static std::vector<AttributionEvent> tracked() {
         return Galdora::AttributionService::getInstance()->getEvents();
     }
