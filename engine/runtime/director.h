@@ -64,6 +64,9 @@ class Director {
     void startAnimation() { _animating = true; }
     bool isAnimating() const { return _animating; }
     uint64_t getTotalFrames() const { return _frames; }
+    // Asks the host to end the game: it stops running frames and leaves with code 0.
+    void end() { _endRequested = true; }
+    bool isEndRequested() const { return _endRequested; }
 
     void mainLoop(float dt);
 
@@ -93,6 +96,7 @@ class Director {
     float _contentScaleFactor = 1;
     bool _paused = false;
     bool _animating = true;
+    bool _endRequested = false;
     uint64_t _frames = 0;
 };
 

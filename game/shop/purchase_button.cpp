@@ -44,7 +44,8 @@ bool PurchaseButton::init(Currency currency, int price, const std::string& title
     }
     const std::string iconName = UserSystem::getIconForCurrency(currency);
     if (!iconName.empty() && (_icon = engine::Sprite::createWithSpriteFrameName(iconName))) {
-        _icon->setPosition(engine::Vec2((titled ? 0.57f : 0.2f) * size.width, 0.5f * size.height));
+        _icon->setPosition(
+            engine::Vec2((titled ? 0.57f : 0.2f) * size.width, 0.5f * size.height));
         _icon->setScale(titled ? kTitledIconScale : kIconScale);
         addChild(_icon);
     }

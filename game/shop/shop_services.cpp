@@ -2,6 +2,8 @@
 
 #include <rapidjson/document.h>
 
+#include <functional>
+
 #include "game/core/screens/request_hooks.h"
 #include "game/core/screens/screen_openers.h"
 #include "game/core/services/service_hooks.h"
@@ -36,8 +38,16 @@ void ShopServices::install() {
         QuestSystem::getInstance()->updateData(data);
     };
     ScreenOpeners::get().pleaseBuyPopup.set([](LayerExtension* screen, int type,
-                                               engine::ui::Widget::TouchCallback doneAction,
+                                               std::function<void(engine::Ref*)> done,
                                                engine::Ref* sender) {
+        // The opener's action runs as a touch released on its sender.
+        engine::ui::Widget::TouchCallback doneAction;
+        if (done) {
+            doneAction = [done = std::move(done)](engine::Ref* target,
+                                                  engine::ui::Widget::TouchEventType) {
+                done(target);
+            };
+        }
         PleaseBuyPopup* popup = PleaseBuyPopup::create(static_cast<PleaseBuyPopupType>(type),
                                                        std::move(doneAction), sender);
         if (screen && popup) {

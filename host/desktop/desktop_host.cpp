@@ -420,6 +420,10 @@ int runHost(const HostOptions& options) {
             if (director->isAnimating()) {
                 director->mainLoop(static_cast<float>(dt));
             }
+            if (director->isEndRequested()) {
+                printLine("the game ended itself");
+                break;
+            }
             const auto caption = [&] { return label + "  frame " + std::to_string(frame); };
             if (auto changed = scenes.changed()) {
                 label = *changed;

@@ -25,7 +25,9 @@
 #include "game/roosters/rooster_system.h"
 #include "game/roosters/shop_system.h"
 #include "game/roosters/training_system.h"
+#include "game/shop/chest_system.h"
 #include "game/shop/purchase_manager.h"
+#include "game/world/map/top_bar.h"
 
 namespace gallery {
 
@@ -134,6 +136,8 @@ void GalleryTest::resetGallerySingletons() {
     Galdora::TrainingSystem::destroyInstance();
     Galdora::PurchaseManager::destroyInstance();
     Galdora::MigrationSystem::destroyInstance();
+    Galdora::TopBar::purge();
+    Galdora::ChestSystem::destroyInstance();
     Galdora::ErrorCache::destroyInstance();
     Galdora::RequestHooks::reset();
     Galdora::LoadingScene::resetFailedUpdateCount();

@@ -22,6 +22,7 @@
 #include "game/core/services/user_system.h"
 #include "game/roosters/rooster_services.h"
 #include "game/shop/shop_services.h"
+#include "game/world/world_services.h"
 
 namespace Galdora {
 
@@ -49,7 +50,9 @@ void AppDelegate::installHooks() {
     };
     ServiceHooks::get().createLoadingScene = [] { return LoadingScene::createScene(); };
     RoosterServices::installSessionHooks();
+    RoosterServices::installScreenOpeners();
     ShopServices::install();
+    WorldServices::install();
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {

@@ -269,7 +269,6 @@ void BackgroundNode::update(float dt) {
             sendBuyGem();
         }
     }
-    UserSystem::getInstance()->update(dt);
     if (itemBoughtPending) {
         showMessage(localized(kItemBoughtKey));
         itemBoughtPending = false;

@@ -21,7 +21,7 @@
 #include "game/roosters/rooster_system.h"
 #include "game/roosters/shop_system.h"
 #include "game/shop/in_touch.h"
-#include "game/world/map_scene.h"
+#include "game/world/map/map_scene.h"
 
 namespace Galdora {
 

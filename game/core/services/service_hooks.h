@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Scene;
@@ -64,18 +65,20 @@ struct ServiceHooks {
     Action purgeDungeon = [] {};        // DungeonSystem (game/world/dungeons)
     Action purgeQuests = [] {};         // QuestSystem (game/shop); set by ShopServices
     Action purgeLiveOps = [] {};        // LiveOpsSystem (game/shop); set by ShopServices
-    Action purgeTopBar = [] {};         // TopBar, the resources bar (game/world/map)
+    Action purgeTopBar = [] {};         // TopBar (game/world/map); set by WorldServices
     Action purgeTutorialPanel = [] {};  // the tutorial panel (game/world/tutorial)
     Action purgeRoosters = [] {};       // RoosterSystem (game/roosters); set by RoosterServices
 
     // TopBar::updateUI (game/world/map): the resources bar redraws the wallet.
     Action updateTopBar = [] {};
-    // TopBar::checkIsChestInventoryFull (game/world/map): the chest counter shows whether all
-    // slots are full.
-    Action checkChestInventoryFull = [] {};
-    // TopBar (game/world/map): the height of the resources bar's background, which the shop's
-    // category row keeps clear of; 0 until the bar lands.
+    // TopBar::getBackgroundHeight (game/world/map): the resources bar's height in points.
     std::function<float()> topBarBackgroundHeight = [] { return 0.0f; };
+    // GDClanSystem::getDonateType (game/clans): the card rarities the player's clan accepts
+    // in donation requests; empty when none are known.
+    std::function<std::vector<int>()> clanDonateTypes = [] { return std::vector<int>(); };
+    // TopBar::checkIsChestInventoryFull (game/world/map): the chest counter shows whether all
+    // slots are full. Set by WorldServices::install.
+    Action checkChestInventoryFull = [] {};
     // LoadingScene::createScene (game/core/app): the scene logout returns to; null when it
     // cannot be made. Set by AppDelegate::installHooks.
     std::function<engine::Scene*()> createLoadingScene = [] { return nullptr; };

@@ -374,13 +374,6 @@ bool UserSystem::getIsRage() const {
     return getIsTutorial() || _rage;
 }
 
-void UserSystem::update(float) {
-    if (loaded && walletChanged) {
-        ServiceHooks::get().updateTopBar();
-        walletChanged = false;
-    }
-}
-
 void UserSystem::logout() {
     UserDataStorage::onLogout();
     if (engine::Scene* loading = ServiceHooks::get().createLoadingScene()) {

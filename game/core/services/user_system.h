@@ -69,9 +69,6 @@ class UserSystem {
     int getFightVariety() const;
     bool getIsRage() const;
 
-    // Each frame: redraws the resources bar when the wallet changed.
-    void update(float dt);
-
     // Ends the session and returns to the loading scene.
     void logout();
     // Purges the per-player systems in their fixed order and empties the player's values.

@@ -10,7 +10,7 @@
 #include "game/core/ui/maintenance_popup.h"
 #include "game/core/ui/rating_force_update_popup.h"
 #include "game/core/services/user_system.h"
-#include "game/world/map_scene.h"
+#include "game/world/map/map_scene.h"
 #include "game/core/app/startup_test.h"
 
 namespace {
