@@ -121,11 +121,13 @@ void PurchaseManager::purchaseCompleted(const std::string& productId, const std:
 }
 
 void PurchaseManager::consumptionCompleted(const std::string& productId) {
-    _consumedSku = productId;
-    if (productId == _reportedSku) {
-        _reportedSku.clear();
-        _reportedOrderId.clear();
+    // Another product's report (an older purchase nobody confirmed here) finishes nothing.
+    if (productId.empty() || productId != _reportedSku) {
+        return;
     }
+    _consumedSku = productId;
+    _reportedSku.clear();
+    _reportedOrderId.clear();
 }
 
 void PurchaseManager::shopItemPurchased(ShopItemBase* item, int count) {

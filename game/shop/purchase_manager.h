@@ -35,7 +35,8 @@ class PurchaseManager {
     void consumePurchase();
     // The store reported a purchase: it is the one the next consumption consumes.
     void purchaseCompleted(const std::string& productId, const std::string& orderId);
-    // The store reported a consumption: a reported purchase of that product is finished.
+    // The store reported a consumption: the reported purchase of that product is finished; a
+    // consumption of any other product is not this manager's.
     void consumptionCompleted(const std::string& productId);
     // Applies a bought item: count 1 after a purchase for gems, gold or feathers, 0 when the
     // store has consumed a real-money product. Null does nothing.
@@ -49,7 +50,8 @@ class PurchaseManager {
     const std::string& getPendingSku() const { return _pendingSku; }
     // The product of the purchase reported and not yet consumed; empty when none.
     const std::string& getReportedSku() const { return _reportedSku; }
-    // The product whose consumption was reported last since the last start; empty when none.
+    // The confirmed product whose consumption was reported last since the last start; empty
+    // when none.
     const std::string& getConsumedSku() const { return _consumedSku; }
     // What the carrier service answered for the last payment asked for.
     int getLastPaymentResult() const { return _lastPaymentResult; }
