@@ -228,6 +228,20 @@ TEST_F(ConfirmPurchaseTest, AFailedPurchaseGivesNothingAndTakesNothing) {
     EXPECT_TRUE(trackedNames().empty());
 }
 
+TEST_F(ConfirmPurchaseTest, AFailedFeatherPurchaseKeepsTheFeathers) {
+    user()->goldFeathers = 7;
+    script(Type::POST, kFeatherBuyPath, Reply::of(500, R"({"msg":"NETWORK_INTERNAL"})"));
+    ConfirmPurchasePopup* popup = open(203, ConfirmPurchasePopup::GoldFeatherOnly);
+    ASSERT_NE(popup, nullptr);
+    press(popup, Currency::GoldFeather);
+    deliver();
+    frames.runFrames(60);
+    EXPECT_EQ(user()->goldFeathers, 7);
+    EXPECT_FALSE(Galdora::InventorySystem::getInstance()->getUserHasItem(203));
+    EXPECT_TRUE(isOpen(popup));
+    EXPECT_TRUE(trackedNames().empty());
+}
+
 TEST_F(ConfirmPurchaseTest, PricesTurnRedWhileThePlayerHoldsLess) {
     ConfirmPurchasePopup* popup = open(30200);
     ASSERT_NE(popup, nullptr);

@@ -202,6 +202,14 @@ TEST_F(PleaseBuyRealMoneyTest, AStaleFlagFromAGoldPackageCompletesNothing) {
     EXPECT_TRUE(isOpen());
     EXPECT_TRUE(doneSenders.empty());
 
+    // A gold package bought elsewhere sets the flag again, and the store reports a consumption
+    // of this very product that nobody confirmed: still nothing bought here.
+    Galdora::PurchaseManager::getInstance()->shopItemPurchased(item(30007), 1);
+    PlatformBridge::consumptionCompleted("gems_2", "old");
+    frames.runFrames(5);
+    EXPECT_TRUE(isOpen());
+    EXPECT_TRUE(doneSenders.empty());
+
     // Another gem package finished elsewhere (an older purchase the store delivers again).
     storeFinishes("gems_3", "9");
     frames.runFrames(5);
