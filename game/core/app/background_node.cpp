@@ -346,11 +346,17 @@ void BackgroundNode::socketConnect(SocketIOClient* client, const std::string&) {
 }
 
 void BackgroundNode::reconnectSocket() {
-    const std::string& playerId = UserSystem::getInstance()->playerIdText;
+    const UserSystem* user = UserSystem::getInstance();
     // An empty id would register nobody.
-    if (socketClient && !playerId.empty()) {
-        socketClient->emit("register_user", playerId);
+    if (!socketClient || user->playerIdText.empty()) {
+        return;
     }
+    // The session's token proves to the server that the registering player is this one.
+    rapidjson::Document registration(rapidjson::kObjectType);
+    addMember(registration, "playerId", textValue(user->playerIdText, registration), registration);
+    addMember(registration, "accessToken", textValue(user->accessToken, registration),
+              registration);
+    socketClient->emit("register_user", ParserHelper::compactText(registration).value_or(""));
 }
 
 void BackgroundNode::clanStatusChange() {
@@ -448,7 +454,7 @@ void BackgroundNode::prepayCheck(const std::string& sku) {
     addMember(body, "ItemId", Json(item->getId()), body);
     addMember(body, "Market", Json(options->getMarketBits()), body);
     addMember(body, "ClientVersion", Json(options->getMinServerVersion()), body);
-    sendRequest(kCheckApi, body, false, kEmptyPath);
+    sendOwnRequest(kCheckApi, body);
 }
 
 ShopItemBase* BackgroundNode::getPendingPurchaseItem() const {
@@ -484,20 +490,29 @@ void BackgroundNode::onInAppPurchaseEvent(engine::EventCustom* event) {
 
 void BackgroundNode::purchaseCompleted(const InAppPurchaseEvent& event) {
     const ReportedPurchase purchase{event.sku, event.orderId, event.token};
-    if (pendingPurchaseItem) {
-        // The store may report the same purchase again; it waits once.
-        if (purchase != currentPurchase &&
-            std::find(waitingPurchases.begin(), waitingPurchases.end(), purchase) ==
-                waitingPurchases.end()) {
+    if (std::find(waitingPurchases.begin(), waitingPurchases.end(), purchase) !=
+        waitingPurchases.end()) {
+        return;
+    }
+    const bool again = pendingPurchaseItem && purchase == currentPurchase;
+    if (pendingPurchaseItem && (pendingPurchaseConfirmed || hasPendingRequest(kConfirmApi))) {
+        // The server has the pending purchase: its reply and its consumption stay with it, and
+        // the new one waits its turn.
+        if (!again) {
             waitingPurchases.push_back(purchase);
         }
         return;
+    }
+    if (pendingPurchaseItem && !again) {
+        // Not confirmed nor being confirmed: the new one goes now, the pending one next.
+        waitingPurchases.push_front(currentPurchase);
     }
     startConfirmation(purchase);
 }
 
 void BackgroundNode::startConfirmation(const ReportedPurchase& purchase) {
     currentPurchase = purchase;
+    pendingPurchaseConfirmed = false;
     PurchaseManager::getInstance()->purchaseCompleted(purchase.sku, purchase.orderId);
     ShopItemBase* item = catalogueItemBySku(purchase.sku);
     if (!item) {
@@ -530,7 +545,7 @@ void BackgroundNode::sendBuyGem() {
     addMember(body, "currency", textValue(item->getCurrencyCode(), body), body);
     addMember(body, "orderId", textValue(currentPurchase.orderId, body), body);
     addMember(body, "token", textValue(currentPurchase.token, body), body);
-    sendRequest(kConfirmApi, body, false, kEmptyPath);
+    sendOwnRequest(kConfirmApi, body);
 }
 
 void BackgroundNode::consumptionCompleted(const InAppPurchaseEvent& event) {
@@ -593,7 +608,7 @@ void BackgroundNode::checkSavedGame() {
     }
     rapidjson::Document body(rapidjson::kObjectType);
     addMember(body, "userid", textValue(savedPlayerId, body), body);
-    sendRequest(kSavedGameApi, body, false, kEmptyPath);
+    sendOwnRequest(kSavedGameApi, body);
 }
 
 // --- Replies ---------------------------------------------------------------------------------
@@ -606,6 +621,7 @@ void BackgroundNode::sendRequestSuccedded(const std::string& apiName, const Json
         }
     } else if (apiName == kConfirmApi) {
         confirmRetryTimer = confirmRetryInterval;
+        pendingPurchaseConfirmed = true;
         if (ShopItemBase* item = getPendingPurchaseItem()) {
             const auto* package = dynamic_cast<const PackageShopItem*>(item);
             if (package && package->getChestId() != 0) {
@@ -625,8 +641,19 @@ void BackgroundNode::sendRequestSuccedded(const std::string& apiName, const Json
     LayerExtension::sendRequestSuccedded(apiName, reply);
 }
 
+void BackgroundNode::sendOwnRequest(const std::string& apiName, const Json& body) {
+    if (!trySendRequest(apiName, body, false, kEmptyPath)) {
+        requestFailed(apiName, Json());
+    }
+}
+
 void BackgroundNode::sendRequestFailed(const std::string& apiName, FetchFailCause cause,
                                        const Json& reply) {
+    requestFailed(apiName, reply);
+    LayerExtension::sendRequestFailed(apiName, cause, reply);
+}
+
+void BackgroundNode::requestFailed(const std::string& apiName, const Json& reply) {
     if (apiName == kCheckApi) {
         purchaseProgressSprite->setVisible(false);
     } else if (apiName == kConfirmApi) {
@@ -638,7 +665,6 @@ void BackgroundNode::sendRequestFailed(const std::string& apiName, FetchFailCaus
             PlatformHelper::updateAcountSavedData(UserSystem::getInstance()->playerIdText);
         }
     }
-    LayerExtension::sendRequestFailed(apiName, cause, reply);
 }
 
 }  // namespace Galdora

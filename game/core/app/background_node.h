@@ -60,7 +60,8 @@ class BackgroundNode : public LayerExtension, public engine::SocketIODelegate {
 
     // Socket. Each sends only while a client exists; nothing is queued.
     void emitSocketMessage(const std::string& event, const std::string& text);
-    // "register_user" with the player id again, e.g. after the player's clan changed.
+    // "register_user" again, e.g. after the player's clan changed: {"playerId", "accessToken"},
+    // the session's token proving who registers.
     void reconnectSocket();
     void clanStatusChange();
     // Drops the client and connects anew.
@@ -141,6 +142,11 @@ class BackgroundNode : public LayerExtension, public engine::SocketIODelegate {
     void sendBuyGem();
     void trackPurchase(ShopItemBase* item);
     void checkSavedGame();
+    // Sends one of the node's requests; a refused send takes the API's failure road at once, so
+    // that a confirmation is retried instead of lost.
+    void sendOwnRequest(const std::string& apiName, const rapidjson::Value& body);
+    // What the node itself does when a request of its own fails.
+    void requestFailed(const std::string& apiName, const rapidjson::Value& reply);
     void wireHooks();
 
     bool isSocketRegistered = false;
@@ -150,6 +156,8 @@ class BackgroundNode : public LayerExtension, public engine::SocketIODelegate {
     std::optional<int> pendingPurchaseItem;
     // The purchase last reported by the store and confirmed or being confirmed.
     ReportedPurchase currentPurchase;
+    // Whether the server accepted the pending purchase, which now waits for its consumption.
+    bool pendingPurchaseConfirmed = false;
     // Purchases reported while another was pending, oldest first: one purchase is confirmed and
     // consumed at a time, so that each consumption is of the product the server confirmed.
     std::deque<ReportedPurchase> waitingPurchases;

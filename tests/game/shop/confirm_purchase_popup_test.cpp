@@ -124,7 +124,9 @@ TEST_P(ConfirmBuyTest, ActsOnTheLockStateAndTheWallet) {
     user()->level = c.level;
     user()->goldFeathers = 7;
     storeDetails("gems_2");
-    item(c.itemId)->setOwnedCount(c.owned ? 1 : 0);
+    if (c.owned) {
+        Galdora::InventorySystem::getInstance()->addItemCount(c.itemId, 1);
+    }
     script(Type::POST, kCheckPath, Reply::held());
     script(Type::POST, kBuyPath, Reply::held());
     script(Type::POST, kFeatherBuyPath, Reply::held());

@@ -123,7 +123,9 @@ TEST_F(ShopCellTest, LockLooksGreyTheCardButKeepItTouchable) {
     };
     for (const LookCase& c : cases) {
         user()->level = c.level;
-        item(c.itemId)->setOwnedCount(c.owned ? 1 : 0);
+        if (c.owned) {
+            Galdora::InventorySystem::getInstance()->addItemCount(c.itemId, 1);
+        }
         cell->updateItem(item(c.itemId), 0);
         Galdora::TableButton* card = cell->getItemCard();
         EXPECT_TRUE(card->isTouchEnabled()) << c.name;

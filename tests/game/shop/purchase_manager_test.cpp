@@ -102,6 +102,25 @@ TEST_F(StoreRoadTest, PurchasesReportedTogetherAreConfirmedAndConsumedOneAtATime
     EXPECT_EQ(user()->gems, 400);
 }
 
+// A purchase the server refused waits for its retry; a newer one goes first and the refused
+// one follows it, nothing lost.
+TEST_F(StoreRoadTest, APurchaseWaitingForItsRetryLetsANewOneGoFirst) {
+    script(Type::POST, kConfirmPath, Reply::of(500, R"({"msg":"NETWORK_INTERNAL"})"));
+    storeReports("gems_1", "1");
+    ASSERT_EQ(sentTo(kConfirmPath).size(), 1u);
+    script(Type::POST, kConfirmPath, Reply::of(200, walletReply(300, 100)));
+    storeReports("gems_2", "2");
+    ASSERT_EQ(sentTo(kConfirmPath).size(), 2u);
+    EXPECT_NE(sentTo(kConfirmPath)[1].find(R"("orderId":"2")"), std::string::npos);
+    EXPECT_EQ(hostCalls("startConsumptionFlow"), std::vector<std::string>{"gems_2"});
+
+    PlatformBridge::consumptionCompleted("gems_2", "2");
+    deliver();
+    ASSERT_EQ(sentTo(kConfirmPath).size(), 3u);
+    EXPECT_NE(sentTo(kConfirmPath)[2].find(R"("orderId":"1")"), std::string::npos);
+    EXPECT_EQ(hostCalls("startConsumptionFlow"), (std::vector<std::string>{"gems_2", "gems_1"}));
+}
+
 TEST_F(StoreRoadTest, APurchaseTheStoreDeliversAfterARestartIsConsumed) {
     storeReports("gems_2", "7");
     EXPECT_EQ(hostCalls("startConsumptionFlow"), std::vector<std::string>{"gems_2"});

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "game/core/app/background_node_test.h"
 #include "game/account/analytics_service.h"
 #include "game/account/analytics_wrapper.h"
 #include "game/account/attribution_service.h"
+#include "game/core/app/background_node_test.h"
 #include "game/core/screens/error_cache.h"
 #include "game/core/services/platform_bridge.h"
 
@@ -160,6 +160,50 @@ TEST_F(PurchaseTest, ARefusedConfirmationIsRetriedEveryIntervalUntilAccepted) {
     EXPECT_EQ(body.find("token-1"), std::string::npos) << body;
     EXPECT_EQ(body.find("order-1"), std::string::npos) << body;
     EXPECT_NE(body.find(R"("itemID":30002)"), std::string::npos) << body;
+}
+
+TEST_F(PurchaseTest, ALogOutReplyEndsTheRequestSoTheNextPurchaseIsConfirmed) {
+    login();
+    script(Type::POST, kConfirmPath, Reply::of(200, R"({"msg":"LOGOUT"})"));
+    buyAndConfirm("gems_medium");
+    ASSERT_EQ(sentTo(kConfirmPath).size(), 1u);
+    EXPECT_EQ(node->getPendingRequestCount(), 0u) << "the log-out ended the request";
+
+    login();
+    script(Type::POST, kConfirmPath, Reply::of(200, kConfirmed));
+    PlatformBridge::purchaseCompleted("gems_medium", "order-2", "token-2");
+    deliver();
+    ASSERT_EQ(sentTo(kConfirmPath).size(), 2u) << "the paid purchase is not refused";
+    EXPECT_NE(sentTo(kConfirmPath)[1].find("order-2"), std::string::npos);
+    EXPECT_EQ(hostCalls("startConsumptionFlow").size(), 1u);
+    EXPECT_EQ(node->getPendingRequestCount(), 0u);
+}
+
+// A second purchase while the first confirmation is still out waits: the first reply and the
+// first consumption stay with the first purchase.
+TEST_F(PurchaseTest, ASecondPurchaseReportedWhileTheFirstIsOutWaitsItsTurn) {
+    script(Type::POST, kConfirmPath, Reply::held());
+    buyAndConfirm("gems_medium");
+    ASSERT_TRUE(node->hasPendingRequest("shop_package_confirm"));
+    PlatformBridge::purchaseCompleted("gems_medium", "order-2", "token-2");
+    frames.runFrames(2);
+    EXPECT_EQ(sentTo(kConfirmPath).size(), 1u);
+
+    http->answerHeld(0, Reply::of(500, "{}"));
+    deliver();
+    EXPECT_EQ(toasts().back(), "error: Purchase not confirmed yet");
+    script(Type::POST, kConfirmPath, Reply::of(200, kConfirmed));
+    frames.runSeconds(20.5f);
+    deliver();
+    ASSERT_EQ(sentTo(kConfirmPath).size(), 2u);
+    EXPECT_NE(sentTo(kConfirmPath)[1].find("order-1"), std::string::npos) << "the first again";
+    EXPECT_EQ(hostCalls("startConsumptionFlow").size(), 1u);
+
+    PlatformBridge::consumptionCompleted("gems_medium", "order-1");
+    deliver();
+    ASSERT_EQ(sentTo(kConfirmPath).size(), 3u);
+    EXPECT_NE(sentTo(kConfirmPath)[2].find("order-2"), std::string::npos);
+    EXPECT_EQ(hostCalls("startConsumptionFlow").size(), 2u);
 }
 
 TEST_F(PurchaseTest, OnlyTheConsumptionOfThePendingProductHandsOutGoods) {
