@@ -17,6 +17,7 @@ class Ref;
 namespace Galdora {
 
 class LayerExtension;
+enum class GameType : int;
 
 // One recorded call of a screen opener: its name and its arguments as text.
 struct ScreenOpenerCall {
@@ -100,10 +101,21 @@ struct ScreenOpeners {
     ScreenOpener<engine::Node*, std::function<void(int)>> arsenalPicker{"arsenalPicker"};
     // RepairPanel::create of the owned item (catalogue id), pushed as a popup on the screen.
     ScreenOpener<LayerExtension*, int> repairPanel{"repairPanel"};
+    // LevelupPopup::create of a fight's commit reply "data" (the rooster levelled up), pushed
+    // on the screen.
+    ScreenOpener<LayerExtension*, const rapidjson::Value&> roosterLevelupPopup{
+        "roosterLevelupPopup"};
 
     // Fight.
     // FightSceneLoader::createScene (GameType, opponent id), pushed.
     ScreenOpener<int, int64_t> fightSceneLoader{"fightSceneLoader"};
+    // FightScene in a scene of its own, replacing the running scene: the game type and the fight
+    // id of the begin reply (the fight roosters already stored in RoosterSystem).
+    ScreenOpener<GameType, int64_t> fightScene{"fightScene"};
+    // The ending popup of a fight, pushed on the fight screen: the commit reply's "data", whether
+    // the player won, and the game type.
+    ScreenOpener<LayerExtension*, const rapidjson::Value&, bool, GameType> gameEndingPopup{
+        "gameEndingPopup"};
 
     // World: the town map, campaign, raid, dungeons, tournaments, tutorial.
     ScreenOpener<int> campaignScene{"campaignScene"};  // CampaignScene::createScene, pushed
@@ -130,6 +142,8 @@ struct ScreenOpeners {
     ScreenOpener<LayerExtension*> liveOpsPopup{"liveOpsPopup"};        // LiveOpsPopup popup
     ScreenOpener<LayerExtension*> piggyBankOfferPopup{"piggyBankOfferPopup"};  // popup
     ScreenOpener<LayerExtension*> oneTimeOffer{"oneTimeOffer"};                // OneTimeOffer popup
+    // PiggyBankPresentation::create of the gems a fight added, pushed as an overlay.
+    ScreenOpener<LayerExtension*, int> piggyBankPresentation{"piggyBankPresentation"};
     // PleaseBuyPopup::create of the PleaseBuyPopupType (0 gold, 1 gems) pushed on the screen,
     // its sender set; after a currency purchase the function runs with the sender.
     ScreenOpener<LayerExtension*, int, std::function<void(engine::Ref*)>, engine::Ref*>
