@@ -548,7 +548,7 @@ void Pvp::initiateFight() {
     body.AddMember("OpponentRoosterId", static_cast<int64_t>(opponent->getId()), allocator);
     body.AddMember("FightType", static_cast<int>(_gameType), allocator);
     const bool revenge = _gameType == GameType::Revenge;
-    body.AddMember("isRevenge", revenge ? "true" : "false", allocator);
+    body.AddMember("isRevenge", rapidjson::StringRef(revenge ? "true" : "false"), allocator);
     if (revenge) {
         body.AddMember("fightId", _fightParam, allocator);
     }
