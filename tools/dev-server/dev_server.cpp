@@ -245,6 +245,9 @@ DevServer::Answer DevServer::answerApi(const httplib::Request& request,
     if (session == _sessions.end() || session->second != headerValue(request, "Player-Id")) {
         return answer(200, "INVALID_ACCESS_TOKEN");
     }
+    if (api.name == "fight_camp_commit") {
+        return {200, _data.campaignCommitReply(), "OK"};
+    }
     const Value empty(rapidjson::kObjectType);
     return {200, envelope("OK", &empty), "OK"};
 }

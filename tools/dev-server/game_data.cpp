@@ -1,5 +1,7 @@
 #include "game_data.h"
 
+#include <filesystem>
+
 #include "json_text.h"
 #include "text_codec.h"
 
@@ -57,6 +59,13 @@ std::optional<GameData> GameData::loadFromDirectory(const std::string& directory
         return std::nullopt;
     }
     GameData data;
+    const std::string campaignCommitPath = directory + "/fight_camp_commit.json";
+    if (std::filesystem::exists(campaignCommitPath)) {
+        data._campaignCommit = loadObject(campaignCommitPath, error);
+        if (!data._campaignCommit) {
+            return std::nullopt;
+        }
+    }
     data._version = (*baseInfo)["version"].GetString();
     data._playerIdText = std::to_string((*login)["id"].GetInt64());
     data._baseInfo = std::move(baseInfo);
@@ -90,6 +99,11 @@ std::string GameData::loginReply(const std::string& token, int64_t serverTime) c
     reply.AddMember("token", Value(token.c_str(), reply.GetAllocator()), reply.GetAllocator());
     reply.AddMember("serverTime", Value(static_cast<int64_t>(serverTime)), reply.GetAllocator());
     return envelope("OK", &reply);
+}
+
+std::string GameData::campaignCommitReply() const {
+    const Value empty(rapidjson::kObjectType);
+    return envelope("OK", _campaignCommit ? _campaignCommit.get() : &empty);
 }
 
 std::string envelope(const std::string& msg, const rapidjson::Value* data) {

@@ -27,6 +27,9 @@ class GameData {
     std::string baseInfoReply(const std::string& heldVersion, const std::string& socketUrl) const;
     // The "player_login" envelope with the session's token and the server time.
     std::string loginReply(const std::string& token, int64_t serverTime) const;
+    // The "fight_camp_commit" envelope: the "data" of "fight_camp_commit.json" (a won campaign
+    // fight), or an empty object when the data folder has no such file.
+    std::string campaignCommitReply() const;
 
     const std::string& getVersion() const { return _version; }
     // The player id as the request layer sends it in "Player-Id".
@@ -35,6 +38,7 @@ class GameData {
   private:
     std::shared_ptr<const rapidjson::Document> _baseInfo;
     std::shared_ptr<const rapidjson::Document> _login;
+    std::shared_ptr<const rapidjson::Document> _campaignCommit;
     std::string _version;
     std::string _playerIdText;
 };

@@ -19,6 +19,7 @@
 #include "game/core/data/parser_helper.h"
 #include "game/core/screens/screen_openers.h"
 #include "game/core/services/gd_label.h"
+#include "game/core/services/service_hooks.h"
 #include "game/core/services/sound_manager.h"
 #include "game/core/services/user_system.h"
 #include "game/core/ui/layout_panel.h"
@@ -70,7 +71,7 @@ const Vec2 kFightButtonPosition(50, 64);
 const Vec2 kFindButtonPosition(50, 22);
 constexpr float kCostIconLeft = 14;
 constexpr float kPanelFontSize = 10;
-constexpr float kPanelsDrop = 62;
+constexpr float kPanelsGap = 4;
 constexpr float kRoosterLeftShare = 0.3f;
 constexpr float kRoosterY = 120;
 constexpr float kBounceSeconds = 0.4f;
@@ -89,18 +90,23 @@ const engine::Color3B kBoostGreen(83, 186, 68);
 const engine::Color3B kStandGreen(0, 255, 0);
 const engine::Color3B kStandRed(255, 0, 0);
 
-// The stats of a panel's two-by-two grid: HP alone, the other three with their boost.
+// The stats of a panel's two-by-two grid, at shares of the panel's size: HP alone, the other
+// three with their boost to their right.
 struct StatCell {
     const char* name;
     RoosterStat stat;
-    Vec2 position;
+    Vec2 share;
 };
 constexpr std::array<StatCell, 4> kStatCells = {{
-    {"hp", RoosterStat::HP, Vec2(30, 30)},
-    {"charisma", RoosterStat::Charisma, Vec2(90, 30)},
-    {"strength", RoosterStat::Strength, Vec2(30, 14)},
-    {"agility", RoosterStat::Agility, Vec2(90, 14)},
+    {"hp", RoosterStat::HP, Vec2(0.2f, 0.45f)},
+    {"charisma", RoosterStat::Charisma, Vec2(0.6f, 0.45f)},
+    {"strength", RoosterStat::Strength, Vec2(0.2f, 0.18f)},
+    {"agility", RoosterStat::Agility, Vec2(0.6f, 0.18f)},
 }};
+constexpr float kBoostShare = 0.17f;
+const Vec2 kNameShare(0.5f, 0.78f);
+const Vec2 kLevelKeyShare(0.4f, 0.78f);
+const Vec2 kLevelShare(0.6f, 0.78f);
 
 engine::Vec2 visibleCentre() {
     const auto* director = engine::Director::getInstance();
@@ -293,8 +299,10 @@ bool Pvp::createRoosterPanels() {
             return false;
         }
         const engine::Size size = frame->getContentSize();
+        // Below the resources bar.
+        const float top = visible.height - ServiceHooks::get().topBarBackgroundHeight();
         auto* panel = LayoutPanel::create(
-            0, size, Vec2(0, visible.height - kPanelsDrop), nullptr, nullptr,
+            0, size, Vec2(0, top - size.height / 2 - kPanelsGap), nullptr, nullptr,
             opponent ? POPUP_CLOSE_RIGHT : POPUP_CLOSE_LEFT, kSlideSeconds, false, 0);
         if (!panel) {
             return false;
@@ -315,17 +323,20 @@ bool Pvp::createRoosterPanels() {
 void Pvp::createPanelLabels(LayoutPanel* panel) {
     engine::Node* layout = panel->getLayout();
     const engine::Size size = layout->getContentSize();
-    addLabel(layout, "", "name", Vec2(size.width / 2, size.height - 12));
-    addLabel(layout, GameHelpers::getLocalString(kLevelKey), "lvl",
-             Vec2(size.width / 2 - 12, size.height - 26));
-    if (gdLabel* level = addLabel(layout, "", "level", Vec2(size.width / 2 + 12, size.height - 26))) {
+    const auto at = [&size](const Vec2& share) {
+        return Vec2(size.width * share.x, size.height * share.y);
+    };
+    // The name stands above the level line.
+    addLabel(layout, "", "name", at(kNameShare) + Vec2(0, size.height * 0.25f));
+    addLabel(layout, GameHelpers::getLocalString(kLevelKey), "lvl", at(kLevelKeyShare));
+    if (gdLabel* level = addLabel(layout, "", "level", at(kLevelShare))) {
         level->setColor(kOrange);
     }
     for (const StatCell& cell : kStatCells) {
-        addLabel(layout, "", cell.name, cell.position);
+        addLabel(layout, "", cell.name, at(cell.share));
         if (cell.stat != RoosterStat::HP) {
             if (gdLabel* boost = addLabel(layout, "", (std::string(cell.name) + "_boost").c_str(),
-                                          cell.position + Vec2(22, 0))) {
+                                          at(cell.share + Vec2(kBoostShare, 0)))) {
                 boost->setColor(kBoostGreen);
             }
         }

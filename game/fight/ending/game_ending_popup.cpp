@@ -99,6 +99,7 @@ constexpr float kLevelFieldGap = 6;
 constexpr float kLevelFontSize = 11;
 constexpr float kTapFontSize = 10;
 constexpr float kTapRise = 12;
+constexpr float kTapInset = 8;
 
 constexpr float kXpRunSeconds = 0.5f;
 constexpr float kXpDropSeconds = 0.05f;
@@ -315,8 +316,10 @@ void GameEndingPopup::createEndingBackground() {
         addFeatherSnow();
     }
     createXpBar();
+    // Under the background, clear of the rewards row.
     if (gdLabel* tap = gdLabel::createByKey(kTapKey, kTapFontSize, LabelStyle::FirstOutline)) {
-        tap->setPosition(engine::Vec2(centre.x, kTapRise));
+        tap->setAnchorPoint(engine::Vec2(1, 0.5f));
+        tap->setPosition(engine::Vec2(getContentSize().width - kTapInset, kTapRise));
         addChild(tap, 2);
     }
     setRoosterHead(centre + kHeadOffset);

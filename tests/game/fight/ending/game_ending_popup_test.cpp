@@ -174,6 +174,23 @@ TEST_F(GameEndingPopupTest, CampaignWinAddsTheChestShowsTheGemsAndMovesTheCampai
     EXPECT_EQ(engine::NodeQuery::findByName(popup, GameEndingPopup::kAddFriendName), nullptr);
 }
 
+TEST_F(GameEndingPopupTest, TheDevServersCampaignCommitEndsTheDemoFight) {
+    const std::string path =
+        testing_support::fixturePath("../../tools/dev-server/data/fight_camp_commit.json");
+    GameEndingPopup* popup =
+        open(engine::FileUtils::getInstance()->getStringFromFile(path), true, GameType::Campaign);
+    ASSERT_NE(popup, nullptr) << path;
+    EXPECT_EQ(user()->gems, 152);
+    EXPECT_EQ(user()->gold, 5460);
+    EXPECT_EQ(user()->score, 1215);
+    EXPECT_EQ(advanceRequests, 1);
+    EXPECT_EQ(roosters()->getCurrentRoosterData()->getXp(), 230);
+    EXPECT_EQ(rowIcons(popup), (std::vector<std::string>{"CA_Gold.png", "CA_Gem.png"}));
+    EXPECT_EQ(rowOffsets(popup), (std::vector<float>{-40, 20}));
+    auto* gold = popup->getRewardsRow()->getChildByName(GameEndingPopup::kGoldIconName);
+    EXPECT_EQ(gold->getChildByName("amount")->getDisplayText(), " 50 ");
+}
+
 TEST_F(GameEndingPopupTest, ClanFightWithoutATotemShowsOnlyTheClanScoreAndAChest) {
     struct Case {
         std::string extra;
