@@ -68,15 +68,18 @@ start_server() {
     exit 1
 }
 
-# Both servers on free loopback ports; the demo data is pointed at them.
-start_server socket-server "LISTENING " node "$root/tools/socketio-peer/register_server.js" \
-    --port 0
-socket_port=$(sed -n 's/^LISTENING \([0-9]*\).*/\1/p' "$work/socket-server.log" | head -n1)
+# Both servers on free loopback ports; the demo data is pointed at them. The socket server asks
+# the dev server whether a registration is that of a login, so it starts second, and the dev
+# server's base info is then pointed at it.
 start_server dev-server "listening on " "$build/tools/dev-server/galdora-dev-server" \
     --data "$root/tools/dev-server/data" --api "$root/data/demo/server_api.json" \
-    --settings "$root/data/demo/build_settings.json" --port 0 \
-    --socket-url "http://127.0.0.1:$socket_port"
+    --settings "$root/data/demo/build_settings.json" --port 0
 port=$(sed -n 's/^listening on \([0-9]*\).*/\1/p' "$work/dev-server.log" | head -n1)
+start_server socket-server "LISTENING " node "$root/tools/socketio-peer/register_server.js" \
+    --port 0 --dev-server "http://127.0.0.1:$port"
+socket_port=$(sed -n 's/^LISTENING \([0-9]*\).*/\1/p' "$work/socket-server.log" | head -n1)
+curl -fsS -o /dev/null -H "Content-Type: application/json" \
+    -d "{\"socketUrl\": \"http://127.0.0.1:$socket_port\"}" "http://127.0.0.1:$port/__control"
 
 cp -r "$root/data/demo" "$work/data"
 sed -i "s|http://127.0.0.1:8585/|http://127.0.0.1:$port/|g" "$work/data/manifests/project.manifest"

@@ -1,7 +1,11 @@
 #include "game/world/world_services.h"
 
+#include "engine/runtime/director.h"
 #include "game/core/screens/screen_openers.h"
 #include "game/core/services/service_hooks.h"
+#include "game/world/campaign/campaign_scene.h"
+#include "game/world/campaign/campaign_system.h"
+#include "game/world/dungeons/dungeon_system.h"
 #include "game/world/map/top_bar.h"
 
 namespace Galdora {
@@ -24,12 +28,27 @@ void WorldServices::install() {
         TopBar* bar = TopBar::getInstance();
         return bar ? bar->getBackgroundHeight() : 0.0f;
     };
-    ScreenOpeners::get().topBar.set(
+    hooks.initCampaignProgress = [](const rapidjson::Value& loginData) {
+        CampaignSystem::getInstance()->initCampaignProgress(loginData);
+    };
+    hooks.purgeCampaign = [] { CampaignSystem::getInstance()->purge(); };
+    hooks.setCurrentDungeonId = [](int dungeonId) {
+        DungeonSystem::getInstance()->setCurrentId(dungeonId);
+    };
+    hooks.purgeDungeon = [] { DungeonSystem::getInstance()->purge(); };
+
+    ScreenOpeners& openers = ScreenOpeners::get();
+    openers.topBar.set(
         [](LayerExtension* screen, bool showShopShortcuts, bool force, bool showXpBar) {
             if (TopBar* bar = TopBar::getInstance()) {
                 bar->changeParent(screen, showXpBar, force, showShopShortcuts);
             }
         });
+    openers.campaignScene.set([](int unused) {
+        if (engine::Scene* scene = CampaignScene::createScene(unused)) {
+            engine::Director::getInstance()->pushScene(scene);
+        }
+    });
 }
 
 }  // namespace Galdora
