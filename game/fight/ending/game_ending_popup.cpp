@@ -24,12 +24,13 @@
 #include "game/core/services/sound_manager.h"
 #include "game/core/services/user_system.h"
 #include "game/core/ui/popup_parts.h"
-#include "game/fight/ending/fight_ending_hooks.h"
 #include "game/roosters/drawing/rooster_skeleton.h"
 #include "game/roosters/rooster_system.h"
 #include "game/shop/chest_system.h"
 #include "game/shop/live_ops_system.h"
 #include "game/shop/piggy_bank_manager.h"
+#include "game/world/campaign/campaign_system.h"
+#include "game/world/dungeons/dungeon_system.h"
 
 namespace Galdora {
 
@@ -270,9 +271,10 @@ void GameEndingPopup::applyReply(const rapidjson::Value& data) {
                                     EGAItemTypes::reward, itemId, 0);
     }
 
+    CampaignSystem* campaign = CampaignSystem::getInstance();
     if (_gameType == GameType::Campaign && _reply.nextLevel &&
-        *_reply.nextLevel != FightEndingHooks::get().campaignCurrentLevelId()) {
-        FightEndingHooks::get().setCampaignAdvancePending();
+        *_reply.nextLevel != campaign->getCurrentLevelId()) {
+        campaign->advancePending = true;
     }
     PiggyBankManager::getInstance()->countFight();
     ServiceHooks::get().updateTopBar();
@@ -463,10 +465,11 @@ void GameEndingPopup::placeRewardIcons() {
 }
 
 void GameEndingPopup::showObjective() {
-    const std::string text = FightEndingHooks::get().campaignObjectiveText();
-    if (text.empty()) {
+    const CampaignBaseData* level = CampaignSystem::getInstance()->getCurrentLevelData();
+    if (!level) {
         return;
     }
+    const std::string text = level->getObjectiveString();
     if (gdLabel* objective = gdLabel::create(text, kRowFontSize, LabelStyle::FirstOutline)) {
         objective->setName(kObjectiveName);
         objective->setColor(kObjectiveRed);
@@ -687,7 +690,9 @@ bool GameEndingPopup::onTouchBegan(engine::Touch*, engine::Event*) {
     }
     if (_gameType == GameType::Dungeon && !UserSystem::getInstance()->getIsTutorial() &&
         ParserHelper::memberValid(_kept, "cards")) {
-        auto [chestType, chestId] = FightEndingHooks::get().dungeonChestReward();
+        const Chest reward = DungeonSystem::getInstance()->getCurrentDungeoneData().chestReward;
+        int chestType = static_cast<int>(reward.type);
+        int chestId = reward.id;
         if (chestType == 0) {
             chestType = kDungeonDefaultChestType;
             chestId = 0;

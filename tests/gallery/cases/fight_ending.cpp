@@ -10,7 +10,6 @@
 #include "gallery/gallery.h"
 #include "game/fight/arena/pvp.h"
 #include "game/fight/arena/update_to_fight_popup.h"
-#include "game/fight/ending/fight_ending_hooks.h"
 #include "game/fight/ending/game_ending_popup.h"
 #include "game/roosters/rooster_system.h"
 #include "support/temp_dir.h"
@@ -56,9 +55,6 @@ GalleryCase endingCase(const char* name, std::string reply, bool win, GameType g
     return {name,
             [reply, win, gameType](GallerySession& session) -> engine::Node* {
                 useRoosterArt();
-                Galdora::FightEndingHooks::get().campaignObjectiveText = [] {
-                    return std::string("Win in 5 turns");
-                };
                 rapidjson::Document data;
                 data.Parse(reply.c_str());
                 return session.pushPopup(GameEndingPopup::create(data, win, gameType));

@@ -16,12 +16,13 @@
 #include "game/core/screens/layer_extension.h"
 #include "game/core/screens/request_hooks.h"
 #include "game/core/screens/screen_openers.h"
-#include "game/fight/ending/fight_ending_hooks.h"
 #include "game/fight/fight_services.h"
 #include "game/roosters/rooster_screens_test.h"
 #include "game/shop/chest_system.h"
 #include "game/shop/live_ops_system.h"
 #include "game/shop/piggy_bank_manager.h"
+#include "game/world/campaign/campaign_system.h"
+#include "game/world/dungeons/dungeon_system.h"
 
 namespace fight_test {
 
@@ -46,7 +47,6 @@ class FightScreensTest : public roosters_test::RoosterScreensTest {
         // The sheets of the request wait layer and of the message and system popups.
         files->addSearchPath("screens");
         files->addSearchPath("startup/common");
-        loadConfig({{"findOpponentCost", kFindCost}});
 
         auto scripted = std::make_unique<engine::ScriptedHttpTransport>();
         http = scripted.get();
@@ -62,6 +62,8 @@ class FightScreensTest : public roosters_test::RoosterScreensTest {
 
         loadCatalogue();
         loadLogin();
+        // After the catalogue, whose base info carries a configuration of its own.
+        loadConfig({{"findOpponentCost", kFindCost}});
         roosters()->setCurrentRooster(kRoosterId);
         roosters()->initRoosterLevelXp(parse(R"({"7": 200, "8": 300})"));
         Galdora::ChestSystem::getInstance()->manualInit();
@@ -71,7 +73,8 @@ class FightScreensTest : public roosters_test::RoosterScreensTest {
     }
     void TearDown() override {
         Galdora::ScreenOpeners::reset();
-        Galdora::FightEndingHooks::reset();
+        Galdora::CampaignSystem::destroyInstance();
+        Galdora::DungeonSystem::destroyInstance();
         Galdora::ChestSystem::destroyInstance();
         Galdora::LiveOpsSystem::destroyInstance();
         Galdora::PiggyBankManager::destroyInstance();

@@ -7,14 +7,13 @@
 
 #include "engine/runtime/director.h"
 #include "game/core/data/core_hooks.h"
-#include "game/fight/ending/fight_ending_hooks.h"
 #include "game/fight/fight_screens_test.h"
 #include "game/fight/rules/game_type.h"
 
 namespace {
 
 using Galdora::ChestSystem;
-using Galdora::FightEndingHooks;
+using Galdora::CampaignSystem;
 using Galdora::GameEndingPopup;
 using Galdora::GameType;
 
@@ -41,9 +40,15 @@ class GameEndingPopupTest : public fight_test::FightScreensTest {
         Galdora::CoreHooks::get().showError = [this](const std::string& text) {
             errors.push_back(text);
         };
-        FightEndingHooks::get().campaignCurrentLevelId = [] { return 12; };
-        FightEndingHooks::get().setCampaignAdvancePending = [this] { ++advanceRequests; };
-        FightEndingHooks::get().campaignObjectiveText = [] { return std::string("Win in 5 turns"); };
+        // The fixture campaign with nothing passed yet: level 1 is current.
+        campaign()->initCampaignProgress(parse("{}"));
+        rapidjson::Document reply = parse(R"({"campaignProgress": {}})");
+        rapidjson::Document world = fixture("world/campaign/campaign_data.json");
+        reply.AddMember("world", rapidjson::Value(world, reply.GetAllocator()),
+                        reply.GetAllocator());
+        ASSERT_TRUE(campaign()->init(reply));
+        campaign()->updateCurrentCampaignProgress();
+        ASSERT_EQ(campaign()->getCurrentLevelId(), 1);
         fightScene = engine::Scene::create();
         fight = Galdora::LayerExtension::create();
         fightScene->addChild(fight);
@@ -100,8 +105,9 @@ class GameEndingPopupTest : public fight_test::FightScreensTest {
     // The fight outlives its scene's pops, so that it can be pushed again.
     engine::RefPtr<engine::Scene> keptScene;
     engine::RefPtr<Galdora::LayerExtension> keptFight;
+    static CampaignSystem* campaign() { return CampaignSystem::getInstance(); }
+
     std::vector<std::string> errors;
-    int advanceRequests = 0;
 };
 
 TEST_F(GameEndingPopupTest, ArenaWinWithFullSlotsShowsGoldTheFullChestAndTheScore) {
@@ -144,7 +150,7 @@ TEST_F(GameEndingPopupTest, ArenaGoldBonusOfARunningLiveOpIsAddedToTheShownGold)
 }
 
 TEST_F(GameEndingPopupTest, CampaignLossWithoutRewardsShowsThePulsingObjectiveInstead) {
-    GameEndingPopup* popup = open(reply(R"("next": 12)", "[0, 0, 0, 0, 0]"), false,
+    GameEndingPopup* popup = open(reply(R"("next": 1)", "[0, 0, 0, 0, 0]"), false,
                                   GameType::Campaign);
     ASSERT_NE(popup, nullptr);
     EXPECT_FALSE(popup->getHasRewards());
@@ -152,18 +158,19 @@ TEST_F(GameEndingPopupTest, CampaignLossWithoutRewardsShowsThePulsingObjectiveIn
     const engine::Node* objective =
         engine::NodeQuery::findByName(popup, GameEndingPopup::kObjectiveName);
     ASSERT_NE(objective, nullptr);
-    EXPECT_EQ(objective->getDisplayText(), " Win in 5 turns ");
+    EXPECT_EQ(objective->getDisplayText(),
+              " " + campaign()->getCurrentLevelData()->getObjectiveString() + " ");
     EXPECT_GT(objective->getNumberOfRunningActions(), 0u);
     // "next" is the current level: the campaign does not move on.
-    EXPECT_EQ(advanceRequests, 0);
+    EXPECT_EQ(campaign()->advancePending, false);
 }
 
 TEST_F(GameEndingPopupTest, CampaignWinAddsTheChestShowsTheGemsAndMovesTheCampaignOn) {
     GameEndingPopup* popup =
-        open(reply(R"("next": 13, "chests": )" + kChest), true, GameType::Campaign);
+        open(reply(R"("next": 3, "chests": )" + kChest), true, GameType::Campaign);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(ChestSystem::getInstance()->getCurrentChestsCount(), 1);
-    EXPECT_EQ(advanceRequests, 1);
+    EXPECT_EQ(campaign()->advancePending, true);
     EXPECT_EQ(rowIcons(popup),
               (std::vector<std::string>{"CA_Gold.png", "CA_Chest.png", "CA_Gem.png"}));
     EXPECT_EQ(popup->getRewardsRow()->getChildByName(GameEndingPopup::kChestIconName)
@@ -183,7 +190,7 @@ TEST_F(GameEndingPopupTest, TheDevServersCampaignCommitEndsTheDemoFight) {
     EXPECT_EQ(user()->gems, 152);
     EXPECT_EQ(user()->gold, 5460);
     EXPECT_EQ(user()->score, 1215);
-    EXPECT_EQ(advanceRequests, 1);
+    EXPECT_EQ(campaign()->advancePending, true);
     EXPECT_EQ(roosters()->getCurrentRoosterData()->getXp(), 230);
     EXPECT_EQ(rowIcons(popup), (std::vector<std::string>{"CA_Gold.png", "CA_Gem.png"}));
     EXPECT_EQ(rowOffsets(popup), (std::vector<float>{-40, 20}));
@@ -293,7 +300,7 @@ TEST_F(GameEndingPopupTest, MalformedRepliesChangeNothingAndLeaveTheFightWithAMe
         EXPECT_EQ(user()->score, 0) << json;
         EXPECT_EQ(roosters()->getCurrentRoosterData()->getXp(), 120) << json;
         EXPECT_EQ(ChestSystem::getInstance()->getCurrentChestsCount(), 0) << json;
-        EXPECT_EQ(advanceRequests, 0) << json;
+        EXPECT_EQ(campaign()->advancePending, false) << json;
         EXPECT_EQ(errors, (std::vector<std::string>{"The fight's result could not be read"}))
             << json;
         EXPECT_FALSE(fightSceneRunning()) << json;
