@@ -14,9 +14,9 @@
 #include "engine/events/event_listener.h"
 #include "engine/net/assets_updater.h"
 #include "engine/storage/file_utils.h"
-#include "game/fight/ending/fight_ending_reply.h"
 #include "game/core/data/game_configs.h"
 #include "game/core/data/game_options.h"
+#include "game/fight/ending/fight_ending_reply.h"
 #include "integration/dev_server_test_support.h"
 #include "support/temp_dir.h"
 

@@ -166,8 +166,7 @@ Vec2 Pvp::getRoosterPosition() {
 }
 
 bool Pvp::init(GameType gameType, const Vec2& roosterPosition, int fightParam) {
-    if (!GameConfigs::getInstance()->getConfig(kAccessConfig).asBool() ||
-        !LayerExtension::init()) {
+    if (!GameConfigs::getInstance()->getConfig(kAccessConfig).asBool() || !LayerExtension::init()) {
         return false;
     }
     _gameType = gameType;
@@ -233,8 +232,9 @@ bool Pvp::init(GameType gameType, const Vec2& roosterPosition, int fightParam) {
 
 bool Pvp::createFightPanel() {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    _fightPanel = LayoutPanel::create(0, kFightPanelSize, Vec2(visible.width / 2, visible.height / 2),
-                                      nullptr, nullptr, POPUP_CLOSE_BOTTOM, kSlideSeconds, false, 0);
+    _fightPanel =
+        LayoutPanel::create(0, kFightPanelSize, Vec2(visible.width / 2, visible.height / 2),
+                            nullptr, nullptr, POPUP_CLOSE_BOTTOM, kSlideSeconds, false, 0);
     _fightButton =
         engine::ui::Button::create(kFightFrame, {}, {}, engine::ui::TextureResType::PLIST);
     if (!_fightPanel || !_fightButton) {
@@ -379,7 +379,8 @@ void Pvp::setRooster() {
         _playerSkeleton->removeFromParent();
         _playerSkeleton = nullptr;
     }
-    _playerSkeleton = RoosterSkeleton::create(RoosterSystem::getInstance()->getCurrentRoosterData());
+    _playerSkeleton =
+        RoosterSkeleton::create(RoosterSystem::getInstance()->getCurrentRoosterData());
     if (_playerSkeleton) {
         _playerSkeleton->setDirection(RoosterDirection::PlayerSide);
         _roosterHolder->addChild(_playerSkeleton);
@@ -616,7 +617,8 @@ void Pvp::onOpponentFound(const rapidjson::Value& data) {
 void Pvp::onFightBegun(const rapidjson::Value& data) {
     RoosterSystem* roosters = RoosterSystem::getInstance();
     RoosterData* rooster = roosters->getCurrentRoosterData();
-    const std::optional<long long> fightId = ParserHelper::tryGetValueByKey<long long>(data, "fightId");
+    const std::optional<long long> fightId =
+        ParserHelper::tryGetValueByKey<long long>(data, "fightId");
     if (!rooster || !fightId) {
         CoreHooks::get().showError(GameHelpers::getLocalString(kBeginUnreadableKey));
         return;
@@ -660,10 +662,10 @@ void Pvp::backFromPvp() {
     if (_versusSprite) {
         _versusSprite->runAction(engine::ScaleTo::create(kBounceSeconds, 0));
     }
-    _roosterHolder->runAction(engine::Sequence::create(
-        engine::EaseBounceOut::create(
-            engine::MoveTo::create(kBounceSeconds, backgroundPoint(_roosterPosition))),
-        engine::CallFunc::create([this] { pop(); })));
+    _roosterHolder->runAction(
+        engine::Sequence::create(engine::EaseBounceOut::create(engine::MoveTo::create(
+                                     kBounceSeconds, backgroundPoint(_roosterPosition))),
+                                 engine::CallFunc::create([this] { pop(); })));
 }
 
 }  // namespace Galdora

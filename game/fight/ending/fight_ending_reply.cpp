@@ -88,7 +88,8 @@ std::optional<FightEndingReply> FightEndingReply::read(const Json& data, GameTyp
             reply.nextLevel = ParserHelper::tryGetValueByKey<int>(data, "next");
         }
         if (gameType == GameType::Tournament) {
-            reply.remainingHp = ParserHelper::tryGetValueByKey<int>(data, "RemainingHp").value_or(0);
+            reply.remainingHp =
+                ParserHelper::tryGetValueByKey<int>(data, "RemainingHp").value_or(0);
         }
     } catch (const std::invalid_argument&) {
         return std::nullopt;

@@ -187,7 +187,8 @@ bool GameEndingPopup::init(const rapidjson::Value& data, bool win, GameType game
         _oldLevel = rooster->getLevel();
         _oldXp = rooster->getXp();
     }
-    _slotsFullBefore = ChestSystem::getInstance()->getCurrentChestsCount() >= ChestSystem::kMaxChests;
+    _slotsFullBefore =
+        ChestSystem::getInstance()->getCurrentChestsCount() >= ChestSystem::kMaxChests;
     PopupParts::loadSheets(
         {"GameEndingPopup", "Friendlist", "Buttons", "CommonAssets", "TopBar", "Arsenal"});
 
@@ -263,8 +264,8 @@ void GameEndingPopup::applyReply(const rapidjson::Value& data) {
     int levelUpGems = 0;
     if (_reply.playerLevelUp) {
         levelUpGems = user->levelUpGemReward;
-        analytics->addResourceEvent(levelUpGems, 0, EGAItemTypes::gemREWARD,
-                                    EGAItemId::userLevelUp, 0);
+        analytics->addResourceEvent(levelUpGems, 0, EGAItemTypes::gemREWARD, EGAItemId::userLevelUp,
+                                    0);
     }
     if (arenaWin || campaignWin) {
         analytics->addResourceEvent(_reply.gemsWon - levelUpGems, _reply.goldWon,
@@ -292,17 +293,16 @@ void GameEndingPopup::createEndingBackground() {
     addChild(background);
     setContentNode(background);
 
-    if (gdLabel* banner =
-            gdLabel::createByKey(_win ? kWinnerKey : kLoserKey, kBannerFontSize,
-                                 LabelStyle::FirstOutlineShadow)) {
+    if (gdLabel* banner = gdLabel::createByKey(_win ? kWinnerKey : kLoserKey, kBannerFontSize,
+                                               LabelStyle::FirstOutlineShadow)) {
         banner->setPosition(centre + engine::Vec2(0, kBannerRise));
         if (!_win) {
             banner->setRotation(kLoseBannerTilt);
         }
         addChild(banner, 2);
     }
-    if (auto* leaf = engine::Sprite::createWithSpriteFrameName(_win ? kWinLeafFrame
-                                                                    : kLoseLeafFrame)) {
+    if (auto* leaf =
+            engine::Sprite::createWithSpriteFrameName(_win ? kWinLeafFrame : kLoseLeafFrame)) {
         leaf->setPosition(centre + engine::Vec2(0, kLeafRise));
         if (_gameType == GameType::Online) {
             leaf->setScale(0.8f);
@@ -328,8 +328,8 @@ void GameEndingPopup::createEndingBackground() {
 
     if (auto* marker = engine::Node::create()) {
         marker->setName(kTutorialMarkerName);
-        marker->setPosition(engine::Vec2(getContentSize().width - kMarkerInset.x,
-                                         centre.y + kMarkerInset.y));
+        marker->setPosition(
+            engine::Vec2(getContentSize().width - kMarkerInset.x, centre.y + kMarkerInset.y));
         addChild(marker);
     }
     if (_gameType == GameType::Arena) {
@@ -359,9 +359,9 @@ void GameEndingPopup::createRewardsRow() {
     // Gold, or the clan totem in its place.
     engine::Node* first = nullptr;
     if (_gameType == GameType::Clan) {
-        first = addRewardIcon(kTotemFrame, kGoldIconName,
-                              _reply.hasTotem ? localized(_win ? kTotemTakenKey : kTotemFoundKey)
-                                              : std::string());
+        first = addRewardIcon(
+            kTotemFrame, kGoldIconName,
+            _reply.hasTotem ? localized(_win ? kTotemTakenKey : kTotemFoundKey) : std::string());
     } else {
         int gold = _reply.goldWon - _reply.levelUpGold;
         const LiveOpsBaseData* bonus =
@@ -377,10 +377,10 @@ void GameEndingPopup::createRewardsRow() {
             }
             if (auto* badge = engine::Sprite::createWithSpriteFrameName(kLiveOpsFrame)) {
                 badge->setRotation(kLiveOpsBadgeTilt);
-                badge->setPosition(engine::Vec2(first->getContentSize().width,
-                                                first->getContentSize().height));
-                if (gdLabel* percent = gdLabel::create("+" + std::to_string(bonus->value) + "%",
-                                                       8, LabelStyle::FirstOutline)) {
+                badge->setPosition(
+                    engine::Vec2(first->getContentSize().width, first->getContentSize().height));
+                if (gdLabel* percent = gdLabel::create("+" + std::to_string(bonus->value) + "%", 8,
+                                                       LabelStyle::FirstOutline)) {
                     percent->setPosition(engine::Vec2(badge->getContentSize().width / 2,
                                                       badge->getContentSize().height / 2));
                     badge->addChild(percent);
@@ -524,11 +524,11 @@ void GameEndingPopup::createXpBar() {
         return;
     }
     _tapAllowed = false;
-    bar->runAction(engine::Sequence::create(
-        engine::ProgressFromTo::create(kXpRunSeconds, from, 100),
-        engine::ProgressFromTo::create(kXpDropSeconds, 100, 0),
-        engine::CallFunc::create([this] { addLevelCallback(); }),
-        engine::ProgressFromTo::create(kXpRunSeconds, 0, to)));
+    bar->runAction(
+        engine::Sequence::create(engine::ProgressFromTo::create(kXpRunSeconds, from, 100),
+                                 engine::ProgressFromTo::create(kXpDropSeconds, 100, 0),
+                                 engine::CallFunc::create([this] { addLevelCallback(); }),
+                                 engine::ProgressFromTo::create(kXpRunSeconds, 0, to)));
 }
 
 void GameEndingPopup::addLevelCallback() {
@@ -565,8 +565,8 @@ void GameEndingPopup::setRoosterHead(const engine::Vec2& position) {
     back->setScale(kHeadBackScale);
     back->setPosition(position);
     addChild(back, 1);
-    ring->setPosition(engine::Vec2(back->getContentSize().width / 2,
-                                   back->getContentSize().height / 2));
+    ring->setPosition(
+        engine::Vec2(back->getContentSize().width / 2, back->getContentSize().height / 2));
     back->addChild(ring, 2);
     RoosterSkeleton::setEndGameCenter(position);
 
@@ -586,8 +586,8 @@ void GameEndingPopup::setRoosterHead(const engine::Vec2& position) {
 }
 
 void GameEndingPopup::createAddFriendButton() {
-    auto* button = engine::ui::Button::create(kAddFriendFrame, {}, {},
-                                              engine::ui::TextureResType::PLIST);
+    auto* button =
+        engine::ui::Button::create(kAddFriendFrame, {}, {}, engine::ui::TextureResType::PLIST);
     if (!button) {
         return;
     }
@@ -613,8 +613,7 @@ void GameEndingPopup::addFeatherSnow() {
         const float startY = size.height * (1.0f - static_cast<float>(i % 4) / 8.0f);
         feather->setPosition(engine::Vec2(x, startY));
         feather->runAction(engine::RepeatForever::create(engine::Sequence::create(
-            engine::MoveTo::create(kFeatherFallSeconds * startY / size.height,
-                                   engine::Vec2(x, 0)),
+            engine::MoveTo::create(kFeatherFallSeconds * startY / size.height, engine::Vec2(x, 0)),
             engine::Place::create(engine::Vec2(x, size.height)),
             engine::MoveTo::create(kFeatherFallSeconds * (1 - startY / size.height),
                                    engine::Vec2(x, startY)))));
@@ -631,9 +630,8 @@ bool GameEndingPopup::setRaidInfo(bool success, int tapCount) {
     }
     gdLabel* label = nullptr;
     if (success) {
-        label = gdLabel::create(
-            GameHelpers::formatLocalized(localized(kRaidTapsKey), tapCount), kRowFontSize,
-            LabelStyle::FirstOutlineShadow);
+        label = gdLabel::create(GameHelpers::formatLocalized(localized(kRaidTapsKey), tapCount),
+                                kRowFontSize, LabelStyle::FirstOutlineShadow);
     } else if ((label = gdLabel::createByKey(kRaidFailedKey, kRowFontSize,
                                              LabelStyle::FirstOutlineShadow))) {
         label->setColor(engine::Color3B::RED);

@@ -36,18 +36,18 @@ void useRoosterArt() {
     for (Galdora::Race race = 1; race <= 4; ++race) {
         roosters->loadSkeletonData(race);
     }
-    roosters->initRoosterLevelXp(
-        rapidjson::Document().Parse(R"({"6": 150, "7": 200, "8": 300})"));
+    roosters->initRoosterLevelXp(rapidjson::Document().Parse(R"({"6": 150, "7": 200, "8": 300})"));
 }
 
 // A commit reply: 3 gems and 40 gold won (5 of it the level's), the rooster at 150 xp of its
 // level, and the extra members given.
-std::string commitReply(const std::string& extra, const std::string& walletChange = "[3, 40, 0, 0, 0]",
+std::string commitReply(const std::string& extra,
+                        const std::string& walletChange = "[3, 40, 0, 0, 0]",
                         const std::string& levelInfo = "[[7, 150, 0], [0, 5]]",
                         const std::string& levelUp = "[false, false]") {
     return R"({"roosterLevelInfo": )" + levelInfo + R"(, "walletChange": )" + walletChange +
-           R"(, "score": [1200, 25], "levelUp": )" + levelUp +
-           (extra.empty() ? "" : ", " + extra) + "}";
+           R"(, "score": [1200, 25], "levelUp": )" + levelUp + (extra.empty() ? "" : ", " + extra) +
+           "}";
 }
 
 GalleryCase endingCase(const char* name, std::string reply, bool win, GameType gameType,
@@ -78,8 +78,8 @@ engine::Node* buildRevenge(GallerySession& session) {
 }
 
 const bool registered = gallery::registerCases({
-    endingCase("fight/ending_arena_win", commitReply(std::string(R"("chests": )") + kChest),
-               true, GameType::Arena),
+    endingCase("fight/ending_arena_win", commitReply(std::string(R"("chests": )") + kChest), true,
+               GameType::Arena),
     endingCase("fight/ending_campaign_loss", commitReply("", "[0, 0, 0, 0, 0]"), false,
                GameType::Campaign),
     endingCase("fight/ending_clan_totem",

@@ -28,9 +28,10 @@ namespace fight_test {
 
 // The rooster screens' setting with the fight screens' fixtures (tests/fixtures/game/fight: the
 // ending and arena sheets, the home background; fight/arena: their server-API rows and
-// strings; screens and startup/common: the wait layer and the popups), the fixture login's roosters with the first one current (race 1, level 7, 120 xp),
-// levels 7 and 8 needing 200 and 300 xp, a wallet of 10 gems and 500 gold, a find cost of 50
-// gold, eight empty chest slots, a scripted HTTP transport and every opener call recorded.
+// strings; screens and startup/common: the wait layer and the popups), the fixture login's roosters
+// with the first one current (race 1, level 7, 120 xp), levels 7 and 8 needing 200 and 300 xp, a
+// wallet of 10 gems and 500 gold, a find cost of 50 gold, eight empty chest slots, a scripted HTTP
+// transport and every opener call recorded.
 class FightScreensTest : public roosters_test::RoosterScreensTest {
   protected:
     static constexpr int64_t kRoosterId = 3000000001;

@@ -18,8 +18,8 @@ class FightStepTest : public core_test::CoreTest {};
 
 TEST_F(FightStepTest, ReadsEveryMember) {
     FightStep step;
-    ASSERT_TRUE(step.init(parse(
-        "{" + kIntegers + R"(, "IsCritical": true, "IsRevived": false, "IsDodge": true})")));
+    ASSERT_TRUE(step.init(
+        parse("{" + kIntegers + R"(, "IsCritical": true, "IsRevived": false, "IsDodge": true})")));
     EXPECT_EQ(step.action, 2);
     EXPECT_EQ(step.aggressorId, 7);
     EXPECT_EQ(step.aggressorItemId, 211);
@@ -37,8 +37,7 @@ TEST_F(FightStepTest, AFlagIsTrueOnlyForTheJsonLiteralTrue) {
         {"true", true}, {"1", false}, {R"("true")", false}, {"false", false}, {"null", false}};
     for (const auto& [value, expected] : flags) {
         FightStep step;
-        ASSERT_TRUE(step.init(parse("{" + kIntegers + R"(, "IsCritical": )" +
-                                                  value + "}")))
+        ASSERT_TRUE(step.init(parse("{" + kIntegers + R"(, "IsCritical": )" + value + "}")))
             << value;
         EXPECT_EQ(step.isCritical, expected) << value;
         EXPECT_FALSE(step.isRevived) << value;

@@ -8,8 +8,8 @@
 #include "engine/runtime/director.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/ui/button.h"
-#include "game/core/ui/layout_panel.h"
 #include "game/core/data/game_options.h"
+#include "game/core/ui/layout_panel.h"
 #include "game/core/ui/message_box_popup.h"
 #include "game/fight/arena/update_to_fight_popup.h"
 #include "game/fight/fight_screens_test.h"
@@ -110,7 +110,8 @@ TEST_F(PvpTest, ArenaFindsItsOpponentPaysForItAndThenFights) {
     replyTo("/fight/begin", kBeginReply);
     Pvp* pvp = show(GameType::Arena);
     ASSERT_NE(pvp, nullptr);
-    EXPECT_EQ(requestBody("/fight/opponent/find"), R"({"RoosterID":3000000001,"IsRefresh":"true"})");
+    EXPECT_EQ(requestBody("/fight/opponent/find"),
+              R"({"RoosterID":3000000001,"IsRefresh":"true"})");
     EXPECT_EQ(user()->gold, 500 - kFindCost);
     EXPECT_TRUE(pvp->isOpponentCreated());
     EXPECT_TRUE(pvp->getFightButton()->isVisible());

@@ -12,8 +12,8 @@
 
 namespace {
 
-using Galdora::ChestSystem;
 using Galdora::CampaignSystem;
+using Galdora::ChestSystem;
 using Galdora::GameEndingPopup;
 using Galdora::GameType;
 
@@ -24,7 +24,8 @@ const std::string kChest = R"({"id": 41, "type": 6, "level": 2, "breakTime": 0, 
 
 // A commit reply: the rooster stays at level 7 with 150 xp (5 of the 40 gold came with the
 // level), 3 gems and 40 gold won, the wallet now 13 gems and 540 gold, score 1200 (shown 25).
-std::string reply(const std::string& extra = "", const std::string& walletChange = "[3, 40, 0, 0, 0]",
+std::string reply(const std::string& extra = "",
+                  const std::string& walletChange = "[3, 40, 0, 0, 0]",
                   const std::string& levelUp = "[false, false]") {
     return R"({"roosterLevelInfo": [[7, 150, 0], [0, 5]], "walletChange": )" + walletChange +
            R"(, "wallet": [13, 540, 0, 0, 0], "score": [1200, 25], "levelUp": )" + levelUp +
@@ -93,7 +94,8 @@ class GameEndingPopupTest : public fight_test::FightScreensTest {
     // Fills the chest slots.
     static void fillChests(int count) {
         for (int i = 0; i < count; ++i) {
-            ASSERT_TRUE(ChestSystem::getInstance()->addNewChest(i + 1, Galdora::ChestType{1}, 1, 0));
+            ASSERT_TRUE(
+                ChestSystem::getInstance()->addNewChest(i + 1, Galdora::ChestType{1}, 1, 0));
         }
     }
     bool fightSceneRunning() const {
@@ -126,9 +128,12 @@ TEST_F(GameEndingPopupTest, ArenaWinWithFullSlotsShowsGoldTheFullChestAndTheScor
     EXPECT_EQ(textOf(popup->getRewardsRow(), "goldLogo"), "");
     auto* gold = popup->getRewardsRow()->getChildByName(GameEndingPopup::kGoldIconName);
     EXPECT_EQ(gold->getChildByName("amount")->getDisplayText(), " 35 ");
-    EXPECT_EQ(popup->getRewardsRow()->getChildByName(GameEndingPopup::kChestIconName)->getChildByName("amount"),
+    EXPECT_EQ(popup->getRewardsRow()
+                  ->getChildByName(GameEndingPopup::kChestIconName)
+                  ->getChildByName("amount"),
               nullptr);
-    EXPECT_EQ(popup->getRewardsRow()->getChildByName(GameEndingPopup::kThirdIconName)
+    EXPECT_EQ(popup->getRewardsRow()
+                  ->getChildByName(GameEndingPopup::kThirdIconName)
                   ->getChildByName("amount")
                   ->getDisplayText(),
               " 25 ");
@@ -150,8 +155,8 @@ TEST_F(GameEndingPopupTest, ArenaGoldBonusOfARunningLiveOpIsAddedToTheShownGold)
 }
 
 TEST_F(GameEndingPopupTest, CampaignLossWithoutRewardsShowsThePulsingObjectiveInstead) {
-    GameEndingPopup* popup = open(reply(R"("next": 1)", "[0, 0, 0, 0, 0]"), false,
-                                  GameType::Campaign);
+    GameEndingPopup* popup =
+        open(reply(R"("next": 1)", "[0, 0, 0, 0, 0]"), false, GameType::Campaign);
     ASSERT_NE(popup, nullptr);
     EXPECT_FALSE(popup->getHasRewards());
     EXPECT_TRUE(rowIcons(popup).empty());
@@ -173,7 +178,8 @@ TEST_F(GameEndingPopupTest, CampaignWinAddsTheChestShowsTheGemsAndMovesTheCampai
     EXPECT_EQ(campaign()->advancePending, true);
     EXPECT_EQ(rowIcons(popup),
               (std::vector<std::string>{"CA_Gold.png", "CA_Chest.png", "CA_Gem.png"}));
-    EXPECT_EQ(popup->getRewardsRow()->getChildByName(GameEndingPopup::kChestIconName)
+    EXPECT_EQ(popup->getRewardsRow()
+                  ->getChildByName(GameEndingPopup::kChestIconName)
                   ->getChildByName("amount")
                   ->getDisplayText(),
               " 1 ");
