@@ -6,13 +6,11 @@
 #include <string>
 
 #include "engine/scene/scene.h"
-#include "engine/storage/file_utils.h"
 #include "gallery/gallery.h"
 #include "game/fight/arena/pvp.h"
 #include "game/fight/arena/update_to_fight_popup.h"
 #include "game/fight/ending/game_ending_popup.h"
 #include "game/roosters/rooster_system.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -25,18 +23,11 @@ const char* const kChest = R"({"id": 41, "type": 6, "level": 2, "breakTime": 0, 
     "playerXp": 30, "secToOpen": 3600, "gemRange": [1, 4], "goldRange": [50, 90],
     "rarityFixed": []})";
 
-// The rooster skeletons of the unit-test art after the gallery's own, loaded once.
+// The rooster art, and the experience of the levels the cases show.
 void useRoosterArt() {
-    engine::FileUtils::getInstance()->addSearchPath(
-        testing_support::fixturePath("game/roosters/art"));
-    Galdora::RoosterSystem* roosters = Galdora::RoosterSystem::getInstance();
-    if (!roosters->getBodyPartsData()) {
-        roosters->init();
-    }
-    for (Galdora::Race race = 1; race <= 4; ++race) {
-        roosters->loadSkeletonData(race);
-    }
-    roosters->initRoosterLevelXp(rapidjson::Document().Parse(R"({"6": 150, "7": 200, "8": 300})"));
+    gallery::useRoosterArt();
+    Galdora::RoosterSystem::getInstance()->initRoosterLevelXp(
+        rapidjson::Document().Parse(R"({"6": 150, "7": 200, "8": 300})"));
 }
 
 // A commit reply: 3 gems and 40 gold won (5 of it the level's), the rooster at 150 xp of its

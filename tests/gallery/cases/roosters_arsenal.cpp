@@ -47,8 +47,7 @@ void useArsenal() {
     user->level = 10;
     user->gold = 1000;
     user->gems = 50;
-    engine::FileUtils::getInstance()->addSearchPath(
-        testing_support::fixturePath("game/roosters/art"));
+    gallery::useRoosterArt();
     rapidjson::Document catalogue;
     catalogue.Parse(engine::FileUtils::getInstance()
                         ->getStringFromFile(
@@ -58,13 +57,6 @@ void useArsenal() {
     rapidjson::Document inventory;
     inventory.Parse(inventoryJson().c_str());
     Galdora::InventorySystem::getInstance()->init(inventory);
-    Galdora::RoosterSystem* roosters = Galdora::RoosterSystem::getInstance();
-    if (!roosters->getBodyPartsData()) {
-        roosters->init();
-    }
-    for (Galdora::Race race = 1; race <= 4; ++race) {
-        roosters->loadSkeletonData(race);
-    }
 }
 
 engine::Node* buildCards(GallerySession& session) {

@@ -31,15 +31,8 @@ constexpr const char* kRooster = R"({"roosterRace": 2, "id": 77, "name": "Dotty"
 // The rooster art (sheets, skeletons, stands, effects, item icons) after the gallery's own,
 // and the case's rooster, kept by the rooster store as the player's fight rooster.
 Galdora::RoosterData* useRoosterArt() {
-    engine::FileUtils::getInstance()->addSearchPath(
-        testing_support::fixturePath("game/roosters/art"));
+    gallery::useRoosterArt();
     Galdora::RoosterSystem* roosters = Galdora::RoosterSystem::getInstance();
-    if (!roosters->getBodyPartsData()) {
-        roosters->init();
-    }
-    for (Galdora::Race race = 1; race <= 4; ++race) {
-        roosters->loadSkeletonData(race);
-    }
     rapidjson::Document rooster;
     rooster.Parse(kRooster);
     roosters->initPlayerRoostersData(rooster);
