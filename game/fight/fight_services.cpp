@@ -1,8 +1,10 @@
 #include "game/fight/fight_services.h"
 
+#include "engine/runtime/director.h"
 #include "game/core/data/core_hooks.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/screens/screen_openers.h"
+#include "game/fight/classic/fight_scene.h"
 #include "game/fight/ending/game_ending_popup.h"
 
 namespace Galdora {
@@ -15,6 +17,11 @@ constexpr const char* kUnreadableResultKey = "FIGHT_RESULT_UNREADABLE";
 }  // namespace
 
 void FightServices::install() {
+    ScreenOpeners::get().fightScene.set([](GameType gameType, int64_t fightId) {
+        if (engine::Scene* scene = FightScene::createScene(gameType, fightId)) {
+            engine::Director::getInstance()->replaceScene(scene);
+        }
+    });
     ScreenOpeners::get().gameEndingPopup.set(
         [](LayerExtension* fight, const rapidjson::Value& data, bool win, GameType gameType) {
             if (!fight) {

@@ -59,6 +59,15 @@ std::optional<GameData> GameData::loadFromDirectory(const std::string& directory
         return std::nullopt;
     }
     GameData data;
+    const std::string campaignPath = directory + "/campaign.json";
+    if (std::filesystem::exists(campaignPath)) {
+        data._campaign = loadObject(campaignPath, error);
+        if (!data._campaign ||
+            !requireMembers(*data._campaign, campaignPath,
+                            {{"version", &Value::IsString}, {"worlds", &Value::IsObject}}, error)) {
+            return std::nullopt;
+        }
+    }
     const std::string campaignCommitPath = directory + "/fight_camp_commit.json";
     if (std::filesystem::exists(campaignCommitPath)) {
         data._campaignCommit = loadObject(campaignCommitPath, error);
@@ -99,6 +108,16 @@ std::string GameData::loginReply(const std::string& token, int64_t serverTime) c
     reply.AddMember("token", Value(token.c_str(), reply.GetAllocator()), reply.GetAllocator());
     reply.AddMember("serverTime", Value(static_cast<int64_t>(serverTime)), reply.GetAllocator());
     return envelope("OK", &reply);
+}
+
+std::string GameData::campaignReply(const std::string& heldVersion) const {
+    rapidjson::Document data(rapidjson::kObjectType);
+    auto& allocator = data.GetAllocator();
+    data.AddMember("campaignProgress", Value(rapidjson::kObjectType), allocator);
+    if (_campaign && heldVersion != (*_campaign)["version"].GetString()) {
+        data.AddMember("world", Value(*_campaign, allocator), allocator);
+    }
+    return envelope("OK", &data);
 }
 
 std::string GameData::campaignCommitReply() const {
