@@ -34,6 +34,11 @@ const std::string kBeginReply = R"({"msg": "OK", "data": {"Data": {"fightId": 90
 
 class PvpTest : public fight_test::FightScreensTest {
   protected:
+    void SetUp() override {
+        FightScreensTest::SetUp();
+        // The fight itself is not opened: the opener's calls are what these tests check.
+        Galdora::ScreenOpeners::get().fightScene.set([](GameType, int64_t) {});
+    }
     // The screen in the running scene; null when it was not built.
     Pvp* show(GameType gameType, int fightParam = 0) {
         Pvp* pvp = Pvp::create(gameType, Pvp::getRoosterPosition(), fightParam);
