@@ -664,15 +664,27 @@ void GameEndingPopup::onEnter() {
     SoundManager::playSound(_win ? kWinSound : kLoseSound);
     if (UserSystem::getInstance()->getIsTutorial()) {
         ScreenOpeners::get().closeTutorialNow();
-        ScreenOpeners::get().tutorialStep(this, kTutorialRewardsStep, _rewardsRow);
+        ServiceHooks& hooks = ServiceHooks::get();
+        engine::RefPtr<GameEndingPopup> self(this);
+        hooks.setTutorialCloseCallback([self](int step, const std::vector<engine::Node*>& nodes) {
+            self->tutorialCallback(step, nodes);
+        });
+        hooks.startTutorialStep(kTutorialRewardsStep, this, {_rewardsRow});
     }
+}
+
+void GameEndingPopup::onExit() {
+    if (UserSystem::getInstance()->getIsTutorial()) {
+        ServiceHooks::get().setTutorialCloseCallback({});
+    }
+    LayerExtension::onExit();
 }
 
 void GameEndingPopup::tutorialCallback(int step, const std::vector<engine::Node*>&) {
     if (step == kTutorialRewardsStep) {
         AnalyticsWrapper::trackEvent("tutorial_4");
-        ScreenOpeners::get().tutorialStep(this, kTutorialChestStep,
-                                          getChildByName(kTutorialMarkerName));
+        ServiceHooks::get().startTutorialStep(kTutorialChestStep, this,
+                                              {getChildByName(kTutorialMarkerName)});
     }
 }
 

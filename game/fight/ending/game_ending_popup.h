@@ -48,6 +48,7 @@ class GameEndingPopup : public LayerExtension {
     // Pops the fight scene, only while tapping is allowed.
     void popThis() override;
     void onEnter() override;
+    void onExit() override;
     void sendRequestSuccedded(const std::string& apiName, const rapidjson::Value& reply) override;
 
     bool getWin() const { return _win; }

@@ -7,6 +7,7 @@
 
 #include "engine/runtime/director.h"
 #include "game/core/data/core_hooks.h"
+#include "game/core/services/service_hooks.h"
 #include "game/fight/fight_screens_test.h"
 #include "game/fight/rules/game_type.h"
 
@@ -330,6 +331,41 @@ TEST_F(GameEndingPopupTest, AddFriendSendsTheOpponentAndReportsTheSentRequest) {
     frames.runFrames(3);
     EXPECT_EQ(requestBody("/friend/request"), R"({"FriendId":4000000002})");
     EXPECT_EQ(messages, (std::vector<std::string>{"Friend request sent"}));
+}
+
+TEST_F(GameEndingPopupTest, TutorialLiftsTheRowThenTheMarkerAndItsTapOpensTheChests) {
+    user()->setTutorialStep(14);
+    std::vector<std::pair<int, std::vector<engine::Node*>>> steps;
+    Galdora::ServiceHooks::TutorialCloseCallback closeStep;
+    Galdora::ServiceHooks::get().startTutorialStep =
+        [&steps](int step, Galdora::LayerExtension*, const std::vector<engine::Node*>& nodes) {
+            steps.emplace_back(step, nodes);
+            return true;
+        };
+    Galdora::ServiceHooks::get().setTutorialCloseCallback =
+        [&closeStep](Galdora::ServiceHooks::TutorialCloseCallback callback) {
+            closeStep = std::move(callback);
+        };
+    GameEndingPopup* popup = open(reply(), true, GameType::Campaign);
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].first, GameEndingPopup::kTutorialRewardsStep);
+    EXPECT_EQ(steps[0].second, (std::vector<engine::Node*>{popup->getRewardsRow()}));
+
+    ASSERT_TRUE(closeStep);
+    closeStep(GameEndingPopup::kTutorialRewardsStep, steps[0].second);
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[1].first, GameEndingPopup::kTutorialChestStep);
+    EXPECT_EQ(
+        steps[1].second,
+        (std::vector<engine::Node*>{popup->getChildByName(GameEndingPopup::kTutorialMarkerName)}));
+
+    user()->setTutorialStep(GameEndingPopup::kTutorialChestStep);
+    openerCalls.clear();
+    input.tap(engine::Vec2(240, 160));
+    frames.runFrames(2);
+    EXPECT_EQ(openerNames(), (std::vector<std::string>{"closeTutorialNow", "chestScene"}));
+    EXPECT_FALSE(fightSceneRunning());
 }
 
 TEST_F(GameEndingPopupTest, OnlineFightReadsNothing) {
