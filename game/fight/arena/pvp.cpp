@@ -40,7 +40,8 @@ constexpr const char* kHomeSkeleton = "Home/skeleton.json";
 constexpr const char* kHomeAtlas = "Home/skeleton.atlas";
 constexpr const char* kSnowHomeSkeleton = "Home/snow/skeleton.json";
 constexpr const char* kSnowHomeAtlas = "Home/snow/skeleton.atlas";
-constexpr const char* kIntroAnimationFormat = "%d_in";
+// The intro animation is the race (or language) number and this suffix: "1_in".
+constexpr const char* kIntroAnimationSuffix = "_in";
 constexpr const char* kFightFrame = "BUTTONS_Fight.png";
 constexpr const char* kFindFrame = "BUTTONS_Blue.png";
 constexpr const char* kEnergyFrame = "CA_Energy.png";
@@ -204,8 +205,7 @@ bool Pvp::init(GameType gameType, const Vec2& roosterPosition, int fightParam) {
                 : language == Language::Turkish ? kTurkishIntro
                                                 : 1;
     }
-    _homeSkeleton->setAnimation(0, GameHelpers::formatLocalized(kIntroAnimationFormat, intro),
-                                false);
+    _homeSkeleton->setAnimation(0, std::to_string(intro) + kIntroAnimationSuffix, false);
     _homeSkeleton->update(kIntroSkip);
 
     _roosterHolder = engine::Node::create();

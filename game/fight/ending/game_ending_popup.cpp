@@ -128,6 +128,10 @@ constexpr float kRaceTwoTurn = 22.5f;
 // Levels with their own analytics event.
 constexpr std::array<int, 5> kTrackedLevels = {12, 16, 25, 40, 60};
 
+// The analytics item type and id of a wallet change that is no win ("none").
+constexpr EGAItemTypes kNoItemType = static_cast<EGAItemTypes>(22);
+constexpr EGAItemId kNoItemId = static_cast<EGAItemId>(51);
+
 // The chest a dungeon reward opens as when the dungeon names none.
 constexpr int kDungeonDefaultChestType = 10;
 
@@ -217,11 +221,10 @@ void GameEndingPopup::applyReply(const rapidjson::Value& data) {
     UserSystem* user = UserSystem::getInstance();
     const bool arenaWin = _win && _gameType == GameType::Arena;
     const bool campaignWin = _win && _gameType == GameType::Campaign;
-    const EGAItemTypes itemType =
-        arenaWin || campaignWin ? EGAItemTypes::reward : static_cast<EGAItemTypes>(22);
+    const EGAItemTypes itemType = arenaWin || campaignWin ? EGAItemTypes::reward : kNoItemType;
     const EGAItemId itemId = arenaWin      ? EGAItemId::arenaWin
                              : campaignWin ? EGAItemId::campaignWin
-                                           : static_cast<EGAItemId>(51);
+                                           : kNoItemId;
     // Reported below, with the level-up gems taken out.
     user->updateWallet(data, itemType, itemId, false);
     try {
