@@ -4,6 +4,7 @@
 #include "game/core/data/core_hooks.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/screens/screen_openers.h"
+#include "game/fight/arena/pvp.h"
 #include "game/fight/classic/fight_scene.h"
 #include "game/fight/ending/game_ending_popup.h"
 
@@ -34,6 +35,12 @@ void FightServices::install() {
             CoreHooks::get().showError(GameHelpers::getLocalString(kUnreadableResultKey));
             fight->pop();
         });
+    ScreenOpeners::get().pvpScene.set([](GameType gameType, int fightParam) {
+        if (engine::Scene* scene =
+                Pvp::createScene(gameType, Pvp::getRoosterPosition(), fightParam)) {
+            engine::Director::getInstance()->pushScene(scene);
+        }
+    });
 }
 
 }  // namespace Galdora

@@ -118,6 +118,9 @@ struct ScreenOpeners {
     // the player won, and the game type.
     ScreenOpener<LayerExtension*, const rapidjson::Value&, bool, GameType> gameEndingPopup{
         "gameEndingPopup"};
+    // Pvp::createScene (GameType, fight parameter: the revenge fight or the tournament id) at
+    // the standard rooster position, pushed; the opponent is RoosterSystem's.
+    ScreenOpener<GameType, int> pvpScene{"pvpScene"};
     // The action popups of the classic fight; each places itself with
     // FightScene::placeActionPopup. The pattern popups take whether the player defends.
     ScreenOpener<FightScene*> selectActionPopup{"selectActionPopup"};

@@ -201,6 +201,15 @@ TEST_F(PvpTest, ABeginReplyWithoutAFightStaysOnTheScreen) {
     EXPECT_TRUE(fightOpenings().empty());
 }
 
+TEST_F(PvpTest, ItsOpenerPushesItOverTheRunningScene) {
+    setOpponent(opponent());
+    Galdora::ScreenOpeners::get().pvpScene(GameType::Revenge, 77);
+    frames.runFrames(2);
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    ASSERT_NE(running, scene);
+    EXPECT_FALSE(engine::NodeQuery::findAllOf<Pvp>(running).empty());
+}
+
 TEST_F(PvpTest, BackClosesThePanelsAndPopsTheScreenAfterTheWalk) {
     setOpponent(opponent());
     auto* pvpScene = Pvp::createScene(GameType::Revenge, Pvp::getRoosterPosition(), 77);

@@ -368,6 +368,18 @@ TEST_F(GameEndingPopupTest, TutorialLiftsTheRowThenTheMarkerAndItsTapOpensTheChe
     EXPECT_FALSE(fightSceneRunning());
 }
 
+TEST_F(GameEndingPopupTest, ADungeonRewardOfCardsOpensTheChestInPlaceOfTheFight) {
+    // No dungeon names its chest: the default dungeon chest.
+    GameEndingPopup* popup = open(reply(R"("cards": [[211, 2]])"), true, GameType::Dungeon);
+    ASSERT_NE(popup, nullptr);
+    openerCalls.clear();
+    input.tap(engine::Vec2(240, 160));
+    frames.runFrames(2);
+    ASSERT_EQ(openerNames(), (std::vector<std::string>{"chestOpeningScene"}));
+    EXPECT_EQ(openerCalls[0].arguments, (std::vector<std::string>{"value", "10", "0"}));
+    EXPECT_FALSE(fightSceneRunning());
+}
+
 TEST_F(GameEndingPopupTest, OnlineFightReadsNothing) {
     GameEndingPopup* popup = open("{}", true, GameType::Online);
     ASSERT_NE(popup, nullptr);
