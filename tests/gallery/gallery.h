@@ -64,9 +64,4 @@ struct GalleryCase {
 bool registerCases(std::vector<GalleryCase> cases);
 const std::vector<GalleryCase>& registeredCases();
 
-// The rooster art of the unit tests (tests/fixtures/game/roosters/art: sheets, skeletons,
-// stands, effects, item icons) after the gallery's own, with the body parts and the four race
-// skeletons loaded, for the cases that draw roosters.
-void useRoosterArt();
-
 }  // namespace gallery

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/scene/scene.h"
+#include "gallery/cases/roosters_art.h"
 #include "gallery/gallery.h"
 #include "game/fight/arena/pvp.h"
 #include "game/fight/arena/update_to_fight_popup.h"
@@ -25,7 +26,7 @@ const char* const kChest = R"({"id": 41, "type": 6, "level": 2, "breakTime": 0, 
 
 // The rooster art, and the experience of the levels the cases show.
 void useRoosterArt() {
-    gallery::useRoosterArt();
+    gallery::useRoosterArtFiles();
     Galdora::RoosterSystem::getInstance()->initRoosterLevelXp(
         rapidjson::Document().Parse(R"({"6": 150, "7": 200, "8": 300})"));
 }

@@ -47,7 +47,8 @@ void useArsenal() {
     user->level = 10;
     user->gold = 1000;
     user->gems = 50;
-    gallery::useRoosterArt();
+    engine::FileUtils::getInstance()->addSearchPath(
+        testing_support::fixturePath("game/roosters/art"));
     rapidjson::Document catalogue;
     catalogue.Parse(engine::FileUtils::getInstance()
                         ->getStringFromFile(
@@ -57,6 +58,13 @@ void useArsenal() {
     rapidjson::Document inventory;
     inventory.Parse(inventoryJson().c_str());
     Galdora::InventorySystem::getInstance()->init(inventory);
+    Galdora::RoosterSystem* roosters = Galdora::RoosterSystem::getInstance();
+    if (!roosters->getBodyPartsData()) {
+        roosters->init();
+    }
+    for (Galdora::Race race = 1; race <= 4; ++race) {
+        roosters->loadSkeletonData(race);
+    }
 }
 
 engine::Node* buildCards(GallerySession& session) {
