@@ -1,5 +1,6 @@
 #include "game/world/world_services.h"
 
+#include "game/core/screens/screen_openers.h"
 #include "game/core/services/service_hooks.h"
 #include "game/world/map/top_bar.h"
 
@@ -14,6 +15,12 @@ void WorldServices::install() {
             TopBar::getInstance()->checkIsChestInventoryFull();
         }
     };
+    ScreenOpeners::get().topBar.set(
+        [](LayerExtension* screen, bool shopShortcuts, bool force, bool xpBar) {
+            if (TopBar* bar = TopBar::getInstance()) {
+                bar->changeParent(screen, xpBar, force, shopShortcuts);
+            }
+        });
 }
 
 }  // namespace Galdora

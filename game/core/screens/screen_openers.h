@@ -12,6 +12,8 @@
 namespace Galdora {
 
 class LayerExtension;
+class RoosterData;
+enum class GameType : int;
 
 // One recorded call of a screen opener: its name and its arguments as text.
 struct ScreenOpenerCall {
@@ -90,14 +92,35 @@ struct ScreenOpeners {
     ScreenOpener<> trainingScene{"trainingScene"};    // TrainingScene::createScene (gym)
     // LevelupPopup::create of a LevelupType (0 the player), on the screen at the visible origin.
     ScreenOpener<LayerExtension*, int> levelupPopup{"levelupPopup"};
+    // InventoryPanel::create pushed on the screen and opened: the tab, the opener's working copy
+    // of the rooster, the close, done (saved) and item-change callbacks, and the game type (11:
+    // only the consumable tab is enabled).
+    ScreenOpener<LayerExtension*, int, RoosterData*, std::function<void()>, std::function<void(bool)>,
+                 std::function<void()>, int>
+        inventoryPanel{"inventoryPanel"};
 
     // Fight.
     // FightSceneLoader::createScene (GameType, opponent id), pushed.
     ScreenOpener<int, int64_t> fightSceneLoader{"fightSceneLoader"};
+    // FightScene in a scene of its own, replacing the running scene: the game type and the fight
+    // id of the begin reply (the fight roosters already stored in RoosterSystem).
+    ScreenOpener<GameType, int64_t> fightScene{"fightScene"};
+    // PatternTrainingScene::createScene (GameType 12, fight id), replacing the running scene.
+    ScreenOpener<GameType, int64_t> patternTrainingScene{"patternTrainingScene"};
+    // FightView::createScene (the matched background type), replacing the running scene.
+    ScreenOpener<int> fightView{"fightView"};
+    // OnlineFightQueuePopup pushed on the screen: the ids of the player's first and second
+    // online roosters, and the function the match calls with (fight id, host user id,
+    // background type).
+    ScreenOpener<LayerExtension*, int64_t, int64_t, std::function<void(int64_t, int64_t, int)>>
+        onlineFightQueuePopup{"onlineFightQueuePopup"};
 
     // World: the town map, campaign, raid, dungeons, tournaments, tutorial.
     ScreenOpener<int> campaignScene{"campaignScene"};  // CampaignScene::createScene, pushed
     ScreenOpener<> dungeonScene{"dungeonScene"};       // DungeoneScene::createScene, pushed
+    // TopBar::changeParent: the resources bar moves onto the screen (show the shop shortcut,
+    // force the move, show the experience bar).
+    ScreenOpener<LayerExtension*, bool, bool, bool> topBar{"topBar"};
 
     // Shop and economy.
     // ShopScene::createScene (item id, ShopCategory), pushed.
@@ -119,6 +142,8 @@ struct ScreenOpeners {
     ScreenOpener<LayerExtension*> inboxPanel{"inboxPanel"};    // InboxPanel popup
     ScreenOpener<LayerExtension*> friendPanel{"friendPanel"};  // FriendPanel popup
     ScreenOpener<LayerExtension*> leaguePromotionPanel{"leaguePromotionPanel"};  // popup
+    // LeaguePanel::create of the LeagueLeftTab, pushed as a popup on the screen.
+    ScreenOpener<LayerExtension*, int> leaguePanel{"leaguePanel"};
     ScreenOpener<LayerExtension*> settingsScene{"settingsScene"};  // SettingsScene popup
     // SetNicknamePopup::create (screen, flag) popup.
     ScreenOpener<LayerExtension*, bool> setNicknamePopup{"setNicknamePopup"};

@@ -1,0 +1,18 @@
+#include "game/fight/fight_services.h"
+
+#include "engine/runtime/director.h"
+#include "game/core/screens/screen_openers.h"
+#include "game/fight/loader/fight_scene_loader.h"
+
+namespace Galdora {
+
+void FightServices::install() {
+    ScreenOpeners::get().fightSceneLoader.set([](int gameType, int64_t opponentId) {
+        if (engine::Scene* scene =
+                FightSceneLoader::createScene(static_cast<GameType>(gameType), opponentId)) {
+            engine::Director::getInstance()->pushScene(scene);
+        }
+    });
+}
+
+}  // namespace Galdora
