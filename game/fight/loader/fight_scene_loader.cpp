@@ -12,6 +12,7 @@
 #include "engine/storage/key_value_store.h"
 #include "game/account/analytics_wrapper.h"
 #include "game/core/app/background_node.h"
+#include "game/core/data/core_hooks.h"
 #include "game/core/data/game_configs.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/data/game_options.h"
@@ -614,9 +615,7 @@ void FightSceneLoader::inventoryBottomPanelCallback(int tag) {
     }
     onFightButtonClickCallback();
     if (_shownRooster->getEndTrainTime() != 0 && !training) {
-        if (BackgroundNode* background = BackgroundNode::getInstance()) {
-            background->showError(localized(kTrainingRefusalKey));
-        }
+        CoreHooks::get().showError(localized(kTrainingRefusalKey));
         return;
     }
     switch (_gameType) {
