@@ -30,7 +30,7 @@ inline std::string loaderRoosterJson(int64_t id, int race, const std::string& na
 
 // The rooster screens' setting (the four race skeletons, the rooster art and the fixture
 // catalogue) with the fight entry's art and strings of tests/fixtures/game/fight/loader, its
-// server-API rows, a signed-in session and a scripted HTTP transport. Opener calls are
+// server-API rows, the wait layer's spinner, a signed-in session and a scripted HTTP transport. Opener calls are
 // recorded in `opened` ("name arg arg ..."), error toasts in `errors`; the hooks and openers
 // are reset after each test.
 class FightLoaderTest : public roosters_test::RoosterScreensTest {
@@ -46,6 +46,7 @@ class FightLoaderTest : public roosters_test::RoosterScreensTest {
         // The options' language paths come first; the art goes in front of them again.
         files->addSearchPath(kArt, true);
         files->addSearchPath(kLoaderArt, true);
+        files->addSearchPath("screens");  // the request wait layer's spinner
         loadCatalogue();
 
         auto scripted = std::make_unique<engine::ScriptedHttpTransport>();
