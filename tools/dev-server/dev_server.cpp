@@ -21,11 +21,12 @@ const std::pair<ServerMode, const char*> kModeNames[] = {
     {ServerMode::SERVER_ERROR, "error"},
 };
 
-// The members the game's start-up requests carry; other APIs' bodies are not checked.
+// The members of the request bodies the server reads; other APIs' bodies are not checked.
 const std::pair<const char*, std::vector<RequiredMember>> kStartupBodies[] = {
     {"game_baseinfo", {{"lang", &Value::IsString}, {"version", &Value::IsString}}},
     {"player_login",
      {{"DeviceId", &Value::IsString}, {"Market", &Value::IsInt}, {"ClientVersion", &Value::IsInt}}},
+    {"fight_camp_begin", {{"roosterId", &Value::IsInt64}, {"robotRoosterId", &Value::IsInt64}}},
 };
 
 // The keys of an error-log record; "errorBuffer" is optional.
@@ -244,6 +245,14 @@ DevServer::Answer DevServer::answerApi(const httplib::Request& request,
     const auto session = _sessions.find(headerValue(request, "access-token"));
     if (session == _sessions.end() || session->second != headerValue(request, "Player-Id")) {
         return answer(200, "INVALID_ACCESS_TOKEN");
+    }
+    if (api.name == "fight_camp_begin") {
+        auto begin = _data.campaignBeginReply(body["roosterId"].GetInt64(),
+                                              body["robotRoosterId"].GetInt64(), ++_lastFightId);
+        if (!begin) {
+            return answer(400, "BAD_REQUEST", "no rooster of the player with that id");
+        }
+        return {200, *begin, "OK"};
     }
     const Value empty(rapidjson::kObjectType);
     return {200, envelope("OK", &empty), "OK"};

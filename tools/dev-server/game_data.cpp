@@ -61,6 +61,14 @@ std::optional<GameData> GameData::loadFromDirectory(const std::string& directory
     data._playerIdText = std::to_string((*login)["id"].GetInt64());
     data._baseInfo = std::move(baseInfo);
     data._login = std::move(login);
+    // Optional: without it the campaign fight cannot begin.
+    const std::string campaignPath = directory + "/fight_camp_begin.json";
+    std::string campaignError;
+    auto campaign = loadObject(campaignPath, campaignError);
+    if (campaign && requireMembers(*campaign, campaignPath,
+                                   {{"opponentRooster", &Value::IsObject}}, campaignError)) {
+        data._campaignBegin = std::move(campaign);
+    }
     return data;
 }
 
@@ -90,6 +98,33 @@ std::string GameData::loginReply(const std::string& token, int64_t serverTime) c
     reply.AddMember("token", Value(token.c_str(), reply.GetAllocator()), reply.GetAllocator());
     reply.AddMember("serverTime", Value(static_cast<int64_t>(serverTime)), reply.GetAllocator());
     return envelope("OK", &reply);
+}
+
+std::optional<std::string> GameData::campaignBeginReply(int64_t roosterId, int64_t robotRoosterId,
+                                                       int64_t fightId) const {
+    if (!_campaignBegin) {
+        return std::nullopt;
+    }
+    const Value* rooster = nullptr;
+    for (const Value& owned : (*_login)["roosters"].GetArray()) {
+        if (owned.IsObject() && owned.HasMember("id") && owned["id"].IsInt64() &&
+            owned["id"].GetInt64() == roosterId) {
+            rooster = &owned;
+        }
+    }
+    if (!rooster) {
+        return std::nullopt;
+    }
+    rapidjson::Document data(rapidjson::kObjectType);
+    auto& allocator = data.GetAllocator();
+    Value opponent((*_campaignBegin)["opponentRooster"], allocator);
+    opponent.RemoveMember("id");
+    opponent.AddMember("id", Value(robotRoosterId), allocator);
+    data.AddMember("rooster", Value(*rooster, allocator), allocator);
+    data.AddMember("opponentRooster", opponent, allocator);
+    data.AddMember("fightId", Value(fightId), allocator);
+    data.AddMember("hasTotem", false, allocator);
+    return envelope("OK", &data);
 }
 
 std::string envelope(const std::string& msg, const rapidjson::Value* data) {

@@ -27,6 +27,11 @@ class GameData {
     std::string baseInfoReply(const std::string& heldVersion, const std::string& socketUrl) const;
     // The "player_login" envelope with the session's token and the server time.
     std::string loginReply(const std::string& token, int64_t serverTime) const;
+    // The "fight_camp_begin" envelope: the player's rooster of that id, the campaign opponent of
+    // "fight_camp_begin.json" under the robot's id, and the fight id. Nullopt when the player has
+    // no such rooster or the data folder has no opponent.
+    std::optional<std::string> campaignBeginReply(int64_t roosterId, int64_t robotRoosterId,
+                                                  int64_t fightId) const;
 
     const std::string& getVersion() const { return _version; }
     // The player id as the request layer sends it in "Player-Id".
@@ -35,6 +40,7 @@ class GameData {
   private:
     std::shared_ptr<const rapidjson::Document> _baseInfo;
     std::shared_ptr<const rapidjson::Document> _login;
+    std::shared_ptr<const rapidjson::Document> _campaignBegin;  // optional
     std::string _version;
     std::string _playerIdText;
 };
