@@ -498,7 +498,7 @@ void FightSceneLoader::oneSecondUpdate(float) {
     }
 }
 
-void FightSceneLoader::onlineModeButtonTouched(engine::Ref* sender, Widget::TouchEventType type) {
+void FightSceneLoader::onlineModeButtonTouched(engine::Ref*, Widget::TouchEventType type) {
     if (type != Widget::TouchEventType::ENDED) {
         return;
     }
@@ -507,10 +507,16 @@ void FightSceneLoader::onlineModeButtonTouched(engine::Ref* sender, Widget::Touc
         FightLoaderHooks::get().startTutorialStep(kOnlineModeStep, this, {});
         store->setBoolForKey(kOnlineTutorialKey, true);
     }
-    auto* button = static_cast<engine::ui::Button*>(sender);
-    const bool goOnline = button->getName() == kOnlineButtonName;
+    toggleOnlineMode();
+}
+
+void FightSceneLoader::toggleOnlineMode() {
+    if (!_onlineButton) {
+        return;
+    }
+    const bool goOnline = _onlineButton->getName() == kOnlineButtonName;
     _gameType = goOnline ? GameType::Online : GameType::Arena;
-    button->setName(goOnline ? kOfflineButtonName : kOnlineButtonName);
+    _onlineButton->setName(goOnline ? kOfflineButtonName : kOnlineButtonName);
     _onlineLabel->setStringByKey(goOnline ? kOfflineKey : kOnlineKey);
     _onlineChooseLabel->setVisible(goOnline);
     _chooser->setTikButtonsVisibility(goOnline);

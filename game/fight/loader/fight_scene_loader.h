@@ -90,6 +90,8 @@ class FightSceneLoader : public LayerExtension {
     void inventoryBottomPanelCallback(int tag);
     // The matchmaking popup found a match (online kind only).
     void onlineFightMatchCallback(int64_t fightId, int64_t hostUserId, int backgroundType);
+    // The online-mode button's switch between the arena (1) and the online team fight (10).
+    void toggleOnlineMode();
     // The item panel on a tab, when none is open, a rooster is shown and the fight may start.
     void openInventory(int tab);
     void hideUI();
@@ -142,6 +144,7 @@ class FightSceneLoader : public LayerExtension {
     bool buildOnlineMode();
     void updateOnlineButtonTime(int64_t endTime);
     void oneSecondUpdate(float dt);
+    // The first touch ever starts the online mode's tutorial step.
     void onlineModeButtonTouched(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void movePlayerRooster();
     void createPlayerTeamRooster();
