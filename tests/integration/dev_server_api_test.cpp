@@ -409,9 +409,10 @@ TEST_F(DevServerTest, TheCampaignFightBeginsWithThePlayersRoosterAndTheRobot) {
         const char* what;
         std::string body;
     };
-    for (const Case& c : {Case{"a rooster of another player", R"({"roosterId":7,"robotRoosterId":1})"},
-                          Case{"no robot", R"({"roosterId":5001})"},
-                          Case{"an id as text", R"({"roosterId":"5001","robotRoosterId":1})"}}) {
+    for (const Case& c :
+         {Case{"a rooster of another player", R"({"roosterId":7,"robotRoosterId":1})"},
+          Case{"no robot", R"({"roosterId":5001})"},
+          Case{"an id as text", R"({"roosterId":"5001","robotRoosterId":1})"}}) {
         const Reply refused = begin(c.body);
         EXPECT_EQ(refused.status, 400) << c.what;
         EXPECT_EQ(msg(refused), "BAD_REQUEST") << c.what;

@@ -65,8 +65,8 @@ std::optional<GameData> GameData::loadFromDirectory(const std::string& directory
     const std::string campaignPath = directory + "/fight_camp_begin.json";
     std::string campaignError;
     auto campaign = loadObject(campaignPath, campaignError);
-    if (campaign && requireMembers(*campaign, campaignPath,
-                                   {{"opponentRooster", &Value::IsObject}}, campaignError)) {
+    if (campaign && requireMembers(*campaign, campaignPath, {{"opponentRooster", &Value::IsObject}},
+                                   campaignError)) {
         data._campaignBegin = std::move(campaign);
     }
     return data;
@@ -101,7 +101,7 @@ std::string GameData::loginReply(const std::string& token, int64_t serverTime) c
 }
 
 std::optional<std::string> GameData::campaignBeginReply(int64_t roosterId, int64_t robotRoosterId,
-                                                       int64_t fightId) const {
+                                                        int64_t fightId) const {
     if (!_campaignBegin) {
         return std::nullopt;
     }

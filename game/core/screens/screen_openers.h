@@ -95,8 +95,8 @@ struct ScreenOpeners {
     // InventoryPanel::create pushed on the screen and opened: the tab, the opener's working copy
     // of the rooster, the close, done (saved) and item-change callbacks, and the game type (11:
     // only the consumable tab is enabled).
-    ScreenOpener<LayerExtension*, int, RoosterData*, std::function<void()>, std::function<void(bool)>,
-                 std::function<void()>, int>
+    ScreenOpener<LayerExtension*, int, RoosterData*, std::function<void()>,
+                 std::function<void(bool)>, std::function<void()>, int>
         inventoryPanel{"inventoryPanel"};
 
     // Fight.

@@ -155,8 +155,8 @@ bool FightLoaderChooseRooster::addDetailRow(Race race, float y) {
         gdLabel::createByKey(kLevelKey, kLevelTitleSize, LabelStyle::FirstOutlineShadow);
     gdLabel* level = gdLabel::create(std::to_string(rooster->getLevel()), kLevelSize,
                                      LabelStyle::FirstOutlineShadow);
-    auto* tick = engine::ui::Button::create(kTickNormalFrame, kTickPressedFrame, {},
-                                            TextureResType::PLIST);
+    auto* tick =
+        engine::ui::Button::create(kTickNormalFrame, kTickPressedFrame, {}, TextureResType::PLIST);
     if (!row || !glow || !holder || !icon || !name || !levelTitle || !level || !tick) {
         return false;
     }

@@ -29,9 +29,8 @@ struct FightLoaderHooks {
     // TutorialSystem::init: starts a tutorial step on the screen with the nodes to highlight;
     // true when it started.
     std::function<bool(int step, LayerExtension* screen, const std::vector<engine::Node*>& nodes)>
-        startTutorialStep = [](int, LayerExtension*, const std::vector<engine::Node*>&) {
-            return false;
-        };
+        startTutorialStep =
+            [](int, LayerExtension*, const std::vector<engine::Node*>&) { return false; };
     // LeagueSystem: the player's league, league score and crowns.
     std::function<LeagueStanding()> leagueStanding = [] { return LeagueStanding{}; };
     // DungeonSystem::getCurrentDungeoneStatus: 3 when the player has no record.

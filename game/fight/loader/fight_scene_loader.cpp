@@ -308,8 +308,8 @@ bool FightSceneLoader::setBottomPanel() {
     if (_gameType == GameType::PatternTraining && !_firstEnter) {
         putGymArmorOn();
     }
-    const PanelType type = _gameType == GameType::Dungeon ? PanelType::DungeonFight
-                                                          : PanelType::Fight;
+    const PanelType type =
+        _gameType == GameType::Dungeon ? PanelType::DungeonFight : PanelType::Fight;
     const auto self = std::weak_ptr<bool>(_alive);
     _bottomPanel = InventoryBottomPanel::create(
         type, _shownRooster,
@@ -362,9 +362,9 @@ void FightSceneLoader::showLeagueBadge() {
         return;
     }
     const auto* director = engine::Director::getInstance();
-    badge->setPosition(director->getVisibleOrigin() +
-                       engine::Vec2(kBadgePlace.x,
-                                    director->getVisibleSize().height - kBadgePlace.y));
+    badge->setPosition(
+        director->getVisibleOrigin() +
+        engine::Vec2(kBadgePlace.x, director->getVisibleSize().height - kBadgePlace.y));
     const auto self = std::weak_ptr<bool>(_alive);
     badge->addTouchEventListener([this, self](engine::Ref*, Widget::TouchEventType type) {
         if (type == Widget::TouchEventType::ENDED && !self.expired() && *self.lock()) {
@@ -579,15 +579,15 @@ void FightSceneLoader::abandon() {
 
 void FightSceneLoader::refreshPopup() {
     LayerExtension::refreshPopup();
-    if (_gameType == GameType::Arena && _mayStart) {
+    if (_gameType == GameType::Arena) {
         showLeagueBadge();
     }
     ScreenOpeners::get().topBar(this, true, true, true);
 }
 
 void FightSceneLoader::hideUI() {
-    for (engine::Node* node : std::initializer_list<engine::Node*>{
-             _onlineButton, _chooser, _onlineChooseLabel}) {
+    for (engine::Node* node :
+         std::initializer_list<engine::Node*>{_onlineButton, _chooser, _onlineChooseLabel}) {
         if (node) {
             node->setVisible(false);
         }
@@ -652,8 +652,9 @@ void FightSceneLoader::inventoryBottomPanelCallback(int tag) {
             if (!first || !second) {
                 if (_onlineChooseLabel) {
                     _onlineChooseLabel->runAction(engine::Repeat::create(
-                        engine::Sequence::create(engine::ScaleTo::create(kPulseSeconds, kPulseScale),
-                                                 engine::ScaleTo::create(kPulseSeconds, 1)),
+                        engine::Sequence::create(
+                            engine::ScaleTo::create(kPulseSeconds, kPulseScale),
+                            engine::ScaleTo::create(kPulseSeconds, 1)),
                         kPulses));
                 }
                 return;
@@ -833,10 +834,10 @@ void FightSceneLoader::sendFightBeginRequest() {
         goToFightScene();
         return;
     }
-    const bool retry = _gameType == GameType::Dungeon &&
-                       FightLoaderHooks::get().currentDungeonStatus() == 3;
-    const auto body = makeBeginBody(_gameType, _shownRoosterId, _id, _fightId, _dungeonId,
-                                    _dungeonLevel, retry);
+    const bool retry =
+        _gameType == GameType::Dungeon && FightLoaderHooks::get().currentDungeonStatus() == 3;
+    const auto body =
+        makeBeginBody(_gameType, _shownRoosterId, _id, _fightId, _dungeonId, _dungeonLevel, retry);
     if (!body) {
         return;
     }
@@ -874,8 +875,8 @@ void FightSceneLoader::sendRequestSuccedded(const std::string& apiName,
         equipReplied(reply);
         return;
     }
-    const bool read = _gameType == GameType::Online ? readOnlineBeginReply(reply)
-                                                    : readBeginReply(reply);
+    const bool read =
+        _gameType == GameType::Online ? readOnlineBeginReply(reply) : readBeginReply(reply);
     if (!read) {
         abandon();
     }
@@ -989,9 +990,10 @@ void FightSceneLoader::showOpponent() {
     RoosterSystem* roosters = RoosterSystem::getInstance();
     const bool team = _gameType == GameType::Online;
     const float outside = engine::Director::getInstance()->getVisibleSize().width;
-    _opponentSkeleton = addRoosterSkeleton(
-        roosters->getOpponentRoosterData(), engine::Vec2(outside + kOpponentOutside, kPlayerOffset.y),
-        team ? kTeamScale : kRoosterScale, RoosterDirection::OpponentSide, 1);
+    _opponentSkeleton =
+        addRoosterSkeleton(roosters->getOpponentRoosterData(),
+                           engine::Vec2(outside + kOpponentOutside, kPlayerOffset.y),
+                           team ? kTeamScale : kRoosterScale, RoosterDirection::OpponentSide, 1);
     if (_opponentSkeleton) {
         _opponentSkeleton->setAnimation(0, RoosterSkeleton::kIdleAnimation, true);
         if (team) {
@@ -999,10 +1001,10 @@ void FightSceneLoader::showOpponent() {
         }
     }
     if (team) {
-        _secondOpponentSkeleton = addRoosterSkeleton(
-            roosters->getOpponentSecondRoosterData(),
-            engine::Vec2(outside + kSecondOpponentOutside, kSecondOpponentY), kSecondTeamScale,
-            RoosterDirection::OpponentSide, 0);
+        _secondOpponentSkeleton =
+            addRoosterSkeleton(roosters->getOpponentSecondRoosterData(),
+                               engine::Vec2(outside + kSecondOpponentOutside, kSecondOpponentY),
+                               kSecondTeamScale, RoosterDirection::OpponentSide, 0);
         if (_secondOpponentSkeleton) {
             _secondOpponentSkeleton->setAnimation(0, RoosterSkeleton::kIdleAnimation, true);
         }
@@ -1011,8 +1013,8 @@ void FightSceneLoader::showOpponent() {
 }
 
 void FightSceneLoader::createPlayerTeamRooster() {
-    const std::vector<int> order = getRoosterOrder(
-        FightLoaderChooseRooster::encodeRaces(_chooser->getChosenRaces()));
+    const std::vector<int> order =
+        getRoosterOrder(FightLoaderChooseRooster::encodeRaces(_chooser->getChosenRaces()));
     RoosterSystem* roosters = RoosterSystem::getInstance();
     RoosterData* first = order.size() > 1 ? roosters->getRoosterDataByRace(order[0]) : nullptr;
     RoosterData* second = order.size() > 1 ? roosters->getRoosterDataByRace(order[1]) : nullptr;
@@ -1022,8 +1024,8 @@ void FightSceneLoader::createPlayerTeamRooster() {
     if (_playerSkeleton) {
         _playerSkeleton->removeFromParent();
     }
-    _playerSkeleton = addRoosterSkeleton(first, kPlayerOffset, kTeamScale,
-                                         RoosterDirection::PlayerSide, 1);
+    _playerSkeleton =
+        addRoosterSkeleton(first, kPlayerOffset, kTeamScale, RoosterDirection::PlayerSide, 1);
     _secondPlayerSkeleton = addRoosterSkeleton(second, kSecondPlayerOffset, kSecondTeamScale,
                                                RoosterDirection::PlayerSide, 0);
     for (RoosterSkeleton* skeleton : {_playerSkeleton, _secondPlayerSkeleton}) {

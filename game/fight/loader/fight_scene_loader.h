@@ -62,8 +62,7 @@ class FightSceneLoader : public LayerExtension {
     // The begin request's body of a kind; null for kinds that send none.
     static std::unique_ptr<rapidjson::Document> makeBeginBody(GameType gameType, int64_t roosterId,
                                                               int64_t id, int64_t fightId,
-                                                              int dungeonId, int level,
-                                                              bool retry);
+                                                              int dungeonId, int level, bool retry);
     // The API of a kind's begin request; empty for kinds that send none.
     static std::string beginApiName(GameType gameType);
 

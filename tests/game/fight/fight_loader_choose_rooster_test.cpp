@@ -9,8 +9,8 @@
 
 namespace {
 
-using Galdora::FightLoaderChooseRooster;
 using fight_test::loaderRoosterJson;
+using Galdora::FightLoaderChooseRooster;
 
 class FightLoaderChooseRoosterTest : public fight_test::FightLoaderTest {
   protected:
@@ -41,7 +41,8 @@ class FightLoaderChooseRoosterTest : public fight_test::FightLoaderTest {
             if (!button) {
                 continue;
             }
-            const engine::Node* rank = button->getChildByName(FightLoaderChooseRooster::kRankLabelName);
+            const engine::Node* rank =
+                button->getChildByName(FightLoaderChooseRooster::kRankLabelName);
             const bool ticked = button->getChildByName(FightLoaderChooseRooster::kTickName);
             text += (text.empty() ? "" : " ") + std::to_string(race) + ":" +
                     (ticked && rank ? text_of(rank) : "-");

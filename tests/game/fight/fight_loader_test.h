@@ -30,9 +30,9 @@ inline std::string loaderRoosterJson(int64_t id, int race, const std::string& na
 
 // The rooster screens' setting (the four race skeletons, the rooster art and the fixture
 // catalogue) with the fight entry's art and strings of tests/fixtures/game/fight/loader, its
-// server-API rows, the wait layer's spinner, a signed-in session and a scripted HTTP transport. Opener calls are
-// recorded in `opened` ("name arg arg ..."), error toasts in `errors`; the hooks and openers
-// are reset after each test.
+// server-API rows, the wait layer's spinner, a signed-in session and a scripted HTTP transport.
+// Opener calls are recorded in `opened` ("name arg arg ..."), error toasts in `errors`; the hooks
+// and openers are reset after each test.
 class FightLoaderTest : public roosters_test::RoosterScreensTest {
   protected:
     static constexpr const char* kBase = "https://us2.test:22222/v1";
@@ -98,8 +98,7 @@ class FightLoaderTest : public roosters_test::RoosterScreensTest {
     std::vector<std::string> sent() const {
         std::vector<std::string> requests;
         for (const auto& request : http->sent()) {
-            requests.push_back(request.url.substr(std::string(kBase).size()) + " " +
-                               request.body);
+            requests.push_back(request.url.substr(std::string(kBase).size()) + " " + request.body);
         }
         return requests;
     }

@@ -42,16 +42,17 @@ class FightSceneLoaderTest : public fight_test::FightLoaderTest {
     void SetUp() override {
         FightLoaderTest::SetUp();
         // The fight screens take over the way theirs will: a scene of their own.
-        auto replace = [] { engine::Director::getInstance()->replaceScene(engine::Scene::create()); };
+        auto replace = [] {
+            engine::Director::getInstance()->replaceScene(engine::Scene::create());
+        };
         ScreenOpeners& openers = ScreenOpeners::get();
         openers.fightScene.set([replace](GameType, int64_t) { replace(); });
         openers.patternTrainingScene.set([replace](GameType, int64_t) { replace(); });
         openers.fightView.set([replace](int) { replace(); });
-        openers.onlineFightQueuePopup.set(
-            [](Galdora::LayerExtension*, int64_t, int64_t,
-               std::function<void(int64_t, int64_t, int)> matched) {
-                matched(kMatchedFightId, kHostUserId, kBackgroundType);
-            });
+        openers.onlineFightQueuePopup.set([](Galdora::LayerExtension*, int64_t, int64_t,
+                                             std::function<void(int64_t, int64_t, int)> matched) {
+            matched(kMatchedFightId, kHostUserId, kBackgroundType);
+        });
     }
     void giveTwoRoosters(int64_t redTrainingEnd = 0) {
         giveRoosters({loaderRoosterJson(kRedRooster, 1, "Crimson", "[102, 0, 0, 201, 0, 301]",
@@ -162,9 +163,9 @@ TEST_F(FightSceneLoaderTest, TheFightButtonOfTheBottomPanelStartsTheCampaignFigh
     ASSERT_NE(loader, nullptr);
     input.tap(onScreen(loader->getBottomPanel()->getButton()));
     frames.runFrames(2);
-    EXPECT_EQ(sent(), std::vector<std::string>{"/fight/camp/begin {\"roosterId\":" +
-                                               std::to_string(kRedRooster) +
-                                               ",\"robotRoosterId\":8801}"});
+    EXPECT_EQ(sent(),
+              std::vector<std::string>{"/fight/camp/begin {\"roosterId\":" +
+                                       std::to_string(kRedRooster) + ",\"robotRoosterId\":8801}"});
     EXPECT_FALSE(loader->getChooser()->isVisible());
 }
 
@@ -189,7 +190,8 @@ TEST_F(FightSceneLoaderTest, PatternTrainingDressesTheGymArmourAndSendsNothing) 
     EXPECT_EQ(openedNamed("patternTrainingScene"),
               std::vector<std::string>{"patternTrainingScene 12 0"});
     frames.tick();
-    EXPECT_EQ(red->getAssignedItems(), (Galdora::RoosterData::AssignedItems{102, 0, 0, 201, 0, 301}))
+    EXPECT_EQ(red->getAssignedItems(),
+              (Galdora::RoosterData::AssignedItems{102, 0, 0, 201, 0, 301}))
         << "the rooster's own armour is back once the entry left";
 }
 
@@ -202,10 +204,10 @@ TEST_F(FightSceneLoaderTest, ABeginReplyThatCannotBeUsedPopsTheScreen) {
         Reply reply;
     };
     const Case cases[] = {
-        {"no fight id", Reply::of(200, ok(R"({"rooster": )" + red + R"(, "opponentRooster": )" +
-                                          opponent + "}"))},
-        {"no rooster", Reply::of(200, ok(R"({"opponentRooster": )" + opponent +
-                                         R"(, "fightId": 5})"))},
+        {"no fight id",
+         Reply::of(200, ok(R"({"rooster": )" + red + R"(, "opponentRooster": )" + opponent + "}"))},
+        {"no rooster",
+         Reply::of(200, ok(R"({"opponentRooster": )" + opponent + R"(, "fightId": 5})"))},
         {"no opponent", Reply::of(200, ok(R"({"rooster": )" + red + R"(, "fightId": 5})"))},
         {"an unreadable rooster", Reply::of(200, ok(beginData("{}", opponent)))},
         {"no data", Reply::of(200, R"({"msg": "OK"})")},
@@ -308,20 +310,22 @@ TEST_F(FightSceneLoaderTest, EquipmentIsSavedOnlyWhenTheItemPanelChangedIt) {
     std::function<void(bool)> done;
     ScreenOpeners::get().inventoryPanel.set(
         [&](Galdora::LayerExtension*, int, Galdora::RoosterData* copy,
-            std::function<void()> onClose, std::function<void(bool)> onDone,
-            std::function<void()>, int) {
+            std::function<void()> onClose, std::function<void(bool)> onDone, std::function<void()>,
+            int) {
             edited = copy;
             close = std::move(onClose);
             done = std::move(onDone);
         });
-    script("/game/equip", Reply::of(200, ok(loaderRoosterJson(kRedRooster, 1, "Crimson",
-                                                              "[102, 0, 0, 0, 0, 301]"))));
+    script(
+        "/game/equip",
+        Reply::of(200, ok(loaderRoosterJson(kRedRooster, 1, "Crimson", "[102, 0, 0, 0, 0, 301]"))));
     FightSceneLoader* loader = open(GameType::Arena);
     ASSERT_NE(loader, nullptr);
 
     loader->inventoryBottomPanelCallback(InventoryBottomPanel::kWeaponTag);
     ASSERT_NE(edited, nullptr);
-    EXPECT_EQ(openedNamed("inventoryPanel").back(), "inventoryPanel object 3 object value value value 1");
+    EXPECT_EQ(openedNamed("inventoryPanel").back(),
+              "inventoryPanel object 3 object value value value 1");
     EXPECT_EQ(loader->getPlayerSkeleton()->getRoosterData(), edited);
     // A second panel does not open over the first.
     loader->inventoryBottomPanelCallback(InventoryBottomPanel::kFirstArmorTag);
@@ -333,14 +337,15 @@ TEST_F(FightSceneLoaderTest, EquipmentIsSavedOnlyWhenTheItemPanelChangedIt) {
     EXPECT_EQ(loader->getPlayerSkeleton()->getRoosterData(), loader->getShownRooster());
 
     loader->inventoryBottomPanelCallback(InventoryBottomPanel::kFirstArmorTag);
-    EXPECT_EQ(openedNamed("inventoryPanel").back(), "inventoryPanel object 0 object value value value 1");
+    EXPECT_EQ(openedNamed("inventoryPanel").back(),
+              "inventoryPanel object 0 object value value value 1");
     edited->unassignItem(Galdora::RoosterItemSlot::FirstWeapon);
     done(true);
     close();
     frames.runFrames(3);
-    EXPECT_EQ(sent(), std::vector<std::string>{"/game/equip {\"roosterId\":" +
-                                               std::to_string(kRedRooster) +
-                                               ",\"items\":[101,0,0,0,0,301]}"});
+    EXPECT_EQ(sent(),
+              std::vector<std::string>{"/game/equip {\"roosterId\":" + std::to_string(kRedRooster) +
+                                       ",\"items\":[101,0,0,0,0,301]}"});
     EXPECT_EQ(roosters()->getRoosterDataByRace(1)->getAssignedItemId(
                   Galdora::RoosterItemSlot::FirstWeapon),
               0)
@@ -355,7 +360,8 @@ TEST_F(FightSceneLoaderTest, ADungeonFightTakesACopyWithOnlyTheConsumable) {
     EXPECT_NE(loader->getShownRooster(), roosters()->getRoosterDataByRace(1));
     EXPECT_EQ(loader->getShownRooster()->getAssignedItems(),
               (Galdora::RoosterData::AssignedItems{0, 0, 0, 0, 0, 301}));
-    EXPECT_EQ(loader->getBottomPanel()->getPanelType(), InventoryBottomPanel::PanelType::DungeonFight);
+    EXPECT_EQ(loader->getBottomPanel()->getPanelType(),
+              InventoryBottomPanel::PanelType::DungeonFight);
     EXPECT_EQ(roosters()->getRoosterDataByRace(1)->getAssignedItemId(
                   Galdora::RoosterItemSlot::FirstArmor),
               102);
