@@ -19,7 +19,8 @@ class Scheduler;
 //
 // mainLoop(dt) runs one frame in this order: the main-thread queue; the scheduler (per-frame
 // updates, then timers) and the action manager with dt times the time scale (both skipped
-// while paused); a pending scene change; the autorelease pool drain.
+// while paused); a pending scene change; the autorelease pool drain; the key-value store's
+// flush of what the frame set.
 //
 // Scene changes asked for during a frame take effect at its step 4: the scene that was running
 // gets onExitTransitionDidStart and onExit (and cleanup unless it stays on the stack under a

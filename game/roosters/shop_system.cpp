@@ -1,10 +1,9 @@
 #include "game/roosters/shop_system.h"
 
 #include <openssl/evp.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "engine/events/event_dispatcher.h"
@@ -17,10 +16,10 @@
 #include "game/core/data/build_settings.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/data/game_options.h"
-#include "game/core/services/notification_system.h"
 #include "game/core/data/parser_helper.h"
-#include "game/core/services/platform_helper.h"
 #include "game/core/data/sku_information_event.h"
+#include "game/core/services/notification_system.h"
+#include "game/core/services/platform_helper.h"
 #include "game/core/services/user_system.h"
 #include "game/roosters/armor_shop_item.h"
 #include "game/roosters/consumable_shop_item.h"
@@ -64,13 +63,6 @@ std::string md5Hex(const std::string& text) {
         hex += kHex[digest[i] & 0x0f];
     }
     return hex;
-}
-
-std::string compactJson(const Json& value) {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    value.Accept(writer);
-    return std::string(buffer.GetString(), buffer.GetSize());
 }
 
 engine::Scheduler* scheduler() {
@@ -146,7 +138,11 @@ bool ShopSystem::initFromServer(const Json& reply) {
                 _itemsBySku[item->getSku()] = item.get();
             }
         }
-        GameOptions::getInstance()->initServerConfig(data);
+        // A configuration that fails to read must not open the map on the default table, nor
+        // be cached under its version for every later start.
+        if (!GameOptions::getInstance()->initServerConfig(data)) {
+            return false;
+        }
         UserSystem::getInstance()->initConfig(data);
         PiggyBankManager::getInstance()->initConfig(data);
         scheduler()->schedule([this](float elapsed) { oneSecondUpdate(elapsed); }, this, 1.0f,
@@ -167,19 +163,19 @@ std::string ShopSystem::cachePath() {
 }
 
 void ShopSystem::updateCachedItems(const Json& reply) {
-    if (GameHelpers::fileExist(cachePath())) {
-        GameHelpers::removeFile(cachePath());
-    }
+    // The write replaces the old file atomically: removing it first would leave a start killed
+    // in between without any cache.
     cacheItems(reply);
 }
 
 void ShopSystem::cacheItems(const Json& reply) {
-    const std::string text = compactJson(reply);
+    const std::optional<std::string> serialised = ParserHelper::compactText(reply);
     auto* store = engine::KeyValueStore::getInstance();
-    if (!GameHelpers::writeToFileInPath(cachePath(), text)) {
+    if (!serialised || !GameHelpers::writeToFileInPath(cachePath(), *serialised)) {
         store->setStringForKey(kVersionKey, kNoVersion);
         return;
     }
+    const std::string& text = *serialised;
     if (reply.IsObject() && reply.HasMember("data")) {
         if (auto version = ParserHelper::tryGetValueByKey<std::string>(reply["data"], "version")) {
             store->setStringForKey(kVersionKey, *version);
@@ -375,8 +371,24 @@ void ShopSystem::updateItems(const Json& items) {
         if (!object.IsObject() || !object.HasMember("id") || !object["id"].IsInt()) {
             continue;
         }
-        if (auto* item = getItemById(object["id"].GetInt())) {
-            item->initFromJson(object);
+        const int id = object["id"].GetInt();
+        const auto it = _items.find(id);
+        if (it == _items.end()) {
+            continue;
+        }
+        // A re-read replaces the item whole: nothing of the old prices, class members, store
+        // product or description survives into the new one.
+        std::unique_ptr<ShopItemBase> fresh = it->second->createBlank();
+        if (!fresh->initFromJson(object) || fresh->getId() != id) {
+            continue;
+        }
+        // The store products of the old item go with it; the new one's product keeps the item
+        // that sells it already, if another does.
+        std::erase_if(_itemsBySku,
+                      [old = it->second.get()](const auto& entry) { return entry.second == old; });
+        it->second = std::move(fresh);
+        if (!it->second->getSku().empty()) {
+            _itemsBySku.emplace(it->second->getSku(), it->second.get());
         }
     }
 }

@@ -2,10 +2,13 @@
 
 namespace Galdora {
 
-// Connects the world subsystem (the town map and the resources bar) to the rest of the game.
+// Connects the world subsystem (the town map, the resources bar, the campaign, the dungeons) to
+// the rest of the game.
 struct WorldServices {
-    // Points the session's hooks into the resources bar (its purge, the full chest warning) and
-    // the bar's opener at TopBar. Start-up calls it once.
+    // Points the session's hooks at the resources bar (its purge, the full chest warning, the
+    // wallet redraw, its height), the campaign (the login's progress, its purge) and the
+    // dungeons (the login's current dungeon, their purge, the fight entry's retry status), and
+    // sets the openers of the resources bar and the campaign map. Start-up calls it once.
     static void install();
 };
 

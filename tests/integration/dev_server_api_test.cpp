@@ -31,7 +31,6 @@ using Type = engine::HttpRequest::Type;
 
 const char* const kSocketUrl = "http://127.0.0.1:4567";
 const std::string kBaseInfoBody = R"({"lang":"en","version":"NA"})";
-const std::string kLoginBody = R"({"DeviceId":"dev-device-1","Market":128,"ClientVersion":12})";
 
 class DevServerTest : public ::testing::Test {
   protected:
@@ -51,12 +50,7 @@ class DevServerTest : public ::testing::Test {
     }
 
     static SignedCall call(Type type, const std::string& relativeUrl, const std::string& body) {
-        SignedCall made;
-        made.type = type;
-        made.relativeUrl = relativeUrl;
-        made.body = body;
-        made.uniqueId = dev_server_testing::nextUniqueId();
-        return made;
+        return dev_server_testing::unsignedCall(type, relativeUrl, body);
     }
     Reply send(const SignedCall& made) { return send(made, signer.headers(made)); }
     Reply send(const SignedCall& made, const std::vector<std::string>& headers) {
@@ -67,14 +61,7 @@ class DevServerTest : public ::testing::Test {
         return dev_server_testing::sendRequest(Type::POST, server->url("/__control"), body,
                                                {"Content-Type: application/json"});
     }
-    // Logs in as the game does before it has a session (empty token and player id).
-    SignedCall loggedIn() {
-        const Reply login = send(call(Type::POST, "/player/login", kLoginBody));
-        SignedCall session;
-        session.accessToken = login.json["data"]["token"].GetString();
-        session.playerId = std::to_string(login.json["data"]["id"].GetInt64());
-        return session;
-    }
+    SignedCall loggedIn() { return dev_server_testing::logIn(*server, signer); }
 
     static std::string msg(const Reply& reply) {
         return reply.json.IsObject() && reply.json.HasMember("msg") && reply.json["msg"].IsString()
@@ -189,6 +176,7 @@ TEST_F(DevServerTest, OnlyRequestsSignedAsTheGameSignsThemAreAnswered) {
     upperQuery.playerId = session.playerId;
     SignedCall badLogin = call(Type::POST, "/player/login", R"({"DeviceId":"d","Market":"128"})");
     SignedCall notJson = call(Type::POST, "/game/baseinfo", "{lang");
+    SignedCall arrayLogin = call(Type::POST, "/player/login", "[]");
     const std::string otherSignature = "Authorization: ApiAuth " + std::string(32, '0');
     const Case cases[] = {
         {"as the game sends it", baseInfo, nullptr, 200, "OK"},
@@ -222,6 +210,7 @@ TEST_F(DevServerTest, OnlyRequestsSignedAsTheGameSignsThemAreAnswered) {
          "BAD_REQUEST"},
         {"a body that is not JSON", notJson, nullptr, 400, "BAD_REQUEST"},
         {"a login body with a text market", badLogin, nullptr, 400, "BAD_REQUEST"},
+        {"a login body that is an array", arrayLogin, nullptr, 400, "BAD_REQUEST"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> headers = signer.headers(c.made);
@@ -273,6 +262,48 @@ TEST_F(DevServerTest, ModesSwitchFromTheCommandLineAndAtRunTime) {
     const Reply state =
         dev_server_testing::sendRequest(Type::GET, server->url("/__control"), "", {});
     EXPECT_STREQ(state.json["mode"].GetString(), "normal");
+}
+
+// The socket server asks whether a registration is that of a login; the socket address can
+// follow a socket server started after the dev server.
+TEST_F(DevServerTest, SessionChecksAndTheSocketAddressAtRunTime) {
+    start();
+    const SignedCall session = loggedIn();
+    const auto check = [&](const std::string& body) {
+        return dev_server_testing::sendRequest(Type::POST, server->url("/__control/session"), body,
+                                               {"Content-Type: application/json"});
+    };
+    const auto pair = [](const std::string& playerId, const std::string& token) {
+        return R"({"playerId":")" + playerId + R"(","accessToken":")" + token + R"("})";
+    };
+    struct Case {
+        const char* name;
+        std::string body;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"the session", pair(session.playerId, session.accessToken), true},
+        {"an unknown token", pair(session.playerId, std::string(32, 'a')), false},
+        {"another player", pair("7", session.accessToken), false},
+        {"no token", pair(session.playerId, ""), false},
+    };
+    for (const Case& c : cases) {
+        const Reply reply = check(c.body);
+        ASSERT_EQ(reply.status, 200) << c.name;
+        EXPECT_EQ(reply.json["valid"].GetBool(), c.valid) << c.name;
+    }
+    for (const char* malformed :
+         {"", "[]", R"({"playerId":"1"})", R"({"playerId":1,"accessToken":"x"})"}) {
+        EXPECT_EQ(check(malformed).status, 400) << malformed;
+    }
+
+    const std::string moved = "http://127.0.0.1:4999";
+    dev_server_testing::setSocketUrl(*server, moved);
+    const Reply baseInfo = send(call(Type::POST, "/game/baseinfo", kBaseInfoBody));
+    auto* configs = Galdora::GameConfigs::getInstance();
+    ASSERT_TRUE(configs->initFromServer(baseInfo.json["data"])) << configs->getLastReadFailure();
+    EXPECT_EQ(configs->getConfigQuietly(21).asString(), moved);
+    EXPECT_EQ(control(R"({"socketUrl":7})").status, 400);
 }
 
 // The engine's asset updater takes the server's manifest: every md5 must match what is served.
@@ -376,8 +407,8 @@ TEST_F(DevServerTest, TheLogKeepsSecretsOut) {
     }
 }
 
-// The campaign fight's begin, as the fight entry reads it: the player's rooster, the robot
-// under the id asked for, and a new 64-bit fight id each time.
+// The campaign fight's begin, as the fight entry reads it: the player's rooster, the campaign's
+// robot of the id asked for, and a new 64-bit fight id each time.
 TEST_F(DevServerTest, TheCampaignFightBeginsWithThePlayersRoosterAndTheRobot) {
     start();
     const SignedCall session = loggedIn();
@@ -387,7 +418,7 @@ TEST_F(DevServerTest, TheCampaignFightBeginsWithThePlayersRoosterAndTheRobot) {
         made.playerId = session.playerId;
         return send(made);
     };
-    const Reply first = begin(R"({"roosterId":5001,"robotRoosterId":8801})");
+    const Reply first = begin(R"({"roosterId":5001,"robotRoosterId":1})");
     ASSERT_EQ(first.status, 200) << first.body;
     ASSERT_EQ(msg(first), "OK");
     const rapidjson::Value& data = first.json["data"];
@@ -397,11 +428,12 @@ TEST_F(DevServerTest, TheCampaignFightBeginsWithThePlayersRoosterAndTheRobot) {
     EXPECT_TRUE(player.initWithJson(data["rooster"]));
     EXPECT_TRUE(robot.initWithJson(data["opponentRooster"]));
     EXPECT_EQ(player.getId(), 5001);
-    EXPECT_EQ(robot.getId(), 8801);
+    EXPECT_EQ(robot.getId(), 1);
+    EXPECT_EQ(robot.getName(), "Level 1") << "the campaign's robot";
     ASSERT_TRUE(data["fightId"].IsInt64());
     EXPECT_FALSE(data["hasTotem"].GetBool());
 
-    const Reply second = begin(R"({"roosterId":5002,"robotRoosterId":8802})");
+    const Reply second = begin(R"({"roosterId":5002,"robotRoosterId":2})");
     ASSERT_EQ(msg(second), "OK");
     EXPECT_NE(second.json["data"]["fightId"].GetInt64(), data["fightId"].GetInt64());
 
@@ -411,12 +443,37 @@ TEST_F(DevServerTest, TheCampaignFightBeginsWithThePlayersRoosterAndTheRobot) {
     };
     for (const Case& c :
          {Case{"a rooster of another player", R"({"roosterId":7,"robotRoosterId":1})"},
+          Case{"a robot of no level", R"({"roosterId":5001,"robotRoosterId":999})"},
           Case{"no robot", R"({"roosterId":5001})"},
           Case{"an id as text", R"({"roosterId":"5001","robotRoosterId":1})"}}) {
         const Reply refused = begin(c.body);
         EXPECT_EQ(refused.status, 400) << c.what;
         EXPECT_EQ(msg(refused), "BAD_REQUEST") << c.what;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DevServerTest, TheCampaignIsSentUnlessTheGameHoldsItsVersion) {
+    start();
+    SignedCall session = loggedIn();
+    const auto campaign = [&](const std::string& version) {
+        SignedCall made = call(Type::GET, "/game/campaign?lang=en&version=" + version, "");
+        made.accessToken = session.accessToken;
+        made.playerId = session.playerId;
+        return send(made);
+    };
+    const Reply fresh = campaign("na");
+    ASSERT_EQ(msg(fresh), "OK") << fresh.body;
+    const rapidjson::Value& data = fresh.json["data"];
+    ASSERT_TRUE(data.HasMember("world") && data["world"]["worlds"].IsObject()) << fresh.body;
+    EXPECT_TRUE(data["campaignProgress"].IsObject());
+
+    const Reply held = campaign(data["world"]["version"].GetString());
+    EXPECT_EQ(msg(held), "OK");
+    EXPECT_FALSE(held.json["data"].HasMember("world")) << held.body;
 }
 
 }  // namespace

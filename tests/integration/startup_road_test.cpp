@@ -59,11 +59,9 @@ class StartupRoadTest : public startup_test::StartupTest {
     void SetUp() override {
         StartupTest::SetUp();
         ::unsetenv(Galdora::BuildSettings::kPathVariable);  // the demo's own settings
-        socketPeer = std::make_unique<LoopbackProcess>(
-            std::vector<std::string>{"node", GALDORA_SOCKETIO_PEER_DIR "/register_server.js",
-                                     "--port", "0", "--watch-stdin"},
-            "LISTENING ");
-        server = dev_server_testing::startDevServer({"--socket-url", socketPeer->url()});
+        // The socket stand-in asks the dev server about logins, so it starts second.
+        server = dev_server_testing::startDevServer();
+        socketPeer = dev_server_testing::startSocketPeer(server->url());
         fs::copy(dev_server_testing::kServerDataDir, brokenServerData.path(),
                  fs::copy_options::recursive);
         std::string login = readFile(brokenServerData.path() / "player_login.json");
@@ -83,6 +81,7 @@ class StartupRoadTest : public startup_test::StartupTest {
         files()->setDefaultResourceRootPath(data.path().string());
         engine::HostLink::getInstance()->setBackend(std::make_unique<engine::DesktopHostBackend>());
         engine::HttpClient::getInstance()->setTransport(nullptr);  // libcurl
+        dev_server_testing::setSocketUrl(*server, socketPeer->url());
     }
     void TearDown() override {
         engine::HttpClient::destroyInstance();

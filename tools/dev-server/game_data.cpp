@@ -1,5 +1,7 @@
 #include "game_data.h"
 
+#include <filesystem>
+
 #include "json_text.h"
 #include "text_codec.h"
 
@@ -31,6 +33,20 @@ bool requireMembers(const Value& object, const std::string& path,
     return true;
 }
 
+// The rooster object of the array with that "id"; null when there is none.
+const Value* findRooster(const Value& roosters, int64_t id) {
+    if (!roosters.IsArray()) {
+        return nullptr;
+    }
+    for (const Value& rooster : roosters.GetArray()) {
+        if (rooster.IsObject() && rooster.HasMember("id") && rooster["id"].IsInt64() &&
+            rooster["id"].GetInt64() == id) {
+            return &rooster;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::optional<GameData> GameData::loadFromDirectory(const std::string& directory,
@@ -57,18 +73,19 @@ std::optional<GameData> GameData::loadFromDirectory(const std::string& directory
         return std::nullopt;
     }
     GameData data;
+    const std::string campaignPath = directory + "/campaign.json";
+    if (std::filesystem::exists(campaignPath)) {
+        data._campaign = loadObject(campaignPath, error);
+        if (!data._campaign ||
+            !requireMembers(*data._campaign, campaignPath,
+                            {{"version", &Value::IsString}, {"worlds", &Value::IsObject}}, error)) {
+            return std::nullopt;
+        }
+    }
     data._version = (*baseInfo)["version"].GetString();
     data._playerIdText = std::to_string((*login)["id"].GetInt64());
     data._baseInfo = std::move(baseInfo);
     data._login = std::move(login);
-    // Optional: without it the campaign fight cannot begin.
-    const std::string campaignPath = directory + "/fight_camp_begin.json";
-    std::string campaignError;
-    auto campaign = loadObject(campaignPath, campaignError);
-    if (campaign && requireMembers(*campaign, campaignPath, {{"opponentRooster", &Value::IsObject}},
-                                   campaignError)) {
-        data._campaignBegin = std::move(campaign);
-    }
     return data;
 }
 
@@ -100,28 +117,39 @@ std::string GameData::loginReply(const std::string& token, int64_t serverTime) c
     return envelope("OK", &reply);
 }
 
+std::string GameData::campaignReply(const std::string& heldVersion) const {
+    rapidjson::Document data(rapidjson::kObjectType);
+    auto& allocator = data.GetAllocator();
+    data.AddMember("campaignProgress", Value(rapidjson::kObjectType), allocator);
+    if (_campaign && heldVersion != (*_campaign)["version"].GetString()) {
+        data.AddMember("world", Value(*_campaign, allocator), allocator);
+    }
+    return envelope("OK", &data);
+}
+
 std::optional<std::string> GameData::campaignBeginReply(int64_t roosterId, int64_t robotRoosterId,
                                                         int64_t fightId) const {
-    if (!_campaignBegin) {
-        return std::nullopt;
-    }
-    const Value* rooster = nullptr;
-    for (const Value& owned : (*_login)["roosters"].GetArray()) {
-        if (owned.IsObject() && owned.HasMember("id") && owned["id"].IsInt64() &&
-            owned["id"].GetInt64() == roosterId) {
-            rooster = &owned;
+    const Value* rooster = findRooster((*_login)["roosters"], roosterId);
+    const Value* robot = nullptr;
+    if (_campaign) {
+        for (const auto& world : (*_campaign)["worlds"].GetObject()) {
+            if (!world.value.IsObject()) {
+                continue;
+            }
+            for (const auto& district : world.value.GetObject()) {
+                if (!robot && district.value.IsObject() && district.value.HasMember("roosters")) {
+                    robot = findRooster(district.value["roosters"], robotRoosterId);
+                }
+            }
         }
     }
-    if (!rooster) {
+    if (!rooster || !robot) {
         return std::nullopt;
     }
     rapidjson::Document data(rapidjson::kObjectType);
     auto& allocator = data.GetAllocator();
-    Value opponent((*_campaignBegin)["opponentRooster"], allocator);
-    opponent.RemoveMember("id");
-    opponent.AddMember("id", Value(robotRoosterId), allocator);
     data.AddMember("rooster", Value(*rooster, allocator), allocator);
-    data.AddMember("opponentRooster", opponent, allocator);
+    data.AddMember("opponentRooster", Value(*robot, allocator), allocator);
     data.AddMember("fightId", Value(fightId), allocator);
     data.AddMember("hasTotem", false, allocator);
     return envelope("OK", &data);

@@ -12,7 +12,8 @@ namespace devserver {
 // What the server tells the game about its world and its player, from the data folder:
 // "base_info.json" (the "data" of the "game_baseinfo" reply: catalogue, gym rooms and the
 // "config" object) and "player_login.json" (the "data" of the "player_login" reply without
-// the fields made per login).
+// the fields made per login), and optionally "campaign.json" (the campaign's "version" and
+// "worlds").
 class GameData {
   public:
     // Nullopt, with `error` set, when a file is missing, not JSON, or lacks what every reply
@@ -27,9 +28,13 @@ class GameData {
     std::string baseInfoReply(const std::string& heldVersion, const std::string& socketUrl) const;
     // The "player_login" envelope with the session's token and the server time.
     std::string loginReply(const std::string& token, int64_t serverTime) const;
-    // The "fight_camp_begin" envelope: the player's rooster of that id, the campaign opponent of
-    // "fight_camp_begin.json" under the robot's id, and the fight id. Nullopt when the player has
-    // no such rooster or the data folder has no opponent.
+
+    // The "game_campaign" envelope: the player's objective flags, and the campaign when the game
+    // holds another version; without a campaign file the data carries no campaign.
+    std::string campaignReply(const std::string& heldVersion) const;
+    // The "fight_camp_begin" envelope: the player's rooster of that id, the campaign's rooster of
+    // the robot's id as the opponent, and the fight id. Nullopt when the player has no such
+    // rooster or the campaign no such robot.
     std::optional<std::string> campaignBeginReply(int64_t roosterId, int64_t robotRoosterId,
                                                   int64_t fightId) const;
 
@@ -40,7 +45,7 @@ class GameData {
   private:
     std::shared_ptr<const rapidjson::Document> _baseInfo;
     std::shared_ptr<const rapidjson::Document> _login;
-    std::shared_ptr<const rapidjson::Document> _campaignBegin;  // optional
+    std::shared_ptr<const rapidjson::Document> _campaign;  // null without a campaign file
     std::string _version;
     std::string _playerIdText;
 };

@@ -392,9 +392,18 @@ void LoadingScene::update(float dt) {
     }
     _mapRequested = true;
     AnalyticsWrapper::trackEvent(kLoginSucceededEvent);
-    if (engine::Scene* map = MapScene::createScene()) {
+    if (engine::Scene* map = createMapScene()) {
         engine::Director::getInstance()->replaceScene(map);
+        return;
     }
+    // No map to open: the retry runs the requests again and opens it then.
+    _mapRequested = false;
+    _loginDone = false;
+    loginFailed();
+}
+
+engine::Scene* LoadingScene::createMapScene() const {
+    return MapScene::createScene();
 }
 
 void LoadingScene::cleanup() {

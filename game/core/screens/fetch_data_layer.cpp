@@ -10,13 +10,13 @@
 #include "game/core/data/build_settings.h"
 #include "game/core/data/core_hooks.h"
 #include "game/core/data/crypto_helper.h"
-#include "game/core/screens/error_cache.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/data/game_options.h"
-#include "game/core/services/notification_system.h"
 #include "game/core/data/parser_helper.h"
-#include "game/core/services/platform_helper.h"
+#include "game/core/screens/error_cache.h"
 #include "game/core/screens/request_hooks.h"
+#include "game/core/services/notification_system.h"
+#include "game/core/services/platform_helper.h"
 #include "game/core/services/server_message.h"
 #include "game/core/services/user_system.h"
 
@@ -209,6 +209,16 @@ void FetchDataLayer::onHttpRequestCompleted(engine::HttpClient*, engine::HttpRes
         return;
     }
     _inFlight = nullptr;
+    readReply(response);
+    if (_onEnd) {
+        // Once: whatever the handler or a log-out did, the request is over.
+        const EndCallback onEnd = std::move(_onEnd);
+        _onEnd = nullptr;
+        onEnd(_apiName);
+    }
+}
+
+void FetchDataLayer::readReply(engine::HttpResponse* response) {
     const long status = response->getResponseCode();
     if (response->getResponseData().empty() || !isEnvelopeStatus(status)) {
         failByStatus(response);
@@ -253,7 +263,8 @@ void FetchDataLayer::onHttpRequestCompleted(engine::HttpClient*, engine::HttpRes
             fetchSucceded(reply);
         }
     } else if (msg == "LOGOUT" || msg == "INVALID_ACCESS_TOKEN") {
-        // The session ends and the loading scene replaces every screen; nobody is called.
+        // The session ends and the loading scene replaces every screen; nobody is called, but
+        // the pending entry goes (the background node outlives the screens).
         UserSystem::getInstance()->logout();
     } else if (msg == "SERVER_MESSAGE") {
         NotificationSystem::getInstance()->addServerMessage(ServerMessage(data));

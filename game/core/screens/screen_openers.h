@@ -9,6 +9,11 @@
 #include <utility>
 #include <vector>
 
+namespace engine {
+class Node;
+class Ref;
+}  // namespace engine
+
 namespace Galdora {
 
 class LayerExtension;
@@ -98,6 +103,11 @@ struct ScreenOpeners {
     ScreenOpener<LayerExtension*, int, RoosterData*, std::function<void()>,
                  std::function<void(bool)>, std::function<void()>, int>
         inventoryPanel{"inventoryPanel"};
+    // ArsenalScene in pick mode, added to the node: the picked card's upgrade-class base id
+    // goes to the function.
+    ScreenOpener<engine::Node*, std::function<void(int)>> arsenalPicker{"arsenalPicker"};
+    // RepairPanel::create of the owned item (catalogue id), pushed as a popup on the screen.
+    ScreenOpener<LayerExtension*, int> repairPanel{"repairPanel"};
 
     // Fight.
     // FightSceneLoader::createScene (GameType, opponent id), pushed.
@@ -121,6 +131,14 @@ struct ScreenOpeners {
     // TopBar::changeParent: the resources bar moves onto the screen (show the shop shortcut,
     // force the move, show the experience bar).
     ScreenOpener<LayerExtension*, bool, bool, bool> topBar{"topBar"};
+    // HintButton::create (parent node, screen, TutorialSteps step, HintPosition).
+    ScreenOpener<engine::Node*, LayerExtension*, int, int> hintButton{"hintButton"};
+    ScreenOpener<> closeTutorialNow{"closeTutorialNow"};  // TutorialSystem::closeThisNow
+    // TutorialSystem::init of the step on the screen, the node its only highlighted one.
+    ScreenOpener<LayerExtension*, int, engine::Node*> tutorialStep{"tutorialStep"};
+    // TutorialPanel::closeTutorialPanel, then TutorialPanel::init with the key, no target,
+    // (true, false, 1), at (0, 0) on the screen at z-order 1000.
+    ScreenOpener<LayerExtension*, std::string> tutorialPanel{"tutorialPanel"};
 
     // Shop and economy.
     // ShopScene::createScene (item id, ShopCategory), pushed.
@@ -132,6 +150,10 @@ struct ScreenOpeners {
     ScreenOpener<LayerExtension*> liveOpsPopup{"liveOpsPopup"};        // LiveOpsPopup popup
     ScreenOpener<LayerExtension*> piggyBankOfferPopup{"piggyBankOfferPopup"};  // popup
     ScreenOpener<LayerExtension*> oneTimeOffer{"oneTimeOffer"};                // OneTimeOffer popup
+    // PleaseBuyPopup::create of the PleaseBuyPopupType (0 gold, 1 gems) pushed on the screen,
+    // its sender set; after a currency purchase the function runs with the sender.
+    ScreenOpener<LayerExtension*, int, std::function<void(engine::Ref*)>, engine::Ref*>
+        pleaseBuyPopup{"pleaseBuyPopup"};
 
     // ChestOpeningPopup in a scene of its own, pushed: the opening reply's "data", the chest
     // type and the id of the chest whose slot empties (-1 for none).

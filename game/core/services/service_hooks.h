@@ -6,6 +6,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Scene;
@@ -68,6 +69,13 @@ struct ServiceHooks {
     Action purgeTutorialPanel = [] {};  // the tutorial panel (game/world/tutorial)
     Action purgeRoosters = [] {};       // RoosterSystem (game/roosters); set by RoosterServices
 
+    // TopBar::updateUI (game/world/map): the resources bar redraws the wallet.
+    Action updateTopBar = [] {};
+    // TopBar::getBackgroundHeight (game/world/map): the resources bar's height in points.
+    std::function<float()> topBarBackgroundHeight = [] { return 0.0f; };
+    // GDClanSystem::getDonateType (game/clans): the card rarities the player's clan accepts
+    // in donation requests; empty when none are known.
+    std::function<std::vector<int>()> clanDonateTypes = [] { return std::vector<int>(); };
     // TopBar::checkIsChestInventoryFull (game/world/map): the chest counter shows whether all
     // slots are full. Set by WorldServices::install.
     Action checkChestInventoryFull = [] {};

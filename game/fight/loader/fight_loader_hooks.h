@@ -4,18 +4,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <vector>
-
-namespace engine {
-class Node;
-}
 
 namespace Galdora {
 
-class LayerExtension;
-
-// What the fight entry reads of systems that later issues bring: the tutorial, the league, the
-// dungeons and the online fight's session. Each starts as a neutral answer or a no-op; the
+// What the fight entry reads of systems that later issues bring: the league, the dungeons and
+// the online fight's session. Each starts as a neutral answer or a no-op; the
 // owning subsystem's start-up wiring replaces it with the real call, never with an empty
 // function.
 struct FightLoaderHooks {
@@ -26,11 +19,6 @@ struct FightLoaderHooks {
         int crowns = 0;
     };
 
-    // TutorialSystem::init: starts a tutorial step on the screen with the nodes to highlight;
-    // true when it started.
-    std::function<bool(int step, LayerExtension* screen, const std::vector<engine::Node*>& nodes)>
-        startTutorialStep =
-            [](int, LayerExtension*, const std::vector<engine::Node*>&) { return false; };
     // LeagueSystem: the player's league, league score and crowns.
     std::function<LeagueStanding()> leagueStanding = [] { return LeagueStanding{}; };
     // DungeonSystem::getCurrentDungeoneStatus: 3 when the player has no record.

@@ -504,7 +504,7 @@ void FightSceneLoader::onlineModeButtonTouched(engine::Ref*, Widget::TouchEventT
     }
     engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
     if (!store->getBoolForKey(kOnlineTutorialKey)) {
-        FightLoaderHooks::get().startTutorialStep(kOnlineModeStep, this, {});
+        ScreenOpeners::get().tutorialStep(this, kOnlineModeStep, nullptr);
         store->setBoolForKey(kOnlineTutorialKey, true);
     }
     toggleOnlineMode();
@@ -535,8 +535,7 @@ void FightSceneLoader::onEnter() {
     ScreenOpeners::get().topBar(this, true, true, true);
     SoundManager::playMusic(kMusic);
     if (isTutorial() && _bottomPanel && _bottomPanel->getButton()) {
-        FightLoaderHooks::get().startTutorialStep(kFightButtonStep, this,
-                                                  {_bottomPanel->getButton()});
+        ScreenOpeners::get().tutorialStep(this, kFightButtonStep, _bottomPanel->getButton());
     }
     if (_gameType == GameType::PatternTraining && _firstEnter) {
         _firstEnter = false;

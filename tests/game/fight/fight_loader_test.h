@@ -10,6 +10,7 @@
 #include "engine/net/scripted_http_transport.h"
 #include "engine/storage/key_value_store.h"
 #include "game/core/data/core_hooks.h"
+#include "game/core/data/game_configs.h"
 #include "game/core/screens/error_cache.h"
 #include "game/core/screens/screen_openers.h"
 #include "game/fight/loader/fight_loader_hooks.h"
@@ -29,7 +30,7 @@ inline std::string loaderRoosterJson(int64_t id, int race, const std::string& na
 }
 
 // The rooster screens' setting (the four race skeletons, the rooster art and the fixture
-// catalogue) with the fight entry's art and strings of tests/fixtures/game/fight/loader, its
+// catalogue, every feature switch open) with the fight entry's art and strings of tests/fixtures/game/fight/loader, its
 // server-API rows, the wait layer's spinner, a signed-in session and a scripted HTTP transport.
 // Opener calls are recorded in `opened` ("name arg arg ..."), error toasts in `errors`; the hooks
 // and openers are reset after each test.
@@ -48,6 +49,7 @@ class FightLoaderTest : public roosters_test::RoosterScreensTest {
         files->addSearchPath(kLoaderArt, true);
         files->addSearchPath("screens");  // the request wait layer's spinner
         loadCatalogue();
+        openOnlineFightSwitch();
 
         auto scripted = std::make_unique<engine::ScriptedHttpTransport>();
         http = scripted.get();
@@ -78,6 +80,18 @@ class FightLoaderTest : public roosters_test::RoosterScreensTest {
         RoosterScreensTest::TearDown();
     }
 
+    // The catalogue's server configuration with every feature switch open, the online team
+    // fight's among them.
+    static void openOnlineFightSwitch() {
+        rapidjson::Document reply = roosterFixture("base_info.json");
+        rapidjson::Value open(rapidjson::kArrayType);
+        for (int i = 0; i < 41; ++i) {
+            open.PushBack(1, reply.GetAllocator());
+        }
+        reply["data"]["config"]["gameAccessVersion"] = open;
+        ASSERT_TRUE(Galdora::GameConfigs::getInstance()->initFromServer(reply["data"]))
+            << Galdora::GameConfigs::getInstance()->getLastReadFailure();
+    }
     // The player's roosters, one record each.
     void giveRoosters(const std::vector<std::string>& records) {
         for (const std::string& record : records) {
