@@ -20,6 +20,11 @@ void FightServices::install() {
             engine::Director::getInstance()->pushScene(scene);
         }
     });
+    openers.dungeonFight.set([](int dungeonId, int level) {
+        if (engine::Scene* scene = FightSceneLoader::createSceneDungeonMode(dungeonId, level)) {
+            engine::Director::getInstance()->pushScene(scene);
+        }
+    });
 }
 
 }  // namespace Galdora

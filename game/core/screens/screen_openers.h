@@ -122,6 +122,8 @@ struct ScreenOpeners {
     // background type).
     ScreenOpener<LayerExtension*, int64_t, int64_t, std::function<void(int64_t, int64_t, int)>>
         onlineFightQueuePopup{"onlineFightQueuePopup"};
+    // FightSceneLoader::createSceneDungeonMode (dungeon id, level), pushed.
+    ScreenOpener<int, int> dungeonFight{"dungeonFight"};
 
     // FightScene in a scene of its own, replacing the running scene: the game type and the fight
     // id of the begin reply (the fight roosters already stored in RoosterSystem).
@@ -150,6 +152,15 @@ struct ScreenOpeners {
     // TutorialPanel::closeTutorialPanel, then TutorialPanel::init with the key, no target,
     // (true, false, 1), at (0, 0) on the screen at z-order 1000.
     ScreenOpener<LayerExtension*, std::string> tutorialPanel{"tutorialPanel"};
+    // TutorialSystem::closeThis: the current step ends after 0.3 s at normal speed.
+    ScreenOpener<> closeTutorial{"closeTutorial"};
+    // TutorialSystem::setTutorialCloseCallback with an empty function.
+    ScreenOpener<> clearTutorialCloseCallback{"clearTutorialCloseCallback"};
+    // TutorialSystem::init of the step on the screen with the nodes to highlight, then
+    // TutorialSystem::setTutorialCloseCallback with the function (empty: none), which gets the
+    // step that closed.
+    ScreenOpener<LayerExtension*, int, std::vector<engine::Node*>, std::function<void(int)>>
+        tutorialStepWithNodes{"tutorialStepWithNodes"};
 
     // Shop and economy.
     // ShopScene::createScene (item id, ShopCategory), pushed.

@@ -21,6 +21,7 @@
 #include "game/core/services/sound_manager.h"
 #include "game/core/services/user_system.h"
 #include "game/fight/loader/fight_loader_hooks.h"
+#include "game/roosters/equip_request.h"
 #include "game/roosters/rooster_system.h"
 #include "game/roosters/shop_system.h"
 #include "game/roosters/training_system.h"
@@ -707,7 +708,7 @@ void FightSceneLoader::openInventory(int tab) {
         }
         const RoosterData* stored =
             RoosterSystem::getInstance()->getRoosterDataByRace(_workingCopy->getRace());
-        if (saved && stored && stored->getAssignedItems() != _workingCopy->getAssignedItems()) {
+        if (saved && stored && EquipRequest::isSendAssignItemsToRooster(*stored, *_workingCopy)) {
             sendAssignItemsToRooster(*_workingCopy);
         } else {
             showShownRoosterAgain();
@@ -845,32 +846,30 @@ void FightSceneLoader::sendFightBeginRequest() {
 }
 
 void FightSceneLoader::sendAssignItemsToRooster(const RoosterData& rooster) {
-    const ShopSystem* shop = ShopSystem::getInstance();
-    rapidjson::Document body(rapidjson::kObjectType);
-    auto& allocator = body.GetAllocator();
-    body.AddMember("roosterId", rooster.getId(), allocator);
-    rapidjson::Value items(rapidjson::kArrayType);
-    int firstSlot = 0;
+    rapidjson::Document body = EquipRequest::generateAssignItemRapidJson(rooster);
     if (_gameType == GameType::PatternTraining) {
+        // The gym armour is not the rooster's own: its saved armour goes in its place.
+        const ShopSystem* shop = ShopSystem::getInstance();
+        const std::vector<int> slots = EquipRequest::getItemIds(rooster);
         const std::vector<int>& saved = TrainingSystem::getInstance()->getPlayerArmorItems();
+        auto& allocator = body.GetAllocator();
+        rapidjson::Value items(rapidjson::kArrayType);
         for (size_t i = 0; i < saved.size() && i < kArmorSlots; ++i) {
             items.PushBack(shop->getParentId(saved[i]), allocator);
         }
-        firstSlot = static_cast<int>(RoosterItemSlot::FirstWeapon);
+        for (size_t slot = static_cast<size_t>(RoosterItemSlot::FirstWeapon); slot < slots.size();
+             ++slot) {
+            items.PushBack(slots[slot], allocator);
+        }
+        body["items"] = items;
     }
-    for (int slot = firstSlot; slot < kRoosterItemSlotCount; ++slot) {
-        items.PushBack(
-            shop->getParentId(rooster.getAssignedItemId(static_cast<RoosterItemSlot>(slot))),
-            allocator);
-    }
-    body.AddMember("items", items, allocator);
-    sendRequest(kEquipApi, body, true);
+    sendRequest(EquipRequest::kApiName, body, true);
 }
 
 void FightSceneLoader::sendRequestSuccedded(const std::string& apiName,
                                             const rapidjson::Value& reply) {
     LayerExtension::sendRequestSuccedded(apiName, reply);
-    if (apiName == kEquipApi) {
+    if (apiName == EquipRequest::kApiName) {
         equipReplied(reply);
         return;
     }
@@ -884,7 +883,7 @@ void FightSceneLoader::sendRequestSuccedded(const std::string& apiName,
 void FightSceneLoader::sendRequestFailed(const std::string& apiName, FetchFailCause cause,
                                          const rapidjson::Value& reply) {
     LayerExtension::sendRequestFailed(apiName, cause, reply);
-    if (apiName == kEquipApi) {
+    if (apiName == EquipRequest::kApiName) {
         showShownRoosterAgain();
         return;
     }

@@ -40,7 +40,6 @@ class FightSceneLoader : public LayerExtension {
     static constexpr const char* kTrainingRefusalKey = "FSL_ROOSTER_TRAINING_MSG";
     static constexpr const char* kOnlineTutorialKey = "TUTORIAL_ONLINE_FIGHT_FIRST_TIME";
     static constexpr const char* kOnlineTimerKey = "onlineFightEndTimer";
-    static constexpr const char* kEquipApi = "game_equip";
     static constexpr const char* kDungeonExtraPath = "?lang=fa";
     static constexpr const char* kMusic = "music/arena.mp3";
     static constexpr const char* kInventoryOpenSound = "Fight/inventory_open";

@@ -8,6 +8,8 @@
 
 #include "engine/runtime/director.h"
 #include "fight_loader_test.h"
+#include "game/roosters/barracks/inventory_panel.h"
+#include "game/roosters/rooster_services.h"
 #include "game/roosters/training_system.h"
 
 namespace {
@@ -372,6 +374,24 @@ TEST_F(FightSceneLoaderTest, ADungeonFightTakesACopyWithOnlyTheConsumable) {
     EXPECT_NE(loader->getShownRooster(), roosters()->getRoosterDataByRace(2));
     EXPECT_EQ(roosters()->getCurrentRoosterId(), kBlueRooster);
     frames.runFrames(2);
+}
+
+TEST_F(FightSceneLoaderTest, TheRealItemPanelOfADungeonFightOffersOnlyConsumables) {
+    giveTwoRoosters();
+    Galdora::RoosterServices::installScreenOpeners();
+    FightSceneLoader* loader = open(FightSceneLoader::createSceneDungeonMode(7, 3));
+    ASSERT_NE(loader, nullptr);
+    loader->inventoryBottomPanelCallback(InventoryBottomPanel::kWeaponTag);
+    frames.runSeconds(1);
+    const auto panels = engine::NodeQuery::findAllOf<Galdora::InventoryPanel>(loader);
+    ASSERT_EQ(panels.size(), 1u);
+    Galdora::InventoryPanel* panel = panels.front();
+    EXPECT_EQ(panel->getCurrentTab(), Galdora::InventoryPanel::Consumable);
+    for (int tab = 0; tab < Galdora::InventoryPanel::Consumable; ++tab) {
+        EXPECT_FALSE(panel->isTabEnable(tab)) << tab;
+    }
+    EXPECT_TRUE(loader->isInventoryOpen());
+    EXPECT_EQ(loader->getPlayerSkeleton()->getRoosterData(), loader->getWorkingCopy());
 }
 
 TEST(FightSceneLoaderOrderTest, RoosterOrderDigits) {
