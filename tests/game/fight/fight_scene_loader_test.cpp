@@ -352,6 +352,20 @@ TEST_F(FightSceneLoaderTest, EquipmentIsSavedOnlyWhenTheItemPanelChangedIt) {
                   Galdora::RoosterItemSlot::FirstWeapon),
               0)
         << "the reply's rooster is read";
+
+    // A reply whose rooster does not read leaves the stored rooster whole.
+    script("/game/equip", Reply::of(200, ok(R"({"roosterRace": 1, "name": 5})")));
+    const auto before = roosters()->getRoosterDataByRace(1)->getAssignedItems();
+    const std::string name = roosters()->getRoosterDataByRace(1)->getName();
+    loader->inventoryBottomPanelCallback(InventoryBottomPanel::kConsumableTag);
+    edited->unassignItem(Galdora::RoosterItemSlot::Consumable);
+    done(true);
+    close();
+    frames.runFrames(3);
+    EXPECT_EQ(http->sent().size(), 2u);
+    EXPECT_EQ(roosters()->getRoosterDataByRace(1)->getAssignedItems(), before);
+    EXPECT_EQ(roosters()->getRoosterDataByRace(1)->getName(), name);
+    EXPECT_EQ(loader->getPlayerSkeleton()->getRoosterData(), loader->getShownRooster());
 }
 
 TEST_F(FightSceneLoaderTest, ADungeonFightTakesACopyWithOnlyTheConsumable) {
