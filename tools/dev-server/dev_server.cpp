@@ -266,6 +266,9 @@ DevServer::Answer DevServer::answerApi(const httplib::Request& request,
         }
         return {200, *begin, "OK"};
     }
+    if (api.name == "fight_camp_commit") {
+        return {200, _data.campaignCommitReply(), "OK"};
+    }
     const Value empty(rapidjson::kObjectType);
     return {200, envelope("OK", &empty), "OK"};
 }

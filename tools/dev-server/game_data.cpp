@@ -82,6 +82,13 @@ std::optional<GameData> GameData::loadFromDirectory(const std::string& directory
             return std::nullopt;
         }
     }
+    const std::string campaignCommitPath = directory + "/fight_camp_commit.json";
+    if (std::filesystem::exists(campaignCommitPath)) {
+        data._campaignCommit = loadObject(campaignCommitPath, error);
+        if (!data._campaignCommit) {
+            return std::nullopt;
+        }
+    }
     data._version = (*baseInfo)["version"].GetString();
     data._playerIdText = std::to_string((*login)["id"].GetInt64());
     data._baseInfo = std::move(baseInfo);
@@ -153,6 +160,11 @@ std::optional<std::string> GameData::campaignBeginReply(int64_t roosterId, int64
     data.AddMember("fightId", Value(fightId), allocator);
     data.AddMember("hasTotem", false, allocator);
     return envelope("OK", &data);
+}
+
+std::string GameData::campaignCommitReply() const {
+    const Value empty(rapidjson::kObjectType);
+    return envelope("OK", _campaignCommit ? _campaignCommit.get() : &empty);
 }
 
 std::string envelope(const std::string& msg, const rapidjson::Value* data) {
