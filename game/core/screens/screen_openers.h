@@ -102,6 +102,10 @@ struct ScreenOpeners {
     ScreenOpener<engine::Node*, std::function<void(int)>> arsenalPicker{"arsenalPicker"};
     // RepairPanel::create of the owned item (catalogue id), pushed as a popup on the screen.
     ScreenOpener<LayerExtension*, int> repairPanel{"repairPanel"};
+    // TrainEndingPopup::create (the commit reply's "data", [perfect, good, bad] pattern counts,
+    // best combo), pushed as a popup on the pattern training screen.
+    ScreenOpener<LayerExtension*, const rapidjson::Value&, std::vector<int>, int> trainEndingPopup{
+        "trainEndingPopup"};
 
     // Fight.
     // FightSceneLoader::createScene (GameType, opponent id), pushed.
