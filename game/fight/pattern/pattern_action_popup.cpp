@@ -258,10 +258,10 @@ void PatternActionPopup::startTargets(const WeaponPatternData& list, const char*
         target->setName(kTargetName);
         target->setTag(sharedTag >= 0 ? sharedTag : i);
         target->setVisible(false);
-        engine::RefPtr<PatternActionPopup> self(this);
+        // The target is this popup's child: its movement never outlives the popup.
         engine::FiniteTimeAction* movement = list.getAction(
             [](engine::Node* node) { node->setVisible(true); },
-            [self](engine::Node* node) { self->onTap(node); }, i, _isDefense, speedLevel);
+            [this](engine::Node* node) { onTap(node); }, i, _isDefense, speedLevel);
         addChild(target, kTargetZOrder);
         _targets.push_back(target);
         target->runAction(movement);
@@ -376,6 +376,7 @@ void PatternActionPopup::showBonusPattern() {
         onFinishied();
         return;
     }
+    _bonusStarted = true;
     startTargets(*_bonusPatterns, _isDefense ? kDefenseBonusTarget : kAttackBonusTarget,
                  patternCount());
 }

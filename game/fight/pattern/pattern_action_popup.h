@@ -88,6 +88,7 @@ class PatternActionPopup : public ActionPopupBase {
     int getRageTaps() const { return _rageTaps; }
     bool getCountTaps() const { return _countTaps; }
     bool isFinished() const { return _finished; }
+    bool getBonusPatternsStarted() const { return _bonusStarted; }
 
     void update(float dt) override;
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
@@ -112,6 +113,7 @@ class PatternActionPopup : public ActionPopupBase {
     bool _isDefense = false;
     bool _tutorial = false;
     bool _finished = false;
+    bool _bonusStarted = false;
     FightAction _action = FightAction::Punch;
     // Not owned: a catalogue item, a list owned by it or by this popup.
     const RoosterShopItem* _actionItem = nullptr;

@@ -128,8 +128,8 @@ void PatternTrainingScene::createExitButton() {
     const engine::Vec2 origin = director->getVisibleOrigin();
     _exitButton->setPosition(origin +
                              engine::Vec2(visible.width - kExitMargin, visible.height - kExitMargin));
-    engine::RefPtr<PatternTrainingScene> self(this);
-    _exitButton->addClickEventListener([self](engine::Ref*) { self->exitButtonCallback(); });
+    // A child of this screen: it never outlives it.
+    _exitButton->addClickEventListener([this](engine::Ref*) { exitButtonCallback(); });
     addChild(_exitButton, kExitZOrder);
 }
 

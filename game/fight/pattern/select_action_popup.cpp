@@ -121,10 +121,10 @@ void SelectActionPopup::addButton(FightAction action) {
     const RoosterData* rooster = _fightScene->getLeftRooster();
     const bool small = action == FightAction::Punch || action == FightAction::Consumable;
     const char* frame = small ? kSmallButtonFrame : kButtonFrame;
-    engine::RefPtr<SelectActionPopup> self(this);
+    // The button is this popup's grandchild: it never outlives it.
     engine::ui::MenuItemSprite* button = engine::ui::MenuItemSprite::create(
         buttonFrame(frame, false), buttonFrame(frame, false), buttonFrame(frame, true),
-        [self](engine::Ref* sender) { self->actionSlotButtonCallback(sender); });
+        [this](engine::Ref* sender) { actionSlotButtonCallback(sender); });
     if (button == nullptr) {
         return;
     }

@@ -14,7 +14,7 @@ namespace Galdora {
 class TutPatternActionPopup : public PatternActionPopup {
   public:
     static constexpr const char* kHandFrame = "TP_Hand.png";
-    static constexpr const char* kHandSheet = "Buttons";
+    static constexpr const char* kHandSheet = "TutorialPanel";
     static constexpr float kHandRise = 40;
     // Grades from which time slows down, and from which the hand shows.
     static constexpr float kSlowGrade = 0.6f;
