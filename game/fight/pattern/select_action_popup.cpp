@@ -89,8 +89,8 @@ bool SelectActionPopup::init(FightScene* fightScene) {
     engine::Sprite* shade = engine::Sprite::create();
     shade->setOpacity(0);
     shade->setPosition(bottomCentre);
-    shade->runAction(engine::FadeIn::create(kFadeTime));
     addChild(shade);
+    _shade = shade;
 
     _menu = engine::ui::Menu::create();
     _menu->setPosition(bottomCentre);
@@ -112,9 +112,15 @@ bool SelectActionPopup::init(FightScene* fightScene) {
         addChild(_timeBar, kTimeBarZOrder);
     }
 
-    scheduleUpdate();
-    scheduleOnce([this](float) { openTransitionFinished(); }, kOpenDelay, kOpenKey);
     return true;
+}
+
+void SelectActionPopup::onEnter() {
+    LayerExtension::onEnter();
+    if (_shade != nullptr) {
+        _shade->runAction(engine::FadeIn::create(kFadeTime));
+    }
+    scheduleOnce([this](float) { openTransitionFinished(); }, kOpenDelay, kOpenKey);
 }
 
 void SelectActionPopup::addButton(FightAction action) {
@@ -276,7 +282,6 @@ void SelectActionPopup::choose(FightAction action) {
     }
     _chosen = true;
     engine::RefPtr<SelectActionPopup> keep(this);
-    unscheduleUpdate();
     removeFromParent();
     _fightScene->doAction(action, 1.0f, 1.0f);
 }

@@ -4,6 +4,7 @@
 #include "game/fight/rules/fight_action.h"
 
 namespace engine {
+class Sprite;
 namespace ui {
 class LoadingBar;
 class Menu;
@@ -52,6 +53,7 @@ class SelectActionPopup : public LayerExtension {
     bool getTutorialMode() const { return _tutorialMode; }
     int getTutorStep() const { return _tutorStep; }
 
+    void onEnter() override;
     void update(float dt) override;
 
     const char* getTypeName() const override { return "SelectActionPopup"; }
@@ -73,6 +75,7 @@ class SelectActionPopup : public LayerExtension {
     float _timeLimit = 0;
     bool _chosen = false;
     // Children of this popup, or null.
+    engine::Sprite* _shade = nullptr;
     engine::ui::LoadingBar* _timeBar = nullptr;
     engine::ui::Menu* _menu = nullptr;
     engine::ui::ProgressTimer* _weaponCooldownCircle = nullptr;

@@ -100,6 +100,10 @@ class PatternActionPopupTest : public fight_test::FightSceneTest {
     }
 
     WaitingFightScene* fight = nullptr;
+    void TearDown() override {
+        held = nullptr;
+        FightSceneTest::TearDown();
+    }
     // The popup outlives its leaving, for the checks after it.
     engine::RefPtr<engine::Node> held;
     engine::InputInjector input;
@@ -307,7 +311,7 @@ class SelectActionPopupTest : public PatternActionPopupTest {
         scene->addChild(fight);
         SelectActionPopup* popup = SelectActionPopup::create(fight);
         held = popup;
-        fight->pushOverlay(popup);
+        fight->addChild(popup);
         return popup;
     }
     static bool enabled(SelectActionPopup* popup, FightAction action) {
@@ -338,7 +342,7 @@ TEST_F(SelectActionPopupTest, ButtonsFollowTheLoadoutAndTheCooldowns) {
     fight->getLeftSide().firstWeapon.maximum = 4;
     armed->removeFromParent();
     SelectActionPopup* recharging = SelectActionPopup::create(fight);
-    fight->pushOverlay(recharging);
+    fight->addChild(recharging);
     EXPECT_FALSE(enabled(recharging, FightAction::FirstWeapon));
     ASSERT_NE(recharging->getWeaponCooldownCircle(), nullptr);
     EXPECT_FLOAT_EQ(recharging->getWeaponCooldownCircle()->getPercentage(), 25);
@@ -358,7 +362,7 @@ TEST_F(SelectActionPopupTest, AButtonActsOnceAndWaitingPunches) {
 
     SelectActionPopup* waiting = SelectActionPopup::create(fight);
     held = waiting;
-    fight->pushOverlay(waiting);
+    fight->addChild(waiting);
     frames.runSeconds(2.5f);
     EXPECT_NEAR(waiting->getTimeBar()->getPercent(), 50, 2);
     EXPECT_EQ(fight->choices.size(), 1u);
