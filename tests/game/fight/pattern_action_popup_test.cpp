@@ -11,7 +11,9 @@
 #include "engine/ui/menu.h"
 #include "fight_scene_test.h"
 #include "game/fight/pattern/pattern_action_popup.h"
+#include "game/core/services/service_hooks.h"
 #include "game/fight/pattern/select_action_popup.h"
+#include "game/fight/pattern/tut_pattern_action_popup.h"
 
 namespace {
 
@@ -371,6 +373,152 @@ TEST_F(SelectActionPopupTest, AButtonActsOnceAndWaitingPunches) {
     EXPECT_EQ(fight->choices[1].action, FightAction::Punch);
     EXPECT_FLOAT_EQ(fight->choices[1].attack, 1.0f);
     EXPECT_EQ(waiting->getParent(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using Galdora::TutPatternActionPopup;
+
+// The first tutorial fight's script, with a recording tutorial: every step it starts stays open
+// until the test closes it.
+class TutPatternActionPopupTest : public PatternActionPopupTest {
+  protected:
+    void SetUp() override {
+        PatternActionPopupTest::SetUp();
+        login(4);
+        // The hand's sheet.
+        engine::FileUtils::getInstance()->addSearchPath(
+            testing_support::fixturePath("game/world"), true);
+        Galdora::ServiceHooks& hooks = Galdora::ServiceHooks::get();
+        hooks.startTutorialStep = [this](int step, Galdora::LayerExtension*,
+                                         const std::vector<engine::Node*>&) {
+            steps.push_back(step);
+            return true;
+        };
+        hooks.setTutorialCloseCallback = [this](Galdora::ServiceHooks::TutorialCloseCallback cb) {
+            close = std::move(cb);
+        };
+        ASSERT_TRUE(fight_test::loadFightRulesConfig(kConfig));
+        fight = WaitingFightScene::create(Galdora::GameType::Campaign);
+        ASSERT_NE(fight, nullptr);
+        scene->addChild(fight);
+    }
+    void TearDown() override {
+        Galdora::ServiceHooks::reset();
+        PatternActionPopupTest::TearDown();
+    }
+    TutPatternActionPopup* next(bool defense) {
+        fight->playerAttacks(!defense);
+        TutPatternActionPopup* popup = TutPatternActionPopup::create(fight, defense);
+        held = popup;
+        fight->addChild(popup, 50);
+        fight->removeChildByName(PatternActionPopup::kRollName);
+        frames.tick();
+        popup->startTargetActions();
+        frames.tick();
+        return popup;
+    }
+    void closeStep(int step) {
+        ASSERT_TRUE(close) << step;
+        auto callback = close;
+        callback(step, {});
+        frames.tick();
+    }
+    // Taps every target but the last on the zone's centre; the last waits far off.
+    void tapUpToLast(PatternActionPopup* popup) {
+        place(popup, 2, 90);
+        for (int tag = 0; tag < 2; ++tag) {
+            place(popup, tag, 0);
+            input.tap(popup->getTargetCentre());
+        }
+    }
+
+    std::vector<int> steps;
+    Galdora::ServiceHooks::TutorialCloseCallback close;
+};
+
+TEST_F(TutPatternActionPopupTest, TheScriptWalksThePhasesAndItsSteps) {
+    // Phase 1, the first attack: an early tap on the last target shows step 11 first.
+    TutPatternActionPopup* attack = next(false);
+    EXPECT_EQ(attack->getPopupPhase(), 1);
+    EXPECT_EQ(attack->getAction(), FightAction::FirstWeapon);
+    tapUpToLast(attack);
+    input.tap(attack->getTargetCentre());
+    EXPECT_EQ(steps, (std::vector<int>{11}));
+    EXPECT_EQ(timeScale(), 0);
+    EXPECT_TRUE(fight->choices.empty());
+    closeStep(11);
+    ASSERT_EQ(fight->choices.size(), 1u) << "the early tap is graded after the text";
+    EXPECT_EQ(fight->tutorialFightPhase, 2);
+
+    // Phase 2, the first defence: step 12 before the targets move, time frozen until it closes.
+    TutPatternActionPopup* defense = next(true);
+    EXPECT_EQ(defense->getAction(), FightAction::Punch);
+    EXPECT_EQ(steps, (std::vector<int>{11, 12}));
+    EXPECT_FALSE(defense->hasLiveTargets());
+    frames.runFrames(5);
+    EXPECT_EQ(timeScale(), 0);
+    closeStep(12);
+    EXPECT_EQ(defense->getPopupPhase(), 3);
+    ASSERT_TRUE(defense->hasLiveTargets());
+    tapUpToLast(defense);
+    input.tap(defense->getTargetCentre());
+    EXPECT_EQ(steps, (std::vector<int>{11, 12, 13}));
+    closeStep(13);
+    ASSERT_EQ(fight->choices.size(), 2u);
+
+    // Phase 4: step 9, then phase 5 takes only a perfect tap on the last target.
+    TutPatternActionPopup* perfect = next(false);
+    EXPECT_EQ(steps, (std::vector<int>{11, 12, 13, 9}));
+    closeStep(9);
+    EXPECT_EQ(perfect->getPopupPhase(), 5);
+    tapUpToLast(perfect);
+    place(perfect, 2, 30);
+    input.tap(perfect->getTargetCentre());
+    EXPECT_EQ(fight->choices.size(), 2u) << "a tap at grade 0.7 is ignored";
+    place(perfect, 2, 5);
+    input.tap(perfect->getTargetCentre());
+    EXPECT_EQ(perfect->getGrades().size(), 3u) << "a tap at grade 0.95 is graded at once";
+    // The perfect series earned its bonus target.
+    frames.tick();
+    place(perfect, 3, 0);
+    input.tap(perfect->getTargetCentre());
+    ASSERT_EQ(fight->choices.size(), 3u);
+
+    // Phase 6: step 10 ends the script.
+    TutPatternActionPopup* combo = next(false);
+    EXPECT_EQ(steps, (std::vector<int>{11, 12, 13, 9, 10}));
+    closeStep(10);
+    EXPECT_EQ(fight->tutorialFightPhase, 7);
+    EXPECT_EQ(combo->getPopupPhase(), 7);
+    ASSERT_TRUE(combo->hasLiveTargets());
+    place(combo, 0, 5);
+    frames.runFrames(3);
+    EXPECT_EQ(timeScale(), 1) << "no slow motion after the script";
+    EXPECT_FALSE(combo->getHand() != nullptr && combo->getHand()->isVisible());
+}
+
+TEST_F(TutPatternActionPopupTest, APerfectTargetSlowsTimeAndShowsTheHand) {
+    fight->tutorialFightPhase = 2;
+    // Phase 3 of the defence after its text.
+    TutPatternActionPopup* defense = next(true);
+    closeStep(12);
+    place(defense, 0, 30);
+    frames.tick();
+    EXPECT_LT(timeScale(), 1) << "a good grade slows time";
+    place(defense, 0, 5);
+    frames.tick();
+    EXPECT_FLOAT_EQ(timeScale(), 0.1f);
+    ASSERT_NE(defense->getHand(), nullptr);
+    EXPECT_TRUE(defense->getHand()->isVisible());
+    frames.runFrames(30);
+    EXPECT_LT(timeScale(), 0.01f) << "all but frozen on the perfect spot";
+    place(defense, 0, 90);
+    frames.tick();
+    EXPECT_EQ(timeScale(), 1);
+    EXPECT_FALSE(defense->getHand()->isVisible());
 }
 
 }  // namespace
