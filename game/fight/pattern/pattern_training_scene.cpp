@@ -18,6 +18,7 @@
 #include "game/fight/pattern/select_action_popup.h"
 #include "game/roosters/drawing/rooster_skeleton.h"
 #include "game/roosters/rooster_data.h"
+#include "game/roosters/rooster_system.h"
 #include "game/roosters/training_system.h"
 
 namespace Galdora {
@@ -137,7 +138,7 @@ void PatternTrainingScene::createExitButton() {
 
 void PatternTrainingScene::onEnter() {
     FightScene::onEnter();
-    if (RoosterData* rooster = getLeftRooster()) {
+    if (RoosterData* rooster = RoosterSystem::getInstance()->getPlayerRoosterData()) {
         const auto& items = rooster->getAssignedItems();
         TrainingSystem* training = TrainingSystem::getInstance();
         training->clonePlayerArmorItems(std::vector<int>(items.begin(), items.end()));
@@ -152,7 +153,8 @@ void PatternTrainingScene::onEnter() {
 }
 
 void PatternTrainingScene::onExit() {
-    if (RoosterData* rooster = getLeftRooster()) {
+    // From the system, not the fight's pointer: the roosters may have been replaced meanwhile.
+    if (RoosterData* rooster = RoosterSystem::getInstance()->getPlayerRoosterData()) {
         TrainingSystem* training = TrainingSystem::getInstance();
         rooster->clearGymArmor(training->getPlayerArmorItems());
         training->clearPlayerArmorItems();
