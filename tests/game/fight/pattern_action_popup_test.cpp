@@ -406,6 +406,7 @@ class TutPatternActionPopupTest : public PatternActionPopupTest {
         scene->addChild(fight);
     }
     void TearDown() override {
+        close = nullptr;
         Galdora::ServiceHooks::reset();
         PatternActionPopupTest::TearDown();
     }
