@@ -102,6 +102,10 @@ struct ScreenOpeners {
     ScreenOpener<engine::Node*, std::function<void(int)>> arsenalPicker{"arsenalPicker"};
     // RepairPanel::create of the owned item (catalogue id), pushed as a popup on the screen.
     ScreenOpener<LayerExtension*, int> repairPanel{"repairPanel"};
+    // LevelupPopup::create of a fight's commit reply "data" (the rooster levelled up), pushed
+    // on the screen.
+    ScreenOpener<LayerExtension*, const rapidjson::Value&> roosterLevelupPopup{
+        "roosterLevelupPopup"};
     // TrainEndingPopup::create (the commit reply's "data", [perfect, good, bad] pattern counts,
     // best combo), pushed as a popup on the pattern training screen.
     ScreenOpener<LayerExtension*, const rapidjson::Value&, std::vector<int>, int> trainEndingPopup{
@@ -110,6 +114,8 @@ struct ScreenOpeners {
     // Fight.
     // FightSceneLoader::createScene (GameType, opponent id), pushed.
     ScreenOpener<int, int64_t> fightSceneLoader{"fightSceneLoader"};
+    // FightSceneLoader::createSceneDungeonMode (dungeon id, level), pushed.
+    ScreenOpener<int, int> dungeonFight{"dungeonFight"};
 
     // FightScene in a scene of its own, replacing the running scene: the game type and the fight
     // id of the begin reply (the fight roosters already stored in RoosterSystem).
@@ -118,6 +124,9 @@ struct ScreenOpeners {
     // the player won, and the game type.
     ScreenOpener<LayerExtension*, const rapidjson::Value&, bool, GameType> gameEndingPopup{
         "gameEndingPopup"};
+    // Pvp::createScene (GameType, fight parameter: the revenge fight or the tournament id) at
+    // the standard rooster position, pushed; the opponent is RoosterSystem's.
+    ScreenOpener<GameType, int> pvpScene{"pvpScene"};
     // The action popups of the classic fight; each places itself with
     // FightScene::placeActionPopup. The pattern popups take whether the player defends.
     ScreenOpener<FightScene*> selectActionPopup{"selectActionPopup"};
@@ -138,6 +147,15 @@ struct ScreenOpeners {
     // TutorialPanel::closeTutorialPanel, then TutorialPanel::init with the key, no target,
     // (true, false, 1), at (0, 0) on the screen at z-order 1000.
     ScreenOpener<LayerExtension*, std::string> tutorialPanel{"tutorialPanel"};
+    // TutorialSystem::closeThis: the current step ends after 0.3 s at normal speed.
+    ScreenOpener<> closeTutorial{"closeTutorial"};
+    // TutorialSystem::setTutorialCloseCallback with an empty function.
+    ScreenOpener<> clearTutorialCloseCallback{"clearTutorialCloseCallback"};
+    // TutorialSystem::init of the step on the screen with the nodes to highlight, then
+    // TutorialSystem::setTutorialCloseCallback with the function (empty: none), which gets the
+    // step that closed.
+    ScreenOpener<LayerExtension*, int, std::vector<engine::Node*>, std::function<void(int)>>
+        tutorialStepWithNodes{"tutorialStepWithNodes"};
 
     // Shop and economy.
     // ShopScene::createScene (item id, ShopCategory), pushed.
@@ -149,6 +167,8 @@ struct ScreenOpeners {
     ScreenOpener<LayerExtension*> liveOpsPopup{"liveOpsPopup"};        // LiveOpsPopup popup
     ScreenOpener<LayerExtension*> piggyBankOfferPopup{"piggyBankOfferPopup"};  // popup
     ScreenOpener<LayerExtension*> oneTimeOffer{"oneTimeOffer"};                // OneTimeOffer popup
+    // PiggyBankPresentation::create of the gems a fight added, pushed as an overlay.
+    ScreenOpener<LayerExtension*, int> piggyBankPresentation{"piggyBankPresentation"};
     // PleaseBuyPopup::create of the PleaseBuyPopupType (0 gold, 1 gems) pushed on the screen,
     // its sender set; after a currency purchase the function runs with the sender.
     ScreenOpener<LayerExtension*, int, std::function<void(engine::Ref*)>, engine::Ref*>
