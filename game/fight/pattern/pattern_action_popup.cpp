@@ -73,9 +73,9 @@ std::unique_ptr<WeaponPatternData> readList(int number) {
 }
 
 int weaponDamage(const RoosterData* rooster, RoosterItemSlot slot) {
-    const auto* weapon =
-        rooster != nullptr ? dynamic_cast<const WeaponShopItem*>(rooster->getAllocatedItem(slot))
-                           : nullptr;
+    const auto* weapon = rooster != nullptr
+                             ? dynamic_cast<const WeaponShopItem*>(rooster->getAllocatedItem(slot))
+                             : nullptr;
     return weapon != nullptr ? weapon->getMaxDamage() : 0;
 }
 
@@ -111,10 +111,9 @@ bool PatternActionPopup::init(FightScene* fightScene, bool isDefense, bool tutor
     // Whole seconds.
     _rageTimeLeft = static_cast<float>(static_cast<int>(config(kRageTimeConfig).asDouble()));
     _savedMusicVolume = SoundManager::_musicVolumePercent;
-    _targetCentre =
-        engine::Vec2(_visibleSize.width / 2 + (isDefense ? -kZoneShiftX : kZoneShiftX),
-                     _visibleSize.height / 2 + kZoneShiftY) +
-        _visibleOrigin;
+    _targetCentre = engine::Vec2(_visibleSize.width / 2 + (isDefense ? -kZoneShiftX : kZoneShiftX),
+                                 _visibleSize.height / 2 + kZoneShiftY) +
+                    _visibleOrigin;
 
     _defaultPatterns = readList(kDefaultPatternsConfig);
     _bonusPatterns = readList(kBonusPatternsConfig);
@@ -124,14 +123,14 @@ bool PatternActionPopup::init(FightScene* fightScene, bool isDefense, bool tutor
     _zoneRadius = config(kZoneRadiusConfig).asInt();
 
     GameHelpers::addLocalizedSpriteFrames(kFightSheet);
-    _bonusHolder =
-        engine::Sprite::createWithSpriteFrameName(isDefense ? kDefenseBonusHolder : kAttackBonusHolder);
+    _bonusHolder = engine::Sprite::createWithSpriteFrameName(isDefense ? kDefenseBonusHolder
+                                                                       : kAttackBonusHolder);
     if (_bonusHolder != nullptr) {
         _bonusHolder->setPosition(_targetCentre);
         _bonusHolder->setVisible(false);
         addChild(_bonusHolder);
-        _bonusBar = engine::ui::ProgressTimer::create(
-            engine::Sprite::createWithSpriteFrameName(isDefense ? kDefenseBonusBar : kAttackBonusBar));
+        _bonusBar = engine::ui::ProgressTimer::create(engine::Sprite::createWithSpriteFrameName(
+            isDefense ? kDefenseBonusBar : kAttackBonusBar));
         if (_bonusBar != nullptr) {
             _bonusBar->setType(engine::ui::ProgressTimer::Type::RADIAL);
             _bonusBar->setMidpoint(engine::Vec2(0.5f, 0.5f));
@@ -162,8 +161,8 @@ bool PatternActionPopup::createStand(bool fromCaller, FightAction action) {
     _action = fromCaller ? action : fight->decideAttackingRoosterAction();
     RoosterData* attacker = fight->getAttackerRooster();
 
-    if (FightRoll* roll = FightRoll::create(_action, fight->getAttackerDrawChance(), attacker,
-                                            !_isDefense)) {
+    if (FightRoll* roll =
+            FightRoll::create(_action, fight->getAttackerDrawChance(), attacker, !_isDefense)) {
         roll->setPosition(engine::Vec2(_isDefense ? _visibleSize.width - kRollX : kRollX, kRollY));
         engine::RefPtr<PatternActionPopup> self(this);
         roll->setFinishCallback([self] {
@@ -259,9 +258,9 @@ void PatternActionPopup::startTargets(const WeaponPatternData& list, const char*
         target->setTag(sharedTag >= 0 ? sharedTag : i);
         target->setVisible(false);
         // The target is this popup's child: its movement never outlives the popup.
-        engine::FiniteTimeAction* movement = list.getAction(
-            [](engine::Node* node) { node->setVisible(true); },
-            [this](engine::Node* node) { onTap(node); }, i, _isDefense, speedLevel);
+        engine::FiniteTimeAction* movement =
+            list.getAction([](engine::Node* node) { node->setVisible(true); },
+                           [this](engine::Node* node) { onTap(node); }, i, _isDefense, speedLevel);
         addChild(target, kTargetZOrder);
         _targets.push_back(target);
         target->runAction(movement);
@@ -288,8 +287,7 @@ float PatternActionPopup::getTargetGrade(engine::Node* target) const {
     return 1 - std::min(distance / static_cast<float>(_zoneRadius), 1.0f);
 }
 
-PatternActionPopup::PatternQuality PatternActionPopup::determinePatternQuality(
-    float grade) const {
+PatternActionPopup::PatternQuality PatternActionPopup::determinePatternQuality(float grade) const {
     if (grade < _badLimit) {
         return Bad;
     }
@@ -339,8 +337,8 @@ void PatternActionPopup::onTap(engine::Node* target) {
             break;
         case Perfect:
             fight->showFeedback(FightScene::FeedbackType::Perfect);
-            _qualityTotal += _currentTarget == count ? score(3) * static_cast<float>(count)
-                                                     : score(2);
+            _qualityTotal +=
+                _currentTarget == count ? score(3) * static_cast<float>(count) : score(2);
             break;
     }
 
@@ -408,8 +406,7 @@ void PatternActionPopup::onFinishied() {
     const int count = patternCount();
     // A series without patterns has nothing to grade: it counts as a plain action.
     const float quality =
-        count > 0 ? std::clamp(_qualityTotal / static_cast<float>(count), 0.0f, kMaxQuality)
-                  : 1.0f;
+        count > 0 ? std::clamp(_qualityTotal / static_cast<float>(count), 0.0f, kMaxQuality) : 1.0f;
     const float attackQuality = _isDefense ? 1.0f : quality;
     const float defenseQuality = _isDefense ? quality : 1.0f;
     if (_actionItem != nullptr) {
@@ -469,9 +466,9 @@ void PatternActionPopup::rageTap(const engine::Vec2& point) {
         std::ceil(config(kRageShareConfig).asDouble() * static_cast<double>(_rageDamageCap)));
     const int dx = engine::Random::uniformInt(-kRageSpread, kRageSpread);
     const int dy = engine::Random::uniformInt(-kRageSpread, kRageSpread);
-    fight->showDamageLabel(_targetCentre + engine::Vec2(static_cast<float>(dx),
-                                                        static_cast<float>(kRageSpread + dy)),
-                           damage, true);
+    fight->showDamageLabel(
+        _targetCentre + engine::Vec2(static_cast<float>(dx), static_cast<float>(kRageSpread + dy)),
+        damage, true);
     fight->addRageHitEffect(_isDefense, point);
     _rageDamage += damage;
     ++_rageTaps;
@@ -499,8 +496,7 @@ void PatternActionPopup::update(float dt) {
         if (chance >= 1 && engine::Random::uniformInt(1, chance) == 1) {
             const int dx = engine::Random::uniformInt(-kRageSpread, kRageSpread);
             const int dy = engine::Random::uniformInt(-kRageSpread, kRageSpread);
-            rageTap(_targetCentre +
-                    engine::Vec2(static_cast<float>(dx), static_cast<float>(dy)));
+            rageTap(_targetCentre + engine::Vec2(static_cast<float>(dx), static_cast<float>(dy)));
         }
     }
     _rageTimeLeft -= dt;

@@ -21,7 +21,8 @@ constexpr float kAttackSpeedUpLimit = 0.8f;
 constexpr float kDefenseSlowDown = 0.05f;
 constexpr float kDefenseSlowDownLimit = 0.5f;
 
-bool readPoint(const Json& array, unsigned index, const engine::Size& visible, engine::Vec2& point) {
+bool readPoint(const Json& array, unsigned index, const engine::Size& visible,
+               engine::Vec2& point) {
     if (index >= array.Size()) {
         return false;
     }

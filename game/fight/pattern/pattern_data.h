@@ -47,8 +47,8 @@ class PatternData {
     engine::FiniteTimeAction* getAction(const NodeCallback& onStart, const NodeCallback& onEnd,
                                         bool mirrored, int speedLevel) const;
     // The path of one pattern alone.
-    static engine::ActionInterval* getActionForContained(const PatternData& pattern,
-                                                         bool mirrored, int speedLevel);
+    static engine::ActionInterval* getActionForContained(const PatternData& pattern, bool mirrored,
+                                                         int speedLevel);
     // The leg wrapped in its easing; the leg itself for EaseType::None.
     static engine::ActionInterval* getEaseAction(engine::ActionInterval* leg, EaseType ease);
     // The time of one full pass at the speed level, before the delay.

@@ -127,8 +127,8 @@ void PatternTrainingScene::createExitButton() {
     engine::Director* director = engine::Director::getInstance();
     const engine::Size visible = director->getVisibleSize();
     const engine::Vec2 origin = director->getVisibleOrigin();
-    _exitButton->setPosition(origin +
-                             engine::Vec2(visible.width - kExitMargin, visible.height - kExitMargin));
+    _exitButton->setPosition(
+        origin + engine::Vec2(visible.width - kExitMargin, visible.height - kExitMargin));
     // A child of this screen: it never outlives it.
     _exitButton->addClickEventListener([this](engine::Ref*) { exitButtonCallback(); });
     addChild(_exitButton, kExitZOrder);
@@ -408,8 +408,7 @@ void PatternTrainingScene::showTrainingEnding() {
         return;
     }
     try {
-        ending(this, data,
-               std::vector<int>(_patternCounts.begin(), _patternCounts.end()),
+        ending(this, data, std::vector<int>(_patternCounts.begin(), _patternCounts.end()),
                getStatistics().longestCombo);
     } catch (const std::exception&) {
         pop();

@@ -95,9 +95,9 @@ bool SelectActionPopup::init(FightScene* fightScene) {
     _menu = engine::ui::Menu::create();
     _menu->setPosition(bottomCentre);
     addChild(_menu, kMenuZOrder);
-    for (FightAction action : {FightAction::Punch, FightAction::FirstWeapon,
-                               FightAction::SecondWeapon, FightAction::Shield,
-                               FightAction::Consumable}) {
+    for (FightAction action :
+         {FightAction::Punch, FightAction::FirstWeapon, FightAction::SecondWeapon,
+          FightAction::Shield, FightAction::Consumable}) {
         addButton(action);
     }
 
@@ -105,7 +105,8 @@ bool SelectActionPopup::init(FightScene* fightScene) {
         back->setPosition(bottomCentre + engine::Vec2(0, kTimeBarRise));
         addChild(back, kTimeBarBackZOrder);
     }
-    _timeBar = engine::ui::LoadingBar::create(kTimeBarFrame, engine::ui::TextureResType::PLIST, 100);
+    _timeBar =
+        engine::ui::LoadingBar::create(kTimeBarFrame, engine::ui::TextureResType::PLIST, 100);
     if (_timeBar != nullptr) {
         _timeBar->setDirection(engine::ui::LoadingBar::Direction::LEFT);
         _timeBar->setPosition(bottomCentre + engine::Vec2(0, kTimeBarRise));
@@ -222,10 +223,9 @@ void SelectActionPopup::addButton(FightAction action) {
 }
 
 engine::ui::MenuItemSprite* SelectActionPopup::getButton(FightAction action) const {
-    return _menu != nullptr
-               ? dynamic_cast<engine::ui::MenuItemSprite*>(
-                     _menu->getChildByTag(static_cast<int>(action)))
-               : nullptr;
+    return _menu != nullptr ? dynamic_cast<engine::ui::MenuItemSprite*>(
+                                  _menu->getChildByTag(static_cast<int>(action)))
+                            : nullptr;
 }
 
 void SelectActionPopup::openTransitionFinished() {

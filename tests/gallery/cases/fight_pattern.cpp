@@ -21,9 +21,9 @@
 
 namespace {
 
+using Galdora::FightAction;
 using gallery::GalleryCase;
 using gallery::GallerySession;
-using Galdora::FightAction;
 
 // The player: a helmet, two swords and a bomb; the opponent: greaves and a sword.
 constexpr const char* kPlayer = R"({"roosterRace": 1, "id": 3000000001, "name": "Crimson",
@@ -136,11 +136,15 @@ const bool registered = gallery::registerCases({
     // The five buttons popping in, the second weapon still recharging, the time bar.
     {"fight/select_action_popup", buildButtons, {}, 40},
     // The roll has stopped and the targets travel towards the zone.
-    {"fight/pattern_action_popup", [](GallerySession& s) { return buildPattern(s, false); }, {},
+    {"fight/pattern_action_popup",
+     [](GallerySession& s) { return buildPattern(s, false); },
+     {},
      60 * 4},
     // The player's defence, mirrored.
     {"fight/pattern_action_popup_defense",
-     [](GallerySession& s) { return buildPattern(s, true); }, {}, 60 * 4},
+     [](GallerySession& s) { return buildPattern(s, true); },
+     {},
+     60 * 4},
     // The tutorial's first attack, the hand hidden until a target reaches the zone.
     {"fight/tut_pattern_action_popup", buildTutorialPattern, {}, 60 * 4},
     // The player's rooster before the training dummy, with the exit button.

@@ -10,8 +10,8 @@
 #include "engine/ui/bars.h"
 #include "engine/ui/menu.h"
 #include "fight_scene_test.h"
-#include "game/fight/pattern/pattern_action_popup.h"
 #include "game/core/services/service_hooks.h"
+#include "game/fight/pattern/pattern_action_popup.h"
 #include "game/fight/pattern/select_action_popup.h"
 #include "game/fight/pattern/tut_pattern_action_popup.h"
 
@@ -64,10 +64,10 @@ class PatternActionPopupTest : public fight_test::FightSceneTest {
     void SetUp() override {
         FightSceneTest::SetUp();
         login(2);
-        setFighters(fight_test::roosterJson(3000000001, 1, "[150, 20, 10, 20]",
-                                            "[101, 0, 0, 211, 212, 301]"),
-                    fight_test::roosterJson(3000000002, 2, "[150, 18, 10, 20]",
-                                            "[0, 0, 0, 211, 0, 0]"));
+        setFighters(
+            fight_test::roosterJson(3000000001, 1, "[150, 20, 10, 20]",
+                                    "[101, 0, 0, 211, 212, 301]"),
+            fight_test::roosterJson(3000000002, 2, "[150, 18, 10, 20]", "[0, 0, 0, 211, 0, 0]"));
     }
 
     // The popup of the action on a waiting fight, its targets started by hand (no roll).
@@ -121,10 +121,9 @@ TEST_F(PatternActionPopupTest, GradesFollowTheDistanceFromTheZoneCentre) {
     };
     engine::Node* target = popup->getTarget(0);
     ASSERT_NE(target, nullptr);
-    for (const Row& row : {Row{10, 0.9f, PatternActionPopup::Perfect},
-                           Row{30, 0.7f, PatternActionPopup::Good},
-                           Row{60, 0.4f, PatternActionPopup::Bad},
-                           Row{150, 0.0f, PatternActionPopup::Bad}}) {
+    for (const Row& row :
+         {Row{10, 0.9f, PatternActionPopup::Perfect}, Row{30, 0.7f, PatternActionPopup::Good},
+          Row{60, 0.4f, PatternActionPopup::Bad}, Row{150, 0.0f, PatternActionPopup::Bad}}) {
         place(popup, 0, row.distance);
         const float grade = popup->getTargetGrade(target);
         EXPECT_NEAR(grade, row.grade, 1e-5) << row.distance;
@@ -182,9 +181,8 @@ TEST_F(PatternActionPopupTest, APerfectSeriesEarnsTheBonusAndACombo) {
 }
 
 TEST_F(PatternActionPopupTest, AnUntappedTargetIsGradedWhereItsPathEnds) {
-    PatternActionPopup* popup =
-        open(FightAction::SecondWeapon, false,
-             R"({"p": "[[0, [120, -70], [300, 0], 0, 0, 0, 0.2]]", "bp": "",
+    PatternActionPopup* popup = open(FightAction::SecondWeapon, false,
+                                     R"({"p": "[[0, [120, -70], [300, 0], 0, 0, 0, 0.2]]", "bp": "",
                  "weaponPatternConfig": [0.5, 0.8, 0.3, 100],
                  "attackPatternBonus": [0, 0.5, 1, 1.5]})");
     ASSERT_NE(popup, nullptr);
@@ -276,8 +274,8 @@ TEST_F(PatternActionPopupTest, APlainRageStopsAtTheCapAndHandsOverTheDamage) {
 
 TEST_F(PatternActionPopupTest, TheRageOpponentNeverTapsWithAChanceBelowOne) {
     for (const char* chance : {"0", "1"}) {
-        EXPECT_TRUE(fight_test::loadFightRulesConfig(
-            std::string(R"({"rageOpponentAbility": )") + chance + R"(, "rageTime": 1})"));
+        EXPECT_TRUE(fight_test::loadFightRulesConfig(std::string(R"({"rageOpponentAbility": )") +
+                                                     chance + R"(, "rageTime": 1})"));
         fight = WaitingFightScene::create(Galdora::GameType::Campaign);
         ASSERT_NE(fight, nullptr);
         fight->playerAttacks(false);
@@ -302,9 +300,9 @@ TEST_F(PatternActionPopupTest, TheRageOpponentNeverTapsWithAChanceBelowOne) {
 class SelectActionPopupTest : public PatternActionPopupTest {
   protected:
     SelectActionPopup* openButtons(const std::string& equipment) {
-        setFighters(fight_test::roosterJson(3000000001, 1, "[150, 20, 10, 20]", equipment),
-                    fight_test::roosterJson(3000000002, 2, "[150, 18, 10, 20]",
-                                            "[0, 0, 0, 211, 0, 0]"));
+        setFighters(
+            fight_test::roosterJson(3000000001, 1, "[150, 20, 10, 20]", equipment),
+            fight_test::roosterJson(3000000002, 2, "[150, 18, 10, 20]", "[0, 0, 0, 211, 0, 0]"));
         fight = WaitingFightScene::create(Galdora::GameType::Campaign);
         if (fight == nullptr) {
             return nullptr;
@@ -327,9 +325,9 @@ TEST_F(SelectActionPopupTest, ButtonsFollowTheLoadoutAndTheCooldowns) {
     ASSERT_NE(bare, nullptr);
     EXPECT_EQ(bare->getMenu()->getChildrenCount(), 5u);
     EXPECT_TRUE(enabled(bare, FightAction::Punch));
-    EXPECT_TRUE(enabled(bare, FightAction::Shield) ==
-                (fight->getCurrentPlayerDefenseCooldown() ==
-                 fight->getCurrentPlayerDefenseMaxCooldown()));
+    EXPECT_TRUE(
+        enabled(bare, FightAction::Shield) ==
+        (fight->getCurrentPlayerDefenseCooldown() == fight->getCurrentPlayerDefenseMaxCooldown()));
     EXPECT_FALSE(enabled(bare, FightAction::FirstWeapon)) << "no weapon in the slot";
     EXPECT_FALSE(enabled(bare, FightAction::SecondWeapon));
     EXPECT_FALSE(enabled(bare, FightAction::Consumable));
@@ -389,8 +387,8 @@ class TutPatternActionPopupTest : public PatternActionPopupTest {
         PatternActionPopupTest::SetUp();
         login(4);
         // The hand's sheet.
-        engine::FileUtils::getInstance()->addSearchPath(
-            testing_support::fixturePath("game/world"), true);
+        engine::FileUtils::getInstance()->addSearchPath(testing_support::fixturePath("game/world"),
+                                                        true);
         Galdora::ServiceHooks& hooks = Galdora::ServiceHooks::get();
         hooks.startTutorialStep = [this](int step, Galdora::LayerExtension*,
                                          const std::vector<engine::Node*>&) {

@@ -25,9 +25,9 @@ class PatternTrainingSceneTest : public fight_test::FightSceneTest {
         login(2);
         // No patterns: every series ends at once as a perfect one.
         ASSERT_TRUE(fight_test::loadFightRulesConfig(R"({"p": "", "bp": ""})"));
-        setFighters(fight_test::roosterJson(3000000001, 1, "[150, 20, 10, 20]",
-                                            "[101, 0, 0, 211, 0, 0]"),
-                    fight_test::roosterJson(3000000002, 2, "[40, 18, 10, 20]", "[0, 0, 0, 0, 0, 0]"));
+        setFighters(
+            fight_test::roosterJson(3000000001, 1, "[150, 20, 10, 20]", "[101, 0, 0, 211, 0, 0]"),
+            fight_test::roosterJson(3000000002, 2, "[40, 18, 10, 20]", "[0, 0, 0, 0, 0, 0]"));
         Galdora::ScreenOpeners::get().trainEndingPopup.set(
             [this](Galdora::LayerExtension*, const rapidjson::Value&, std::vector<int> counts,
                    int bestCombo) {
@@ -55,8 +55,8 @@ class PatternTrainingSceneTest : public fight_test::FightSceneTest {
 };
 
 TEST_F(PatternTrainingSceneTest, TheCommitCarriesTheSeriesCountsAndTheResultShows) {
-    scriptCommit(kCommitPath,
-                 engine::ScriptedHttpTransport::Reply::of(200, R"({"msg": "OK", "data": {"xp": 3}})"));
+    scriptCommit(kCommitPath, engine::ScriptedHttpTransport::Reply::of(
+                                  200, R"({"msg": "OK", "data": {"xp": 3}})"));
     PatternTrainingScene* training = pushTraining();
     ASSERT_NE(training, nullptr);
     EXPECT_FALSE(training->getSkeleton(false)->isVisible()) << "the dummy stands in its place";

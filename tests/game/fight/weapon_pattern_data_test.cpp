@@ -54,12 +54,12 @@ TEST(PatternDataTest, LineReadsWithCentreOffsetMirrorAndDefaultReturn) {
 
 TEST(PatternDataTest, MalformedElementsFail) {
     for (const char* text : {
-             "[3, [0, 0], [1, 0], 0, 0, 0, 1]",        // unknown kind
-             "[0, [0, 0], [1, 0], 0, 0, 0, \"1\"]",    // duration as a string
-             "[0, [0, 0], [1, 0], 0, 0, 0]",           // duration missing
-             "[0, [0], [1, 0], 0, 0, 0, 1]",           // a point with one number
-             "[0, [0, 0], [1, 0], 9, 0, 0, 1]",        // no such easing
-             "[0, [0, 0], [1, 0], 0, 0, 0, 1, 1]",     // returns not a boolean
+             "[3, [0, 0], [1, 0], 0, 0, 0, 1]",          // unknown kind
+             "[0, [0, 0], [1, 0], 0, 0, 0, \"1\"]",      // duration as a string
+             "[0, [0, 0], [1, 0], 0, 0, 0]",             // duration missing
+             "[0, [0], [1, 0], 0, 0, 0, 1]",             // a point with one number
+             "[0, [0, 0], [1, 0], 9, 0, 0, 1]",          // no such easing
+             "[0, [0, 0], [1, 0], 0, 0, 0, 1, 1]",       // returns not a boolean
              "[1, [0, 0], [1, 0], [2, 2], 0, 0, 0, 1]",  // a curve with one control point
              "{\"kind\": 0}",
              "[]",
@@ -72,9 +72,8 @@ TEST(PatternDataTest, MalformedElementsFail) {
 
 TEST(PatternDataTest, ContainerKeepsTheChildrenThatRead) {
     bool ok = false;
-    const PatternData container =
-        parse("[2, [[0, [0, 0], [1, 0], 0, 0, 0, 1], [7], [2, [[0, [0, 0], [2, 0], 0, 0, 0, 1]]]]]",
-              &ok);
+    const PatternData container = parse(
+        "[2, [[0, [0, 0], [1, 0], 0, 0, 0, 1], [7], [2, [[0, [0, 0], [2, 0], 0, 0, 0, 1]]]]]", &ok);
     ASSERT_TRUE(ok);
     ASSERT_EQ(container.children.size(), 2u) << "the bad child is left out";
     EXPECT_EQ(container.children[1].kind, PatternData::Container);
@@ -89,10 +88,9 @@ TEST(PatternDataTest, AdjustedDurationBySideAndSpeedLevel) {
         float attacking;
         float defending;
     };
-    for (const Row& row : {Row{0, 1.0f, 1.0f}, Row{3, 0.4f, 1.15f}, Row{10, 0.2f, 1.5f},
-                           Row{-2, 1.0f, 1.0f}}) {
-        EXPECT_NEAR(line.getAdjustedDuration(false, row.level), row.attacking, 1e-5)
-            << row.level;
+    for (const Row& row :
+         {Row{0, 1.0f, 1.0f}, Row{3, 0.4f, 1.15f}, Row{10, 0.2f, 1.5f}, Row{-2, 1.0f, 1.0f}}) {
+        EXPECT_NEAR(line.getAdjustedDuration(false, row.level), row.attacking, 1e-5) << row.level;
         EXPECT_NEAR(line.getAdjustedDuration(true, row.level), row.defending, 1e-5) << row.level;
     }
 }
@@ -124,9 +122,9 @@ class PatternMovementTest : public testing_support::EngineTest {
                              std::vector<std::string>* calls) {
         engine::Node* node = engine::Node::create();
         scene->addChild(node);
-        node->runAction(pattern.getAction(
-            [calls](engine::Node*) { calls->push_back("start"); },
-            [calls](engine::Node*) { calls->push_back("end"); }, mirrored, level));
+        node->runAction(pattern.getAction([calls](engine::Node*) { calls->push_back("start"); },
+                                          [calls](engine::Node*) { calls->push_back("end"); },
+                                          mirrored, level));
         return node;
     }
 };
@@ -160,7 +158,8 @@ TEST_F(PatternMovementTest, LegsEndAtTheirPointsAtEachSpeedLevel) {
 }
 
 TEST_F(PatternMovementTest, CurveWithoutReturnEndsAtItsEndPoint) {
-    const PatternData curve = parse("[1, [0, 0], [100, 50], [20, 80], [80, 80], 0, 0, 0, 1, false]");
+    const PatternData curve =
+        parse("[1, [0, 0], [100, 50], [20, 80], [80, 80], 0, 0, 0, 1, false]");
     std::vector<std::string> calls;
     engine::Node* node = runPattern(curve, false, 0, &calls);
     frames.tick(0);
@@ -175,7 +174,8 @@ TEST_F(PatternMovementTest, CurveWithoutReturnEndsAtItsEndPoint) {
 
 TEST_F(PatternMovementTest, ContainerPlaysItsChildrenInOrder) {
     const PatternData container = parse(
-        "[2, [[0, [0, 0], [100, 0], 0, 0, 0, 1, false], [0, [0, 50], [0, 100], 0, 0, 0, 1, false]]]");
+        "[2, [[0, [0, 0], [100, 0], 0, 0, 0, 1, false], [0, [0, 50], [0, 100], 0, 0, 0, 1, "
+        "false]]]");
     std::vector<std::string> calls;
     engine::Node* node = runPattern(container, false, 0, &calls);
     frames.tick(0);
