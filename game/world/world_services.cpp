@@ -115,6 +115,30 @@ void WorldServices::install() {
             tutorial->init(step, screen, nodes);
         }
     });
+    // The classic fight's tutorial steps.
+    hooks.startTutorialStep = [](int step, LayerExtension* screen,
+                                 const std::vector<engine::Node*>& nodes) {
+        TutorialSystem* tutorial = TutorialSystem::getInstance();
+        return tutorial != nullptr && tutorial->init(step, screen, nodes);
+    };
+    hooks.setTutorialCloseCallback = [](ServiceHooks::TutorialCloseCallback callback) {
+        TutorialSystem* tutorial = TutorialSystem::getInstance();
+        if (tutorial == nullptr) {
+            return;
+        }
+        if (!callback) {
+            tutorial->setTutorialCloseCallback({});
+            return;
+        }
+        tutorial->setTutorialCloseCallback(
+            [callback](TutorialSteps step, const std::vector<NodeObjects>& lifted) {
+                std::vector<engine::Node*> nodes;
+                for (const NodeObjects& object : lifted) {
+                    nodes.push_back(object.getNode());
+                }
+                callback(step, nodes);
+            });
+    };
     openers.tutorialPanel.set([](LayerExtension* screen, std::string key) {
         TutorialPanel* panel = TutorialPanel::getInstance();
         if (!panel || !screen) {

@@ -113,6 +113,10 @@ struct ScreenOpeners {
     // on the screen.
     ScreenOpener<LayerExtension*, const rapidjson::Value&> roosterLevelupPopup{
         "roosterLevelupPopup"};
+    // TrainEndingPopup::create (the commit reply's "data", [perfect, good, bad] pattern counts,
+    // best combo), pushed as a popup on the pattern training screen.
+    ScreenOpener<LayerExtension*, const rapidjson::Value&, std::vector<int>, int> trainEndingPopup{
+        "trainEndingPopup"};
 
     // Fight.
     // FightSceneLoader::createScene (GameType, opponent id), pushed.
