@@ -35,6 +35,7 @@ void ActionManager::forget(Running& running) {
     _byAction.erase(running.action.get());
     auto it = _byTarget.find(running.target);
     if (it != _byTarget.end()) {
+        _removalVisits += it->second.size();
         std::erase(it->second, &running);
         if (it->second.empty()) {
             _byTarget.erase(it);

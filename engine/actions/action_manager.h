@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -28,6 +29,8 @@ class ActionManager {
     void removeAllActions();
     Action* getActionByTag(int tag, const Node* target) const;
     size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    // Index entries looked at by removals since the manager was made (profiling).
+    uint64_t getRemovalVisits() const { return _removalVisits; }
 
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
@@ -50,6 +53,7 @@ class ActionManager {
     std::unordered_map<const Node*, std::vector<Running*>> _byTarget;
     std::unordered_map<const Action*, Running*> _byAction;
     std::unordered_set<const Node*> _pausedTargets;
+    uint64_t _removalVisits = 0;
     bool _updating = false;
     bool _needsCompaction = false;
 };

@@ -30,7 +30,10 @@ void EventDispatcher::add(EventListener* listener, Node* node, int fixedPriority
     listener->_node = node;
     listener->_fixedPriority = fixedPriority;
     listener->_order = _nextOrder++;
-    _listeners.emplace_back(listener);
+    _listeners.emplace_hint(_listeners.end(), listener->_order, listener);
+    if (node) {
+        _byNode[node].push_back(listener);
+    }
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
@@ -53,56 +56,74 @@ EventListenerCustom* EventDispatcher::addCustomEventListener(
     return listener;
 }
 
-void EventDispatcher::unregister(EventListener* listener) {
+RefPtr<EventListener> EventDispatcher::unregister(ListenerMap::iterator& it) {
+    RefPtr<EventListener> listener = std::move(it->second);
+    it = _listeners.erase(it);
+    if (listener->_node) {
+        auto entry = _byNode.find(listener->_node);
+        if (entry != _byNode.end()) {
+            _removalVisits += entry->second.size();
+            std::erase(entry->second, listener.get());
+            if (entry->second.empty()) {
+                _byNode.erase(entry);
+            }
+        }
+    }
     listener->_registered = false;
     listener->_node = nullptr;
-    std::erase_if(_touchClaims, [listener](const TouchClaim& c) { return c.listener == listener; });
+    std::erase_if(_touchClaims, [&](const TouchClaim& c) { return c.listener == listener.get(); });
+    return listener;
+}
+
+template <typename Predicate>
+void EventDispatcher::unregisterIf(Predicate predicate) {
+    std::vector<RefPtr<EventListener>> removed;
+    for (auto it = _listeners.begin(); it != _listeners.end();) {
+        ++_removalVisits;
+        if (predicate(*it->second)) {
+            removed.push_back(unregister(it));
+        } else {
+            ++it;
+        }
+    }
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
-    auto it = std::find(_listeners.begin(), _listeners.end(), listener);
-    if (it != _listeners.end()) {
-        unregister(it->get());
-        _listeners.erase(it);
+    if (!listener || !listener->_registered) {
+        return;
+    }
+    ++_removalVisits;
+    auto it = _listeners.find(listener->_order);
+    if (it != _listeners.end() && it->second.get() == listener) {
+        RefPtr<EventListener> removed = unregister(it);
     }
 }
 
 void EventDispatcher::removeEventListenersForTarget(const Node* node) {
-    std::erase_if(_listeners, [this, node](const RefPtr<EventListener>& l) {
-        if (l->_node != node) {
-            return false;
-        }
-        unregister(l.get());
-        return true;
-    });
+    auto entry = _byNode.find(node);
+    if (entry == _byNode.end()) {
+        return;
+    }
+    // A copy that holds them: each removal updates the index entry, which goes with the last.
+    const std::vector<RefPtr<EventListener>> listeners(entry->second.begin(), entry->second.end());
+    for (const auto& listener : listeners) {
+        removeEventListener(listener.get());
+    }
 }
 
 void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
-    std::erase_if(_listeners, [&](const RefPtr<EventListener>& l) {
-        if (l->getType() != EventListener::Type::CUSTOM ||
-            static_cast<EventListenerCustom*>(l.get())->_eventName != eventName) {
-            return false;
-        }
-        unregister(l.get());
-        return true;
+    unregisterIf([&](const EventListener& l) {
+        return l.getType() == EventListener::Type::CUSTOM &&
+               static_cast<const EventListenerCustom&>(l)._eventName == eventName;
     });
 }
 
 void EventDispatcher::removeEventListenersForType(EventListener::Type type) {
-    std::erase_if(_listeners, [this, type](const RefPtr<EventListener>& l) {
-        if (l->getType() != type) {
-            return false;
-        }
-        unregister(l.get());
-        return true;
-    });
+    unregisterIf([type](const EventListener& l) { return l.getType() == type; });
 }
 
 void EventDispatcher::removeAllEventListeners() {
-    for (auto& l : _listeners) {
-        unregister(l.get());
-    }
-    _listeners.clear();
+    unregisterIf([](const EventListener&) { return true; });
 }
 
 void EventDispatcher::forgetTouchClaims(const Node* node) {
@@ -122,7 +143,11 @@ void EventDispatcher::dropClaim(int touchId, const EventListener* listener) {
 }
 
 bool EventDispatcher::hasEventListener(const EventListener* listener) const {
-    return std::find(_listeners.begin(), _listeners.end(), listener) != _listeners.end();
+    if (!listener || !listener->_registered) {
+        return false;
+    }
+    auto it = _listeners.find(listener->_order);
+    return it != _listeners.end() && it->second.get() == listener;
 }
 
 bool EventDispatcher::isActive(const EventListener* listener) {
@@ -136,7 +161,7 @@ bool EventDispatcher::isActive(const EventListener* listener) {
 std::vector<RefPtr<EventListener>> EventDispatcher::ordered(EventListener::Type type,
                                                             const std::string* customName) const {
     std::vector<RefPtr<EventListener>> before, graph, after;
-    for (const auto& l : _listeners) {
+    for (const auto& [order, l] : _listeners) {
         if (l->getType() != type || !isActive(l.get())) {
             continue;
         }

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/ref_ptr.h"
@@ -42,6 +45,8 @@ class EventDispatcher {
     // Forgets the touches claimed by the listeners of `node` (it left the stage or was paused).
     void forgetTouchClaims(const Node* node);
     size_t getListenerCount() const { return _listeners.size(); }
+    // Listener entries looked at by removals since the dispatcher was made (profiling).
+    uint64_t getRemovalVisits() const { return _removalVisits; }
 
     void dispatchEvent(Event* event);
     void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
@@ -57,8 +62,13 @@ class EventDispatcher {
                                                const std::string* customName) const;
     void dispatchTouchEvent(EventTouch* event);
     static bool isActive(const EventListener* listener);
-    // Marks a listener taken out of the list as unregistered and drops its touch claims.
-    void unregister(EventListener* listener);
+    using ListenerMap = std::map<uint64_t, RefPtr<EventListener>>;
+    // Takes a listener out of the list and the node index, marks it unregistered and drops its
+    // touch claims; `it` moves to the next listener. The caller holds the returned reference
+    // while it walks the list: freeing a listener may free nodes that remove listeners.
+    RefPtr<EventListener> unregister(ListenerMap::iterator& it);
+    template <typename Predicate>
+    void unregisterIf(Predicate predicate);
     bool holdsClaim(int touchId, const EventListener* listener) const;
     void dropClaim(int touchId, const EventListener* listener);
 
@@ -68,7 +78,10 @@ class EventDispatcher {
         const EventListener* listener;
     };
 
-    std::vector<RefPtr<EventListener>> _listeners;
+    // By the order of adding (listeners hold their key).
+    ListenerMap _listeners;
+    std::unordered_map<const Node*, std::vector<EventListener*>> _byNode;
+    uint64_t _removalVisits = 0;
     std::vector<TouchClaim> _touchClaims;
     uint64_t _nextOrder = 1;
     bool _enabled = true;
