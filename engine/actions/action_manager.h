@@ -44,7 +44,9 @@ class ActionManager {
         Node* target;
         bool removed = false;
     };
-    void forget(Running& running);
+    // Marks it removed and stops it; also takes it out of the target's entry unless the caller
+    // already took that entry.
+    void forget(Running& running, bool fromTargetIndex = true);
     const std::vector<Running*>* actionsOf(const Node* target) const;
 
     // Every running action in the order added; entries are stable while removed ones wait

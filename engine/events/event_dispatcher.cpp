@@ -1,6 +1,8 @@
 #include "engine/events/event_dispatcher.h"
 
 #include <algorithm>
+
+#include <boost/container/small_vector.hpp>
 #include <unordered_map>
 
 #include "engine/runtime/director.h"
@@ -30,9 +32,11 @@ void EventDispatcher::add(EventListener* listener, Node* node, int fixedPriority
     listener->_node = node;
     listener->_fixedPriority = fixedPriority;
     listener->_order = _nextOrder++;
-    _listeners.emplace_hint(_listeners.end(), listener->_order, listener);
+    compact();
+    listener->_slot = _listeners.size();
+    _listeners.emplace_back(listener);
     if (node) {
-        _byNode[node].push_back(listener);
+        _byNode.emplace(node, listener);
     }
 }
 
@@ -56,58 +60,75 @@ EventListenerCustom* EventDispatcher::addCustomEventListener(
     return listener;
 }
 
-RefPtr<EventListener> EventDispatcher::unregister(ListenerMap::iterator& it) {
-    RefPtr<EventListener> listener = std::move(it->second);
-    it = _listeners.erase(it);
-    if (listener->_node) {
-        auto entry = _byNode.find(listener->_node);
-        if (entry != _byNode.end()) {
-            _removalVisits += entry->second.size();
-            std::erase(entry->second, listener.get());
-            if (entry->second.empty()) {
-                _byNode.erase(entry);
+RefPtr<EventListener> EventDispatcher::unregister(EventListener* listener, bool fromIndex) {
+    RefPtr<EventListener> held = std::move(_listeners[listener->_slot]);
+    ++_holes;
+    if (fromIndex && listener->_node) {
+        auto [it, end] = _byNode.equal_range(listener->_node);
+        for (; it != end; ++it) {
+            ++_removalVisits;
+            if (it->second == listener) {
+                _byNode.erase(it);
+                break;
             }
         }
     }
     listener->_registered = false;
     listener->_node = nullptr;
-    std::erase_if(_touchClaims, [&](const TouchClaim& c) { return c.listener == listener.get(); });
-    return listener;
+    if (!_touchClaims.empty()) {
+        std::erase_if(_touchClaims, [&](const TouchClaim& c) { return c.listener == listener; });
+    }
+    return held;
+}
+
+void EventDispatcher::compact() {
+    if (_walking || _holes < 64 || _holes * 2 < _listeners.size()) {
+        return;
+    }
+    std::erase_if(_listeners, [](const RefPtr<EventListener>& l) { return !l; });
+    for (size_t i = 0; i < _listeners.size(); ++i) {
+        _listeners[i]->_slot = i;
+    }
+    _holes = 0;
 }
 
 template <typename Predicate>
 void EventDispatcher::unregisterIf(Predicate predicate) {
     std::vector<RefPtr<EventListener>> removed;
-    for (auto it = _listeners.begin(); it != _listeners.end();) {
+    ++_walking;
+    for (size_t i = 0; i < _listeners.size(); ++i) {
         ++_removalVisits;
-        if (predicate(*it->second)) {
-            removed.push_back(unregister(it));
-        } else {
-            ++it;
+        if (_listeners[i] && predicate(*_listeners[i])) {
+            removed.push_back(unregister(_listeners[i].get(), true));
         }
     }
+    --_walking;
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
-    if (!listener || !listener->_registered) {
-        return;
-    }
-    ++_removalVisits;
-    auto it = _listeners.find(listener->_order);
-    if (it != _listeners.end() && it->second.get() == listener) {
-        RefPtr<EventListener> removed = unregister(it);
+    if (hasEventListener(listener)) {
+        ++_removalVisits;
+        RefPtr<EventListener> removed = unregister(listener, true);
     }
 }
 
 void EventDispatcher::removeEventListenersForTarget(const Node* node) {
-    auto entry = _byNode.find(node);
-    if (entry == _byNode.end()) {
+    auto [first, end] = _byNode.equal_range(node);
+    if (first == end) {
         return;
     }
-    // A copy that holds them: each removal updates the index entry, which goes with the last.
-    const std::vector<RefPtr<EventListener>> listeners(entry->second.begin(), entry->second.end());
-    for (const auto& listener : listeners) {
-        removeEventListener(listener.get());
+    // The node's entries go first. Each listener is held until all are out: freeing one may
+    // free nodes that remove listeners.
+    boost::container::small_vector<RefPtr<EventListener>, 4> held;
+    for (auto it = first; it != end; ++it) {
+        held.emplace_back(it->second);
+    }
+    _byNode.erase(first, end);
+    for (const auto& listener : held) {
+        ++_removalVisits;
+        if (hasEventListener(listener.get())) {
+            unregister(listener.get(), false);
+        }
     }
 }
 
@@ -143,11 +164,8 @@ void EventDispatcher::dropClaim(int touchId, const EventListener* listener) {
 }
 
 bool EventDispatcher::hasEventListener(const EventListener* listener) const {
-    if (!listener || !listener->_registered) {
-        return false;
-    }
-    auto it = _listeners.find(listener->_order);
-    return it != _listeners.end() && it->second.get() == listener;
+    return listener && listener->_registered && listener->_slot < _listeners.size() &&
+           _listeners[listener->_slot].get() == listener;
 }
 
 bool EventDispatcher::isActive(const EventListener* listener) {
@@ -161,8 +179,8 @@ bool EventDispatcher::isActive(const EventListener* listener) {
 std::vector<RefPtr<EventListener>> EventDispatcher::ordered(EventListener::Type type,
                                                             const std::string* customName) const {
     std::vector<RefPtr<EventListener>> before, graph, after;
-    for (const auto& [order, l] : _listeners) {
-        if (l->getType() != type || !isActive(l.get())) {
+    for (const auto& l : _listeners) {
+        if (!l || l->getType() != type || !isActive(l.get())) {
             continue;
         }
         if (customName && static_cast<EventListenerCustom*>(l.get())->_eventName != *customName) {
@@ -211,6 +229,7 @@ void EventDispatcher::dispatchEvent(Event* event) {
     if (!_enabled || !event) {
         return;
     }
+    compact();
     switch (event->getType()) {
         case Event::Type::TOUCH:
             dispatchTouchEvent(static_cast<EventTouch*>(event));

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -44,7 +43,7 @@ class EventDispatcher {
     bool hasEventListener(const EventListener* listener) const;
     // Forgets the touches claimed by the listeners of `node` (it left the stage or was paused).
     void forgetTouchClaims(const Node* node);
-    size_t getListenerCount() const { return _listeners.size(); }
+    size_t getListenerCount() const { return _listeners.size() - _holes; }
     // Listener entries looked at by removals since the dispatcher was made (profiling).
     uint64_t getRemovalVisits() const { return _removalVisits; }
 
@@ -62,11 +61,14 @@ class EventDispatcher {
                                                const std::string* customName) const;
     void dispatchTouchEvent(EventTouch* event);
     static bool isActive(const EventListener* listener);
-    using ListenerMap = std::map<uint64_t, RefPtr<EventListener>>;
-    // Takes a listener out of the list and the node index, marks it unregistered and drops its
-    // touch claims; `it` moves to the next listener. The caller holds the returned reference
-    // while it walks the list: freeing a listener may free nodes that remove listeners.
-    RefPtr<EventListener> unregister(ListenerMap::iterator& it);
+    // Takes a listener out of the list (and of the node index unless the caller already took
+    // the node's entry), marks it unregistered and drops its touch claims. The caller holds the
+    // returned reference while it walks the list: freeing a listener may free nodes that
+    // remove listeners.
+    RefPtr<EventListener> unregister(EventListener* listener, bool fromIndex);
+    // Closes the holes removals left once they are many and nobody walks the list; done when
+    // adding and dispatching, so that a teardown does not walk the listeners that stay.
+    void compact();
     template <typename Predicate>
     void unregisterIf(Predicate predicate);
     bool holdsClaim(int touchId, const EventListener* listener) const;
@@ -78,9 +80,11 @@ class EventDispatcher {
         const EventListener* listener;
     };
 
-    // By the order of adding (listeners hold their key).
-    ListenerMap _listeners;
-    std::unordered_map<const Node*, std::vector<EventListener*>> _byNode;
+    // In the order added; a removed listener leaves a null hole until the next compaction.
+    std::vector<RefPtr<EventListener>> _listeners;
+    size_t _holes = 0;
+    int _walking = 0;
+    std::unordered_multimap<const Node*, EventListener*> _byNode;
     uint64_t _removalVisits = 0;
     std::vector<TouchClaim> _touchClaims;
     uint64_t _nextOrder = 1;

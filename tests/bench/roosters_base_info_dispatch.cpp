@@ -1,7 +1,8 @@
 // The base-info dispatch of a 2,000-item catalogue (parse, build every item, hand the parts to
-// their systems, write the items cache) against rapidjson's bare parse of the same text.
-#include <benchmark/benchmark.h>
+// their systems, write the items cache) against rapidjson's and simdjson's bare parse of the
+// same text.
 #include <rapidjson/document.h>
+#include <simdjson.h>
 
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "game/core/data/parser_helper.h"
 #include "game/roosters/shop_system.h"
 #include "game/roosters/training_system.h"
+#include "support/bench_harness.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -53,38 +55,58 @@ const std::string& text() {
     return catalogue;
 }
 
-void BM_RapidjsonParse(benchmark::State& state) {
-    for (auto _ : state) {
+double rapidjsonRound() {
+    return bench::timeMs([] {
         rapidjson::Document document;
         document.Parse(text().data(), text().size());
-        benchmark::DoNotOptimize(document.HasParseError());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text().size()));
+        bench::check(!document.HasParseError() &&
+                         document["data"]["packages"].Size() == size_t(kItemsPerList),
+                     "rapidjson's parse");
+    });
 }
 
-void BM_BaseInfoDispatch(benchmark::State& state) {
-    testing_support::TempDir writable;
-    engine::FileUtils::getInstance()->setWritablePath(writable.str());
+double simdjsonRound(simdjson::dom::parser& parser, const simdjson::padded_string& padded) {
+    return bench::timeMs([&] {
+        simdjson::dom::element document;
+        const bool parsed = parser.parse(padded).get(document) == simdjson::SUCCESS;
+        bench::check(
+            parsed && document["data"]["packages"].get_array().size() == size_t(kItemsPerList),
+            "simdjson's parse");
+    });
+}
+
+double dispatchRound() {
     auto* shop = Galdora::ShopSystem::getInstance();
-    for (auto _ : state) {
+    shop->purge();
+    const double ms = bench::timeMs([shop] {
         rapidjson::Document reply;
-        Galdora::ParserHelper::parseDocument(text(), reply);
-        shop->purge();
-        if (!shop->initFromServer(reply)) {
-            state.SkipWithError("the dispatch failed");
-            break;
-        }
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text().size()));
-    state.counters["items"] = static_cast<double>(shop->getAllItems().size());
-    Galdora::ShopSystem::destroyInstance();
-    Galdora::TrainingSystem::destroyInstance();
-    engine::KeyValueStore::destroyInstance();
-    engine::FileUtils::destroyInstance();
-    engine::Director::destroyInstance();
+        bench::check(
+            Galdora::ParserHelper::parseDocument(text(), reply) && shop->initFromServer(reply),
+            "the dispatch");
+    });
+    bench::check(shop->getAllItems().size() == 4u * kItemsPerList, "every item built");
+    return ms;
 }
-
-BENCHMARK(BM_RapidjsonParse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BaseInfoDispatch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main() {
+    return bench::run([] {
+        testing_support::TempDir writable;
+        engine::FileUtils::getInstance()->setWritablePath(writable.str());
+        const std::string measure = "base-info dispatch, " + std::to_string(4 * kItemsPerList) +
+                                    " items (" + std::to_string(text().size() / 1000) + " KB)";
+        const auto rapid = bench::paired(3, 31, dispatchRound, rapidjsonRound);
+        bench::row(measure, rapid.project, "rapidjson parse", rapid.floor, 2.0);
+        simdjson::dom::parser parser;
+        const simdjson::padded_string padded(text());
+        const auto simd =
+            bench::paired(3, 31, dispatchRound, [&] { return simdjsonRound(parser, padded); });
+        bench::row(measure, simd.project, "simdjson parse", simd.floor, 0);
+        Galdora::ShopSystem::destroyInstance();
+        Galdora::TrainingSystem::destroyInstance();
+        engine::KeyValueStore::destroyInstance();
+        engine::FileUtils::destroyInstance();
+        engine::Director::destroyInstance();
+    });
+}
