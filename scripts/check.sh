@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
-# The test command: installs what is missing, builds with the CI preset
-# (warnings as errors, ASan and UBSan) and runs every test but the benchmarks.
+# The test command: installs what is missing, builds and runs every test but the benchmarks.
+# PRESET picks the build: ci (the default: warnings as errors, ASan and UBSan), dev (ASan and
+# UBSan) or release (optimised, no sanitizers).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
 preset=${PRESET:-ci}
+case "$preset" in
+    dev | release | ci) ;;
+    *)
+        echo "PRESET must be dev, release or ci (not $preset)" >&2
+        exit 2
+        ;;
+esac
+scripts/install-deps.sh
 cmake --preset "$preset"
 cmake --build --preset "$preset" -j "$(nproc)"
 ctest --preset "$preset"

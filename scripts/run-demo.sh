@@ -2,18 +2,28 @@
 # The main road: installs what is missing, builds, starts the dev server and the socket server on
 # free loopback ports, runs galdora-desktop over the demo data through the logo, loading and login to the
 # town map, and stops everything again. Each scene change and each server request prints one
-# line; PNG snapshots of the scenes go to the output folder.
+# line; PNG snapshots of the scenes go to the output folder, replacing the snapshots an earlier
+# run left there.
 #
-#   scripts/run-demo.sh [OUTPUT_DIR]        (default: demo-output)
+#   scripts/run-demo.sh [OUTPUT_DIR]   (relative to the current folder; default: demo-output in
+#                                       the repository)
 #
 # PRESET picks the build (default ci). GALDORA_DEMO_SKIP_BUILD=1 uses the binaries already built
 # in build/$PRESET (or GALDORA_BUILD_DIR) and installs nothing.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-root=$(pwd)
+root=$(cd "$(dirname "$0")/.." && pwd)
+# Taken from the caller's folder, before moving to the repository.
+output=$(realpath -m -- "${1:-$root/demo-output}")
+cd "$root"
 preset=${PRESET:-ci}
+case "$preset" in
+    dev | release | ci) ;;
+    *)
+        echo "PRESET must be dev, release or ci (not $preset)" >&2
+        exit 2
+        ;;
+esac
 build=${GALDORA_BUILD_DIR:-$root/build/$preset}
-output=$(realpath -m "${1:-demo-output}")
 
 if [[ "${GALDORA_DEMO_SKIP_BUILD:-0}" != 1 ]]; then
     scripts/install-deps.sh
@@ -78,10 +88,14 @@ if ! grep -q "127.0.0.1:$port/api/v1" "$work/options.json"; then
 fi
 
 export GALDORA_BUILD_SETTINGS="$root/data/demo/build_settings.json"
-mkdir -p "$output"
 rm -f "$output"/scene-*.png "$output"/frame-*.png
+status=0
 "$build/galdora-desktop" 3>&- --data "$work/data" --options "$work/options.json" \
     --writable "$work/writable" --snapshots "$output" --snapshot-scenes \
-    --exit-on-scene MAP_SCENE --timeout 60
+    --exit-on-scene MAP_SCENE --timeout 60 || status=$?
+if ((status != 0)); then
+    echo "the demo run failed (galdora-desktop exited with $status; its reason is above)" >&2
+    exit "$status"
+fi
 echo "snapshots in $output:"
 ls "$output"

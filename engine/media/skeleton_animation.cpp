@@ -442,6 +442,9 @@ void SkeletonAnimation::describe(PropertyList& properties) const {
         properties.emplace_back("slot." + slot.getName(), slot.getAttachmentName());
         properties.emplace_back("slot." + slot.getName() + ".color", formatColor(slot.getColor()));
     }
+    if (_programState) {
+        _programState->describe(properties);
+    }
 }
 
 }  // namespace engine

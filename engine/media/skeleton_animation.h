@@ -12,6 +12,7 @@
 
 #include "engine/media/skeleton_data.h"
 #include "engine/media/track_entry.h"
+#include "engine/scene/gl_program_state.h"
 #include "engine/scene/node.h"
 
 namespace engine {
@@ -126,12 +127,17 @@ class SkeletonAnimation : public Node {
     }
     void setEventListener(TrackEventListener listener) { _eventListener = std::move(listener); }
 
+    // Draws through the program, with a fresh set of uniform values for this node.
+    void setGLProgram(GLProgram* program) { _programState = GLProgramState::create(program); }
+    void setGLProgramState(GLProgramState* state) { _programState = state; }
+    GLProgramState* getGLProgramState() const { return _programState.get(); }
+
     void onEnter() override;
     void cleanup() override;
 
     const char* getTypeName() const override { return "SkeletonAnimation"; }
     // The skeleton file, time scale, each track's animation, loop flag, time and mix, then each
-    // slot's attachment and colour.
+    // slot's attachment and colour, then the program and its uniforms.
     void describe(PropertyList& properties) const override;
 
   protected:
@@ -179,6 +185,7 @@ class SkeletonAnimation : public Node {
     TrackEntryListener _endListener;
     TrackCompleteListener _completeListener;
     TrackEventListener _eventListener;
+    RefPtr<GLProgramState> _programState;
 };
 
 }  // namespace engine

@@ -2,7 +2,13 @@
 
 #include <cairo.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
 
 #include "engine/storage/file_utils.h"
 
@@ -19,6 +25,19 @@ cairo_status_t appendToVector(void* closure, const unsigned char* data, unsigned
     auto* out = static_cast<std::vector<unsigned char>*>(closure);
     out->insert(out->end(), data, data + length);
     return CAIRO_STATUS_SUCCESS;
+}
+
+// The process's umask, read without changing it (other threads may be making files); the
+// usual 022 when the system does not tell.
+mode_t currentUmask() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Umask:", 0) == 0) {
+            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8) & 0777);
+        }
+    }
+    return 022;
 }
 
 }  // namespace
@@ -63,9 +82,33 @@ std::vector<unsigned char> SnapshotImage::encodePng() const {
     return png;
 }
 
-bool SnapshotImage::savePng(const std::string& path) const {
+bool SnapshotImage::savePng(const std::string& path, std::string* failure) const {
+    const auto fail = [&](const std::string& why) {
+        if (failure) {
+            *failure = why;
+        }
+        return false;
+    };
     const std::vector<unsigned char> png = encodePng();
-    return !png.empty() && FileUtils::getInstance()->writeDataToFile(png, path);
+    if (png.empty()) {
+        return fail("nothing to draw");
+    }
+    errno = 0;
+    if (!FileUtils::getInstance()->writeDataToFile(png, path)) {
+        int error = errno;
+        std::error_code ignored;
+        if (error == 0 && std::filesystem::is_directory(path, ignored)) {
+            error = EISDIR;
+        }
+        return fail(error ? std::generic_category().message(error)
+                          : "the file could not be written");
+    }
+
+    // The atomic write's temporary file is private (0600).
+    if (::chmod(path.c_str(), 0666 & ~currentUmask()) != 0) {
+        return fail(std::generic_category().message(errno));
+    }
+    return true;
 }
 
 }  // namespace engine

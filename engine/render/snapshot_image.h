@@ -24,8 +24,10 @@ class SnapshotImage {
 
     // The image as PNG bytes; empty for an empty image.
     std::vector<unsigned char> encodePng() const;
-    // Replaces the file at `path` atomically; false for an empty image or a failed write.
-    bool savePng(const std::string& path) const;
+    // Replaces the file at `path` atomically with the mode of any new file (0666 less the
+    // umask), since snapshots are for people to open and pass on. False for an empty image or a
+    // failed write, with the reason in `failure` when given.
+    bool savePng(const std::string& path, std::string* failure = nullptr) const;
 
     // Rows of premultiplied 32-bit ARGB in native byte order, top row first, no padding.
     uint32_t* data() { return _pixels.data(); }

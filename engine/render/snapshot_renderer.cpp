@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/base/utf.h"
+#include "engine/media/skeleton_animation.h"
 #include "engine/runtime/director.h"
 #include "engine/runtime/gl_view.h"
 #include "engine/scene/clipping_node.h"
@@ -33,8 +34,16 @@ constexpr const char* kFontFamily = "sans-serif";
 // Text of nodes other than labels and edit boxes.
 constexpr float kPlainTextSize = 14;
 constexpr float kPlainLineHeight = 1.2f;  // times the text size
-// Picture names, in image pixels whatever the node's scale.
+// Picture and attachment names, in image pixels whatever the node's scale, and the space
+// around them.
 constexpr double kPictureNamePixels = 10;
+constexpr double kNamePaddingPixels = 2;
+// The corner caption, in image pixels.
+constexpr double kCaptionPixels = 14;
+constexpr double kCaptionMarginPixels = 4;
+constexpr double kCaptionBackingAlpha = 0.75;
+// How strongly a skeleton slot's box is filled with the slot's colour.
+constexpr double kSlotFillAlpha = 0.35;
 // Text smaller or larger than this, in image pixels, is not drawn.
 constexpr double kMinTextPixels = 0.5;
 constexpr double kMaxTextPixels = 4096;
@@ -136,6 +145,15 @@ std::vector<std::string> splitLines(const std::string& text) {
     }
 }
 
+// An axis-aligned rectangle in image pixels, y down.
+struct PixelBox {
+    double minX, minY, maxX, maxY;
+
+    bool overlaps(const PixelBox& other) const {
+        return minX < other.maxX && other.minX < maxX && minY < other.maxY && other.minY < maxY;
+    }
+};
+
 // How a piece of text sits in a box.
 struct TextBlock {
     std::vector<std::string> lines;
@@ -153,6 +171,29 @@ class TreePainter {
     TreePainter(cairo_t* cr, const cairo_matrix_t& worldToImage, int width, int height)
         : _cr(cr), _worldToImage(worldToImage), _width(width), _height(height) {
         cairo_select_font_face(_cr, kFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    }
+
+    // Keeps the top left corner free of names for the caption painted last.
+    void reserveCaption(const std::string& caption) {
+        _caption = utf16ToUtf8(utf8ToUtf16(caption));
+        if (!_caption.empty()) {
+            _names.push_back(
+                nameBox(_caption, kCaptionPixels, kCaptionMarginPixels, kCaptionMarginPixels));
+        }
+    }
+
+    // The reserved caption on a dark backing, above everything painted.
+    void paintCaption() {
+        if (_caption.empty()) {
+            return;
+        }
+        const PixelBox& box = _names.front();
+        cairo_identity_matrix(_cr);
+        cairo_new_path(_cr);
+        cairo_rectangle(_cr, box.minX, box.minY, box.maxX - box.minX, box.maxY - box.minY);
+        cairo_set_source_rgba(_cr, 0, 0, 0, kCaptionBackingAlpha);
+        cairo_fill(_cr);
+        writeName(_caption, box, kCaptionPixels, {1, 1, 1}, 1);
     }
 
     // Iterative, so that deep trees cannot exhaust the stack.
@@ -209,17 +250,8 @@ class TreePainter {
 
     // Whether the local rectangle reaches into the image.
     bool reachesImage(const cairo_matrix_t& m, const Rect& local) const {
-        double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
-        for (auto [x, y] : {std::pair{local.getMinX(), local.getMinY()},
-                            std::pair{local.getMaxX(), local.getMinY()},
-                            std::pair{local.getMinX(), local.getMaxY()},
-                            std::pair{local.getMaxX(), local.getMaxY()}}) {
-            double px = x, py = y;
-            cairo_matrix_transform_point(&m, &px, &py);
-            minX = std::min(minX, px), maxX = std::max(maxX, px);
-            minY = std::min(minY, py), maxY = std::max(maxY, py);
-        }
-        return maxX >= 0 && maxY >= 0 && minX <= _width && minY <= _height;
+        const PixelBox box = imageBounds(m, local);
+        return box.maxX >= 0 && box.maxY >= 0 && box.minX <= _width && box.minY <= _height;
     }
 
     static Clipping clippingOf(const Node* node) {
@@ -309,6 +341,9 @@ class TreePainter {
         }
         if (auto* drawNode = dynamic_cast<const DrawNode*>(node)) {
             drawPrimitives(*drawNode, m, opacity);
+        }
+        if (auto* skeleton = dynamic_cast<const SkeletonAnimation*>(node)) {
+            drawSkeleton(*skeleton, m, opacity);
         }
         const Size& size = node->getContentSize();
         if (!hasArea(size) || !reachesImage(m, Rect(Vec2::ZERO, size))) {
@@ -590,26 +625,114 @@ class TreePainter {
         return {};
     }
 
-    // Small, at the top left, inside the box.
+    // Where a name of this size stands with its top left corner at (x, y), padding included.
+    PixelBox nameBox(const std::string& text, double pixels, double x, double y) {
+        cairo_identity_matrix(_cr);
+        cairo_set_font_size(_cr, pixels);
+        cairo_font_extents_t font;
+        cairo_font_extents(_cr, &font);
+        cairo_text_extents_t extents;
+        cairo_text_extents(_cr, text.c_str(), &extents);
+        return {x, y, x + extents.x_advance + 2 * kNamePaddingPixels,
+                y + font.ascent + font.descent + 2 * kNamePaddingPixels};
+    }
+
+    // Writes a name inside its box (see nameBox).
+    void writeName(const std::string& text, const PixelBox& box, double pixels, const Rgb& color,
+                   double alpha) {
+        cairo_identity_matrix(_cr);
+        cairo_set_font_size(_cr, pixels);
+        cairo_font_extents_t font;
+        cairo_font_extents(_cr, &font);
+        setSource(_cr, color, alpha);
+        cairo_new_path(_cr);
+        cairo_move_to(_cr, box.minX + kNamePaddingPixels,
+                      box.minY + kNamePaddingPixels + font.ascent);
+        cairo_show_text(_cr, text.c_str());
+    }
+
+    // True, and the place taken, when no name drawn before stands there.
+    bool claimNamePlace(const PixelBox& box) {
+        for (const PixelBox& taken : _names) {
+            if (taken.overlaps(box)) {
+                return false;
+            }
+        }
+        _names.push_back(box);
+        return true;
+    }
+
+    // The image-pixel rectangle around a node-space rectangle.
+    static PixelBox imageBounds(const cairo_matrix_t& m, const Rect& local) {
+        PixelBox box{INFINITY, INFINITY, -INFINITY, -INFINITY};
+        for (auto [x, y] : {std::pair{local.getMinX(), local.getMinY()},
+                            std::pair{local.getMaxX(), local.getMinY()},
+                            std::pair{local.getMinX(), local.getMaxY()},
+                            std::pair{local.getMaxX(), local.getMaxY()}}) {
+            double px = x, py = y;
+            cairo_matrix_transform_point(&m, &px, &py);
+            box.minX = std::min(box.minX, px), box.maxX = std::max(box.maxX, px);
+            box.minY = std::min(box.minY, py), box.maxY = std::max(box.maxY, py);
+        }
+        return box;
+    }
+
+    // Small, at the top left inside the box and clipped to it; left out when it does not fit
+    // the box or would print over a name drawn before.
     void drawPictureName(const Node* node, const cairo_matrix_t& m, const Size& size,
                          const Rgb& color, double opacity) {
-        std::string name = pictureName(node);
+        const std::string name = utf16ToUtf8(utf8ToUtf16(pictureName(node)));
         if (name.empty()) {
+            return;
+        }
+        const PixelBox bounds = imageBounds(m, Rect(Vec2::ZERO, size));
+        const PixelBox box = nameBox(name, kPictureNamePixels, bounds.minX, bounds.minY);
+        if (box.maxX > bounds.maxX || box.maxY > bounds.maxY || !claimNamePlace(box)) {
             return;
         }
         cairo_save(_cr);
         boxPath(m, size.width, size.height);
         cairo_clip(_cr);
-        TextBlock block;
-        block.lines = {std::move(name)};
-        block.fontSize = kPictureNamePixels / pixelScale(m);
-        block.lineHeight = block.fontSize * kPlainLineHeight;
-        block.hAlignment = TextHAlignment::LEFT;
-        block.vAlignment = TextVAlignment::TOP;
-        block.color = color;
-        block.alpha = opacity;
-        drawText(m, size, block);
+        writeName(name, box, kPictureNamePixels, color, opacity);
         cairo_restore(_cr);
+    }
+
+    // Each shown slot's attachment as a small box at its bone, tinted with the slot's colour,
+    // with the attachment's name in it unless another name already stands there.
+    void drawSkeleton(const SkeletonAnimation& skeleton, const cairo_matrix_t& m, double opacity) {
+        const auto& bones = skeleton.getSkeletonData()->getBones();
+        for (const SkeletonSlot& slot : skeleton.getSlots()) {
+            const Color4B& tint = slot.getColor();
+            const int bone = slot.getData().bone;
+            if (slot.getAttachmentName().empty() || tint.a == 0 || bone < 0 ||
+                static_cast<size_t>(bone) >= bones.size()) {
+                continue;
+            }
+            double x = bones[static_cast<size_t>(bone)].world.x;
+            double y = bones[static_cast<size_t>(bone)].world.y;
+            cairo_matrix_transform_point(&m, &x, &y);
+            const std::string name = utf16ToUtf8(utf8ToUtf16(slot.getAttachmentName()));
+            PixelBox box = nameBox(name, kPictureNamePixels, 0, 0);
+            const double halfWidth = box.maxX / 2, halfHeight = box.maxY / 2;
+            box = {x - halfWidth, y - halfHeight, x + halfWidth, y + halfHeight};
+            if (!std::isfinite(x) || !std::isfinite(y) || box.maxX < 0 || box.maxY < 0 ||
+                box.minX > _width || box.minY > _height) {
+                continue;
+            }
+            const Rgb color = toRgb(tint.rgb());
+            const double alpha = tint.a / 255.0 * opacity;
+            cairo_identity_matrix(_cr);
+            cairo_new_path(_cr);
+            cairo_rectangle(_cr, box.minX, box.minY, box.maxX - box.minX, box.maxY - box.minY);
+            setSource(_cr, color, kSlotFillAlpha * alpha);
+            cairo_fill_preserve(_cr);
+            cairo_set_line_width(_cr, 1);
+            setSource(_cr, color, alpha);
+            cairo_stroke(_cr);
+            if (claimNamePlace(box)) {
+                writeName(name, box, kPictureNamePixels, {1, 1, 1}, alpha);
+            }
+        }
     }
 
     void drawPrimitives(const DrawNode& node, const cairo_matrix_t& m, double opacity) {
@@ -657,6 +780,10 @@ class TreePainter {
     cairo_matrix_t _worldToImage;
     int _width;
     int _height;
+    std::string _caption;
+    // Where names stand already (the caption's place first), so that no name prints over
+    // another.
+    std::vector<PixelBox> _names;
 };
 
 }  // namespace
@@ -666,6 +793,10 @@ class TreePainter {
 // loses a few bytes of its own while reading its configuration: not ours to free.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
+}
+// The suppression above is expected on every run that draws text: no report of it at exit.
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
 }
 #endif
 
@@ -708,8 +839,10 @@ SnapshotImage SnapshotRenderer::renderToImage(const Node* root, const Node* over
                       (static_cast<double>(_area.origin.y) + _area.size.height) * _scaleY);
     {
         TreePainter painter(cr, worldToImage, _width, _height);
+        painter.reserveCaption(_caption);
         painter.paint(root);
         painter.paint(overlay);
+        painter.paintCaption();
     }
     const bool drawn = cairo_status(cr) == CAIRO_STATUS_SUCCESS;
     cairo_destroy(cr);
@@ -718,19 +851,33 @@ SnapshotImage SnapshotRenderer::renderToImage(const Node* root, const Node* over
     return drawn ? image : SnapshotImage();
 }
 
-bool SnapshotRenderer::renderToPng(const Node* root, const std::string& path,
-                                   const Node* overlay) const {
+bool SnapshotRenderer::renderToPng(const Node* root, const std::string& path, const Node* overlay,
+                                   std::string* failure) const {
     const SnapshotImage image = renderToImage(root, overlay);
-    return !image.isEmpty() && image.savePng(path);
-}
-
-bool SnapshotRenderer::renderScene(const std::string& path) {
-    if (!Director::hasInstance()) {
+    if (image.isEmpty()) {
+        if (failure) {
+            *failure = "no picture of " + std::to_string(_width) + " x " + std::to_string(_height) +
+                       " pixels could be drawn";
+        }
         return false;
     }
-    Director* director = Director::getInstance();
-    const Scene* scene = director->getRunningScene();
-    return scene && forScreen().renderToPng(scene, path, director->getNotificationNode());
+    return image.savePng(path, failure);
+}
+
+bool SnapshotRenderer::renderScene(const std::string& path, const std::string& caption,
+                                   std::string* failure) {
+    const Scene* scene =
+        Director::hasInstance() ? Director::getInstance()->getRunningScene() : nullptr;
+    if (!scene) {
+        if (failure) {
+            *failure = "no scene runs";
+        }
+        return false;
+    }
+    SnapshotRenderer renderer = forScreen();
+    renderer.setCaption(caption);
+    return renderer.renderToPng(scene, path, Director::getInstance()->getNotificationNode(),
+                                failure);
 }
 
 }  // namespace engine

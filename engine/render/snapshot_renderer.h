@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 
 #include "engine/base/color.h"
 #include "engine/base/geometry.h"
@@ -18,8 +19,11 @@ class Node;
 // layers and layout backgrounds filled; bars, sliders and progress timers filled as far as they
 // are full; draw-node shapes drawn;
 // label, button and edit-box text written at its font size and alignment; sprite picture names
-// written small in their box. Opacity multiplies everything a node draws. Clipping nodes and
-// clipping widgets cut their children. A node with a transform that is not finite or that
+// written small at the top left of their box when they fit it; each shown slot of a skeleton
+// node as a small box at its bone, tinted with the slot's colour, with the attachment's name.
+// No such name prints over another (the later one is left out). An optional caption stands in
+// the top left corner above everything. Opacity multiplies everything a node draws. Clipping nodes
+// and clipping widgets cut their children. A node with a transform that is not finite or that
 // collapses it to nothing is skipped with its subtree; text that is not valid UTF-8 is shown
 // with replacement characters.
 class SnapshotRenderer {
@@ -40,6 +44,8 @@ class SnapshotRenderer {
 
     void setBackground(const Color4B& color) { _background = color; }
     const Color4B& getBackground() const { return _background; }
+    // The line in the top left corner (the scene's name and frame, say); none when empty.
+    void setCaption(std::string caption) { _caption = std::move(caption); }
     // The image's size in pixels; zero when the area and scale give no pixels or too many.
     int getImageWidth() const { return _width; }
     int getImageHeight() const { return _height; }
@@ -47,13 +53,16 @@ class SnapshotRenderer {
     // The tree under `root`, then the tree under `overlay` above it (either may be null). Empty
     // when the image size is zero.
     SnapshotImage renderToImage(const Node* root, const Node* overlay = nullptr) const;
-    // As renderToImage, written to a PNG file; false when nothing could be drawn or written.
-    bool renderToPng(const Node* root, const std::string& path,
-                     const Node* overlay = nullptr) const;
+    // As renderToImage, written to a PNG file (see SnapshotImage::savePng); false when nothing
+    // could be drawn or written, with the reason in `failure` when given.
+    bool renderToPng(const Node* root, const std::string& path, const Node* overlay = nullptr,
+                     std::string* failure = nullptr) const;
 
-    // The running scene with the notification node above it, as the screen shows them; false
-    // when no scene runs or the file cannot be written.
-    static bool renderScene(const std::string& path);
+    // The running scene with the notification node above it, as the screen shows them, with
+    // the caption in the corner; false when no scene runs or the file cannot be written, with
+    // the reason in `failure` when given.
+    static bool renderScene(const std::string& path, const std::string& caption = {},
+                            std::string* failure = nullptr);
 
   private:
     Rect _area;
@@ -62,6 +71,7 @@ class SnapshotRenderer {
     int _width = 0;
     int _height = 0;
     Color4B _background = kDefaultBackground;
+    std::string _caption;
 };
 
 }  // namespace engine

@@ -11,7 +11,11 @@ std::string formatNumber(float value) {
 }
 
 std::string formatVec2(const Vec2& point) {
-    return "(" + formatNumber(point.x) + ", " + formatNumber(point.y) + ")";
+    return std::string("(")
+        .append(formatNumber(point.x))
+        .append(", ")
+        .append(formatNumber(point.y))
+        .append(")");
 }
 
 std::string formatSize(const Size& size) {

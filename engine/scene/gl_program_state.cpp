@@ -12,12 +12,24 @@ std::string formatUniform(const UniformValue& value) {
         std::string operator()(float v) const { return formatNumber(v); }
         std::string operator()(const Vec2& v) const { return formatVec2(v); }
         std::string operator()(const Vec3& v) const {
-            return "(" + formatNumber(v.x) + ", " + formatNumber(v.y) + ", " + formatNumber(v.z) +
-                   ")";
+            return std::string("(")
+                .append(formatNumber(v.x))
+                .append(", ")
+                .append(formatNumber(v.y))
+                .append(", ")
+                .append(formatNumber(v.z))
+                .append(")");
         }
         std::string operator()(const UniformVec4& v) const {
-            return "(" + formatNumber(v[0]) + ", " + formatNumber(v[1]) + ", " +
-                   formatNumber(v[2]) + ", " + formatNumber(v[3]) + ")";
+            return std::string("(")
+                .append(formatNumber(v[0]))
+                .append(", ")
+                .append(formatNumber(v[1]))
+                .append(", ")
+                .append(formatNumber(v[2]))
+                .append(", ")
+                .append(formatNumber(v[3]))
+                .append(")");
         }
     };
     return std::visit(Formatter{}, value);
@@ -41,7 +53,7 @@ void GLProgramState::describe(PropertyList& properties) const {
     properties.emplace_back(
         "program", _program->getVertexShaderFile() + " + " + _program->getFragmentShaderFile());
     for (const auto& [name, value] : _uniforms) {
-        properties.emplace_back("uniform " + name, formatUniform(value));
+        properties.emplace_back(std::string("uniform ").append(name), formatUniform(value));
     }
 }
 

@@ -294,7 +294,11 @@ SpriteFrame* SpriteFrameCache::registerFrame(const std::string& name, const Size
 
 SpriteFrame* SpriteFrameCache::getSpriteFrameByName(const std::string& name) const {
     auto it = _frames.find(name);
-    return it == _frames.end() ? nullptr : it->second.frame.get();
+    if (it == _frames.end()) {
+        _missedFrameNames.push_back(name);
+        return nullptr;
+    }
+    return it->second.frame.get();
 }
 
 bool SpriteFrameCache::hasSpriteFrame(const std::string& name) const {

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/base/geometry.h"
 #include "engine/base/ref_ptr.h"
@@ -39,12 +40,18 @@ class SpriteFrameCache {
     // Adds a frame of the given size in points, with no texture; for tests and stand-ins.
     SpriteFrame* registerFrame(const std::string& name, const Size& size);
 
-    // Null when no frame has the name.
+    // Null when no frame has the name; the name then joins the missed names.
     SpriteFrame* getSpriteFrameByName(const std::string& name) const;
     bool hasSpriteFrame(const std::string& name) const;
     void removeSpriteFrameByName(const std::string& name);
     // Every frame, and the record of loaded sheets.
     void removeSpriteFrames();
+
+    // Names asked for (by sprites, nine-slices and widgets) that no frame had, in order, since
+    // the last clear; hasSpriteFrame asks without counting. Tools use it to find a missing
+    // picture.
+    const std::vector<std::string>& getMissedFrameNames() const { return _missedFrameNames; }
+    void clearMissedFrameNames() { _missedFrameNames.clear(); }
 
   private:
     SpriteFrameCache() = default;
@@ -55,6 +62,7 @@ class SpriteFrameCache {
     };
     std::map<std::string, Entry> _frames;
     std::set<std::string> _loadedSheets;
+    mutable std::vector<std::string> _missedFrameNames;
 };
 
 }  // namespace engine

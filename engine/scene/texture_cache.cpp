@@ -1,10 +1,19 @@
 #include "engine/scene/texture_cache.h"
 
+#include "engine/storage/file_utils.h"
+
 namespace engine {
 
 namespace {
 TextureCache* gInstance = nullptr;
+
+// PVR pictures are not decoded here (the phone's engine decodes them): one that exists is
+// present, though it yields no texture.
+bool isUndecodedPicture(const std::string& filePath) {
+    const bool pvr = filePath.ends_with(".pvr") || filePath.ends_with(".pvr.ccz");
+    return pvr && FileUtils::getInstance()->isFileExist(filePath);
 }
+}  // namespace
 
 TextureCache* TextureCache::getInstance() {
     if (!gInstance) {
@@ -25,6 +34,8 @@ Texture2D* TextureCache::addImage(const std::string& filePath) {
     Texture2D* texture = Texture2D::create(filePath);
     if (texture) {
         _textures.emplace(filePath, texture);
+    } else if (!isUndecodedPicture(filePath)) {
+        _missedFiles.push_back(filePath);
     }
     return texture;
 }

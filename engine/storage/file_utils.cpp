@@ -220,7 +220,8 @@ bool FileUtils::writeBytes(const char* bytes, size_t size, const std::string& fu
         return false;
     }
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string pattern = (dir / ("." + target.filename().string() + ".tmp-XXXXXX")).string();
+    std::string pattern =
+        (dir / std::string(".").append(target.filename().string()).append(".tmp-XXXXXX")).string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
         return false;

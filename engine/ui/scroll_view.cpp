@@ -14,7 +14,11 @@ constexpr float kOverscrollFollowRate = 0.5f;
 constexpr float kBounceBackTime = 0.3f;
 
 std::string vec(const Vec2& v) {
-    return "(" + formatNumber(v.x) + "," + formatNumber(v.y) + ")";
+    return std::string("(")
+        .append(formatNumber(v.x))
+        .append(",")
+        .append(formatNumber(v.y))
+        .append(")");
 }
 }  // namespace
 

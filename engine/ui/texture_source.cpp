@@ -2,7 +2,7 @@
 
 #include "engine/scene/sprite.h"
 #include "engine/scene/sprite_frame_cache.h"
-#include "engine/storage/file_utils.h"
+#include "engine/scene/texture_cache.h"
 
 namespace engine::ui {
 
@@ -16,10 +16,11 @@ bool showPicture(Sprite* sprite, const std::string& name, TextureResType type) {
 }
 
 bool pictureExists(const std::string& name, TextureResType type) {
+    // Asked through the caches so that a missing picture joins their missed names.
     if (type == TextureResType::PLIST) {
-        return SpriteFrameCache::getInstance()->hasSpriteFrame(name);
+        return SpriteFrameCache::getInstance()->getSpriteFrameByName(name) != nullptr;
     }
-    return !FileUtils::getInstance()->fullPathForFilename(name).empty();
+    return TextureCache::getInstance()->addImage(name) != nullptr;
 }
 
 }  // namespace engine::ui

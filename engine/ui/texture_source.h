@@ -15,7 +15,8 @@ enum class TextureResType { LOCAL, PLIST };
 Sprite* createPictureSprite(const std::string& name, TextureResType type);
 // Shows the picture on an existing sprite; false (the sprite unchanged) when unknown.
 bool showPicture(Sprite* sprite, const std::string& name, TextureResType type);
-// Whether the picture exists.
+// Whether the picture exists and loads; a missing one joins the frame or texture cache's missed
+// names.
 bool pictureExists(const std::string& name, TextureResType type);
 
 }  // namespace engine::ui

@@ -6,10 +6,13 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
 #include <type_traits>
+
+#include <unistd.h>
 
 #include "engine/base/autorelease_pool.h"
 #include "engine/base/ref_ptr.h"
@@ -26,8 +29,8 @@
 #include "engine/storage/file_utils.h"
 #include "engine/storage/key_value_store.h"
 #include "game/core/app/app_delegate.h"
-#include "game/core/screens/error_cache.h"
 #include "game/core/data/game_options.h"
+#include "game/core/screens/error_cache.h"
 #include "game/core/services/user_system.h"
 #include "game/roosters/inventory_system.h"
 #include "game/roosters/rooster_system.h"
@@ -79,16 +82,74 @@ long long parseCount(const std::string& text) {
     return parseNonNegative<long long>(text, "a count");
 }
 
-// Draws the running scene into the snapshot folder; the file name is printed.
-void snapshot(const HostOptions& options, const std::string& name) {
-    if (options.snapshotDir.empty()) {
+// Draws the running scene into the snapshot folder with its caption; the file name is printed.
+// An error text when it cannot be written.
+std::optional<std::string> snapshot(const HostOptions& options, const std::string& name,
+                                    const std::string& caption) {
+    const std::string path = (fs::path(options.snapshotDir) / (name + ".png")).string();
+    std::string failure;
+    if (!engine::SnapshotRenderer::renderScene(path, caption, &failure)) {
+        return "cannot write snapshot " + path + ": " + failure;
+    }
+    printLine("snapshot " + path);
+    return std::nullopt;
+}
+
+// Why a path that does not show as existing cannot be used: missing, or the system's reason.
+std::string whyMissing(const std::error_code& error, const char* missing) {
+    return !error || error == std::errc::no_such_file_or_directory ? missing : error.message();
+}
+
+// Refuses a data folder the game cannot start from, and an options file that is not there.
+void checkGameFiles(const HostOptions& options) {
+    const fs::path data(options.dataDir);
+    std::error_code error;
+    const fs::file_status status = fs::status(data, error);
+    if (!fs::exists(status)) {
+        throw std::runtime_error("--data " + options.dataDir + ": " +
+                                 whyMissing(error, "no such folder"));
+    }
+    if (!fs::is_directory(status)) {
+        throw std::runtime_error("--data " + options.dataDir + " is not a folder");
+    }
+    fs::directory_iterator entries(data, error);
+    if (error) {
+        throw std::runtime_error("cannot read --data " + options.dataDir + ": " + error.message());
+    }
+    if (entries == fs::directory_iterator()) {
+        throw std::runtime_error("--data " + options.dataDir + " is empty");
+    }
+    if (options.optionsFile.empty()) {
+        if (!fs::is_regular_file(data / Galdora::GameOptions::kOptionsFileName, error)) {
+            throw std::runtime_error("--data " + options.dataDir + " has no " +
+                                     Galdora::GameOptions::kOptionsFileName +
+                                     " (give one with --options FILE)");
+        }
         return;
     }
-    const std::string path = (fs::path(options.snapshotDir) / (name + ".png")).string();
-    if (engine::SnapshotRenderer::renderScene(path)) {
-        printLine("snapshot " + path);
-    } else {
-        printLine("snapshot failed: " + path);
+    const fs::file_status optionsStatus = fs::status(options.optionsFile, error);
+    if (!fs::exists(optionsStatus)) {
+        throw std::runtime_error("--options " + options.optionsFile + ": " +
+                                 whyMissing(error, "no such file"));
+    }
+    if (!fs::is_regular_file(optionsStatus)) {
+        throw std::runtime_error("--options " + options.optionsFile + " is not a file");
+    }
+}
+
+// Makes a folder the host writes into, with its parents; throws with the system's reason when
+// it cannot be made or written to.
+void makeWritableFolder(const std::string& flag, const std::string& dir) {
+    std::error_code error;
+    fs::create_directories(dir, error);
+    if (!error && !fs::is_directory(dir, error)) {
+        error = std::make_error_code(std::errc::not_a_directory);
+    }
+    if (!error && ::access(dir.c_str(), W_OK | X_OK) != 0) {
+        error = std::error_code(errno, std::generic_category());
+    }
+    if (error) {
+        throw std::runtime_error("cannot write to " + flag + " " + dir + ": " + error.message());
     }
 }
 
@@ -135,24 +196,59 @@ void shutDown(std::unique_ptr<Galdora::AppDelegate> application) {
 }  // namespace
 
 const char* HostOptions::usage() {
-    return "usage: galdora-desktop --data DIR [--options FILE] [--writable DIR]\n"
-           "                      [--frames N] [--snapshots DIR] [--snapshot-frames N,N,...]\n"
-           "                      [--snapshot-scenes] [--exit-on-scene NAME] [--timeout SECONDS]\n";
+    return "usage: galdora-desktop --data DIR [options]\n"
+           "\n"
+           "Runs the game as the phone's activity would and prints one line per scene change\n"
+           "and per server request.\n"
+           "\n"
+           "  --data DIR              the game's data folder; it needs an options.json unless\n"
+           "                          --options is given\n"
+           "  --options FILE          read the options from FILE instead of DIR/options.json\n"
+           "  --writable DIR          keep settings and caches in DIR (made if missing), where\n"
+           "                          the next run finds them; default: a fresh temporary\n"
+           "                          folder per run, removed at its end\n"
+           "  --frames N              run N frames as fast as possible, each 1/60 s of game\n"
+           "                          time, then stop; 0 launches the game and stops before\n"
+           "                          the first frame; default: 60 frames a second in real\n"
+           "                          time until stopped (Ctrl-C) or another limit is reached\n"
+           "  --snapshots DIR         write PNG snapshots into DIR (made if missing; files of\n"
+           "                          the same names are replaced); needs --snapshot-scenes\n"
+           "                          or --snapshot-frames\n"
+           "  --snapshot-scenes       a snapshot whenever another scene runs:\n"
+           "                          scene-<count>-<name>.png; needs --snapshots\n"
+           "  --snapshot-frames N,... a snapshot after each listed frame (frames count from 1,\n"
+           "                          and within --frames): frame-<N>.png; needs --snapshots\n"
+           "  --exit-on-scene NAME    stop once a scene of this name runs (after its\n"
+           "                          snapshot); the run fails when it never does; default:\n"
+           "                          none\n"
+           "  --timeout SECONDS       stop after this much real time; 0, the default, for no\n"
+           "                          limit\n"
+           "  --help                  print this text and exit\n"
+           "\n"
+           "Exit status: 0 when the run ended as asked; 1 when a folder or file cannot be used,\n"
+           "a snapshot cannot be written or the --exit-on-scene scene never ran; 2 for a\n"
+           "command line it does not take.\n";
 }
 
 std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& args,
                                               std::string& error) {
     HostOptions options;
     try {
+        std::set<std::string> seen;
         for (size_t i = 0; i < args.size(); ++i) {
             const std::string& flag = args[i];
+            if (flag.rfind("--", 0) == 0 && !seen.insert(flag).second) {
+                throw std::invalid_argument(flag + " is given twice");
+            }
             const auto value = [&]() -> const std::string& {
-                if (i + 1 >= args.size()) {
+                if (i + 1 >= args.size() || args[i + 1].empty()) {
                     throw std::invalid_argument(flag + " needs a value");
                 }
                 return args[++i];
             };
-            if (flag == "--data") {
+            if (flag == "--help" || flag == "-h") {
+                options.help = true;
+            } else if (flag == "--data") {
                 options.dataDir = value();
             } else if (flag == "--options") {
                 options.optionsFile = value();
@@ -180,12 +276,41 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
                 throw std::invalid_argument("unknown option " + flag);
             }
         }
+        if (options.help) {
+            return options;
+        }
+        // Flags that would change nothing are refused rather than ignored.
+        const bool snapshotsAsked =
+            options.snapshotOnSceneChange || !options.snapshotFrames.empty();
+        if (options.dataDir.empty()) {
+            throw std::invalid_argument("--data is required");
+        }
+        if (options.snapshotDir.empty() && options.snapshotOnSceneChange) {
+            throw std::invalid_argument("--snapshot-scenes needs --snapshots DIR");
+        }
+        if (options.snapshotDir.empty() && !options.snapshotFrames.empty()) {
+            throw std::invalid_argument("--snapshot-frames needs --snapshots DIR");
+        }
+        if (!options.snapshotDir.empty() && !snapshotsAsked) {
+            throw std::invalid_argument("--snapshots needs --snapshot-scenes or --snapshot-frames");
+        }
+        if (options.snapshotFrames.count(0)) {
+            throw std::invalid_argument("--snapshot-frames: frames count from 1");
+        }
+        if (options.frames && !options.snapshotFrames.empty() &&
+            *options.snapshotFrames.rbegin() > *options.frames) {
+            throw std::invalid_argument(
+                "--snapshot-frames " + std::to_string(*options.snapshotFrames.rbegin()) +
+                " is after the last frame (--frames " + std::to_string(*options.frames) + ")");
+        }
+        if (options.frames == 0 && options.snapshotOnSceneChange) {
+            throw std::invalid_argument("--snapshot-scenes has no effect with --frames 0");
+        }
+        if (options.frames == 0 && !options.exitOnScene.empty()) {
+            throw std::invalid_argument("--exit-on-scene can never be reached with --frames 0");
+        }
     } catch (const std::invalid_argument& problem) {
         error = problem.what();
-        return std::nullopt;
-    }
-    if (options.dataDir.empty()) {
-        error = "--data is required";
         return std::nullopt;
     }
     return options;
@@ -202,41 +327,53 @@ std::string sceneLabel(const engine::Scene* scene) {
     return children.empty() ? scene->getTypeName() : children.front()->getTypeName();
 }
 
-ResourceOverlay::ResourceOverlay(const std::string& dataDir, const std::string& optionsFile) {
-    std::string pattern = (fs::temp_directory_path() / "galdora-desktop-XXXXXX").string();
+TemporaryFolder::TemporaryFolder(const std::string& prefix) {
+    std::error_code error;
+    const fs::path base = fs::temp_directory_path(error);
+    std::string pattern = ((error ? fs::path("/tmp") : base) / (prefix + "XXXXXX")).string();
     if (!::mkdtemp(pattern.data())) {
         throw std::system_error(errno, std::generic_category(), "cannot make " + pattern);
     }
     _path = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    std::error_code ignored;
+    fs::remove_all(_path, ignored);  // links are removed, never what they point at
+}
+
+ResourceOverlay::ResourceOverlay(const std::string& dataDir, const std::string& optionsFile)
+    : _folder("galdora-desktop-data-") {
     const fs::path options = fs::absolute(optionsFile);
     for (const auto& entry : fs::directory_iterator(fs::absolute(dataDir))) {
         if (entry.path().filename() != Galdora::GameOptions::kOptionsFileName) {
-            fs::create_symlink(entry.path(), _path / entry.path().filename());
+            fs::create_symlink(entry.path(), path() / entry.path().filename());
         }
     }
-    fs::create_symlink(options, _path / Galdora::GameOptions::kOptionsFileName);
-}
-
-ResourceOverlay::~ResourceOverlay() {
-    std::error_code ignored;
-    fs::remove_all(_path, ignored);  // the links only, never what they point at
+    fs::create_symlink(options, path() / Galdora::GameOptions::kOptionsFileName);
 }
 
 int runHost(const HostOptions& options) {
-    std::unique_ptr<ResourceOverlay> overlay;
+    checkGameFiles(options);
+    if (!options.snapshotDir.empty()) {
+        makeWritableFolder("--snapshots", options.snapshotDir);
+    }
+    // Without a folder of its own the run starts from nothing and leaves nothing behind.
+    std::optional<TemporaryFolder> freshWritable;
+    std::string writable = options.writableDir;
+    if (writable.empty()) {
+        writable = freshWritable.emplace("galdora-desktop-writable-").path().string();
+    } else {
+        makeWritableFolder("--writable", writable);
+    }
+    std::optional<ResourceOverlay> overlay;
     if (!options.optionsFile.empty()) {
-        overlay = std::make_unique<ResourceOverlay>(options.dataDir, options.optionsFile);
+        overlay.emplace(options.dataDir, options.optionsFile);
     }
     auto* files = engine::FileUtils::getInstance();
     files->setDefaultResourceRootPath(overlay ? overlay->path().string()
                                               : fs::absolute(options.dataDir).string());
-    if (!options.writableDir.empty()) {
-        fs::create_directories(options.writableDir);
-        files->setWritablePath(fs::absolute(options.writableDir).string() + "/");
-    }
-    if (!options.snapshotDir.empty()) {
-        fs::create_directories(options.snapshotDir);
-    }
+    files->setWritablePath(fs::absolute(writable).string() + "/");
     engine::HostLink::getInstance()->setBackend(std::make_unique<engine::DesktopHostBackend>());
     engine::HttpClient::getInstance()->setTransport(std::make_unique<RequestLogTransport>(
         std::make_unique<engine::CurlHttpTransport>(), printLine));
@@ -244,6 +381,7 @@ int runHost(const HostOptions& options) {
     std::signal(SIGTERM, requestStop);
 
     bool reachedExitScene = false;
+    std::optional<std::string> failure;
     auto application = std::make_unique<Galdora::AppDelegate>();
     {
         application->applicationDidFinishLaunching();
@@ -256,7 +394,8 @@ int runHost(const HostOptions& options) {
         auto nextFrame = started;
         auto lastFrame = started;
         SceneWatch scenes;
-        for (long long frame = 1; !gStopRequested; ++frame) {
+        std::string label = sceneLabel(director->getRunningScene());
+        for (long long frame = 1; !gStopRequested && !failure; ++frame) {
             if (options.frames && frame > *options.frames) {
                 break;
             }
@@ -281,23 +420,30 @@ int runHost(const HostOptions& options) {
             if (director->isAnimating()) {
                 director->mainLoop(static_cast<float>(dt));
             }
-            if (auto label = scenes.changed()) {
-                printLine("scene " + *label + " at frame " + std::to_string(frame));
+            const auto caption = [&] { return label + "  frame " + std::to_string(frame); };
+            if (auto changed = scenes.changed()) {
+                label = *changed;
+                printLine("scene " + label + " at frame " + std::to_string(frame));
                 if (options.snapshotOnSceneChange) {
-                    snapshot(options, "scene-" + std::to_string(scenes.count()) + "-" + *label);
+                    failure =
+                        snapshot(options, "scene-" + std::to_string(scenes.count()) + "-" + label,
+                                 caption());
                 }
-                if (*label == options.exitOnScene) {
+                if (label == options.exitOnScene) {
                     reachedExitScene = true;
                     break;
                 }
             }
-            if (options.snapshotFrames.count(frame)) {
-                snapshot(options, "frame-" + std::to_string(frame));
+            if (!failure && options.snapshotFrames.count(frame)) {
+                failure = snapshot(options, "frame-" + std::to_string(frame), caption());
             }
         }
         scenes.forget();
     }
     shutDown(std::move(application));
+    if (failure) {
+        throw std::runtime_error(*failure);
+    }
     if (!options.exitOnScene.empty() && !reachedExitScene) {
         printLine("scene " + options.exitOnScene + " never ran");
         return 1;

@@ -14,11 +14,13 @@ namespace desktop {
 
 // What the desktop host was asked to do.
 struct HostOptions {
+    // Print the usage and stop.
+    bool help = false;
     // The game's data folder: the resource root.
     std::string dataDir;
     // An options file used in place of the data folder's "options.json"; empty for none.
     std::string optionsFile;
-    // Settings and caches; empty for the engine's default folder.
+    // Settings and caches, kept between runs; empty for a fresh temporary folder per run.
     std::string writableDir;
     // Frames to run as fast as possible (each 1/60 s of game time); none: 60 real frames a
     // second until stopped.
@@ -33,9 +35,11 @@ struct HostOptions {
     // Wall-clock limit in seconds; 0 for none.
     double timeoutSeconds = 0;
 
-    // The options of a command line; an error text instead when it is not understood.
+    // The options of a command line; an error text instead when it is not understood or asks
+    // for something that would have no effect. Looks at no file.
     static std::optional<HostOptions> parse(const std::vector<std::string>& args,
                                             std::string& error);
+    // Every flag, what it does and its default.
     static const char* usage();
 };
 
@@ -43,15 +47,15 @@ struct HostOptions {
 // screen it holds.
 std::string sceneLabel(const engine::Scene* scene);
 
-// A resource root that shows the data folder with another options file: a temporary folder of
-// links to the data folder's entries, and "options.json" linked to the given file. Removed
-// with the object.
-class ResourceOverlay {
+// A fresh folder under the system's temporary folder, removed with its contents with the
+// object.
+class TemporaryFolder {
   public:
-    ResourceOverlay(const std::string& dataDir, const std::string& optionsFile);
-    ~ResourceOverlay();
-    ResourceOverlay(const ResourceOverlay&) = delete;
-    ResourceOverlay& operator=(const ResourceOverlay&) = delete;
+    // Throws when the folder cannot be made.
+    explicit TemporaryFolder(const std::string& prefix);
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
 
     const std::filesystem::path& path() const { return _path; }
 
@@ -59,8 +63,22 @@ class ResourceOverlay {
     std::filesystem::path _path;
 };
 
+// A resource root that shows the data folder with another options file: a temporary folder of
+// links to the data folder's entries, and "options.json" linked to the given file. Removed
+// with the object, also when making it fails half-way.
+class ResourceOverlay {
+  public:
+    ResourceOverlay(const std::string& dataDir, const std::string& optionsFile);
+
+    const std::filesystem::path& path() const { return _folder.path(); }
+
+  private:
+    TemporaryFolder _folder;
+};
+
 // Launches the game like the phone's activity does and runs its frame loop; the process's exit
-// code.
+// code. Throws, with a message for the user, when a folder or file it was given cannot be used
+// or a snapshot cannot be written; nothing it made is left behind.
 int runHost(const HostOptions& options);
 
 }  // namespace desktop

@@ -12,8 +12,13 @@ int main(int argc, char** argv) {
     std::string error;
     const auto options = desktop::HostOptions::parse({argv + 1, argv + argc}, error);
     if (!options) {
-        std::cerr << "galdora-desktop: " << error << '\n' << desktop::HostOptions::usage();
+        std::cerr << "galdora-desktop: " << error
+                  << "\n(galdora-desktop --help explains the options)\n";
         return 2;
+    }
+    if (options->help) {
+        std::cout << desktop::HostOptions::usage();
+        return 0;
     }
     try {
         return desktop::runHost(*options);

@@ -35,15 +35,21 @@ std::string item(int id, const char* type, const std::string& extra) {
 std::string catalogueText() {
     std::string armors, weapons, consumables, packages;
     for (int i = 0; i < kItemsPerList; ++i) {
-        const auto separator = [i] { return i == 0 ? "" : ","; };
-        armors += separator() + item(10000 + i * 3, "[2, 20]", "[4, 9]") +
-                  R"(, "ap": {"head": "helmet", "comb": "NULL"}})";
-        weapons += separator() + item(20000 + i * 3, "[1, 0]", "[5, 9, 40]") +
-                   R"(, "an": [["Attack1", "Attack2"], ["Dodge1"], ["Hit1"]], "sa": "Stance"})";
-        consumables +=
-            separator() + item(30000 + i * 3, "[3, 31]", "[10, 20, 50]") + R"(, "mai": 3})";
-        packages += separator() + item(40000 + i * 3, "[7, 41]", "[0]") + R"(, "sku": ["pack_)" +
-                    std::to_string(i) + R"("], "cur": [0, 50, 100, 0, 0, 0], "che": 2})";
+        const char* separator = i == 0 ? "" : ",";
+        armors.append(separator)
+            .append(item(10000 + i * 3, "[2, 20]", "[4, 9]"))
+            .append(R"(, "ap": {"head": "helmet", "comb": "NULL"}})");
+        weapons.append(separator)
+            .append(item(20000 + i * 3, "[1, 0]", "[5, 9, 40]"))
+            .append(R"(, "an": [["Attack1", "Attack2"], ["Dodge1"], ["Hit1"]], "sa": "Stance"})");
+        consumables.append(separator)
+            .append(item(30000 + i * 3, "[3, 31]", "[10, 20, 50]"))
+            .append(R"(, "mai": 3})");
+        packages.append(separator)
+            .append(item(40000 + i * 3, "[7, 41]", "[0]"))
+            .append(R"(, "sku": ["pack_)")
+            .append(std::to_string(i))
+            .append(R"("], "cur": [0, 50, 100, 0, 0, 0], "che": 2})");
     }
     return R"({"msg": "OK", "data": {"version": "bench", "armors": [)" + armors +
            R"(], "weapons": [)" + weapons + R"(], "consumable": [)" + consumables +

@@ -1,6 +1,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "engine/base/autorelease_pool.h"
+#include "engine/media/skeleton_animation.h"
+#include "engine/media/skeleton_atlas.h"
 #include "engine/render/snapshot_renderer.h"
 #include "engine/runtime/director.h"
 #include "engine/scene/clipping_node.h"
@@ -435,6 +438,104 @@ TEST_F(SnapshotTest, TextIsWrittenInsideItsBox) {
     }
 }
 
+// Pixels that differ between two images of the same size, over a world rectangle of kArea.
+int differingInside(const SnapshotImage& a, const SnapshotImage& b, const Rect& world) {
+    int count = 0;
+    for (int y = 0; y < a.getHeight(); ++y) {
+        for (int x = 0; x < a.getWidth(); ++x) {
+            const Vec2 point((x + 0.5f) / kScale, kArea.size.height - (y + 0.5f) / kScale);
+            count += world.containsPoint(point) && a.getPixel(x, y) != b.getPixel(x, y);
+        }
+    }
+    return count;
+}
+
+TEST_F(SnapshotTest, PictureNamesShowOnlyWhereTheyFitAndNeverOverAnother) {
+    SpriteFrameCache* frames = SpriteFrameCache::getInstance();
+    frames->registerFrame("a_rather_long_picture_name.png", Size(20, 6));
+    frames->registerFrame("first.png", Size(80, 40));
+    frames->registerFrame("second.png", Size(80, 40));
+    auto sprite = [](const char* frame) {
+        auto* node = Sprite::createWithSpriteFrameName(frame);
+        node->setPosition(100, 100);
+        return node;
+    };
+
+    Node* small = sprite("a_rather_long_picture_name.png");
+    root->addChild(small);
+    EXPECT_EQ(inkInside(render(), inset(small->getBoundingBox(), 1)), 0)
+        << "a name wider than its box is left out, not squeezed";
+
+    root->removeAllChildren();
+    Node* first = sprite("first.png");
+    root->addChild(first);
+    const SnapshotImage alone = render();
+    EXPECT_GT(inkInside(alone, inset(first->getBoundingBox(), 1)), 10);
+    root->addChild(sprite("second.png"));
+    EXPECT_EQ(differingInside(alone, render(), inset(first->getBoundingBox(), 1)), 0)
+        << "the second name would print over the first";
+}
+
+// A skeleton of three bones: one slot on each, the last empty in the setup pose.
+engine::SkeletonAnimation* threeSlotSkeleton() {
+    const auto atlas = engine::SkeletonAtlas::parse("body\nhead\nwing\n");
+    const auto data = engine::SkeletonData::parse(R"({
+        "bones": [{"name": "root"}, {"name": "head", "parent": "root", "x": 0, "y": 60},
+                  {"name": "wing", "parent": "root", "x": -60, "y": 0}],
+        "slots": [{"name": "body", "bone": "root", "attachment": "body", "color": "ff0000ff"},
+                  {"name": "head", "bone": "head", "attachment": "head", "color": "00ff0000"},
+                  {"name": "wing", "bone": "wing"}],
+        "skins": {"default": {"body": ["body"], "head": ["head"], "wing": ["wing"]}},
+        "animations": {}})",
+                                                  *atlas);
+    return data ? engine::SkeletonAnimation::createWithData(data) : nullptr;
+}
+
+TEST_F(SnapshotTest, SkeletonSlotsShowAsTintedBoxesAtTheirBones) {
+    auto* skeleton = threeSlotSkeleton();
+    ASSERT_NE(skeleton, nullptr);
+    skeleton->setPosition(100, 100);
+    root->addChild(skeleton);
+    const SnapshotImage image = render();
+
+    // The body slot, tinted red, at the root bone.
+    int reddish = 0;
+    for (float x = 90; x < 110; x += 0.5f) {
+        for (float y = 96; y < 104; y += 0.5f) {
+            const Color4B p = pixelAt(image, Vec2(x, y));
+            reddish += p.r > p.g + 40 && p.r > p.b + 40;
+        }
+    }
+    EXPECT_GT(reddish, 20) << "the box takes the slot's colour";
+    // The head slot is see-through (alpha 0) and the wing slot shows nothing.
+    EXPECT_EQ(inkInside(image, Rect(85, 150, 30, 20)), 0);
+    EXPECT_EQ(inkInside(image, Rect(25, 90, 30, 20)), 0);
+
+    // Shown with an attachment, the wing gets its box at its own bone.
+    ASSERT_TRUE(skeleton->setAttachment("wing", "wing"));
+    EXPECT_GT(inkInside(render(), Rect(25, 90, 30, 20)), 10);
+}
+
+TEST_F(SnapshotTest, TheCaptionStandsInTheTopLeftCorner) {
+    SnapshotRenderer renderer(kArea, kScale);
+    const SnapshotImage plain = renderer.renderToImage(root);
+    renderer.setCaption("LoadingScene  frame 122");
+    const SnapshotImage captioned = renderer.renderToImage(root);
+    const Rect corner(0, 180, 100, 20);
+    EXPECT_EQ(inkInside(plain, corner), 0);
+    EXPECT_GT(inkInside(captioned, corner), 100);
+    // White text on its dark backing.
+    int white = 0;
+    for (int y = 0; y < 40; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            const Color4B p = captioned.getPixel(x, y);
+            white += p.r > 200 && p.g > 200 && p.b > 200;
+        }
+    }
+    EXPECT_GT(white, 20);
+    EXPECT_EQ(inkInside(captioned, Rect(0, 0, 200, 170)), 0) << "only the corner changes";
+}
+
 TEST_F(SnapshotTest, LabelTextFollowsItsAlignment) {
     struct Case {
         TextHAlignment h;
@@ -703,15 +804,46 @@ TEST_F(SnapshotScreenTest, TheRunningScreenGoesToAPngOfTheFrameSize) {
     EXPECT_EQ(image.getPixel(500, 300), Color4B(40, 60, 90, 255));
 }
 
-TEST_F(SnapshotScreenTest, FailedWritesAreReported) {
+TEST_F(SnapshotScreenTest, FailedWritesAreReportedWithTheirReason) {
     testing_support::TempDir dir;
     const auto blocker = dir.path() / "file";
     ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile("x", blocker.string()));
-    EXPECT_FALSE(SnapshotRenderer::renderScene((blocker / "screen.png").string()));
-    EXPECT_FALSE(SnapshotRenderer::renderScene(dir.path().string()));
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {(blocker / "screen.png").string(), "Not a directory"},
+        {(dir.path() / "missing" / "screen.png").string(), "No such file or directory"},
+        {dir.path().string(), "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string failure;
+        EXPECT_FALSE(SnapshotRenderer::renderScene(c.path, "", &failure));
+        EXPECT_EQ(failure, c.reason);
+    }
     engine::Director::destroyInstance();
-    EXPECT_FALSE(SnapshotRenderer::renderScene((dir.path() / "none.png").string()));
+    std::string failure;
+    EXPECT_FALSE(SnapshotRenderer::renderScene((dir.path() / "none.png").string(), "", &failure));
+    EXPECT_EQ(failure, "no scene runs");
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "none.png"));
+}
+
+// Snapshots are for people: the mode of any new file, not the private mode of a temporary one.
+TEST_F(SnapshotScreenTest, SnapshotsGetTheUsualFileMode) {
+    testing_support::TempDir dir;
+    for (const mode_t mask : {mode_t(022), mode_t(027), mode_t(077)}) {
+        SCOPED_TRACE(mask);
+        const mode_t previous = ::umask(mask);
+        const std::string path = (dir.path() / "screen.png").string();
+        const bool written = SnapshotRenderer::renderScene(path);
+        ::umask(previous);
+        ASSERT_TRUE(written);
+        struct stat info {};
+        ASSERT_EQ(::stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+    }
 }
 
 // Saves snapshots for people to look at: in $GALDORA_SNAPSHOT_DIR when set (kept), else in a

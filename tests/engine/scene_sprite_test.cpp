@@ -14,6 +14,8 @@
 #include "engine/scene/texture2d.h"
 #include "engine/scene/texture_cache.h"
 #include "engine/storage/file_utils.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image_view.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -73,8 +75,9 @@ std::string segment(uint8_t marker, const std::string& body) {
 }
 
 std::string startOfFrame(uint8_t marker, uint32_t width, uint32_t height) {
-    return segment(marker, "\x08" + bigEndian(height, 2) + bigEndian(width, 2) +
-                               std::string("\x01\x01\x11\x00", 4));
+    return segment(marker,
+                   std::string("\x08").append(bigEndian(height, 2)).append(bigEndian(width, 2)) +
+                       std::string("\x01\x01\x11\x00", 4));
 }
 
 const std::string kSoi("\xFF\xD8", 2);
@@ -139,6 +142,31 @@ TEST_F(SpriteTest, MissingPicturesGiveNoSprite) {
     EXPECT_EQ(Sprite::createWithTexture(nullptr), nullptr);
     std::ofstream(dir.str() + "garbage.png") << "not an image";
     EXPECT_EQ(Sprite::create(dir.str() + "garbage.png"), nullptr);
+}
+
+TEST_F(SpriteTest, EveryFactoryLogsTheFramesAndFilesItMissed) {
+    using engine::ui::TextureResType;
+    const std::string absentFile = dir.str() + "absent.png";
+    EXPECT_EQ(Sprite::createWithSpriteFrameName("no_sprite.png"), nullptr);
+    EXPECT_EQ(Scale9Sprite::createWithSpriteFrameName("no_slice.png"), nullptr);
+    EXPECT_EQ(engine::ui::Button::create("no_button.png", {}, {}, TextureResType::PLIST), nullptr);
+    EXPECT_EQ(engine::ui::ImageView::create("no_image.png", TextureResType::PLIST), nullptr);
+    EXPECT_EQ(engine::ui::ImageView::create(absentFile), nullptr);
+    EXPECT_EQ(Sprite::create(absentFile), nullptr);
+    // Found pictures and plain questions are not misses.
+    EXPECT_NE(Sprite::createWithSpriteFrameName("SP_Container.png"), nullptr);
+    EXPECT_NE(Sprite::create(kPng), nullptr);
+    EXPECT_FALSE(frames->hasSpriteFrame("only_asked.png"));
+
+    EXPECT_EQ(frames->getMissedFrameNames(),
+              (std::vector<std::string>{"no_sprite.png", "no_slice.png", "no_button.png",
+                                        "no_image.png"}));
+    EXPECT_EQ(TextureCache::getInstance()->getMissedFiles(),
+              (std::vector<std::string>{absentFile, absentFile}));
+    frames->clearMissedFrameNames();
+    TextureCache::getInstance()->clearMissedFiles();
+    EXPECT_TRUE(frames->getMissedFrameNames().empty());
+    EXPECT_TRUE(TextureCache::getInstance()->getMissedFiles().empty());
 }
 
 TEST_F(SpriteTest, TextureCacheReusesLoadsButRetriesFilesThatWereMissing) {

@@ -71,7 +71,7 @@ TEST(UtfTest, IllFormedUtf8BecomesOneReplacementPerBadSubsequence) {
 }
 
 TEST(UtfTest, UnpairedSurrogatesBecomeReplacements) {
-    const std::u16string highAtEnd = u"a" + std::u16string(1, char16_t(0xD83D));
+    const std::u16string highAtEnd = std::u16string(u"a").append(1, char16_t(0xD83D));
     const std::u16string lowFirst = std::u16string(1, char16_t(0xDE00)) + u"b";
     const std::u16string swapped{char16_t(0xDE00), char16_t(0xD83D)};
     EXPECT_FALSE(isValidUtf16(highAtEnd));

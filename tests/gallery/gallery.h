@@ -13,6 +13,10 @@ class ScriptedHttpTransport;
 class RecordingHostBackend;
 }  // namespace engine
 
+namespace Galdora {
+class LayerExtension;
+}
+
 namespace gallery {
 
 // The world a gallery case builds its screen in: the gallery fixtures (options, strings of the
@@ -35,6 +39,11 @@ class GallerySession {
     virtual rapidjson::Document fixture(const std::string& relativePath) = 0;
     // Runs frames of 1/60 s (replies are delivered, actions advance).
     virtual void runFrames(int count) = 0;
+    // A plain full-screen screen in the running scene, made on first use: popups are pushed
+    // on it.
+    virtual Galdora::LayerExtension* screen() = 0;
+    // Pushes the popup on screen() and gives it back; null stays null (the build fails).
+    virtual engine::Node* pushPopup(Galdora::LayerExtension* popup) = 0;
 };
 
 // One screen or popup of the gallery.

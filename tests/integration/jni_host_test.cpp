@@ -98,7 +98,7 @@ class JniHostTest : public ::testing::Test {
         classes = new testing_support::TempDir();
         std::string sources;
         for (const auto& entry : fs::directory_iterator(kSourceDir / kPackageDir)) {
-            sources += " " + quoted(entry.path().string());
+            sources.append(" ").append(quoted(entry.path().string()));
         }
         compiled = runCommand("javac -encoding UTF-8 -d " + quoted(full().string()) + sources);
         if (compiled.status == 0) {

@@ -76,8 +76,10 @@ class AssetsUpdaterTest : public ::testing::Test {
                            server.url("/assets/") + R"(","remoteManifestUrl":")" +
                            server.url("/project.manifest") + R"(","assets":{)";
         for (size_t i = 0; i < assets.size(); ++i) {
-            text += (i ? "," : "") + ("\"" + assets[i].first + R"(":{"md5":")" +
-                                      net_testing::md5Hex(assets[i].second) + "\"}");
+            text.append(i ? "," : "").append("\"").append(assets[i].first);
+            text.append(R"(":{"md5":")")
+                .append(net_testing::md5Hex(assets[i].second))
+                .append("\"}");
         }
         return text + "}}";
     }

@@ -32,22 +32,36 @@ std::pair<uint32_t, uint32_t> pngSize(const fs::path& path) {
     return {word(16), word(20)};
 }
 
-TEST(StartupMainRoadTest, TheDemoCommandWalksToTheMapAndLeavesSnapshotsOfEachScene) {
-    testing_support::TempDir output;
-    ::setenv("GALDORA_DEMO_SKIP_BUILD", "1", 1);
-    ::setenv("GALDORA_BUILD_DIR", GALDORA_BUILD_DIR, 1);
+class StartupMainRoadTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ::setenv("GALDORA_DEMO_SKIP_BUILD", "1", 1);
+        ::setenv("GALDORA_BUILD_DIR", GALDORA_BUILD_DIR, 1);
+    }
+    void TearDown() override {
+        ::unsetenv("GALDORA_DEMO_SKIP_BUILD");
+        ::unsetenv("GALDORA_BUILD_DIR");
+    }
+};
+
+// The command as a newcomer types it: from their own folder, with a relative output folder,
+// under the usual umask.
+TEST_F(StartupMainRoadTest, TheDemoCommandWalksToTheMapAndLeavesSnapshotsOfEachScene) {
+    testing_support::TempDir caller;
+    const fs::path output = caller.path() / "shots";
+    fs::create_directories(output);
+    std::ofstream(output / "scene-9-OldScene.png") << "from an earlier run";
     std::vector<std::string> lines;
     {
         testing_support::ChildProcess demo(
-            {"bash", GALDORA_SOURCE_DIR "/scripts/run-demo.sh", output.path().string()});
+            {"sh", "-c", "cd \"$0\" && umask 022 && exec bash \"$1\" shots", caller.path().string(),
+             GALDORA_SOURCE_DIR "/scripts/run-demo.sh"});
         ASSERT_FALSE(demo.waitForLine("snapshots in ", 120s).empty());
         // No line starts with a NUL: this waits until the script has ended and closed its output,
         // so its own clean-up runs.
         demo.waitForLine(std::string(1, '\0'), 30s);
         lines = demo.lines();
     }
-    ::unsetenv("GALDORA_DEMO_SKIP_BUILD");
-    ::unsetenv("GALDORA_BUILD_DIR");
 
     // The road's lines in their order: each scene, and each start-up request with its outcome.
     const std::vector<std::string> road = {
@@ -65,8 +79,28 @@ TEST(StartupMainRoadTest, TheDemoCommandWalksToTheMapAndLeavesSnapshotsOfEachSce
 
     for (const char* name :
          {"scene-1-LogoScene.png", "scene-2-LoadingScene.png", "scene-3-MAP_SCENE.png"}) {
-        EXPECT_EQ(pngSize(output.path() / name), std::make_pair(1024u, 576u)) << name;
+        EXPECT_EQ(pngSize(output / name), std::make_pair(1024u, 576u)) << name;
+        EXPECT_EQ(fs::status(output / name).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                      fs::perms::others_read)
+            << name;
     }
+    EXPECT_FALSE(fs::exists(output / "scene-9-OldScene.png")) << "earlier snapshots are replaced";
+}
+
+TEST_F(StartupMainRoadTest, ADemoRunThatCannotWriteItsSnapshotsFailsAndSaysWhy) {
+    testing_support::TempDir caller;
+    const fs::path blocker = caller.path() / "shots";
+    std::ofstream(blocker) << "a file where the folder should be";
+    const std::string said =
+        testing_support::runProgram({"sh", "-c", "bash \"$0\" \"$1\" 2>&1; echo \"exit $?\"",
+                                     GALDORA_SOURCE_DIR "/scripts/run-demo.sh", blocker.string()});
+    EXPECT_NE(said.find("galdora-desktop: cannot write to --snapshots " + blocker.string() + ": "),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("the demo run failed"), std::string::npos) << said;
+    EXPECT_EQ(said.find("snapshots in "), std::string::npos) << said;
+    EXPECT_EQ(said.find("exit 0"), std::string::npos) << said;
 }
 
 }  // namespace

@@ -16,11 +16,11 @@
 #include "game/core/app/change_language_popup_scene.h"
 #include "game/core/app/credits_scene.h"
 #include "game/core/app/logo_scene.h"
+#include "game/core/app/startup_test.h"
+#include "game/core/services/user_system.h"
 #include "game/core/ui/maintenance_popup.h"
 #include "game/core/ui/message_box_popup.h"
 #include "game/core/ui/rating_force_update_popup.h"
-#include "game/core/app/startup_test.h"
-#include "game/core/services/user_system.h"
 #include "game/world/map_scene.h"
 #include "integration/dev_server_test_support.h"
 

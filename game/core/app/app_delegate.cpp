@@ -21,6 +21,7 @@
 #include "game/core/services/user_data_storage.h"
 #include "game/core/services/user_system.h"
 #include "game/roosters/rooster_services.h"
+#include "game/shop/shop_services.h"
 
 namespace Galdora {
 
@@ -48,6 +49,7 @@ void AppDelegate::installHooks() {
     };
     ServiceHooks::get().createLoadingScene = [] { return LoadingScene::createScene(); };
     RoosterServices::installSessionHooks();
+    ShopServices::install();
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {

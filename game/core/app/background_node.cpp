@@ -590,8 +590,8 @@ void BackgroundNode::sendRequestSuccedded(const std::string& apiName, const Json
         if (ShopItemBase* item = getPendingPurchaseItem()) {
             const auto* package = dynamic_cast<const PackageShopItem*>(item);
             if (package && package->getChestId() != 0) {
-                ChestSystem::getInstance()->openOfferChestImmediately(memberOrNull(reply, "data"),
-                                                                      package->getChestId());
+                ChestSystem::getInstance()->openOfferChestImmediately(
+                    memberOrNull(reply, "data"), ChestType{package->getChestId()});
             }
             if (item->getSubType() == kOfferPackageSubType) {
                 ChestSystem::getInstance()->resetOffer();

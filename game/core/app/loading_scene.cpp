@@ -13,11 +13,11 @@
 #include "game/core/data/game_helpers.h"
 #include "game/core/data/game_options.h"
 #include "game/core/services/gd_label.h"
-#include "game/core/ui/maintenance_popup.h"
 #include "game/core/services/platform_helper.h"
-#include "game/core/ui/rating_force_update_popup.h"
 #include "game/core/services/sound_manager.h"
 #include "game/core/services/user_system.h"
+#include "game/core/ui/maintenance_popup.h"
+#include "game/core/ui/rating_force_update_popup.h"
 #include "game/roosters/rooster_system.h"
 #include "game/roosters/shop_system.h"
 #include "game/world/map_scene.h"
@@ -56,6 +56,27 @@ engine::FiniteTimeAction* easedScale(float scaleX, float scaleY) {
         engine::ScaleTo::create(kSwapSeconds, scaleX, scaleY));
 }
 
+// Moves a node the least way that shows its whole box inside `visible` (the left and bottom
+// edges win when it is larger): the offsets from the centre suit the phone's art, and larger
+// pictures on another screen must still show whole.
+void keepOnScreen(engine::Node* node, const engine::Rect& visible) {
+    const engine::Rect box = node->getBoundingBox();
+    const auto shift = [](float low, float high, float visibleLow, float visibleHigh) {
+        float by = 0;
+        if (high > visibleHigh) {
+            by = visibleHigh - high;
+        }
+        if (low + by < visibleLow) {
+            by = visibleLow - low;
+        }
+        return by;
+    };
+    node->setPosition(
+        node->getPosition() +
+        engine::Vec2(shift(box.getMinX(), box.getMaxX(), visible.getMinX(), visible.getMaxX()),
+                     shift(box.getMinY(), box.getMaxY(), visible.getMinY(), visible.getMaxY())));
+}
+
 }  // namespace
 
 engine::Scene* LoadingScene::createScene() {
@@ -92,6 +113,7 @@ bool LoadingScene::init() {
     const engine::Size size = director->getVisibleSize();
     const engine::Vec2 centre =
         director->getVisibleOrigin() + engine::Vec2(size.width / 2, size.height / 2);
+    const engine::Rect visible(director->getVisibleOrigin(), size);
 
     _splash = engine::SkeletonAnimation::createWithJsonFile(
         kSplashSkeleton, kSplashAtlas, 1.0f / director->getContentScaleFactor());
@@ -109,6 +131,7 @@ bool LoadingScene::init() {
         return false;
     }
     logo->setPosition(centre + kLogoOffset);
+    keepOnScreen(logo, visible);
     addChild(logo);
 
     _barSlot = engine::Sprite::createWithSpriteFrameName(kSlotFrame);
@@ -118,6 +141,7 @@ bool LoadingScene::init() {
     }
     _barSlot->setName(kSlotName);
     _barSlot->setPosition(centre + kSlotOffset);
+    keepOnScreen(_barSlot, visible);
     addChild(_barSlot);
     const engine::Size slotSize = _barSlot->getContentSize();
     _progressBar->setDirection(engine::ui::LoadingBar::Direction::LEFT);
@@ -131,6 +155,7 @@ bool LoadingScene::init() {
         return false;
     }
     _retryButton->setPosition(centre + kRetryOffset);
+    keepOnScreen(_retryButton, visible);
     _retryButton->setVisible(false);
     _retryButton->addTouchEventListener(
         [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {

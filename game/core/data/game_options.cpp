@@ -176,8 +176,12 @@ std::string GameOptions::serverBaseAddressFor(const std::string& server) {
         if (host.empty()) {
             return {};
         }
-        return (entry.privateNetwork ? "http://" : "https://") + host +
-               (entry.port ? ":" + std::to_string(entry.port) : "") + entry.path;
+        std::string address = entry.privateNetwork ? "http://" : "https://";
+        address += host;
+        if (entry.port) {
+            address.append(":").append(std::to_string(entry.port));
+        }
+        return address + entry.path;
     }
     return server;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <rapidjson/fwd.h>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -89,6 +91,10 @@ struct ScreenOpeners {
     // World: the town map, campaign, raid, dungeons, tournaments, tutorial.
 
     // Shop and economy.
+
+    // ChestOpeningPopup in a scene of its own, pushed: the opening reply's "data", the chest
+    // type and the id of the chest whose slot empties (-1 for none).
+    ScreenOpener<const rapidjson::Value&, int, int> chestOpeningScene{"chestOpeningScene"};
 
     // Social, clans and account.
 

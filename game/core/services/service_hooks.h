@@ -14,11 +14,10 @@ class Scene;
 namespace Galdora {
 
 // Calls the session, the host bridge, the server messages and analytics make into systems and
-// screens of other subsystems: the rooster store, owned items, the shop catalogue, chests,
-// daily login, the league, clans, migration, the piggy bank, the campaign, dungeons, quests,
-// live events, the gym, the top bar, the tutorial panel, the loading scene and the background
-// node. Every hook starts as a no-op or a neutral answer; start-up wiring replaces each with
-// the real system's call, never with an empty function.
+// screens of other subsystems. Every hook starts as a no-op or a neutral answer; the start-up
+// wiring of the subsystem named in its comment replaces it with the real system's call (never
+// with an empty function). "Set by" names the install function that already does; a hook
+// without one is still a stand-in until that system lands.
 struct ServiceHooks {
     using DataReader = std::function<void(const rapidjson::Value& data)>;
     using Action = std::function<void()>;
@@ -26,57 +25,75 @@ struct ServiceHooks {
     // Readers of the login reply's "data" (and LeagueSystem::init also of the base-info
     // "config"). They may throw std::invalid_argument for malformed data, which fails the login
     // at that step.
-    DataReader initTrainingRoomInfo = [](const rapidjson::Value&) {};  // TrainingSystem
-    DataReader initInventory = [](const rapidjson::Value&) {};         // InventorySystem::init
-    DataReader initChests = [](const rapidjson::Value&) {};         // ChestSystem::initFromServer
-    DataReader initLeague = [](const rapidjson::Value&) {};         // LeagueSystem::init
-    DataReader setDailyLoginInfo = [](const rapidjson::Value&) {};  // DailyLoginSystem
-    DataReader initConfirmationStatus = [](const rapidjson::Value&) {};  // MigrationSystem
-    DataReader initPiggyBank = [](const rapidjson::Value&) {};           // PiggyBankManager
-    DataReader initSpecialOfferChest = [](const rapidjson::Value&) {};   // ChestSystem
-    DataReader initCampaignProgress = [](const rapidjson::Value&) {};    // CampaignSystem
-    std::function<void(int64_t clanId)> setClanId = [](int64_t) {};      // GDClanSystem
-    std::function<void(int64_t roosterId)> setDefaultRoosterId = [](int64_t) {};  // RoosterSystem
-    std::function<void(int dungeonId)> setCurrentDungeonId = [](int) {};          // DungeonSystem
+    // TrainingSystem (game/roosters); set by RoosterServices::installSessionHooks.
+    DataReader initTrainingRoomInfo = [](const rapidjson::Value&) {};
+    // InventorySystem::init (game/roosters); set by RoosterServices::installSessionHooks.
+    DataReader initInventory = [](const rapidjson::Value&) {};
+    // ChestSystem::initFromServer (game/shop); set by ShopServices::install.
+    DataReader initChests = [](const rapidjson::Value&) {};
+    // LeagueSystem::init (game/social).
+    DataReader initLeague = [](const rapidjson::Value&) {};
+    // DailyLoginSystem (game/shop); set by ShopServices::install.
+    DataReader setDailyLoginInfo = [](const rapidjson::Value&) {};
+    // MigrationSystem (game/account).
+    DataReader initConfirmationStatus = [](const rapidjson::Value&) {};
+    // PiggyBankManager (game/shop); set by ShopServices::install.
+    DataReader initPiggyBank = [](const rapidjson::Value&) {};
+    // ChestSystem, the special-offer chest (game/shop); set by ShopServices::install.
+    DataReader initSpecialOfferChest = [](const rapidjson::Value&) {};
+    // CampaignSystem (game/world/campaign).
+    DataReader initCampaignProgress = [](const rapidjson::Value&) {};
+    // GDClanSystem (game/clans).
+    std::function<void(int64_t clanId)> setClanId = [](int64_t) {};
+    // RoosterSystem (game/roosters); set by RoosterServices::installSessionHooks.
+    std::function<void(int64_t roosterId)> setDefaultRoosterId = [](int64_t) {};
+    // DungeonSystem (game/world/dungeons).
+    std::function<void(int dungeonId)> setCurrentDungeonId = [](int) {};
 
-    // Purges run at logout and reset.
-    Action purgeCampaign = [] {};
-    Action purgeMigration = [] {};
-    Action purgePiggyBank = [] {};
-    Action purgeChests = [] {};
-    Action purgeDailyLogin = [] {};
-    Action purgeShop = [] {};
-    Action purgeTraining = [] {};
-    Action purgeClan = [] {};
-    Action purgeInventory = [] {};
-    Action purgeLeague = [] {};
-    Action purgeDungeon = [] {};
-    Action purgeQuests = [] {};
-    Action purgeLiveOps = [] {};
-    Action purgeTopBar = [] {};
-    Action purgeTutorialPanel = [] {};
-    Action purgeRoosters = [] {};
+    // Purges run at logout and reset, each by the system that owns the state.
+    Action purgeCampaign = [] {};       // CampaignSystem (game/world/campaign)
+    Action purgeMigration = [] {};      // MigrationSystem (game/account)
+    Action purgePiggyBank = [] {};      // PiggyBankManager (game/shop); set by ShopServices
+    Action purgeChests = [] {};         // ChestSystem (game/shop); set by ShopServices
+    Action purgeDailyLogin = [] {};     // DailyLoginSystem (game/shop); set by ShopServices
+    Action purgeShop = [] {};           // ShopSystem (game/roosters); set by RoosterServices
+    Action purgeTraining = [] {};       // TrainingSystem (game/roosters); set by RoosterServices
+    Action purgeClan = [] {};           // GDClanSystem (game/clans)
+    Action purgeInventory = [] {};      // InventorySystem (game/roosters); set by RoosterServices
+    Action purgeLeague = [] {};         // LeagueSystem (game/social)
+    Action purgeDungeon = [] {};        // DungeonSystem (game/world/dungeons)
+    Action purgeQuests = [] {};         // QuestSystem (game/shop); set by ShopServices
+    Action purgeLiveOps = [] {};        // LiveOpsSystem (game/shop); set by ShopServices
+    Action purgeTopBar = [] {};         // TopBar, the resources bar (game/world/map)
+    Action purgeTutorialPanel = [] {};  // the tutorial panel (game/world/tutorial)
+    Action purgeRoosters = [] {};       // RoosterSystem (game/roosters); set by RoosterServices
 
-    // TopBar::updateUI: the resources bar redraws the wallet.
+    // TopBar::updateUI (game/world/map): the resources bar redraws the wallet.
     Action updateTopBar = [] {};
-    // LoadingScene::createScene: the scene logout returns to; null when it cannot be made.
+    // TopBar::checkIsChestInventoryFull (game/world/map): the chest counter shows whether all
+    // slots are full.
+    Action checkChestInventoryFull = [] {};
+    // LoadingScene::createScene (game/core/app): the scene logout returns to; null when it
+    // cannot be made. Set by AppDelegate::installHooks.
     std::function<engine::Scene*()> createLoadingScene = [] { return nullptr; };
-    // BackgroundNode::stopPinging.
+    // BackgroundNode::stopPinging (game/core/app); set when the background node is made.
     Action stopPinging = [] {};
-    // BackgroundNode: the saved-game check, run on the next frame.
+    // BackgroundNode (game/core/app): the saved-game check, run on the next frame; set when the
+    // background node is made.
     Action scheduleSavedGameCheck = [] {};
 
-    // RoosterSystem::getMaxRoosterLevel: the highest level among the player's roosters.
+    // RoosterSystem::getMaxRoosterLevel (game/roosters): the highest level among the player's
+    // roosters. Set by RoosterServices::installSessionHooks.
     std::function<int()> maxRoosterLevel = [] { return 0; };
 
-    // MigrationSystem: whether the saved game is to be loaded after this sign-in; answering
-    // true clears that request.
+    // MigrationSystem (game/account): whether the saved game is to be loaded after this
+    // sign-in; answering true clears that request.
     std::function<bool()> takeSavedGameLoadRequest = [] { return false; };
-    // MigrationSystem: the player id found in the signed-in saved game.
+    // MigrationSystem (game/account): the player id found in the signed-in saved game.
     std::function<void(const std::string& playerId)> setSavedPlayerId = [](const std::string&) {};
 
-    // ShopSystem: the card rarity of a rooster shop item of the catalogue; none when the id is
-    // no rooster shop item.
+    // ShopSystem (game/roosters): the card rarity of a rooster shop item of the catalogue; none
+    // when the id is no rooster shop item. Set by RoosterServices::installSessionHooks.
     std::function<std::optional<int>(int itemId)> cardRarityOfItem = [](int) {
         return std::optional<int>();
     };

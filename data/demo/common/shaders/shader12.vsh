@@ -1,0 +1,1 @@
+// Cut-off shader of the rooster drawings (vertex).

@@ -1,0 +1,38 @@
+#include "game/shop/shop_services.h"
+
+#include <rapidjson/document.h>
+
+#include "game/core/screens/request_hooks.h"
+#include "game/core/services/service_hooks.h"
+#include "game/shop/chest_system.h"
+#include "game/shop/daily_login_system.h"
+#include "game/shop/live_ops_system.h"
+#include "game/shop/piggy_bank_manager.h"
+#include "game/shop/quest_system.h"
+
+namespace Galdora {
+
+void ShopServices::install() {
+    using Json = rapidjson::Value;
+    ServiceHooks& hooks = ServiceHooks::get();
+    hooks.initChests = [](const Json& data) { ChestSystem::getInstance()->initFromServer(data); };
+    hooks.initSpecialOfferChest = [](const Json& data) {
+        ChestSystem::getInstance()->initSpecialOfferChest(data);
+    };
+    hooks.setDailyLoginInfo = [](const Json& data) {
+        DailyLoginSystem::getInstance()->setDailyLoginInfo(data);
+    };
+    hooks.initPiggyBank = [](const Json& data) {
+        PiggyBankManager::getInstance()->initFromServer(data);
+    };
+    hooks.purgeChests = [] { ChestSystem::getInstance()->purge(); };
+    hooks.purgeDailyLogin = [] { DailyLoginSystem::getInstance()->purge(); };
+    hooks.purgePiggyBank = [] { PiggyBankManager::getInstance()->purge(); };
+    hooks.purgeQuests = [] { QuestSystem::getInstance()->purge(); };
+    hooks.purgeLiveOps = [] { LiveOpsSystem::getInstance()->purge(); };
+    RequestHooks::get().updateQuestData = [](const Json& data) {
+        QuestSystem::getInstance()->updateData(data);
+    };
+}
+
+}  // namespace Galdora

@@ -1,0 +1,63 @@
+#include "engine/net/scripted_http_transport.h"
+#include "engine/runtime/director.h"
+#include "engine/scene/scene.h"
+#include "engine/storage/file_utils.h"
+#include "engine/testing/node_query.h"
+#include "gallery/gallery.h"
+#include "game/core/app/credits_scene.h"
+#include "game/core/app/loading_scene.h"
+#include "game/core/app/logo_scene.h"
+#include "game/world/map_scene.h"
+
+namespace {
+
+using gallery::GallerySession;
+using Reply = engine::ScriptedHttpTransport::Reply;
+
+// Runs the scene in place of the gallery's and gives its first layer of type T.
+template <class T>
+engine::Node* runScene(engine::Scene* scene) {
+    if (!scene) {
+        return nullptr;
+    }
+    engine::Director::getInstance()->replaceScene(scene);
+    const auto layers = engine::NodeQuery::findAllOf<T>(scene);
+    return layers.empty() ? nullptr : layers.front();
+}
+
+// The start-up replies the gallery's session is signed in from.
+std::string startupReply(const std::string& name) {
+    return engine::FileUtils::getInstance()->getStringFromFile(std::string(GALDORA_FIXTURES_DIR) +
+                                                               "/game/roosters/" + name);
+}
+
+const bool registered = gallery::registerCases({
+    {"core/logo_scene",
+     [](GallerySession&) { return runScene<Galdora::LogoScene>(Galdora::LogoScene::scene()); }},
+    // The splash and the bar while the login is on its way: the base information is in, the
+    // login reply comes later than the gallery looks.
+    {"core/loading_scene",
+     [](GallerySession& s) {
+         s.http().reply(engine::HttpRequest::Type::POST, s.baseUrl() + "/game/baseinfo",
+                        Reply::of(200, startupReply("base_info.json")));
+         s.http().reply(engine::HttpRequest::Type::POST, s.baseUrl() + "/player/login",
+                        Reply::of(200, startupReply("login.json")).after(100000));
+         return runScene<Galdora::LoadingScene>(Galdora::LoadingScene::createScene());
+     }},
+    // Lines roll up from below the screen one every half second: four seconds in, every line
+    // of the fixture credits is on screen.
+    {"core/credits_scene",
+     [](GallerySession& s) -> engine::Node* {
+         Galdora::CreditsScene* credits = Galdora::CreditsScene::create();
+         if (credits) {
+             s.scene()->addChild(credits);
+         }
+         return credits;
+     },
+     {},
+     240},
+    {"world/map_scene",
+     [](GallerySession&) { return runScene<Galdora::MapScene>(Galdora::MapScene::createScene()); }},
+});
+
+}  // namespace

@@ -1,0 +1,45 @@
+#include "engine/runtime/director.h"
+#include "engine/scene/scene.h"
+#include "gallery/gallery.h"
+#include "game/core/app/background_node.h"
+#include "game/core/data/game_options.h"
+#include "game/core/ui/message_popup.h"
+
+namespace {
+
+using Galdora::MessagePopup;
+using gallery::GallerySession;
+
+std::string text(const char* key) {
+    return Galdora::GameOptions::getInstance()->getLocalizedString(key);
+}
+
+engine::Node* toast(GallerySession& s, const std::string& message, bool isError) {
+    MessagePopup* popup = MessagePopup::create(message, isError);
+    if (popup) {
+        s.scene()->addChild(popup);
+    }
+    return popup;
+}
+
+const bool registered = gallery::registerCases({
+    {"core/toast_info",
+     [](GallerySession& s) { return toast(s, text("FORCE_UPDATE_TEXT"), false); }},
+    {"core/toast_error",
+     [](GallerySession& s) { return toast(s, text("NETWORK_ERROR_MAINTENACE_MODE"), true); }},
+    // Two toasts queued through the node above every scene: the second stacks lower.
+    {"core/background_node_toasts",
+     [](GallerySession& s) -> engine::Node* {
+         Galdora::BackgroundNode* node = Galdora::BackgroundNode::create();
+         if (!node) {
+             return nullptr;
+         }
+         engine::Director::getInstance()->setNotificationNode(node);
+         node->showMessage(text("RATING_GAME_TEXT"));
+         node->showError(text("NETWORK_ERROR_MAINTENACE_MODE"));
+         s.runFrames(2);
+         return node;
+     }},
+});
+
+}  // namespace
