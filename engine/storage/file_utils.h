@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -50,7 +51,7 @@ class FileUtils {
     std::optional<std::vector<unsigned char>> getDataFromFile(const std::string& filename) const;
 
     // Atomic replacement of the file at fullPath; false (and the old file untouched) on failure.
-    bool writeStringToFile(const std::string& contents, const std::string& fullPath);
+    bool writeStringToFile(std::string_view contents, const std::string& fullPath);
     bool writeDataToFile(const std::vector<unsigned char>& data, const std::string& fullPath);
 
     bool removeFile(const std::string& fullPath);

@@ -10,13 +10,13 @@
 #include "game/core/data/build_settings.h"
 #include "game/core/data/core_hooks.h"
 #include "game/core/data/crypto_helper.h"
-#include "game/core/screens/error_cache.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/data/game_options.h"
-#include "game/core/services/notification_system.h"
 #include "game/core/data/parser_helper.h"
-#include "game/core/services/platform_helper.h"
+#include "game/core/screens/error_cache.h"
 #include "game/core/screens/request_hooks.h"
+#include "game/core/services/notification_system.h"
+#include "game/core/services/platform_helper.h"
 #include "game/core/services/server_message.h"
 #include "game/core/services/user_system.h"
 
@@ -214,8 +214,10 @@ void FetchDataLayer::onHttpRequestCompleted(engine::HttpClient*, engine::HttpRes
         failByStatus(response);
         return;
     }
+    const std::vector<char>& body = response->getResponseData();
+    const std::string_view text(body.data(), body.size());
     rapidjson::Document reply;
-    if (!ParserHelper::parseDocument(response->getResponseDataString(), reply, kMaxReplyBytes) ||
+    if (!ParserHelper::parseDocument(text, reply, kMaxReplyBytes) ||
         !withinDepth(reply, kMaxReplyDepth)) {
         recordError(response);
         fetchFailed(FetchFailCause::InvalidJson, nullValue());
@@ -238,7 +240,7 @@ void FetchDataLayer::onHttpRequestCompleted(engine::HttpClient*, engine::HttpRes
                                 : std::string("UNKNOWN");
     if (msg == "OK") {
         _completed = true;
-        fetchSucceded(reply);
+        fetchSucceded(reply, text);
     } else if (msg == "FORCE_MESSAGE") {
         // A "data" that is not a text cannot be shown: handled as a missing one.
         if (!data.IsString()) {
@@ -250,7 +252,7 @@ void FetchDataLayer::onHttpRequestCompleted(engine::HttpClient*, engine::HttpRes
             fetchFailed(FetchFailCause::ForceMessageRefused, reply);
         } else {
             RequestHooks::get().showMessage(std::string(data.GetString(), data.GetStringLength()));
-            fetchSucceded(reply);
+            fetchSucceded(reply, text);
         }
     } else if (msg == "LOGOUT" || msg == "INVALID_ACCESS_TOKEN") {
         // The session ends and the loading scene replaces every screen; nobody is called.
@@ -297,9 +299,11 @@ void FetchDataLayer::recordError(engine::HttpResponse* response) {
     ErrorCache::getInstance()->addErrorData(response->getHttpRequest(), response, true);
 }
 
-void FetchDataLayer::fetchSucceded(const rapidjson::Value& reply) {
+void FetchDataLayer::fetchSucceded(const rapidjson::Value& reply, std::string_view text) {
     if (_onSuccess) {
+        _replyText = text;
         _onSuccess(_apiName, reply);
+        _replyText = {};
     }
 }
 
