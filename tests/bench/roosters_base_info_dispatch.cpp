@@ -3,7 +3,9 @@
 // same text; and the store's answers for that catalogue's products, one event each, against
 // rapidjson's bare parse of the answers.
 #include <rapidjson/document.h>
+#ifdef GALDORA_HAVE_SIMDJSON
 #include <simdjson.h>
+#endif
 
 #include <string>
 #include <vector>
@@ -77,6 +79,7 @@ double rapidjsonRound() {
     });
 }
 
+#ifdef GALDORA_HAVE_SIMDJSON
 double simdjsonRound(simdjson::dom::parser& parser, const simdjson::padded_string& padded) {
     return bench::timeMs([&] {
         simdjson::dom::element document;
@@ -86,6 +89,7 @@ double simdjsonRound(simdjson::dom::parser& parser, const simdjson::padded_strin
             "simdjson's parse");
     });
 }
+#endif
 
 double dispatchRound() {
     auto* shop = Galdora::ShopSystem::getInstance();
@@ -160,11 +164,13 @@ int main() {
                                     " items (" + std::to_string(text().size() / 1000) + " KB)";
         const auto rapid = bench::paired(3, 31, dispatchRound, rapidjsonRound);
         bench::row(measure, rapid.project, "rapidjson parse", rapid.floor, 2.0);
+#ifdef GALDORA_HAVE_SIMDJSON
         simdjson::dom::parser parser;
         const simdjson::padded_string padded(text());
         const auto simd =
             bench::paired(3, 31, dispatchRound, [&] { return simdjsonRound(parser, padded); });
         bench::row(measure, simd.project, "simdjson parse", simd.floor, 0);
+#endif
         const auto store = bench::paired(3, 31, storeDetailsRound, storeAnswersParseRound);
         bench::row("1,000 store-details events on that catalogue", store.project,
                    "rapidjson parse of the events' texts", store.floor, 3.0);
