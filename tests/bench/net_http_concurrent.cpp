@@ -20,15 +20,15 @@ constexpr int kRequests = 100;
 double engineRound() {
     return bench::timeMs([] {
         int answered = 0;
+        std::string fault;
         for (int i = 0; i < kRequests; ++i) {
             auto* request = engine::HttpRequest::create();
             request->setUrl(bench::echoUrl(i));
             request->setResponseCallback(
-                [&answered, i](engine::HttpClient*, engine::HttpResponse* response) {
-                    const auto& body = response->getResponseData();
-                    bench::check(response->getResponseCode() == 200 &&
-                                     std::string(body.begin(), body.end()) == bench::echoBody(i),
-                                 "the engine's reply to request " + std::to_string(i));
+                [&answered, &fault, i](engine::HttpClient*, engine::HttpResponse* response) {
+                    if (fault.empty()) {
+                        fault = bench::replyFault(response, i);
+                    }
                     ++answered;
                 });
             engine::HttpClient::getInstance()->send(request);
@@ -36,6 +36,7 @@ double engineRound() {
         while (answered < kRequests) {
             engine::Director::getInstance()->mainLoop(0);
         }
+        bench::check(fault.empty(), fault);
     });
 }
 

@@ -20,20 +20,19 @@ double engineRound() {
     return bench::timeMs([] {
         for (int i = 0; i < kRequests; ++i) {
             bool answered = false;
+            std::string fault;
             auto* request = engine::HttpRequest::create();
             request->setUrl(bench::echoUrl(i));
             request->setResponseCallback(
-                [&answered, i](engine::HttpClient*, engine::HttpResponse* response) {
-                    const auto& body = response->getResponseData();
-                    bench::check(response->getResponseCode() == 200 &&
-                                     std::string(body.begin(), body.end()) == bench::echoBody(i),
-                                 "the engine's reply to request " + std::to_string(i));
+                [&answered, &fault, i](engine::HttpClient*, engine::HttpResponse* response) {
+                    fault = bench::replyFault(response, i);
                     answered = true;
                 });
             engine::HttpClient::getInstance()->send(request);
             while (!answered) {
                 engine::Director::getInstance()->mainLoop(0);
             }
+            bench::check(fault.empty(), fault);
         }
     });
 }
