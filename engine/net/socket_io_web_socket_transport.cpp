@@ -20,6 +20,7 @@
 #include <mutex>
 #include <optional>
 #include <random>
+#include <string_view>
 #include <vector>
 
 #include "engine/net/socket_io_codec.h"
@@ -82,7 +83,7 @@ class LinkOwner {
   public:
     virtual ~LinkOwner() = default;
     virtual void linkOpened(uint64_t link) = 0;
-    virtual void linkFrame(uint64_t link, std::string text) = 0;
+    virtual void linkFrame(uint64_t link, std::string_view text) = 0;
     virtual void linkLost(uint64_t link, std::string reason) = 0;
 };
 
@@ -229,13 +230,15 @@ class WebSocketLink : public Link, public std::enable_shared_from_this<WebSocket
                                       ? "transport close"
                                       : "transport error: " + error.message());
             }
-            std::string text = beast::buffers_to_string(self->_buffer.data());
-            self->_buffer.consume(self->_buffer.size());
+            // The frame is read in place: a flat buffer holds it in one piece.
+            const auto bytes = self->_buffer.cdata();
+            const std::string_view text(static_cast<const char*>(bytes.data()), bytes.size());
             if (self->_ws.got_text()) {
                 if (auto owner = self->report()) {
-                    owner->linkFrame(self->_id, std::move(text));
+                    owner->linkFrame(self->_id, text);
                 }
             }
+            self->_buffer.consume(self->_buffer.size());
             if (!self->_ended) {
                 self->read();
             }
@@ -347,7 +350,7 @@ class Session : public LinkOwner, public std::enable_shared_from_this<Session> {
         }
     }
 
-    void linkFrame(uint64_t link, std::string text) override {
+    void linkFrame(uint64_t link, std::string_view text) override {
         if (link != _linkId) {
             return;
         }
