@@ -32,6 +32,12 @@ namespace beast = boost::beast;
 namespace ssl = boost::asio::ssl;
 namespace websocket = boost::beast::websocket;
 using tcp = boost::asio::ip::tcp;
+// Everything runs on the transport's one io_context: its concrete executor type, rather than
+// the type-erased default, keeps the composed websocket operations small to compile.
+using Executor = asio::io_context::executor_type;
+using TcpStream = beast::basic_stream<tcp, Executor>;
+using Resolver = tcp::resolver::rebind_executor<Executor>::other;
+using Timer = asio::steady_timer::rebind_executor<Executor>::other;
 
 namespace {
 class Link;
@@ -108,8 +114,8 @@ bool isIpAddress(const std::string& host) {
 template <bool kTls>
 class WebSocketLink : public Link, public std::enable_shared_from_this<WebSocketLink<kTls>> {
   public:
-    using Stream = std::conditional_t<kTls, websocket::stream<beast::ssl_stream<beast::tcp_stream>>,
-                                      websocket::stream<beast::tcp_stream>>;
+    using Stream = std::conditional_t<kTls, websocket::stream<beast::ssl_stream<TcpStream>>,
+                                      websocket::stream<TcpStream>>;
 
     WebSocketLink(Core& core, const Address& address, std::weak_ptr<LinkOwner> owner, uint64_t id)
         : _core(core),
@@ -290,7 +296,7 @@ class WebSocketLink : public Link, public std::enable_shared_from_this<WebSocket
     Address _address;
     std::weak_ptr<LinkOwner> _owner;
     uint64_t _id;
-    tcp::resolver _resolver;
+    Resolver _resolver;
     Stream _ws;
     beast::flat_buffer _buffer;
     std::deque<std::string> _queue;
@@ -531,9 +537,9 @@ class Session : public LinkOwner, public std::enable_shared_from_this<Session> {
     std::chrono::milliseconds _pingWait{0};
     int _attempt = 0;
     bool _everConnected = false;
-    asio::steady_timer _connectTimer;
-    asio::steady_timer _pingTimer;
-    asio::steady_timer _retryTimer;
+    Timer _connectTimer;
+    Timer _pingTimer;
+    Timer _retryTimer;
     std::minstd_rand _random;
 };
 
