@@ -36,7 +36,8 @@ void ActionManager::forget(Running& running, bool fromTargetIndex) {
     auto it = fromTargetIndex ? _byTarget.find(running.target) : _byTarget.end();
     if (it != _byTarget.end()) {
         _removalVisits += it->second.size();
-        std::erase(it->second, &running);
+        it->second.erase(std::remove(it->second.begin(), it->second.end(), &running),
+                         it->second.end());
         if (it->second.empty()) {
             _byTarget.erase(it);
         }
@@ -46,7 +47,7 @@ void ActionManager::forget(Running& running, bool fromTargetIndex) {
     action->stop();
 }
 
-const std::vector<ActionManager::Running*>* ActionManager::actionsOf(const Node* target) const {
+const ActionManager::TargetActions* ActionManager::actionsOf(const Node* target) const {
     auto it = _byTarget.find(target);
     return it == _byTarget.end() ? nullptr : &it->second;
 }
@@ -74,7 +75,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     // (already out of the index) or add new ones (a fresh entry).
     auto it = _byTarget.find(target);
     if (it != _byTarget.end()) {
-        const std::vector<Running*> actions = std::move(it->second);
+        const TargetActions actions = std::move(it->second);
         _byTarget.erase(it);
         for (Running* r : actions) {
             ++_removalVisits;

@@ -6,6 +6,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include <boost/container/small_vector.hpp>
+
 #include "engine/base/ref_ptr.h"
 
 namespace engine {
@@ -47,12 +49,14 @@ class ActionManager {
     // Marks it removed and stops it; also takes it out of the target's entry unless the caller
     // already took that entry.
     void forget(Running& running, bool fromTargetIndex = true);
-    const std::vector<Running*>* actionsOf(const Node* target) const;
+    // Most targets run one or two actions at a time.
+    using TargetActions = boost::container::small_vector<Running*, 2>;
+    const TargetActions* actionsOf(const Node* target) const;
 
     // Every running action in the order added; entries are stable while removed ones wait
     // for the compaction at the end of a step.
     std::vector<std::unique_ptr<Running>> _running;
-    std::unordered_map<const Node*, std::vector<Running*>> _byTarget;
+    std::unordered_map<const Node*, TargetActions> _byTarget;
     std::unordered_map<const Action*, Running*> _byAction;
     std::unordered_set<const Node*> _pausedTargets;
     uint64_t _removalVisits = 0;

@@ -36,7 +36,7 @@ void EventDispatcher::add(EventListener* listener, Node* node, int fixedPriority
     listener->_slot = _listeners.size();
     _listeners.emplace_back(listener);
     if (node) {
-        _byNode.emplace(node, listener);
+        _byNode[node].push_back(listener);
     }
 }
 
@@ -64,12 +64,14 @@ RefPtr<EventListener> EventDispatcher::unregister(EventListener* listener, bool 
     RefPtr<EventListener> held = std::move(_listeners[listener->_slot]);
     ++_holes;
     if (fromIndex && listener->_node) {
-        auto [it, end] = _byNode.equal_range(listener->_node);
-        for (; it != end; ++it) {
-            ++_removalVisits;
-            if (it->second == listener) {
-                _byNode.erase(it);
-                break;
+        auto entry = _byNode.find(listener->_node);
+        if (entry != _byNode.end()) {
+            auto& listeners = entry->second;
+            _removalVisits += listeners.size();
+            listeners.erase(std::remove(listeners.begin(), listeners.end(), listener),
+                            listeners.end());
+            if (listeners.empty()) {
+                _byNode.erase(entry);
             }
         }
     }
@@ -113,17 +115,15 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
 }
 
 void EventDispatcher::removeEventListenersForTarget(const Node* node) {
-    auto [first, end] = _byNode.equal_range(node);
-    if (first == end) {
+    auto entry = _byNode.find(node);
+    if (entry == _byNode.end()) {
         return;
     }
-    // The node's entries go first. Each listener is held until all are out: freeing one may
+    // The node's entry goes first. Each listener is held until all are out: freeing one may
     // free nodes that remove listeners.
-    boost::container::small_vector<RefPtr<EventListener>, 4> held;
-    for (auto it = first; it != end; ++it) {
-        held.emplace_back(it->second);
-    }
-    _byNode.erase(first, end);
+    boost::container::small_vector<RefPtr<EventListener>, 4> held(entry->second.begin(),
+                                                                  entry->second.end());
+    _byNode.erase(entry);
     for (const auto& listener : held) {
         ++_removalVisits;
         if (hasEventListener(listener.get())) {

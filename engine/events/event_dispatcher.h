@@ -6,6 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include <boost/container/small_vector.hpp>
+
 #include "engine/base/ref_ptr.h"
 #include "engine/events/event.h"
 #include "engine/events/event_listener.h"
@@ -84,7 +86,8 @@ class EventDispatcher {
     std::vector<RefPtr<EventListener>> _listeners;
     size_t _holes = 0;
     int _walking = 0;
-    std::unordered_multimap<const Node*, EventListener*> _byNode;
+    // The listeners of each node, in the order added; most nodes have one or two.
+    std::unordered_map<const Node*, boost::container::small_vector<EventListener*, 2>> _byNode;
     uint64_t _removalVisits = 0;
     std::vector<TouchClaim> _touchClaims;
     uint64_t _nextOrder = 1;
