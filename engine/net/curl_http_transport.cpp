@@ -159,11 +159,17 @@ void CurlHttpTransport::start(HttpTransportRequest request, Done done) {
     auto transfer = std::make_unique<Transfer>();
     transfer->request = std::move(request);
     transfer->done = std::move(done);
+    bool first = false;
     {
         std::lock_guard lock(_mutex);
+        first = _incoming.empty();
         _incoming.push_back(std::move(transfer));
     }
-    curl_multi_wakeup(_multi);
+    // One wake-up per batch: the worker takes every queued transfer when it wakes, and a
+    // wake-up for a batch it already took only costs it an idle turn.
+    if (first) {
+        curl_multi_wakeup(_multi);
+    }
 }
 
 void CurlHttpTransport::run() {
