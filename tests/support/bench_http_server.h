@@ -64,7 +64,8 @@ inline net_testing::LoopbackHttpServer& echoServer() {
 // guarded (a throw is only logged), so they note the fault and the round checks it afterwards.
 inline std::string replyFault(engine::HttpResponse* response, int n) {
     const auto& body = response->getResponseData();
-    if (response->getResponseCode() == 200 && std::string(body.begin(), body.end()) == echoBody(n)) {
+    if (response->getResponseCode() == 200 &&
+        std::string(body.begin(), body.end()) == echoBody(n)) {
         return {};
     }
     return "the engine's reply to request " + std::to_string(n) + ": status " +
