@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The main road: installs what is missing, builds, starts the dev server and the socket server on
 # free loopback ports, runs galdora-desktop over the demo data through the logo, loading and login to the
-# town map, and stops everything again. Each scene change and each server request prints one
-# line; PNG snapshots of the scenes go to the output folder, replacing the snapshots an earlier
-# run left there.
+# town map, taps the campaign building and the campaign's first level (design points of the
+# demo's map skeleton and campaign map), and stops everything again. Each scene change, tap and
+# server request prints one line; PNG snapshots of the scenes and of each tap's result go to the
+# output folder, replacing the snapshots an earlier run left there.
 #
 #   scripts/run-demo.sh [OUTPUT_DIR]   (relative to the current folder; default: demo-output in
 #                                       the repository)
@@ -68,15 +69,18 @@ start_server() {
     exit 1
 }
 
-# Both servers on free loopback ports; the demo data is pointed at them.
-start_server socket-server "LISTENING " node "$root/tools/socketio-peer/register_server.js" \
-    --port 0
-socket_port=$(sed -n 's/^LISTENING \([0-9]*\).*/\1/p' "$work/socket-server.log" | head -n1)
+# Both servers on free loopback ports; the demo data is pointed at them. The socket server asks
+# the dev server whether a registration is that of a login, so it starts second, and the dev
+# server's base info is then pointed at it.
 start_server dev-server "listening on " "$build/tools/dev-server/galdora-dev-server" \
     --data "$root/tools/dev-server/data" --api "$root/data/demo/server_api.json" \
-    --settings "$root/data/demo/build_settings.json" --port 0 \
-    --socket-url "http://127.0.0.1:$socket_port"
+    --settings "$root/data/demo/build_settings.json" --port 0
 port=$(sed -n 's/^listening on \([0-9]*\).*/\1/p' "$work/dev-server.log" | head -n1)
+start_server socket-server "LISTENING " node "$root/tools/socketio-peer/register_server.js" \
+    --port 0 --dev-server "http://127.0.0.1:$port"
+socket_port=$(sed -n 's/^LISTENING \([0-9]*\).*/\1/p' "$work/socket-server.log" | head -n1)
+curl -fsS -o /dev/null -H "Content-Type: application/json" \
+    -d "{\"socketUrl\": \"http://127.0.0.1:$socket_port\"}" "http://127.0.0.1:$port/__control"
 
 cp -r "$root/data/demo" "$work/data"
 sed -i "s|http://127.0.0.1:8585/|http://127.0.0.1:$port/|g" "$work/data/manifests/project.manifest"
@@ -88,11 +92,12 @@ if ! grep -q "127.0.0.1:$port/api/v1" "$work/options.json"; then
 fi
 
 export GALDORA_BUILD_SETTINGS="$root/data/demo/build_settings.json"
-rm -f "$output"/scene-*.png "$output"/frame-*.png
+rm -f "$output"/scene-*.png "$output"/frame-*.png "$output"/tap-*.png
 status=0
 "$build/galdora-desktop" 3>&- --data "$work/data" --options "$work/options.json" \
     --writable "$work/writable" --snapshots "$output" --snapshot-scenes \
-    --exit-on-scene MAP_SCENE --timeout 60 || status=$?
+    --tap MAP_SCENE@330,205 --tap CampaignScene@70,90 \
+    --exit-after-taps --timeout 60 || status=$?
 if ((status != 0)); then
     echo "the demo run failed (galdora-desktop exited with $status; its reason is above)" >&2
     exit "$status"

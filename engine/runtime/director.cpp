@@ -8,6 +8,7 @@
 #include "engine/runtime/gl_view.h"
 #include "engine/runtime/scheduler.h"
 #include "engine/scene/scene.h"
+#include "engine/storage/key_value_store.h"
 
 namespace engine {
 
@@ -193,6 +194,8 @@ void Director::mainLoop(float dt) {
     }
     applySceneChange();
     AutoreleasePool::getInstance()->drain();
+    // Settings set during the frame reach the disk before the next one starts.
+    KeyValueStore::flushInstance();
 }
 
 }  // namespace engine

@@ -19,7 +19,8 @@ class Scheduler;
 //
 // mainLoop(dt) runs one frame in this order: the main-thread queue; the scheduler (per-frame
 // updates, then timers) and the action manager with dt times the time scale (both skipped
-// while paused); a pending scene change; the autorelease pool drain.
+// while paused); a pending scene change; the autorelease pool drain; the key-value store's
+// flush of what the frame set.
 //
 // Scene changes asked for during a frame take effect at its step 4: the scene that was running
 // gets onExitTransitionDidStart and onExit (and cleanup unless it stays on the stack under a
@@ -64,6 +65,9 @@ class Director {
     void startAnimation() { _animating = true; }
     bool isAnimating() const { return _animating; }
     uint64_t getTotalFrames() const { return _frames; }
+    // Asks the host to end the game: it stops running frames and leaves with code 0.
+    void end() { _endRequested = true; }
+    bool isEndRequested() const { return _endRequested; }
 
     void mainLoop(float dt);
 
@@ -93,6 +97,7 @@ class Director {
     float _contentScaleFactor = 1;
     bool _paused = false;
     bool _animating = true;
+    bool _endRequested = false;
     uint64_t _frames = 0;
 };
 

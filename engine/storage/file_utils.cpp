@@ -4,12 +4,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <string_view>
 #include <system_error>
 
 #include "engine/storage/storage_warning.h"
@@ -40,6 +42,23 @@ bool isRegularFile(const fs::path& path) {
 bool isDirectory(const fs::path& path) {
     std::error_code ec;
     return fs::is_directory(path, ec);
+}
+
+// A write's temporary file: "." + the target's name + kTemporaryMark + six mkstemp letters.
+constexpr std::string_view kTemporaryMark = ".tmp-";
+constexpr size_t kTemporaryLetters = 6;
+
+bool isTemporaryName(std::string_view name) {
+    if (name.size() < 2 + kTemporaryMark.size() + kTemporaryLetters || name.front() != '.') {
+        return false;
+    }
+    const size_t mark = name.size() - kTemporaryLetters - kTemporaryMark.size();
+    if (name.substr(mark, kTemporaryMark.size()) != kTemporaryMark) {
+        return false;
+    }
+    const std::string_view letters = name.substr(name.size() - kTemporaryLetters);
+    return std::all_of(letters.begin(), letters.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; });
 }
 
 std::string defaultWritablePath() {
@@ -220,8 +239,12 @@ bool FileUtils::writeBytes(const char* bytes, size_t size, const std::string& fu
         return false;
     }
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string pattern =
-        (dir / std::string(".").append(target.filename().string()).append(".tmp-XXXXXX")).string();
+    // Appended rather than joined with +, which trips a false -Wrestrict in release builds.
+    std::string pattern = (dir / std::string(".")
+                                     .append(target.filename().string())
+                                     .append(kTemporaryMark)
+                                     .append(kTemporaryLetters, 'X'))
+                              .string();
     const int fd = ::mkstemp(pattern.data());
     if (fd < 0) {
         return false;
@@ -237,6 +260,49 @@ bool FileUtils::writeBytes(const char* bytes, size_t size, const std::string& fu
     return true;
 }
 
+std::optional<uintmax_t> FileUtils::getFileSize(const std::string& fullPath) const {
+    std::error_code ec;
+    if (!isRegularFile(fullPath)) {
+        return std::nullopt;
+    }
+    const uintmax_t size = fs::file_size(fullPath, ec);
+    return ec ? std::nullopt : std::optional<uintmax_t>(size);
+}
+
+std::optional<std::string> FileUtils::getStringFromFileTail(const std::string& fullPath,
+                                                            size_t maxBytes) const {
+    const std::optional<uintmax_t> size = getFileSize(fullPath);
+    if (!size) {
+        return std::nullopt;
+    }
+    std::ifstream in(fullPath, std::ios::binary);
+    const uintmax_t start = *size > maxBytes ? *size - maxBytes : 0;
+    in.seekg(static_cast<std::streamoff>(start));
+    std::string text(static_cast<size_t>(*size - start), '\0');
+    if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+bool FileUtils::appendStringToFile(const std::string& contents, const std::string& fullPath,
+                                   size_t dropBytes) {
+    if (!isRegularFile(fullPath)) {
+        return false;
+    }
+    const int fd = ::open(fullPath.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const off_t end = ::lseek(fd, 0, SEEK_END);
+    const off_t keep = end - static_cast<off_t>(dropBytes);
+    const bool written = end >= 0 && keep >= 0 && ::ftruncate(fd, keep) == 0 &&
+                         ::lseek(fd, keep, SEEK_SET) == keep &&
+                         writeAll(fd, contents.data(), contents.size());
+    const bool closed = ::close(fd) == 0;
+    return written && closed;
+}
+
 bool FileUtils::removeFile(const std::string& fullPath) {
     std::error_code ec;
     return isRegularFile(fullPath) && fs::remove(fullPath, ec);
@@ -246,6 +312,19 @@ bool FileUtils::renameFile(const std::string& oldFullPath, const std::string& ne
     std::error_code ec;
     fs::rename(oldFullPath, newFullPath, ec);
     return !ec;
+}
+
+int FileUtils::removeOrphanWrites(const std::string& dirPath) {
+    int removed = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(dirPath, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (it->is_regular_file(ec) && isTemporaryName(it->path().filename().string()) &&
+            fs::remove(it->path(), ec)) {
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 std::vector<std::string> FileUtils::listFiles(const std::string& dirPath) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,12 +51,29 @@ class FileUtils {
     // The whole file; nullopt when it cannot be found or read.
     std::optional<std::vector<unsigned char>> getDataFromFile(const std::string& filename) const;
 
+    // The size in bytes of a regular file; nullopt when there is none.
+    std::optional<uintmax_t> getFileSize(const std::string& fullPath) const;
+    // The last maxBytes bytes of a file (all of it when shorter); nullopt when it cannot be
+    // read.
+    std::optional<std::string> getStringFromFileTail(const std::string& fullPath,
+                                                     size_t maxBytes) const;
+
     // Atomic replacement of the file at fullPath; false (and the old file untouched) on failure.
     bool writeStringToFile(std::string_view contents, const std::string& fullPath);
     bool writeDataToFile(const std::vector<unsigned char>& data, const std::string& fullPath);
 
+    // Adds contents at the end of an existing file after dropping its last dropBytes bytes (a
+    // closing bracket to reopen). Cheap but not atomic: a kill during the write may leave the
+    // tail cut, so readers of such a file must cope with that. False when the file is missing
+    // or shorter than dropBytes, or the write failed.
+    bool appendStringToFile(const std::string& contents, const std::string& fullPath,
+                            size_t dropBytes = 0);
+
     bool removeFile(const std::string& fullPath);
     bool renameFile(const std::string& oldFullPath, const std::string& newFullPath);
+    // Removes the temporary files that writes cut short by a killed process left in dirPath
+    // and its sub-directories; the number removed. The launch runs it on the writable path.
+    int removeOrphanWrites(const std::string& dirPath);
     // Full paths of the entries of a directory, sorted; directories end with a separator.
     std::vector<std::string> listFiles(const std::string& dirPath) const;
 

@@ -100,6 +100,12 @@ void KeyValueStore::destroyInstance() {
     instanceSlot().reset();
 }
 
+void KeyValueStore::flushInstance() {
+    if (auto& instance = instanceSlot()) {
+        instance->flush();
+    }
+}
+
 KeyValueStore::KeyValueStore(std::string path) : _path(std::move(path)) {
     openOrRebuild();
 }

@@ -15,8 +15,11 @@ namespace engine {
 // the writable directory.
 //
 // Reads and writes work on memory; set and delete calls are buffered and reach the database
-// on flush() (and on destroyInstance), in one transaction, so a killed process loses at most
-// what it had not flushed. Each row holds the key, a kind (boolean, integer, real, text) and
+// in one transaction on flush(). The rule of durability: a value set is on disk by the end of
+// the frame in which it was set (the director flushes the open store after every frame, one
+// transaction when something changed and none otherwise), and the game flushes on going to
+// the background and on exit (destroyInstance), so a process killed between frames loses
+// nothing it set. Each row holds the key, a kind (boolean, integer, real, text) and
 // the value in the matching SQLite storage class. A database that cannot be opened, fails its
 // integrity check or holds something else is deleted and rebuilt empty, with a warning.
 //
@@ -31,6 +34,8 @@ class KeyValueStore {
     static KeyValueStore* getInstance();
     // Flushes and closes; the next getInstance opens the database again.
     static void destroyInstance();
+    // Flushes the open store, if any, without opening one; the director's end of frame.
+    static void flushInstance();
 
     bool getBoolForKey(const std::string& key, bool defaultValue = false) const;
     int getIntegerForKey(const std::string& key, int defaultValue = 0) const;

@@ -1,8 +1,10 @@
 #include "game/account/migration_system.h"
 
 #include <memory>
+#include <utility>
 
 #include "game/core/data/parser_helper.h"
+#include "game/core/services/service_hooks.h"
 
 namespace Galdora {
 
@@ -25,6 +27,20 @@ MigrationSystem* MigrationSystem::getInstance() {
 
 void MigrationSystem::destroyInstance() {
     instanceSlot().reset();
+}
+
+void MigrationSystem::install() {
+    ServiceHooks& hooks = ServiceHooks::get();
+    hooks.setSavedPlayerId = [](const std::string& playerId) {
+        getInstance()->savedGameUserId = playerId;
+    };
+    hooks.takeSavedGameLoadRequest = [] {
+        return std::exchange(getInstance()->loadSavedDataAfterSignIn, false);
+    };
+    hooks.initConfirmationStatus = [](const rapidjson::Value& data) {
+        getInstance()->initConfirmationStatus(data);
+    };
+    hooks.purgeMigration = [] { getInstance()->purge(); };
 }
 
 void MigrationSystem::purge() {

@@ -15,6 +15,9 @@ class MigrationSystem {
     static MigrationSystem* getInstance();
     // Back to the start values (tests; the game keeps it for the whole process).
     static void destroyInstance();
+    // Points the core's migration hooks (the saved game's player id, the load after sign-in,
+    // the login's confirmation status, the logout purge) at this system. Start-up runs it.
+    static void install();
 
     // Logout: the confirmation status goes back to 0; the saved-game fields stay.
     void purge();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "game/roosters/rooster_shop_item.h"
@@ -14,6 +15,9 @@ class ArmorShopItem : public RoosterShopItem {
     static constexpr const char* kHiddenAttachment = "NULL";
 
     bool initFromJson(const rapidjson::Value& json) override;
+    std::unique_ptr<ShopItemBase> createBlank() const override {
+        return std::make_unique<ArmorShopItem>();
+    }
 
     int getMinDefense() const { return _minDefense; }
     int getMaxDefense() const { return _maxDefense; }

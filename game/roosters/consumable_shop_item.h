@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "game/roosters/weapon_shop_item.h"
 
 namespace Galdora {
@@ -8,6 +10,9 @@ namespace Galdora {
 class ConsumableShopItem : public WeaponShopItem {
   public:
     bool initFromJson(const rapidjson::Value& json) override;
+    std::unique_ptr<ShopItemBase> createBlank() const override {
+        return std::make_unique<ConsumableShopItem>();
+    }
 
     // The server's "mai" value; the client only keeps it.
     int getMaiValue() const { return _maiValue; }

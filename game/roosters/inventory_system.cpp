@@ -138,13 +138,17 @@ int64_t InventoryItemData::getRepairRemainingTime() const {
     return _repairEndTime - UserSystem::getInstance()->getNowTime();
 }
 
+RoosterShopItem* InventoryItemData::getNextItem() const {
+    return ownedMember(_itemId, _level + 1);
+}
+
 RoosterShopItem* InventoryItemData::upgrade() {
     const RoosterShopItem* owned = getOwnedItem();
     if (!owned || _cards < owned->getCardsToUpgrade()) {
         return nullptr;
     }
     // Without a next member (an older catalogue) nothing changes, so the item stays usable.
-    RoosterShopItem* next = ownedMember(_itemId, _level + 1);
+    RoosterShopItem* next = getNextItem();
     if (!next) {
         return nullptr;
     }

@@ -62,6 +62,8 @@ class InventoryItemData {
     void repairItem(int64_t seconds);
     // Seconds until the repair ends; 0 or less when done.
     int64_t getRepairRemainingTime() const;
+    // The class member at the next level; none when the catalogue has no such member.
+    RoosterShopItem* getNextItem() const;
     // With enough cards and a next member in the class: one level up, the cards paid, a fresh
     // set of uses; yields the new member. Otherwise none and nothing changes.
     RoosterShopItem* upgrade();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 
 #include "game/roosters/rooster_shop_item.h"
 
@@ -10,6 +11,9 @@ namespace Galdora {
 class PackageShopItem : public RoosterShopItem {
   public:
     bool initFromJson(const rapidjson::Value& json) override;
+    std::unique_ptr<ShopItemBase> createBlank() const override {
+        return std::make_unique<PackageShopItem>();
+    }
 
     float getContainedCurrency(Currency currency) const;
     // The one currency number 1 to 6 with an amount when exactly one has; else 0.

@@ -1,6 +1,8 @@
 #include "game/roosters/rooster_data.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "engine/runtime/random.h"
 #include "game/core/data/game_configs.h"
@@ -136,6 +138,9 @@ bool RoosterData::initWithRoosterData(const RoosterData* other) {
     if (!other) {
         return false;
     }
+    if (other == this) {
+        return true;
+    }
     _race = other->_race;
     _id = other->_id;
     _stats.clear();
@@ -210,7 +215,13 @@ int RoosterData::getRoosterTotalStat(RoosterStat stat) const {
         return 0;
     }
     const int base = getRoosterStat(stat);
-    return isBoosted(stat) ? base + getRoosterTrainingStat(stat) : base;
+    if (!isBoosted(stat)) {
+        return base;
+    }
+    // Both come from the server: the sum saturates instead of overflowing.
+    const int64_t total = int64_t{base} + getRoosterTrainingStat(stat);
+    return static_cast<int>(std::clamp<int64_t>(total, std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max()));
 }
 
 RoosterShopItem* RoosterData::getAllocatedItem(RoosterItemSlot slot) const {
@@ -429,8 +440,8 @@ void RoosterData::validateAssignedItems() {
 }
 
 bool RoosterData::compareRooster(const RoosterData& other) const {
-    const int hpLead =
-        other.getRoosterTotalStat(RoosterStat::HP) - getRoosterTotalStat(RoosterStat::HP);
+    const int64_t hpLead =
+        int64_t{other.getRoosterTotalStat(RoosterStat::HP)} - getRoosterTotalStat(RoosterStat::HP);
     if (hpLead > 100) {
         return true;
     }

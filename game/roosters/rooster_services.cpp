@@ -5,8 +5,13 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/runtime/director.h"
 #include "game/core/data/core_hooks.h"
+#include "game/core/screens/screen_openers.h"
 #include "game/core/services/service_hooks.h"
+#include "game/roosters/arsenal/arsenal_scene.h"
+#include "game/roosters/arsenal/repair_panel.h"
+#include "game/roosters/barracks/inventory_scene.h"
 #include "game/roosters/inventory_system.h"
 #include "game/roosters/rooster_shop_item.h"
 #include "game/roosters/rooster_system.h"
@@ -37,6 +42,31 @@ void RoosterServices::installSessionHooks() {
     CoreHooks::get().initRoosterLevelXp = [](const Json& levels) {
         RoosterSystem::getInstance()->initRoosterLevelXp(levels);
     };
+}
+
+void RoosterServices::installScreenOpeners() {
+    ScreenOpeners& openers = ScreenOpeners::get();
+    openers.arsenalScene.set([] {
+        if (engine::Scene* scene = ArsenalScene::createScene()) {
+            engine::Director::getInstance()->pushScene(scene);
+        }
+    });
+    openers.inventoryScene.set([] {
+        if (engine::Scene* scene = InventoryScene::createScene()) {
+            engine::Director::getInstance()->pushScene(scene);
+        }
+    });
+    openers.arsenalPicker.set([](engine::Node* parent, std::function<void(int)> pick) {
+        if (ArsenalScene* picker = parent ? ArsenalScene::create(std::move(pick)) : nullptr) {
+            parent->addChild(picker);
+        }
+    });
+    openers.repairPanel.set([](LayerExtension* screen, int itemId) {
+        RoosterShopItem* owned = InventorySystem::getInstance()->getUserItem(itemId);
+        if (screen && owned) {
+            screen->pushPopup(RepairPanel::create(owned));
+        }
+    });
 }
 
 }  // namespace Galdora

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ namespace Galdora {
 class RoosterShopItem : public ShopItemBase {
   public:
     bool initFromJson(const rapidjson::Value& json) override;
+    std::unique_ptr<ShopItemBase> createBlank() const override {
+        return std::make_unique<RoosterShopItem>();
+    }
     bool updateWithUserData(const rapidjson::Value& entry) override;
     void oneSecondUpdate(float elapsed) override;
     // A random attack sound (empty when there is none).

@@ -1,11 +1,15 @@
 #include "game/roosters/shop_item_base.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
+#include <stdexcept>
 
 #include "game/core/data/game_helpers.h"
 #include "game/core/data/game_options.h"
 #include "game/core/data/parser_helper.h"
 #include "game/core/services/user_system.h"
+#include "game/roosters/inventory_system.h"
 #include "game/roosters/json_reading.h"
 
 namespace Galdora {
@@ -22,6 +26,35 @@ constexpr int kIranianFlavor = 1;
 // folder is refused.
 bool isPlainFileName(const std::string& name) {
     return name.find('/') == std::string::npos && name.find("..") == std::string::npos;
+}
+
+// Catalogue prices are shown in whole units and kept in micros: a price at or beyond 2^31 in
+// either direction (or not a number) is no price the shop can hold.
+constexpr float kPriceLimit = 2147483648.0f;
+
+void checkPrices(const std::array<float, 7>& prices) {
+    for (const float price : prices) {
+        if (!(price >= -kPriceLimit && price < kPriceLimit)) {
+            throw std::invalid_argument("price out of range");
+        }
+    }
+}
+
+// A whole-number conversion that saturates instead of overflowing; 0 for NaN.
+template <class Integer>
+Integer saturatingWhole(double value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    // min() is a power of two, so -min() is the exclusive upper bound as a double.
+    const double low = static_cast<double>(std::numeric_limits<Integer>::min());
+    if (value <= low) {
+        return std::numeric_limits<Integer>::min();
+    }
+    if (value >= -low) {
+        return std::numeric_limits<Integer>::max();
+    }
+    return static_cast<Integer>(value);
 }
 
 std::string iconFileName(std::string name) {
@@ -69,6 +102,7 @@ void ShopItemBase::readBase(const Json& json) {
     _icon = iconFileName(icon);
 
     readPerCurrency(ParserHelper::getValueByKey<const Json&>(json, "p"), _prices);
+    checkPrices(_prices);
     readPerCurrency(ParserHelper::getValueByKey<const Json&>(json, "o"), _offPercents);
     const Json& saleDates = ParserHelper::getArray(ParserHelper::getMember(json, "od"));
     _saleStart = ParserHelper::tryGetArrayItem<long long>(saleDates, 0, 0);
@@ -106,7 +140,7 @@ void ShopItemBase::readBase(const Json& json) {
     _currencyCode = flavor == kIranianFlavor ? "IRR" : "NON";
     // A store product of the global flavour waits for the store's details.
     _purchasable = !(flavor == 0 && realPrice > 0);
-    _priceMicros = static_cast<int64_t>(static_cast<double>(realPrice) * 1000000.0);
+    _priceMicros = saturatingWhole<int64_t>(static_cast<double>(realPrice) * 1000000.0);
 }
 
 bool ShopItemBase::validPriceCurrency(Currency currency) {
@@ -117,7 +151,7 @@ bool ShopItemBase::validPriceCurrency(Currency currency) {
 std::string ShopItemBase::realMoneyText(float price) const {
     char text[64];
     if (GameOptions::getInstance()->getFlavor() == kIranianFlavor) {
-        std::snprintf(text, sizeof text, "%d", static_cast<int>(price));
+        std::snprintf(text, sizeof text, "%d", saturatingWhole<int>(price));
     } else {
         std::snprintf(text, sizeof text, "%.2f", static_cast<double>(price));
     }
@@ -137,7 +171,7 @@ float ShopItemBase::getOriginalPrice(Currency currency) const {
         return 0;
     }
     if (currency == Currency::RealMoney && _storePrice > 0) {
-        return _storePrice * static_cast<float>(100 + getOffPercentage(currency)) / 100.0f;
+        return _storePrice * (100.0f + static_cast<float>(getOffPercentage(currency))) / 100.0f;
     }
     return _prices[static_cast<int>(currency)];
 }
@@ -146,7 +180,7 @@ float ShopItemBase::getFinalPrice(Currency currency) const {
     if (currency == Currency::RealMoney && _storePrice > 0) {
         return _storePrice;
     }
-    return getOriginalPrice(currency) * static_cast<float>(100 - getOffPercentage(currency)) /
+    return getOriginalPrice(currency) * (100.0f - static_cast<float>(getOffPercentage(currency))) /
            100.0f;
 }
 
@@ -205,11 +239,18 @@ bool ShopItemBase::isVisible() const {
     return _marketMask == 0 || (_marketMask & options->getMarketBits()) == 0;
 }
 
+int ShopItemBase::getOwnedCount() const {
+    return _id == static_cast<int>(_id) &&
+                   InventorySystem::getInstance()->getUserHasItem(static_cast<int>(_id))
+               ? 1
+               : 0;
+}
+
 ShopItemLockState ShopItemBase::getLockState() const {
     if (!_purchasable) {
         return ShopItemLockState::WaitingForStoreDetails;
     }
-    if (_ownedCount > 0 && (_type == ShopItemType::Weapon || _type == ShopItemType::Armor)) {
+    if ((_type == ShopItemType::Weapon || _type == ShopItemType::Armor) && getOwnedCount() > 0) {
         return ShopItemLockState::Owned;
     }
     if (UserSystem::getInstance()->level < _minLevel) {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "game/core/data/currency.h"
@@ -61,6 +62,10 @@ class ShopItemBase {
     // Reads one catalogue object; false when a required key is missing or of the wrong type.
     // Never throws.
     virtual bool initFromJson(const rapidjson::Value& json);
+    // A new, unread item of the same class (a catalogue re-read replaces an item whole).
+    virtual std::unique_ptr<ShopItemBase> createBlank() const {
+        return std::make_unique<ShopItemBase>();
+    }
     // An "inventories" entry of the player's data; the catalogue classes keep nothing of it.
     virtual bool updateWithUserData(const rapidjson::Value& entry);
     virtual void oneSecondUpdate(float elapsed);
@@ -92,6 +97,8 @@ class ShopItemBase {
 
     // Hidden when switched off, newer than the client, or masked for the client's market.
     bool isVisible() const;
+    // 3 while the store's details are awaited, 2 for an owned weapon or armour, 1 below the
+    // minimum level, else 0; tested in that order.
     ShopItemLockState getLockState() const;
     // Applies the store's details of the item's product ("price", "price_amount_micros",
     // "price_currency_code"); the item becomes purchasable.
@@ -123,8 +130,8 @@ class ShopItemBase {
     float getStorePrice() const { return _storePrice; }
     bool isPurchasable() const { return _purchasable; }
     int64_t getPriceMicros() const { return _priceMicros; }
-    int getOwnedCount() const { return _ownedCount; }
-    void setOwnedCount(int count) { _ownedCount = count; }
+    // 1 when the player owns this item (InventorySystem: its upgrade class reached it), else 0.
+    int getOwnedCount() const;
 
   protected:
     // The base keys; throws std::invalid_argument like ParserHelper.
@@ -139,7 +146,6 @@ class ShopItemBase {
 
     int64_t _id = -1;
     int64_t _uniqueId = -1;
-    int _ownedCount = 0;
     ShopItemType _type = ShopItemType::Untyped;
     int _subType = 0;
     std::string _name;

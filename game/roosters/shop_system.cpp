@@ -1,8 +1,6 @@
 #include "game/roosters/shop_system.h"
 
 #include <openssl/evp.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include <algorithm>
 #include <initializer_list>
@@ -146,7 +144,11 @@ bool ShopSystem::initFromServer(const Json& reply, std::string_view text) {
         addItems<ConsumableShopItem>(data, "consumable");
         addItems<PackageShopItem>(data, "packages");
         indexSkus();
-        GameOptions::getInstance()->initServerConfig(data);
+        // A configuration that fails to read must not open the map on the default table, nor
+        // be cached under its version for every later start.
+        if (!GameOptions::getInstance()->initServerConfig(data)) {
+            return false;
+        }
         UserSystem::getInstance()->initConfig(data);
         PiggyBankManager::getInstance()->initConfig(data);
         scheduler()->schedule([this](float elapsed) { oneSecondUpdate(elapsed); }, this, 1.0f,
@@ -167,21 +169,22 @@ std::string ShopSystem::cachePath() {
 }
 
 void ShopSystem::updateCachedItems(const Json& reply, std::string_view text) {
-    if (GameHelpers::fileExist(cachePath())) {
-        GameHelpers::removeFile(cachePath());
-    }
+    // The write replaces the old file atomically: removing it first would leave a start killed
+    // in between without any cache.
     cacheItems(reply, text);
 }
 
 void ShopSystem::cacheItems(const Json& reply, std::string_view text) {
-    rapidjson::StringBuffer serialised;
+    // Written from the reply's own text when it is at hand, serialised otherwise.
+    std::optional<std::string> serialised;
     if (text.empty()) {
-        rapidjson::Writer<rapidjson::StringBuffer> writer(serialised);
-        reply.Accept(writer);
-        text = std::string_view(serialised.GetString(), serialised.GetSize());
+        serialised = ParserHelper::compactText(reply);
+        if (serialised) {
+            text = *serialised;
+        }
     }
     auto* store = engine::KeyValueStore::getInstance();
-    if (!GameHelpers::writeToFileInPath(cachePath(), text)) {
+    if (text.empty() || !GameHelpers::writeToFileInPath(cachePath(), text)) {
         store->setStringForKey(kVersionKey, kNoVersion);
         return;
     }
@@ -381,10 +384,20 @@ void ShopSystem::updateItems(const Json& items) {
         if (!object.IsObject() || !object.HasMember("id") || !object["id"].IsInt()) {
             continue;
         }
-        if (auto* item = getItemById(object["id"].GetInt())) {
-            item->initFromJson(object);
+        const int id = object["id"].GetInt();
+        const auto it = _items.find(id);
+        if (it == _items.end()) {
+            continue;
         }
+        // A re-read replaces the item whole: nothing of the old prices, class members, store
+        // product or description survives into the new one.
+        std::unique_ptr<ShopItemBase> fresh = it->second->createBlank();
+        if (!fresh->initFromJson(object) || fresh->getId() != id) {
+            continue;
+        }
+        it->second = std::move(fresh);
     }
+    // The store products of the old items go with them: the index is built again.
     indexSkus();
 }
 

@@ -52,8 +52,11 @@ class ShopSystem {
     // Runs initFromServer on the cached reply when its tag is right. Otherwise, and when that
     // dispatch fails, the cache is deleted and the stored version becomes "NA"; false.
     bool loadItemsFromCache();
-    // Replaces the cache with the reply (written from `text`, its JSON text, when given).
+    // Replaces the cache with the reply (atomically: the old file stays until the new one is
+    // whole), written from `text`, its JSON text, when given.
     void updateCachedItems(const rapidjson::Value& reply, std::string_view text = {});
+    // Writes the cache, its version and its tag; a reply that does not serialise or a failed
+    // write stores "NA" as the version and leaves the old file and tag.
     void cacheItems(const rapidjson::Value& reply, std::string_view text = {});
     // MD5 (lower-case hex) of the server base address, the text and the build's cache salt; a
     // cache written for one server never checks out for another.
@@ -90,7 +93,8 @@ class ShopSystem {
 
     // Hands every "inventories" entry to its catalogue item; false without that array.
     bool addItemsToInventory(const rapidjson::Value& data);
-    // Items named by the "id" of an object of the array read themselves again from it.
+    // Items named by the "id" of an object of the array are replaced whole by a new item of
+    // their class read from it; an object that does not read leaves its item as it was.
     void updateItems(const rapidjson::Value& items);
 
     // Asks the store for the details of every real-money item (products joined with ",").

@@ -18,6 +18,9 @@ class WeaponShopItem : public RoosterShopItem {
     ~WeaponShopItem() override;
 
     bool initFromJson(const rapidjson::Value& json) override;
+    std::unique_ptr<ShopItemBase> createBlank() const override {
+        return std::make_unique<WeaponShopItem>();
+    }
     // The attack sound that goes with the attack animation chosen last.
     std::string getAttackSfx() override;
 

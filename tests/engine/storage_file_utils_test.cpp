@@ -110,6 +110,25 @@ TEST_F(FileUtilsTest, AFailedWriteLeavesTheOldFileAndNothingElse) {
               (std::vector<std::string>{root.str() + "kept.json", root.str() + "sub/"}));
 }
 
+TEST_F(FileUtilsTest, OrphanTemporaryFilesOfCutWritesAreRemovedAndNothingElse) {
+    // What a write killed between its temporary file and the rename leaves behind.
+    put(".items.json.tmp-Ab3xZ9", "half");
+    put("assets/.project.manifest.tmp-000aaa", "half");
+    const std::vector<std::string> kept = {"items.json",        ".hidden",
+                                           "notes.tmp-abcdef",  ".x.tmp-abc",
+                                           ".x.tmp-abcdef.bak", "assets/.x.tmp-ab_def"};
+    for (const std::string& name : kept) {
+        put(name, "keep");
+    }
+    EXPECT_EQ(files->removeOrphanWrites(root.str()), 2);
+    for (const std::string& name : kept) {
+        EXPECT_TRUE(fs::exists(root.path() / name)) << name;
+    }
+    EXPECT_FALSE(fs::exists(root.path() / ".items.json.tmp-Ab3xZ9"));
+    EXPECT_FALSE(fs::exists(root.path() / "assets/.project.manifest.tmp-000aaa"));
+    EXPECT_EQ(files->removeOrphanWrites(root.str() + "missing/"), 0);
+}
+
 TEST_F(FileUtilsTest, ReadingMissingAndEmptyFiles) {
     put("empty.txt", "");
     EXPECT_EQ(files->getStringFromFile("nothing.txt"), "");

@@ -4,17 +4,22 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include <sqlite3.h>
 
+#include "engine/runtime/director.h"
 #include "engine/storage/file_utils.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/storage/storage_warning.h"
+#include "support/child_process.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -101,20 +106,54 @@ TEST_F(KeyValueStoreTest, DestroyFlushesWhatWasBuffered) {
     EXPECT_TRUE(restart()->getBoolForKey("TutorialEnabled", false));
 }
 
-TEST_F(KeyValueStoreTest, AKilledProcessKeepsOnlyWhatItFlushed) {
-    EXPECT_EXIT(
-        {
-            auto* store = KeyValueStore::getInstance();
-            store->setStringForKey("flushed", "yes");
-            store->flush();
-            store->setStringForKey("flushed", "changed later");
-            store->setStringForKey("never_flushed", "lost");
-            _exit(0);  // no destructor, no flush
-        },
-        ::testing::ExitedWithCode(0), "");
-    auto* store = restart();
-    EXPECT_EQ(store->getStringForKey("flushed"), "yes");
-    EXPECT_FALSE(store->isKeyPresent("never_flushed"));
+// The kill test's child finds its writable directory here.
+constexpr const char* kChildDirVariable = "GALDORA_KILLED_STORE_DIR";
+
+// The child half of the kill test below, run in a process of its own: sets values, ends a
+// frame, sets one more and waits to be killed.
+TEST(KeyValueStoreKilledChild, DISABLED_SetsValuesEndsAFrameAndWaits) {
+    const char* dir = std::getenv(kChildDirVariable);
+    if (!dir) {
+        GTEST_SKIP() << "run by the kill test";
+    }
+    FileUtils::getInstance()->setWritablePath(dir);
+    auto* store = KeyValueStore::getInstance();
+    store->setInt64ForKey("CurrentRoosterId", 9007199254740993LL);
+    store->setStringForKey("ItemsMAC", "tag");
+    store->setStringForKey("base_info_version", "v7");
+    store->setBoolForKey("TutorialEnabled", false);
+    store->setDoubleForKey("ratio", 0.5);
+    store->deleteValueForKey("stale");
+    engine::Director::getInstance()->mainLoop(1.0f / 60);
+    store->setStringForKey("set_after_the_last_frame", "lost");
+    std::cout << "ready" << std::endl;
+    for (;;) {
+        ::pause();
+    }
+}
+
+TEST_F(KeyValueStoreTest, AProcessKilledAfterAFrameKeepsWhatTheFrameSet) {
+    auto* store = KeyValueStore::getInstance();
+    store->setStringForKey("stale", "from an earlier run");
+    KeyValueStore::destroyInstance();
+
+    ::setenv(kChildDirVariable, dir.str().c_str(), 1);
+    testing_support::ChildProcess child({std::filesystem::read_symlink("/proc/self/exe").string(),
+                                         "--gtest_filter=KeyValueStoreKilledChild.*",
+                                         "--gtest_also_run_disabled_tests"});
+    ::unsetenv(kChildDirVariable);
+    ASSERT_FALSE(child.waitForLine("ready").empty());
+    child.kill();  // SIGKILL: no destructor, no exit handler
+
+    store = restart();
+    EXPECT_EQ(store->getInt64ForKey("CurrentRoosterId"), 9007199254740993LL);
+    EXPECT_EQ(store->getStringForKey("ItemsMAC"), "tag");
+    EXPECT_EQ(store->getStringForKey("base_info_version"), "v7");
+    EXPECT_FALSE(store->getBoolForKey("TutorialEnabled", true));
+    EXPECT_EQ(store->getDoubleForKey("ratio"), 0.5);
+    EXPECT_FALSE(store->isKeyPresent("stale"));
+    EXPECT_FALSE(store->isKeyPresent("set_after_the_last_frame"))
+        << "only a frame's end writes; nothing else flushes behind the game's back";
 }
 
 TEST_F(KeyValueStoreTest, KeysAreDataNeverSql) {

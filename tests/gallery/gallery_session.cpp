@@ -25,7 +25,13 @@
 #include "game/roosters/rooster_system.h"
 #include "game/roosters/shop_system.h"
 #include "game/roosters/training_system.h"
+#include "game/shop/chest_system.h"
 #include "game/shop/purchase_manager.h"
+#include "game/world/campaign/campaign_system.h"
+#include "game/world/dungeons/dungeon_system.h"
+#include "game/world/map/top_bar.h"
+#include "game/world/tutorial/tutorial_panel.h"
+#include "game/world/tutorial/tutorial_system.h"
 
 namespace gallery {
 
@@ -134,11 +140,17 @@ void GalleryTest::resetGallerySingletons() {
     Galdora::TrainingSystem::destroyInstance();
     Galdora::PurchaseManager::destroyInstance();
     Galdora::MigrationSystem::destroyInstance();
+    Galdora::TopBar::purge();
+    Galdora::ChestSystem::destroyInstance();
+    Galdora::CampaignSystem::destroyInstance();
+    Galdora::DungeonSystem::destroyInstance();
     Galdora::ErrorCache::destroyInstance();
     Galdora::RequestHooks::reset();
     Galdora::LoadingScene::resetFailedUpdateCount();
     Galdora::MessagePopup::messagesCount = 0;
     engine::TextureCache::destroyInstance();
+    Galdora::TutorialSystem::destroyInstance();
+    Galdora::TutorialPanel::purge();
 }
 
 void GalleryTest::writeMergedStrings() {

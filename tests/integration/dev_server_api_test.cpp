@@ -30,7 +30,6 @@ using Type = engine::HttpRequest::Type;
 
 const char* const kSocketUrl = "http://127.0.0.1:4567";
 const std::string kBaseInfoBody = R"({"lang":"en","version":"NA"})";
-const std::string kLoginBody = R"({"DeviceId":"dev-device-1","Market":128,"ClientVersion":12})";
 
 class DevServerTest : public ::testing::Test {
   protected:
@@ -50,12 +49,7 @@ class DevServerTest : public ::testing::Test {
     }
 
     static SignedCall call(Type type, const std::string& relativeUrl, const std::string& body) {
-        SignedCall made;
-        made.type = type;
-        made.relativeUrl = relativeUrl;
-        made.body = body;
-        made.uniqueId = dev_server_testing::nextUniqueId();
-        return made;
+        return dev_server_testing::unsignedCall(type, relativeUrl, body);
     }
     Reply send(const SignedCall& made) { return send(made, signer.headers(made)); }
     Reply send(const SignedCall& made, const std::vector<std::string>& headers) {
@@ -66,14 +60,7 @@ class DevServerTest : public ::testing::Test {
         return dev_server_testing::sendRequest(Type::POST, server->url("/__control"), body,
                                                {"Content-Type: application/json"});
     }
-    // Logs in as the game does before it has a session (empty token and player id).
-    SignedCall loggedIn() {
-        const Reply login = send(call(Type::POST, "/player/login", kLoginBody));
-        SignedCall session;
-        session.accessToken = login.json["data"]["token"].GetString();
-        session.playerId = std::to_string(login.json["data"]["id"].GetInt64());
-        return session;
-    }
+    SignedCall loggedIn() { return dev_server_testing::logIn(*server, signer); }
 
     static std::string msg(const Reply& reply) {
         return reply.json.IsObject() && reply.json.HasMember("msg") && reply.json["msg"].IsString()
@@ -188,6 +175,7 @@ TEST_F(DevServerTest, OnlyRequestsSignedAsTheGameSignsThemAreAnswered) {
     upperQuery.playerId = session.playerId;
     SignedCall badLogin = call(Type::POST, "/player/login", R"({"DeviceId":"d","Market":"128"})");
     SignedCall notJson = call(Type::POST, "/game/baseinfo", "{lang");
+    SignedCall arrayLogin = call(Type::POST, "/player/login", "[]");
     const std::string otherSignature = "Authorization: ApiAuth " + std::string(32, '0');
     const Case cases[] = {
         {"as the game sends it", baseInfo, nullptr, 200, "OK"},
@@ -221,6 +209,7 @@ TEST_F(DevServerTest, OnlyRequestsSignedAsTheGameSignsThemAreAnswered) {
          "BAD_REQUEST"},
         {"a body that is not JSON", notJson, nullptr, 400, "BAD_REQUEST"},
         {"a login body with a text market", badLogin, nullptr, 400, "BAD_REQUEST"},
+        {"a login body that is an array", arrayLogin, nullptr, 400, "BAD_REQUEST"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> headers = signer.headers(c.made);
@@ -272,6 +261,48 @@ TEST_F(DevServerTest, ModesSwitchFromTheCommandLineAndAtRunTime) {
     const Reply state =
         dev_server_testing::sendRequest(Type::GET, server->url("/__control"), "", {});
     EXPECT_STREQ(state.json["mode"].GetString(), "normal");
+}
+
+// The socket server asks whether a registration is that of a login; the socket address can
+// follow a socket server started after the dev server.
+TEST_F(DevServerTest, SessionChecksAndTheSocketAddressAtRunTime) {
+    start();
+    const SignedCall session = loggedIn();
+    const auto check = [&](const std::string& body) {
+        return dev_server_testing::sendRequest(Type::POST, server->url("/__control/session"), body,
+                                               {"Content-Type: application/json"});
+    };
+    const auto pair = [](const std::string& playerId, const std::string& token) {
+        return R"({"playerId":")" + playerId + R"(","accessToken":")" + token + R"("})";
+    };
+    struct Case {
+        const char* name;
+        std::string body;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"the session", pair(session.playerId, session.accessToken), true},
+        {"an unknown token", pair(session.playerId, std::string(32, 'a')), false},
+        {"another player", pair("7", session.accessToken), false},
+        {"no token", pair(session.playerId, ""), false},
+    };
+    for (const Case& c : cases) {
+        const Reply reply = check(c.body);
+        ASSERT_EQ(reply.status, 200) << c.name;
+        EXPECT_EQ(reply.json["valid"].GetBool(), c.valid) << c.name;
+    }
+    for (const char* malformed :
+         {"", "[]", R"({"playerId":"1"})", R"({"playerId":1,"accessToken":"x"})"}) {
+        EXPECT_EQ(check(malformed).status, 400) << malformed;
+    }
+
+    const std::string moved = "http://127.0.0.1:4999";
+    dev_server_testing::setSocketUrl(*server, moved);
+    const Reply baseInfo = send(call(Type::POST, "/game/baseinfo", kBaseInfoBody));
+    auto* configs = Galdora::GameConfigs::getInstance();
+    ASSERT_TRUE(configs->initFromServer(baseInfo.json["data"])) << configs->getLastReadFailure();
+    EXPECT_EQ(configs->getConfigQuietly(21).asString(), moved);
+    EXPECT_EQ(control(R"({"socketUrl":7})").status, 400);
 }
 
 // The engine's asset updater takes the server's manifest: every md5 must match what is served.
@@ -373,6 +404,30 @@ TEST_F(DevServerTest, TheLogKeepsSecretsOut) {
             EXPECT_EQ(line.find(secret), std::string::npos) << line;
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DevServerTest, TheCampaignIsSentUnlessTheGameHoldsItsVersion) {
+    start();
+    SignedCall session = loggedIn();
+    const auto campaign = [&](const std::string& version) {
+        SignedCall made = call(Type::GET, "/game/campaign?lang=en&version=" + version, "");
+        made.accessToken = session.accessToken;
+        made.playerId = session.playerId;
+        return send(made);
+    };
+    const Reply fresh = campaign("na");
+    ASSERT_EQ(msg(fresh), "OK") << fresh.body;
+    const rapidjson::Value& data = fresh.json["data"];
+    ASSERT_TRUE(data.HasMember("world") && data["world"]["worlds"].IsObject()) << fresh.body;
+    EXPECT_TRUE(data["campaignProgress"].IsObject());
+
+    const Reply held = campaign(data["world"]["version"].GetString());
+    EXPECT_EQ(msg(held), "OK");
+    EXPECT_FALSE(held.json["data"].HasMember("world")) << held.body;
 }
 
 }  // namespace

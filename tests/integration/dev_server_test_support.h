@@ -80,6 +80,14 @@ inline std::unique_ptr<LoopbackProcess> startDevServer(std::vector<std::string> 
     return std::make_unique<LoopbackProcess>(args, "listening on ");
 }
 
+// The socket stand-in on a free port, checking each registration against the dev server.
+inline std::unique_ptr<LoopbackProcess> startSocketPeer(const std::string& devServerUrl) {
+    return std::make_unique<LoopbackProcess>(
+        std::vector<std::string>{"node", GALDORA_SOCKETIO_PEER_DIR "/register_server.js", "--port",
+                                 "0", "--dev-server", devServerUrl, "--watch-stdin"},
+        "LISTENING ");
+}
+
 inline std::string readText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -199,6 +207,44 @@ inline Reply sendRequest(engine::HttpRequest::Type type, const std::string& url,
         throw std::runtime_error("no reply from " + url);
     }
     return std::move(**reply);
+}
+
+// The login body of the demo device.
+inline const std::string kLoginBody =
+    R"({"DeviceId":"dev-device-1","Market":128,"ClientVersion":12})";
+
+// A call of the API at relativeUrl with a fresh unique id and no session.
+inline SignedCall unsignedCall(engine::HttpRequest::Type type, const std::string& relativeUrl,
+                               const std::string& body) {
+    SignedCall made;
+    made.type = type;
+    made.relativeUrl = relativeUrl;
+    made.body = body;
+    made.uniqueId = nextUniqueId();
+    return made;
+}
+
+// Logs in as the game does before it has a session (empty token and player id); the session's
+// token and player id.
+inline SignedCall logIn(const LoopbackProcess& server, const Signer& signer) {
+    const SignedCall login =
+        unsignedCall(engine::HttpRequest::Type::POST, "/player/login", kLoginBody);
+    const Reply reply = sendRequest(login.type, server.url("/api/v1" + login.relativeUrl),
+                                    login.body, signer.headers(login));
+    SignedCall session;
+    session.accessToken = reply.json["data"]["token"].GetString();
+    session.playerId = std::to_string(reply.json["data"]["id"].GetInt64());
+    return session;
+}
+
+// Points the dev server's base info at another socket server.
+inline void setSocketUrl(const LoopbackProcess& server, const std::string& socketUrl) {
+    const Reply reply =
+        sendRequest(engine::HttpRequest::Type::POST, server.url("/__control"),
+                    R"({"socketUrl": ")" + socketUrl + R"("})", {"Content-Type: application/json"});
+    if (reply.status != 200) {
+        throw std::runtime_error("the dev server refused the socket address: " + reply.body);
+    }
 }
 
 }  // namespace dev_server_testing

@@ -21,7 +21,10 @@
 #include "game/core/ui/maintenance_popup.h"
 #include "game/core/ui/message_box_popup.h"
 #include "game/core/ui/rating_force_update_popup.h"
-#include "game/world/map_scene.h"
+#include "game/roosters/widgets/rooster_info_overlay.h"
+#include "game/world/map/map_background.h"
+#include "game/world/map/map_scene.h"
+#include "game/world/map/top_bar.h"
 #include "integration/dev_server_test_support.h"
 
 namespace {
@@ -56,11 +59,9 @@ class StartupRoadTest : public startup_test::StartupTest {
     void SetUp() override {
         StartupTest::SetUp();
         ::unsetenv(Galdora::BuildSettings::kPathVariable);  // the demo's own settings
-        socketPeer = std::make_unique<LoopbackProcess>(
-            std::vector<std::string>{"node", GALDORA_SOCKETIO_PEER_DIR "/register_server.js",
-                                     "--port", "0", "--watch-stdin"},
-            "LISTENING ");
-        server = dev_server_testing::startDevServer({"--socket-url", socketPeer->url()});
+        // The socket stand-in asks the dev server about logins, so it starts second.
+        server = dev_server_testing::startDevServer();
+        socketPeer = dev_server_testing::startSocketPeer(server->url());
         fs::copy(dev_server_testing::kServerDataDir, brokenServerData.path(),
                  fs::copy_options::recursive);
         std::string login = readFile(brokenServerData.path() / "player_login.json");
@@ -80,6 +81,7 @@ class StartupRoadTest : public startup_test::StartupTest {
         files()->setDefaultResourceRootPath(data.path().string());
         engine::HostLink::getInstance()->setBackend(std::make_unique<engine::DesktopHostBackend>());
         engine::HttpClient::getInstance()->setTransport(nullptr);  // libcurl
+        dev_server_testing::setSocketUrl(*server, socketPeer->url());
     }
     void TearDown() override {
         engine::HttpClient::destroyInstance();
@@ -143,6 +145,27 @@ class StartupRoadTest : public startup_test::StartupTest {
         EXPECT_FLOAT_EQ(loading->getProgressBar()->getPercent(), 100);
     }
     Galdora::LayerExtension* map() { return runningLayer<MapScene>(); }
+    // The real town: every building of the demo skeleton in place, and the resources bar on the
+    // map with the demo player's wallet and rooster.
+    void expectTheTownWithTheDemoWallet() {
+        frames.runSeconds(1.0f);
+        auto* town = dynamic_cast<MapScene*>(map());
+        ASSERT_NE(town, nullptr);
+        ASSERT_NE(town->getMapBackground(), nullptr);
+        for (int type = 0; type < Galdora::kBuildingCount; ++type) {
+            EXPECT_NE(town->getMapBackground()->getBuilding(type).name, nullptr)
+                << "building " << type << " has its bone in the demo skeleton";
+        }
+        ASSERT_TRUE(Galdora::TopBar::hasInstance());
+        Galdora::TopBar* bar = Galdora::TopBar::getInstance();
+        EXPECT_EQ(bar->getParentLayerExtension(), town);
+        // Game labels pad their text with a space on each side.
+        EXPECT_EQ(bar->getAmountLabel(0)->getString(), " 5,400 ");
+        EXPECT_EQ(bar->getAmountLabel(1)->getString(), " 150 ");
+        ASSERT_NE(bar->getRoosterOverlay(), nullptr);
+        EXPECT_TRUE(bar->getRoosterOverlay()->isVisible());
+        EXPECT_EQ(bar->getRoosterOverlay()->getNameLabel()->getString(), " DevPlayer ");
+    }
 
     testing_support::TempDir data;
     testing_support::TempDir brokenServerData;
@@ -170,6 +193,7 @@ TEST_F(StartupRoadTest, LaunchLogoLoadingAndLoginReachTheMapThenFailuresLogoutAn
         return loading->getAssetsUpdater()->getState() == engine::AssetsUpdater::State::UP_TO_DATE;
     }));
     reachMap();
+    expectTheTownWithTheDemoWallet();
     EXPECT_EQ(answered(*server, "game_baseinfo", "200 OK"), 1u);
     EXPECT_EQ(answered(*server, "player_login", "200 OK"), 1u);
     EXPECT_EQ(Galdora::UserSystem::getInstance()->name, "DevPlayer");

@@ -38,6 +38,12 @@ const std::vector<RequiredMember> kErrorLogKeys = {
     {"flavor", &Value::IsString},      {"deviceSpec", &Value::IsString},
 };
 
+// The body of a session check.
+const std::vector<RequiredMember> kSessionCheckKeys = {
+    {"playerId", &Value::IsString},
+    {"accessToken", &Value::IsString},
+};
+
 constexpr size_t kMaxSessions = 1000;
 constexpr size_t kMaxBodySize = 1 << 20;
 
@@ -91,9 +97,9 @@ DevServer::DevServer(ApiTable apis, SigningSecrets secrets, GameData data, Asset
     : _apis(std::move(apis)),
       _data(std::move(data)),
       _assets(std::move(assets)),
-      _socketUrl(std::move(settings.socketUrl)),
       _log(log),
       _mode(settings.mode),
+      _socketUrl(std::move(settings.socketUrl)),
       _verifier(std::move(secrets)) {
     _server.set_payload_max_length(kMaxBodySize);
     // httplib writes a reply's head and body apart; with Nagle's algorithm the body would wait
@@ -172,6 +178,10 @@ void DevServer::routes() {
     };
     _server.Get(kControlPath, control);
     _server.Post(kControlPath, control);
+    _server.Post(kSessionCheckPath,
+                 [this](const httplib::Request& request, httplib::Response& response) {
+                     reply(request, response, answerSessionCheck(request));
+                 });
 
     for (const bool versionOnly : {false, true}) {
         _server.Get(
@@ -244,9 +254,11 @@ DevServer::Answer DevServer::answerApi(const httplib::Request& request,
         }
         return {200, _data.loginReply(token, static_cast<int64_t>(std::time(nullptr))), "OK"};
     }
-    const auto session = _sessions.find(headerValue(request, "access-token"));
-    if (session == _sessions.end() || session->second != headerValue(request, "Player-Id")) {
+    if (!isSessionOf(headerValue(request, "access-token"), headerValue(request, "Player-Id"))) {
         return answer(200, "INVALID_ACCESS_TOKEN");
+    }
+    if (api.name == "game_campaign") {
+        return {200, _data.campaignReply(request.get_param_value("version")), "OK"};
     }
     const Value empty(rapidjson::kObjectType);
     return {200, envelope("OK", &empty), "OK"};
@@ -282,14 +294,20 @@ DevServer::Answer DevServer::answerControl(const httplib::Request& request) {
     std::lock_guard lock(_mutex);
     if (request.method == "POST") {
         rapidjson::Document body;
-        const bool parsed = parseJson(request.body, body) && body.IsObject() &&
-                            body.HasMember("mode") && body["mode"].IsString();
-        const auto mode = parsed ? modeForName(body["mode"].GetString()) : std::nullopt;
-        if (!mode) {
-            return answer(400, "BAD_REQUEST",
-                          "expected {\"mode\": normal, maintenance, old-client or error}");
+        const bool parsed = parseJson(request.body, body) && body.IsObject();
+        if (parsed && body.HasMember("socketUrl") && body["socketUrl"].IsString() &&
+            !body.HasMember("mode")) {
+            _socketUrl = body["socketUrl"].GetString();
+        } else {
+            const bool named = parsed && body.HasMember("mode") && body["mode"].IsString();
+            const auto mode = named ? modeForName(body["mode"].GetString()) : std::nullopt;
+            if (!mode) {
+                return answer(400, "BAD_REQUEST",
+                              "expected {\"mode\": normal, maintenance, old-client or error} or "
+                              "{\"socketUrl\": address}");
+            }
+            _mode = *mode;
         }
-        _mode = *mode;
     }
     rapidjson::Document state(rapidjson::kObjectType);
     auto& allocator = state.GetAllocator();
@@ -302,6 +320,22 @@ DevServer::Answer DevServer::answerControl(const httplib::Request& request) {
     }
     state.AddMember("errorLogs", logs, allocator);
     return {200, jsonText(state), std::string("mode ") + modeName(_mode)};
+}
+
+DevServer::Answer DevServer::answerSessionCheck(const httplib::Request& request) {
+    rapidjson::Document body;
+    if (!parseJson(request.body, body) || missingMember(body, kSessionCheckKeys)) {
+        return answer(400, "BAD_REQUEST", "expected {\"playerId\": text, \"accessToken\": text}");
+    }
+    std::lock_guard lock(_mutex);
+    const bool valid = isSessionOf(body["accessToken"].GetString(), body["playerId"].GetString());
+    return {200, valid ? R"({"valid":true})" : R"({"valid":false})",
+            valid ? "session valid" : "session refused"};
+}
+
+bool DevServer::isSessionOf(const std::string& accessToken, const std::string& playerId) const {
+    const auto session = _sessions.find(accessToken);
+    return session != _sessions.end() && session->second == playerId;
 }
 
 void DevServer::reply(const httplib::Request& request, httplib::Response& response,

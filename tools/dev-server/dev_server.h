@@ -45,7 +45,11 @@ const char* modeName(ServerMode mode);
 // - POST "/api/main/setlog": one error-log record (a JSON object with the record's keys);
 //   200 {"msg": "OK"}, or 400 when it is not such a record.
 // - GET "/manifests/project.manifest", "/manifests/version.manifest" and "/assets/<path>".
-// - "/__control": GET gives {"mode", "errorLogs"}; POST {"mode": "<name>"} switches the mode.
+// - "/__control": GET gives {"mode", "errorLogs"}; POST {"mode": "<name>"} switches the mode,
+//   POST {"socketUrl": "<address>"} changes the socket address of the base info (a socket
+//   server started after this one).
+// - POST "/__control/session" {"playerId", "accessToken"}: {"valid": true} when they are those
+//   of a login; the socket stand-in asks it before it registers a player.
 // The modes touch only API requests. One log line per request: method, path, API name,
 // status and outcome; never headers, bodies or secrets.
 class DevServer {
@@ -53,6 +57,7 @@ class DevServer {
     static constexpr const char* kApiPrefix = "/api/v1";
     static constexpr const char* kErrorLogPath = "/api/main/setlog";
     static constexpr const char* kControlPath = "/__control";
+    static constexpr const char* kSessionCheckPath = "/__control/session";
     // Error-log records kept for "/__control".
     static constexpr size_t kKeptErrorLogs = 1000;
 
@@ -85,6 +90,9 @@ class DevServer {
                      const ApiRow& api);
     Answer answerErrorLog(const httplib::Request& request);
     Answer answerControl(const httplib::Request& request);
+    Answer answerSessionCheck(const httplib::Request& request);
+    // The token is that of a login of the player; the caller holds _mutex.
+    bool isSessionOf(const std::string& accessToken, const std::string& playerId) const;
     void reply(const httplib::Request& request, httplib::Response& response, const Answer& given,
                const std::string& apiName = "");
     void logLine(const std::string& line);
@@ -97,7 +105,6 @@ class DevServer {
     ApiTable _apis;
     GameData _data;
     AssetStore _assets;
-    std::string _socketUrl;
     std::string _baseUrl;
     std::ostream& _log;
     std::mutex _logMutex;
@@ -105,6 +112,7 @@ class DevServer {
     // Guards everything below; requests are served on several threads.
     std::mutex _mutex;
     ServerMode _mode;
+    std::string _socketUrl;
     RequestVerifier _verifier;
     // Access token -> player id text, one entry per login; the oldest go first.
     std::map<std::string, std::string> _sessions;

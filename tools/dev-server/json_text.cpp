@@ -41,8 +41,11 @@ bool readJsonFile(const std::string& path, rapidjson::Document& document, std::s
 std::optional<std::string> missingMember(const rapidjson::Value& object,
                                          const std::vector<RequiredMember>& members) {
     for (const RequiredMember& member : members) {
-        const auto found = object.IsObject() ? object.FindMember(member.key) : object.MemberEnd();
-        if (!object.IsObject() || found == object.MemberEnd() || !(found->value.*member.isType)()) {
+        if (!object.IsObject()) {
+            return member.key;
+        }
+        const auto found = object.FindMember(member.key);
+        if (found == object.MemberEnd() || !(found->value.*member.isType)()) {
             return member.key;
         }
     }

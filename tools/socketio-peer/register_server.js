@@ -1,13 +1,20 @@
 // Stand-in socket server of the game for the demo and the end-to-end tests.
 //
-//   node register_server.js [--port N] [--watch-stdin]
+//   node register_server.js [--port N] [--dev-server URL] [--watch-stdin]
 //
 // Listens on 127.0.0.1 (port 8586 by default, 0 picks a free one) and prints "LISTENING <port>"
-// once ready, "REGISTERED <player id>" for each registration and "PUSHED <type> <count>" for each
-// pushed message. With --watch-stdin it stops when its standard input closes.
+// once ready, "REGISTERED <player id>" for each registration, "REFUSED <player id>" for each
+// refused one and "PUSHED <type> <count>" for each pushed message. With --watch-stdin it stops
+// when its standard input closes.
+//
+// A registration proves who registers: the player id comes with the session's access token, and
+// the dev server (--dev-server, http://127.0.0.1:8585 by default) is asked whether they are
+// those of a login. A mismatch, a malformed registration or an unreachable dev server refuses it.
 //
 // Socket events a client may emit:
-//   "register_user" <player id>  -> "register_callback" {"Msg": "REGISTERED", "playerId": id}
+//   "register_user" {"playerId": id, "accessToken": token}
+//        -> "register_callback" {"Msg": "REGISTERED", "playerId": id}
+//        or "register_refused" {"error": reason}, and the server ends the session
 //   "ping" <anything>            -> "pong" {"type": 100}
 // Plain HTTP on the same port:
 //   POST /global_message <JSON object with a numeric "type">
@@ -23,6 +30,7 @@ function option(name, fallback) {
 }
 
 const port = Number(option("--port", "8586"));
+const devServer = new URL("/__control/session", option("--dev-server", "http://127.0.0.1:8585"));
 const maxBody = 64 * 1024;
 const registered = new Set();
 
@@ -70,12 +78,59 @@ const httpServer = http.createServer((req, res) => {
 });
 const io = new Server(httpServer, { transports: ["websocket"] });
 
+// Asks the dev server whether the token is that of a login of the player; calls back with a
+// boolean, false on any failure.
+function sessionIsValid(playerId, accessToken, done) {
+    const body = JSON.stringify({ playerId, accessToken });
+    const request = http.request(devServer, {
+        method: "POST",
+        headers: { "Content-Type": "application/json", "Content-Length": Buffer.byteLength(body) },
+        timeout: 5000,
+    }, (res) => {
+        let text = "";
+        res.setEncoding("utf8");
+        res.on("data", (chunk) => { text += chunk; });
+        res.on("end", () => {
+            try {
+                done(res.statusCode === 200 && JSON.parse(text).valid === true);
+            } catch (error) {
+                done(false);
+            }
+        });
+    });
+    request.on("timeout", () => request.destroy());
+    request.on("error", () => done(false));
+    request.end(body);
+}
+
+function refuse(socket, id, reason) {
+    socket.emit("register_refused", { error: reason });
+    process.stdout.write(`REFUSED ${id}\n`);
+    socket.disconnect(true);
+}
+
 io.on("connection", (socket) => {
-    socket.on("register_user", (playerId) => {
-        const id = String(playerId);
-        registered.add(socket);
-        socket.emit("register_callback", { Msg: "REGISTERED", playerId: id });
-        process.stdout.write(`REGISTERED ${id}\n`);
+    socket.on("register_user", (registration) => {
+        const valid = registration && typeof registration === "object" &&
+            typeof registration.playerId === "string" &&
+            typeof registration.accessToken === "string";
+        if (!valid) {
+            refuse(socket, "-", "expected {\"playerId\": text, \"accessToken\": text}");
+            return;
+        }
+        const id = registration.playerId;
+        sessionIsValid(id, registration.accessToken, (ok) => {
+            if (!ok) {
+                refuse(socket, id, "not a session of this player");
+                return;
+            }
+            if (!socket.connected) {
+                return;
+            }
+            registered.add(socket);
+            socket.emit("register_callback", { Msg: "REGISTERED", playerId: id });
+            process.stdout.write(`REGISTERED ${id}\n`);
+        });
     });
     socket.on("ping", () => socket.emit("pong", { type: 100 }));
     socket.on("disconnect", () => registered.delete(socket));

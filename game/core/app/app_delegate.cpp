@@ -7,21 +7,26 @@
 #include "engine/media/audio_engine.h"
 #include "engine/runtime/director.h"
 #include "engine/runtime/gl_view.h"
+#include "engine/storage/file_utils.h"
+#include "engine/storage/key_value_store.h"
 #include "game/account/analytics_wrapper.h"
-#include "game/core/data/build_settings.h"
-#include "game/core/data/core_hooks.h"
-#include "game/core/screens/error_cache.h"
-#include "game/core/data/game_configs.h"
-#include "game/core/data/game_options.h"
+#include "game/account/migration_system.h"
 #include "game/core/app/loading_scene.h"
 #include "game/core/app/logo_scene.h"
+#include "game/core/data/build_settings.h"
+#include "game/core/data/core_hooks.h"
+#include "game/core/data/game_configs.h"
+#include "game/core/data/game_options.h"
+#include "game/core/screens/error_cache.h"
 #include "game/core/services/platform_helper.h"
 #include "game/core/services/service_hooks.h"
 #include "game/core/services/sound_manager.h"
 #include "game/core/services/user_data_storage.h"
 #include "game/core/services/user_system.h"
+#include "game/fight/fight_services.h"
 #include "game/roosters/rooster_services.h"
 #include "game/shop/shop_services.h"
+#include "game/world/world_services.h"
 
 namespace Galdora {
 
@@ -49,7 +54,11 @@ void AppDelegate::installHooks() {
     };
     ServiceHooks::get().createLoadingScene = [] { return LoadingScene::createScene(); };
     RoosterServices::installSessionHooks();
+    MigrationSystem::install();
+    RoosterServices::installScreenOpeners();
     ShopServices::install();
+    WorldServices::install();
+    FightServices::install();
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -72,6 +81,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
                                   engine::ResolutionPolicy::FIXED_WIDTH);
     director->setContentScaleFactor(contentScaleFactor());
 
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->removeOrphanWrites(files->getWritablePath());
     ErrorCache::getInstance()->loadCacheFromStorage();
     UserDataStorage::firstTimeDefaults();
     UserDataStorage::startupDefaults();
@@ -90,6 +101,8 @@ void AppDelegate::applicationDidEnterBackground() {
     engine::AudioEngine::getInstance()->pauseBackgroundMusic();
     AnalyticsWrapper::onPause();
     director->pause();
+    // A phone may end a backgrounded app without another frame.
+    engine::KeyValueStore::getInstance()->flush();
 }
 
 void AppDelegate::applicationWillEnterForeground() {

@@ -32,7 +32,8 @@ class AppDelegate : public engine::Application {
     void applicationWillEnterForeground() override;
 
     // Points the calls the core makes into other systems (device language, volumes, the server
-    // clock, the level tables, the loading scene of a logout, the rooster systems) at those
+    // clock, the level tables, the loading scene of a logout, the rooster systems, the
+    // migration system) at those
     // systems. The launch runs it first.
     static void installHooks();
 

@@ -15,14 +15,14 @@
 #include "game/account/migration_system.h"
 #include "game/core/data/core_hooks.h"
 #include "game/core/data/custom_socket_event.h"
-#include "game/core/screens/fetch_data_layer.h"
 #include "game/core/data/game_configs.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/data/game_options.h"
 #include "game/core/data/in_app_purchase_event.h"
 #include "game/core/data/parser_helper.h"
-#include "game/core/services/platform_helper.h"
+#include "game/core/screens/fetch_data_layer.h"
 #include "game/core/screens/request_hooks.h"
+#include "game/core/services/platform_helper.h"
 #include "game/core/services/service_hooks.h"
 #include "game/core/services/user_system.h"
 #include "game/roosters/package_shop_item.h"
@@ -268,7 +268,6 @@ void BackgroundNode::update(float dt) {
             sendBuyGem();
         }
     }
-    UserSystem::getInstance()->update(dt);
     if (itemBoughtPending) {
         showMessage(localized(kItemBoughtKey));
         itemBoughtPending = false;
@@ -346,11 +345,17 @@ void BackgroundNode::socketConnect(SocketIOClient* client, const std::string&) {
 }
 
 void BackgroundNode::reconnectSocket() {
-    const std::string& playerId = UserSystem::getInstance()->playerIdText;
+    const UserSystem* user = UserSystem::getInstance();
     // An empty id would register nobody.
-    if (socketClient && !playerId.empty()) {
-        socketClient->emit("register_user", playerId);
+    if (!socketClient || user->playerIdText.empty()) {
+        return;
     }
+    // The session's token proves to the server that the registering player is this one.
+    rapidjson::Document registration(rapidjson::kObjectType);
+    addMember(registration, "playerId", textValue(user->playerIdText, registration), registration);
+    addMember(registration, "accessToken", textValue(user->accessToken, registration),
+              registration);
+    socketClient->emit("register_user", ParserHelper::compactText(registration).value_or(""));
 }
 
 void BackgroundNode::clanStatusChange() {
@@ -448,7 +453,7 @@ void BackgroundNode::prepayCheck(const std::string& sku) {
     addMember(body, "ItemId", Json(item->getId()), body);
     addMember(body, "Market", Json(options->getMarketBits()), body);
     addMember(body, "ClientVersion", Json(options->getMinServerVersion()), body);
-    sendRequest(kCheckApi, body, false, kEmptyPath);
+    sendOwnRequest(kCheckApi, body);
 }
 
 ShopItemBase* BackgroundNode::getPendingPurchaseItem() const {
@@ -517,7 +522,7 @@ void BackgroundNode::sendBuyGem() {
     addMember(body, "currency", textValue(item->getCurrencyCode(), body), body);
     addMember(body, "orderId", textValue(purchaseOrderId, body), body);
     addMember(body, "token", textValue(purchaseToken, body), body);
-    sendRequest(kConfirmApi, body, false, kEmptyPath);
+    sendOwnRequest(kConfirmApi, body);
 }
 
 void BackgroundNode::consumptionCompleted(const InAppPurchaseEvent& event) {
@@ -574,7 +579,7 @@ void BackgroundNode::checkSavedGame() {
     }
     rapidjson::Document body(rapidjson::kObjectType);
     addMember(body, "userid", textValue(savedPlayerId, body), body);
-    sendRequest(kSavedGameApi, body, false, kEmptyPath);
+    sendOwnRequest(kSavedGameApi, body);
 }
 
 // --- Replies ---------------------------------------------------------------------------------
@@ -606,8 +611,19 @@ void BackgroundNode::sendRequestSuccedded(const std::string& apiName, const Json
     LayerExtension::sendRequestSuccedded(apiName, reply);
 }
 
+void BackgroundNode::sendOwnRequest(const std::string& apiName, const Json& body) {
+    if (!trySendRequest(apiName, body, false, kEmptyPath)) {
+        requestFailed(apiName, Json());
+    }
+}
+
 void BackgroundNode::sendRequestFailed(const std::string& apiName, FetchFailCause cause,
                                        const Json& reply) {
+    requestFailed(apiName, reply);
+    LayerExtension::sendRequestFailed(apiName, cause, reply);
+}
+
+void BackgroundNode::requestFailed(const std::string& apiName, const Json& reply) {
     if (apiName == kCheckApi) {
         purchaseProgressSprite->setVisible(false);
     } else if (apiName == kConfirmApi) {
@@ -619,7 +635,6 @@ void BackgroundNode::sendRequestFailed(const std::string& apiName, FetchFailCaus
             PlatformHelper::updateAcountSavedData(UserSystem::getInstance()->playerIdText);
         }
     }
-    LayerExtension::sendRequestFailed(apiName, cause, reply);
 }
 
 }  // namespace Galdora

@@ -60,7 +60,8 @@ class BackgroundNode : public LayerExtension, public engine::SocketIODelegate {
 
     // Socket. Each sends only while a client exists; nothing is queued.
     void emitSocketMessage(const std::string& event, const std::string& text);
-    // "register_user" with the player id again, e.g. after the player's clan changed.
+    // "register_user" again, e.g. after the player's clan changed: {"playerId", "accessToken"},
+    // the session's token proving who registers.
     void reconnectSocket();
     void clanStatusChange();
     // Drops the client and connects anew.
@@ -131,6 +132,11 @@ class BackgroundNode : public LayerExtension, public engine::SocketIODelegate {
     void sendBuyGem();
     void trackPurchase(ShopItemBase* item);
     void checkSavedGame();
+    // Sends one of the node's requests; a refused send takes the API's failure road at once, so
+    // that a confirmation is retried instead of lost.
+    void sendOwnRequest(const std::string& apiName, const rapidjson::Value& body);
+    // What the node itself does when a request of its own fails.
+    void requestFailed(const std::string& apiName, const rapidjson::Value& reply);
     void wireHooks();
 
     bool isSocketRegistered = false;

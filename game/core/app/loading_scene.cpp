@@ -21,7 +21,7 @@
 #include "game/core/ui/rating_force_update_popup.h"
 #include "game/roosters/rooster_system.h"
 #include "game/roosters/shop_system.h"
-#include "game/world/map_scene.h"
+#include "game/world/map/map_scene.h"
 
 namespace Galdora {
 
@@ -398,9 +398,18 @@ void LoadingScene::update(float dt) {
     }
     _mapRequested = true;
     AnalyticsWrapper::trackEvent(kLoginSucceededEvent);
-    if (engine::Scene* map = MapScene::createScene()) {
+    if (engine::Scene* map = createMapScene()) {
         engine::Director::getInstance()->replaceScene(map);
+        return;
     }
+    // No map to open: the retry runs the requests again and opens it then.
+    _mapRequested = false;
+    _loginDone = false;
+    loginFailed();
+}
+
+engine::Scene* LoadingScene::createMapScene() const {
+    return MapScene::createScene();
 }
 
 void LoadingScene::cleanup() {

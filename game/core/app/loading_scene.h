@@ -96,6 +96,8 @@ class LoadingScene : public LayerExtension {
     LoadingScene() = default;
     ~LoadingScene() override;
     bool init() override;
+    // The town map opened at the end; null leaves this scene with its retry button.
+    virtual engine::Scene* createMapScene() const;
 
   private:
     // The worker half: loads one race, then hands the next step back to the main thread, where

@@ -79,6 +79,7 @@ bool BuildSettings::loadFromText(const std::string& json) {
     _makerWebSite = textMember(document, "makerWebSite");
     _analyticsTokens = textTable(document, "analyticsTokens");
     _itemsCacheSalt = textMember(document, "itemsCacheSalt");
+    _campaignCacheSalt = textMember(document, "campaignCacheSalt");
     return true;
 }
 

@@ -7,7 +7,7 @@ namespace Galdora {
 
 // Values fixed per build that must not live in the source: server hosts, the API user name and
 // the two signing texts of the request signature, the log endpoint host, analytics tokens,
-// the default store pages, the maker's web site and the salt of the items cache's tag. Read
+// the default store pages, the maker's web site and the salts of the items and campaign caches' tags. Read
 // once at start-up from a JSON file; the repository carries placeholders
 // (config/build_settings.json), a real build names its own file in $GALDORA_BUILD_SETTINGS.
 // These values are never logged or shown.
@@ -40,6 +40,8 @@ class BuildSettings {
     std::string getAnalyticsToken(const std::string& name) const;
     // The salt of the items cache's integrity tag (70 characters in a real build).
     const std::string& getItemsCacheSalt() const { return _itemsCacheSalt; }
+    // The salt of the campaign cache's integrity tag.
+    const std::string& getCampaignCacheSalt() const { return _campaignCacheSalt; }
 
   private:
     BuildSettings() = default;
@@ -54,6 +56,7 @@ class BuildSettings {
     std::string _makerWebSite;
     std::map<std::string, std::string> _analyticsTokens;
     std::string _itemsCacheSalt;
+    std::string _campaignCacheSalt;
 };
 
 }  // namespace Galdora

@@ -1,5 +1,8 @@
 #include "game/core/data/parser_helper.h"
 
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -98,6 +101,15 @@ bool ParserHelper::parseDocument(std::string_view text, rapidjson::Document& doc
     }
     document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     return !document.HasParseError();
+}
+
+std::optional<std::string> ParserHelper::compactText(const Json& value) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    if (!value.Accept(writer)) {
+        return std::nullopt;
+    }
+    return std::string(buffer.GetString(), buffer.GetSize());
 }
 
 template <class T>

@@ -28,6 +28,9 @@ class ParserHelper {
     // cannot exhaust the stack, and refused above maxBytes. False leaves document unspecified.
     static bool parseDocument(std::string_view text, rapidjson::Document& document,
                               size_t maxBytes = kMaxDocumentBytes);
+    // The compact JSON text of value; nullopt when the writer refuses a value (a number that
+    // parsed to infinity): it stops there, and the cut text must not be used.
+    static std::optional<std::string> compactText(const Json& value);
 
     // The member key of object read as T; key missing, then type, are checked in that order.
     template <class T>

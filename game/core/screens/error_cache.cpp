@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "engine/net/http_client.h"
@@ -20,8 +22,9 @@ namespace Galdora {
 
 namespace {
 
-// The file may hold several large replies.
-constexpr size_t kMaxFileBytes = 64u << 20;
+// Where a record's JSON object starts in the file: the writer puts "Id" first, and a quote
+// inside a text is always escaped, so this only ever marks a record.
+constexpr std::string_view kRecordStart = R"({"Id":)";
 // Bodies nested deeper than this are redacted whole.
 constexpr int kMaxRedactDepth = 32;
 
@@ -98,6 +101,86 @@ bool redactValue(rapidjson::Value& value, int depth, bool& changed) {
     return true;
 }
 
+// The end of the JSON string that opens at text[start] (one past its closing quote, or the
+// end of a cut text).
+size_t stringEnd(std::string_view text, size_t start) {
+    size_t i = start + 1;
+    while (i < text.size() && text[i] != '"') {
+        i += text[i] == '\\' ? 2 : 1;
+    }
+    return std::min(i + 1, text.size());
+}
+
+bool isJsonSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Every "name": value pair of a secret name gets the redacted text as its value, in a text that
+// is not whole JSON (a cut reply). Object and array values are walked into instead.
+std::string redactLooseJson(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] != '"') {
+            out += text[i++];
+            continue;
+        }
+        const size_t nameEnd = stringEnd(text, i);
+        const std::string_view name =
+            text.substr(i + 1, nameEnd - i - 1 - (text[nameEnd - 1] == '"' ? 1 : 0));
+        out.append(text.substr(i, nameEnd - i));
+        i = nameEnd;
+        size_t colon = i;
+        while (colon < text.size() && isJsonSpace(text[colon])) {
+            ++colon;
+        }
+        if (colon >= text.size() || text[colon] != ':' || !ErrorCache::isSecretName(name)) {
+            continue;
+        }
+        size_t value = colon + 1;
+        while (value < text.size() && isJsonSpace(text[value])) {
+            ++value;
+        }
+        out.append(text.substr(i, value - i));
+        i = value;
+        if (i >= text.size() || text[i] == '{' || text[i] == '[') {
+            continue;
+        }
+        if (text[i] == '"') {
+            i = stringEnd(text, i);
+        } else {
+            while (i < text.size() && text[i] != ',' && text[i] != '}' && text[i] != ']' &&
+                   !isJsonSpace(text[i])) {
+                ++i;
+            }
+        }
+        out += '"';
+        out += ErrorCache::kRedacted;
+        out += '"';
+    }
+    return out;
+}
+
+// The JSON text with its secret members replaced; none when it is not JSON.
+std::optional<std::string> redactParsedJson(const std::string& text) {
+    rapidjson::Document document;
+    if (!ParserHelper::parseDocument(text, document)) {
+        return std::nullopt;
+    }
+    bool changed = false;
+    if (!redactValue(document, 0, changed)) {
+        return std::string(ErrorCache::kRedacted);
+    }
+    if (!changed) {
+        return text;
+    }
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    document.Accept(writer);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
 void writeText(rapidjson::Writer<rapidjson::StringBuffer>& writer, const char* key,
                const std::string& text) {
     writer.Key(key);
@@ -108,7 +191,8 @@ void writeText(rapidjson::Writer<rapidjson::StringBuffer>& writer, const char* k
 
 // --- Records ---------------------------------------------------------------------------------
 
-void ErrorData::writeJson(rapidjson::Writer<rapidjson::StringBuffer>& writer) const {
+void ErrorData::writeJson(rapidjson::Writer<rapidjson::StringBuffer>& writer,
+                          const std::string& deviceSpec) const {
     writer.StartObject();
     writer.Key("Id");
     writer.Int64(id);
@@ -124,8 +208,14 @@ void ErrorData::writeJson(rapidjson::Writer<rapidjson::StringBuffer>& writer) co
     writeText(writer, "playerId", playerId);
     writeText(writer, "flavor", flavor);
     writeText(writer, "errorBuffer", CryptoHelper::base64Encode(errorBuffer));
-    writeText(writer, "deviceSpec", CryptoHelper::base64Encode(PlatformHelper::getDeviceInfo()));
+    writeText(writer, "deviceSpec", CryptoHelper::base64Encode(deviceSpec));
     writer.EndObject();
+}
+
+size_t ErrorData::textBytes() const {
+    return market.size() + gameName.size() + language.size() + requestUrl.size() +
+           requestFullUrl.size() + requestBody.size() + response.size() + playerId.size() +
+           flavor.size() + errorBuffer.size();
 }
 
 std::optional<ErrorData> ErrorData::fromJson(const rapidjson::Value& object) {
@@ -172,21 +262,15 @@ bool ErrorCache::isSecretName(std::string_view name) {
 }
 
 std::string ErrorCache::redactJson(const std::string& text) {
-    rapidjson::Document document;
-    if (!ParserHelper::parseDocument(text, document)) {
-        return text;
-    }
-    bool changed = false;
-    if (!redactValue(document, 0, changed)) {
-        return kRedacted;
-    }
-    if (!changed) {
-        return text;
-    }
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    document.Accept(writer);
-    return {buffer.GetString(), buffer.GetSize()};
+    return redactParsedJson(text).value_or(text);
+}
+
+std::string ErrorCache::redactReply(const std::string& text) {
+    // Cut first, so that a huge reply is never parsed for the log.
+    const std::string kept = text.substr(0, kMaxReplyBytes);
+    std::string redacted = redactParsedJson(kept).value_or(redactLooseJson(kept));
+    redacted.resize(std::min(redacted.size(), kMaxReplyBytes));
+    return redacted;
 }
 
 std::string ErrorCache::redactUrl(const std::string& url) {
@@ -246,27 +330,62 @@ void ErrorCache::loadCacheFromStorage() {
     }
 }
 
+bool ErrorCache::readFileText(std::string& text, bool& trimmed) const {
+    auto* files = engine::FileUtils::getInstance();
+    const std::string path = filePath();
+    const std::optional<uintmax_t> size = files->getFileSize(path);
+    if (!size) {
+        return false;
+    }
+    trimmed = *size > kMaxFileReadBytes;
+    std::optional<std::string> tail = files->getStringFromFileTail(path, kMaxFileReadBytes);
+    if (!tail) {
+        return false;
+    }
+    if (!trimmed) {
+        text = *std::move(tail);
+        return true;
+    }
+    // The newest records: from the first whole one in the tail to the end of the array.
+    const size_t start = tail->find(kRecordStart);
+    if (start == std::string::npos) {
+        return false;
+    }
+    text = "[" + tail->substr(start);
+    return true;
+}
+
 void ErrorCache::readStoredRecords() {
     _fileRead = true;
+    _fileAppendable = false;
     auto* files = engine::FileUtils::getInstance();
     const std::string path = filePath();
     if (!files->isFileExist(path)) {
         return;
     }
+    std::string text;
+    bool trimmed = false;
     rapidjson::Document document;
-    if (!ParserHelper::parseDocument(files->getStringFromFile(path), document, kMaxFileBytes)) {
+    if (!readFileText(text, trimmed) ||
+        !ParserHelper::parseDocument(text, document, kMaxFileReadBytes + 1) ||
+        !document.IsArray()) {
         files->removeFile(path);
         return;
     }
-    if (!document.IsArray()) {
-        return;
-    }
+    bool dropped = false;
     for (const auto& element : document.GetArray()) {
         if (element.IsObject()) {
             if (auto record = ErrorData::fromJson(element)) {
-                enqueue(*std::move(record), true);
+                dropped = enqueue(*std::move(record), true) || dropped;
             }
         }
+    }
+    const bool stored = std::any_of(_queue.begin(), _queue.end(),
+                                    [](const QueuedRecord& queued) { return queued.stored; });
+    if (trimmed || dropped) {
+        writeFile();
+    } else {
+        _fileAppendable = stored && !text.empty() && text.back() == ']';
     }
 }
 
@@ -279,10 +398,11 @@ int64_t ErrorCache::takeNextId() {
     return id;
 }
 
-void ErrorCache::enqueue(ErrorData record, bool stored) {
+bool ErrorCache::enqueue(ErrorData record, bool stored) {
     record.requestUrl = redactUrl(record.requestUrl);
     record.requestFullUrl = redactUrl(record.requestFullUrl);
     record.requestBody = redactJson(record.requestBody);
+    record.response = redactReply(record.response);
     const bool taken = std::any_of(_queue.begin(), _queue.end(), [&](const QueuedRecord& queued) {
         return queued.data.id == record.id;
     });
@@ -291,6 +411,18 @@ void ErrorCache::enqueue(ErrorData record, bool stored) {
     }
     _nextId = std::max(_nextId, record.id + 1);
     _queue.push_back({std::move(record), stored});
+
+    size_t bytes = 0;
+    for (const auto& queued : _queue) {
+        bytes += queued.data.textBytes();
+    }
+    bool droppedStored = false;
+    while (_queue.size() > 1 && (_queue.size() > kMaxRecords || bytes > kMaxLogBytes)) {
+        bytes -= _queue.front().data.textBytes();
+        droppedStored = droppedStored || _queue.front().stored;
+        _queue.pop_front();
+    }
+    return droppedStored;
 }
 
 void ErrorCache::addErrorData(std::unique_ptr<ErrorData> record, bool store) {
@@ -301,10 +433,36 @@ void ErrorCache::addErrorData(std::unique_ptr<ErrorData> record, bool store) {
         // Keep what an earlier run stored: the file is rewritten from the queue.
         readStoredRecords();
     }
-    enqueue(std::move(*record), store);
-    if (store) {
+    const bool droppedStored = enqueue(std::move(*record), store);
+    if (!store) {
+        if (droppedStored) {
+            writeFile();
+        }
+        return;
+    }
+    if (droppedStored || !_fileAppendable) {
+        writeFile();
+    } else {
+        appendToFile(_queue.back().data);
+    }
+}
+
+void ErrorCache::appendToFile(const ErrorData& record) {
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    record.writeJson(writer, deviceSpec());
+    const std::string text = "," + std::string(buffer.GetString(), buffer.GetSize()) + "]";
+    // The closing bracket is replaced by the new record and the bracket again.
+    if (!engine::FileUtils::getInstance()->appendStringToFile(text, filePath(), 1)) {
         writeFile();
     }
+}
+
+const std::string& ErrorCache::deviceSpec() {
+    if (!_deviceSpec) {
+        _deviceSpec = PlatformHelper::getDeviceInfo();
+    }
+    return *_deviceSpec;
 }
 
 void ErrorCache::addErrorData(engine::HttpRequest* request, engine::HttpResponse* response,
@@ -336,27 +494,29 @@ void ErrorCache::addErrorData(engine::HttpRequest* request, engine::HttpResponse
     addErrorData(std::move(record), store);
 }
 
-void ErrorCache::writeFile() const {
+void ErrorCache::writeFile() {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
     writer.StartArray();
     bool any = false;
     for (const auto& queued : _queue) {
         if (queued.stored) {
-            queued.data.writeJson(writer);
+            queued.data.writeJson(writer, deviceSpec());
             any = true;
         }
     }
     writer.EndArray();
     auto* files = engine::FileUtils::getInstance();
     const std::string path = filePath();
+    _fileAppendable = false;
     if (!any) {
         if (files->isFileExist(path)) {
             files->removeFile(path);
         }
         return;
     }
-    files->writeStringToFile(std::string(buffer.GetString(), buffer.GetSize()), path);
+    _fileAppendable =
+        files->writeStringToFile(std::string(buffer.GetString(), buffer.GetSize()), path);
 }
 
 // --- Sending ---------------------------------------------------------------------------------
@@ -379,7 +539,7 @@ void ErrorCache::sendFront() {
     const ErrorData& record = _queue.front().data;
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    record.writeJson(writer);
+    record.writeJson(writer, deviceSpec());
 
     auto* request = engine::HttpRequest::create();
     request->setRequestType(engine::HttpRequest::Type::POST);

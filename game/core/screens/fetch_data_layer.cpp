@@ -209,6 +209,16 @@ void FetchDataLayer::onHttpRequestCompleted(engine::HttpClient*, engine::HttpRes
         return;
     }
     _inFlight = nullptr;
+    readReply(response);
+    if (_onEnd) {
+        // Once: whatever the handler or a log-out did, the request is over.
+        const EndCallback onEnd = std::move(_onEnd);
+        _onEnd = nullptr;
+        onEnd(_apiName);
+    }
+}
+
+void FetchDataLayer::readReply(engine::HttpResponse* response) {
     const long status = response->getResponseCode();
     if (response->getResponseData().empty() || !isEnvelopeStatus(status)) {
         failByStatus(response);
@@ -255,7 +265,8 @@ void FetchDataLayer::onHttpRequestCompleted(engine::HttpClient*, engine::HttpRes
             fetchSucceded(reply, text);
         }
     } else if (msg == "LOGOUT" || msg == "INVALID_ACCESS_TOKEN") {
-        // The session ends and the loading scene replaces every screen; nobody is called.
+        // The session ends and the loading scene replaces every screen; nobody is called, but
+        // the pending entry goes (the background node outlives the screens).
         UserSystem::getInstance()->logout();
     } else if (msg == "SERVER_MESSAGE") {
         NotificationSystem::getInstance()->addServerMessage(ServerMessage(data));

@@ -28,6 +28,7 @@ class FetchDataLayer : public LayerExtension {
         std::function<void(const std::string& apiName, const rapidjson::Value& reply)>;
     using FailureCallback = std::function<void(const std::string& apiName, FetchFailCause cause,
                                                const rapidjson::Value& reply)>;
+    using EndCallback = std::function<void(const std::string& apiName)>;
 
     // Largest reply body read; a larger one fails as unreadable.
     static constexpr size_t kMaxReplyBytes = 4u << 20;
@@ -44,6 +45,9 @@ class FetchDataLayer : public LayerExtension {
 
     void setSuccessCallback(SuccessCallback callback) { _onSuccess = std::move(callback); }
     void setFailureCallback(FailureCallback callback) { _onFailure = std::move(callback); }
+    // Called once the request has ended in any way (a reply of any kind, a failure, a log-out),
+    // after the screen's handler: the screen forgets its pending entry.
+    void setEndCallback(EndCallback callback) { _onEnd = std::move(callback); }
     void setApiName(const std::string& apiName) { _apiName = apiName; }
     const std::string& getApiName() const { return _apiName; }
     engine::Sprite* getSpinner() const { return _spinner; }
@@ -80,12 +84,14 @@ class FetchDataLayer : public LayerExtension {
     // Fails by HTTP status (no usable body).
     void failByStatus(engine::HttpResponse* response);
     void actOnEnvelope(long status, const rapidjson::Document& reply);
+    void readReply(engine::HttpResponse* response);
     void recordError(engine::HttpResponse* response);
 
     engine::RefPtr<engine::HttpRequest> _request;   // until it is sent
     engine::RefPtr<engine::HttpRequest> _inFlight;  // sent and not answered
     SuccessCallback _onSuccess;
     FailureCallback _onFailure;
+    EndCallback _onEnd;
     engine::Sprite* _spinner = nullptr;  // a child
     std::string _apiName;
     std::string_view _replyText;

@@ -17,12 +17,12 @@
 #include "engine/scene/scale9_sprite.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/list_view.h"
-#include "game/core/screens/fetch_data_layer.h"
 #include "game/core/data/game_configs.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/data/game_options.h"
-#include "game/core/services/gd_label.h"
+#include "game/core/screens/fetch_data_layer.h"
 #include "game/core/screens/request_hooks.h"
+#include "game/core/services/gd_label.h"
 #include "game/core/services/user_system.h"
 
 namespace Galdora {
@@ -305,9 +305,13 @@ void LayerExtension::sendRequest(const std::string& apiName, bool showWaitLayer,
 
 void LayerExtension::sendRequest(const std::string& apiName, const rapidjson::Value& body,
                                  bool showWaitLayer, const std::string& extraPath) {
-    if (auto* request = createRequest(apiName, body, extraPath)) {
-        createFetchDataLayer(request, apiName, showWaitLayer, true);
-    }
+    trySendRequest(apiName, body, showWaitLayer, extraPath);
+}
+
+bool LayerExtension::trySendRequest(const std::string& apiName, const rapidjson::Value& body,
+                                    bool showWaitLayer, const std::string& extraPath) {
+    auto* request = createRequest(apiName, body, extraPath);
+    return request && createFetchDataLayer(request, apiName, showWaitLayer, true);
 }
 
 void LayerExtension::sendRequestWithoutBlackBack(const std::string& apiName,
@@ -382,6 +386,8 @@ FetchDataLayer* LayerExtension::createFetchDataLayer(engine::HttpRequest* reques
         [this](const std::string& name, FetchFailCause cause, const rapidjson::Value& reply) {
             sendRequestFailed(name, cause, reply);
         });
+    waitLayer->setEndCallback(
+        [this, waitLayer](const std::string& name) { removePendingRequest(name, waitLayer); });
     waitLayer->setTouchMode(ClaimAllTouches);
     _pendingRequests[apiName] = waitLayer;
     pushOverlay(waitLayer);
@@ -399,9 +405,9 @@ FetchDataLayer* LayerExtension::getPendingWaitLayer(const std::string& apiName) 
     return it == _pendingRequests.end() ? nullptr : it->second.get();
 }
 
-void LayerExtension::removePendingRequest(const std::string& apiName) {
+void LayerExtension::removePendingRequest(const std::string& apiName, const FetchDataLayer* only) {
     const auto it = _pendingRequests.find(apiName);
-    if (it == _pendingRequests.end()) {
+    if (it == _pendingRequests.end() || (only && it->second.get() != only)) {
         return;
     }
     const engine::RefPtr<FetchDataLayer> waitLayer = it->second;

@@ -32,7 +32,9 @@ class FetchDataLayer;
 // Requests: sendRequest builds the request from the server-API table and pushes a wait layer
 // that sends it; one request per API name may be pending on a screen. The reply comes back to
 // sendRequestSuccedded or sendRequestFailed; overrides handle their own API names and end in
-// the base handler, which removes the wait layer and the pending entry.
+// the base handler, which removes the wait layer and the pending entry. Whatever ends a request
+// (a reply of any kind, a failure, a log-out) removes its entry, even when an override does not
+// reach the base handler.
 //
 // The back key (on release) closes the topmost screen that is not an overlay unless it has a
 // pending request. Touches: mode 0 claims every touch (and closes on a touch outside the content
@@ -158,6 +160,11 @@ class LayerExtension : public engine::LayerColor {
     void describe(engine::PropertyList& properties) const override;
 
   protected:
+    // sendRequest that tells whether the request went out: false when one of that name is
+    // pending or no wait layer could be made.
+    bool trySendRequest(const std::string& apiName, const rapidjson::Value& body,
+                        bool showWaitLayer, const std::string& extraPath = kEmptyPath);
+
     // Out of line, so derived screens need not see FetchDataLayer.
     LayerExtension();
     ~LayerExtension() override;
@@ -165,7 +172,8 @@ class LayerExtension : public engine::LayerColor {
 
   private:
     bool contentNodeContains(engine::Touch* touch) const;
-    void removePendingRequest(const std::string& apiName);
+    // Only when the entry is that wait layer, if one is given.
+    void removePendingRequest(const std::string& apiName, const FetchDataLayer* only = nullptr);
     void makeBlurSprite();
 
     engine::RefPtr<engine::EventListenerKeyboard> _keyboardListener;

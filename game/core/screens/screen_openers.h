@@ -9,9 +9,16 @@
 #include <utility>
 #include <vector>
 
+namespace engine {
+class Node;
+class Ref;
+}  // namespace engine
+
 namespace Galdora {
 
 class LayerExtension;
+class FightScene;
+enum class GameType : int;
 
 // One recorded call of a screen opener: its name and its arguments as text.
 struct ScreenOpenerCall {
@@ -85,18 +92,89 @@ class ScreenOpener {
 // Add an opener here when a screen first needs one; its own subsystem sets it at start-up.
 struct ScreenOpeners {
     // Roosters, items and the gym.
+    ScreenOpener<> arsenalScene{"arsenalScene"};      // ArsenalScene::createScene, pushed
+    ScreenOpener<> inventoryScene{"inventoryScene"};  // InventoryScene::createScene (barracks)
+    ScreenOpener<> trainingScene{"trainingScene"};    // TrainingScene::createScene (gym)
+    // LevelupPopup::create of a LevelupType (0 the player), on the screen at the visible origin.
+    ScreenOpener<LayerExtension*, int> levelupPopup{"levelupPopup"};
+    // ArsenalScene in pick mode, added to the node: the picked card's upgrade-class base id
+    // goes to the function.
+    ScreenOpener<engine::Node*, std::function<void(int)>> arsenalPicker{"arsenalPicker"};
+    // RepairPanel::create of the owned item (catalogue id), pushed as a popup on the screen.
+    ScreenOpener<LayerExtension*, int> repairPanel{"repairPanel"};
 
     // Fight.
+    // FightSceneLoader::createScene (GameType, opponent id), pushed.
+    ScreenOpener<int, int64_t> fightSceneLoader{"fightSceneLoader"};
+    // FightSceneLoader::createSceneDungeonMode (dungeon id, level), pushed.
+    ScreenOpener<int, int> dungeonFight{"dungeonFight"};
+
+    // FightScene in a scene of its own, replacing the running scene: the game type and the fight
+    // id of the begin reply (the fight roosters already stored in RoosterSystem).
+    ScreenOpener<GameType, int64_t> fightScene{"fightScene"};
+    // The ending popup of a fight, pushed on the fight screen: the commit reply's "data", whether
+    // the player won, and the game type.
+    ScreenOpener<LayerExtension*, const rapidjson::Value&, bool, GameType> gameEndingPopup{
+        "gameEndingPopup"};
+    // The action popups of the classic fight; each places itself with
+    // FightScene::placeActionPopup. The pattern popups take whether the player defends.
+    ScreenOpener<FightScene*> selectActionPopup{"selectActionPopup"};
+    ScreenOpener<FightScene*, bool> patternActionPopup{"patternActionPopup"};
+    ScreenOpener<FightScene*, bool> tutPatternActionPopup{"tutPatternActionPopup"};
 
     // World: the town map, campaign, raid, dungeons, tournaments, tutorial.
+    ScreenOpener<int> campaignScene{"campaignScene"};  // CampaignScene::createScene, pushed
+    ScreenOpener<> dungeonScene{"dungeonScene"};       // DungeoneScene::createScene, pushed
+    // TopBar::changeParent: the resources bar moves onto the screen (show the shop shortcut,
+    // force the move, show the experience bar).
+    ScreenOpener<LayerExtension*, bool, bool, bool> topBar{"topBar"};
+    // HintButton::create (parent node, screen, TutorialSteps step, HintPosition).
+    ScreenOpener<engine::Node*, LayerExtension*, int, int> hintButton{"hintButton"};
+    ScreenOpener<> closeTutorialNow{"closeTutorialNow"};  // TutorialSystem::closeThisNow
+    // TutorialSystem::init of the step on the screen, the node its only highlighted one.
+    ScreenOpener<LayerExtension*, int, engine::Node*> tutorialStep{"tutorialStep"};
+    // TutorialPanel::closeTutorialPanel, then TutorialPanel::init with the key, no target,
+    // (true, false, 1), at (0, 0) on the screen at z-order 1000.
+    ScreenOpener<LayerExtension*, std::string> tutorialPanel{"tutorialPanel"};
+    // TutorialSystem::closeThis: the current step ends after 0.3 s at normal speed.
+    ScreenOpener<> closeTutorial{"closeTutorial"};
+    // TutorialSystem::setTutorialCloseCallback with an empty function.
+    ScreenOpener<> clearTutorialCloseCallback{"clearTutorialCloseCallback"};
+    // TutorialSystem::init of the step on the screen with the nodes to highlight, then
+    // TutorialSystem::setTutorialCloseCallback with the function (empty: none), which gets the
+    // step that closed.
+    ScreenOpener<LayerExtension*, int, std::vector<engine::Node*>, std::function<void(int)>>
+        tutorialStepWithNodes{"tutorialStepWithNodes"};
 
     // Shop and economy.
+    // ShopScene::createScene (item id, ShopCategory), pushed.
+    ScreenOpener<int, int> shopScene{"shopScene"};
+    ScreenOpener<> secretShopScene{"secretShopScene"};  // SecretShopScene::scene, pushed
+    ScreenOpener<> chestScene{"chestScene"};            // ChestScene::createScene, pushed
+    ScreenOpener<LayerExtension*> dailyLoginPanel{"dailyLoginPanel"};  // DailyLoginPanel popup
+    ScreenOpener<LayerExtension*> questPanel{"questPanel"};            // QuestPanel popup
+    ScreenOpener<LayerExtension*> liveOpsPopup{"liveOpsPopup"};        // LiveOpsPopup popup
+    ScreenOpener<LayerExtension*> piggyBankOfferPopup{"piggyBankOfferPopup"};  // popup
+    ScreenOpener<LayerExtension*> oneTimeOffer{"oneTimeOffer"};                // OneTimeOffer popup
+    // PleaseBuyPopup::create of the PleaseBuyPopupType (0 gold, 1 gems) pushed on the screen,
+    // its sender set; after a currency purchase the function runs with the sender.
+    ScreenOpener<LayerExtension*, int, std::function<void(engine::Ref*)>, engine::Ref*>
+        pleaseBuyPopup{"pleaseBuyPopup"};
 
     // ChestOpeningPopup in a scene of its own, pushed: the opening reply's "data", the chest
     // type and the id of the chest whose slot empties (-1 for none).
     ScreenOpener<const rapidjson::Value&, int, int> chestOpeningScene{"chestOpeningScene"};
 
     // Social, clans and account.
+    ScreenOpener<> clanScene{"clanScene"};                     // GDClanScene::createScene
+    ScreenOpener<LayerExtension*> inboxPanel{"inboxPanel"};    // InboxPanel popup
+    ScreenOpener<LayerExtension*> friendPanel{"friendPanel"};  // FriendPanel popup
+    ScreenOpener<LayerExtension*> leaguePromotionPanel{"leaguePromotionPanel"};  // popup
+    ScreenOpener<LayerExtension*> settingsScene{"settingsScene"};  // SettingsScene popup
+    // SetNicknamePopup::create (screen, flag) popup.
+    ScreenOpener<LayerExtension*, bool> setNicknamePopup{"setNicknamePopup"};
+    // IrMigrationEnterCodePopup::create (screen, title key) popup: the migration code entry.
+    ScreenOpener<LayerExtension*, std::string> migrationEnterCodePopup{"migrationEnterCodePopup"};
 
     static ScreenOpeners& get();
     // Every opener unset, the unset log and the recorder cleared (tests).

@@ -6,12 +6,19 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine {
+class Node;
 class Scene;
+namespace ui {
+class Button;
 }
+}  // namespace engine
 
 namespace Galdora {
+
+class LayerExtension;
 
 // Calls the session, the host bridge, the server messages and analytics make into systems and
 // screens of other subsystems. Every hook starts as a no-op or a neutral answer; the start-up
@@ -64,14 +71,24 @@ struct ServiceHooks {
     Action purgeDungeon = [] {};        // DungeonSystem (game/world/dungeons)
     Action purgeQuests = [] {};         // QuestSystem (game/shop); set by ShopServices
     Action purgeLiveOps = [] {};        // LiveOpsSystem (game/shop); set by ShopServices
-    Action purgeTopBar = [] {};         // TopBar, the resources bar (game/world/map)
-    Action purgeTutorialPanel = [] {};  // the tutorial panel (game/world/tutorial)
+    Action purgeTopBar = [] {};         // TopBar (game/world/map); set by WorldServices
+    Action purgeTutorialPanel = [] {};  // TutorialPanel (game/world/tutorial); set by WorldServices
     Action purgeRoosters = [] {};       // RoosterSystem (game/roosters); set by RoosterServices
 
     // TopBar::updateUI (game/world/map): the resources bar redraws the wallet.
     Action updateTopBar = [] {};
+    // TopBar::getBackButtonClone (game/world/map): a second back button of the resources bar,
+    // in its header; null when it cannot be made.
+    std::function<engine::ui::Button*()> topBarBackButton = [] {
+        return static_cast<engine::ui::Button*>(nullptr);
+    };
+    // TopBar::getBackgroundHeight (game/world/map): the resources bar's height in points.
+    std::function<float()> topBarBackgroundHeight = [] { return 0.0f; };
+    // GDClanSystem::getDonateType (game/clans): the card rarities the player's clan accepts
+    // in donation requests; empty when none are known.
+    std::function<std::vector<int>()> clanDonateTypes = [] { return std::vector<int>(); };
     // TopBar::checkIsChestInventoryFull (game/world/map): the chest counter shows whether all
-    // slots are full.
+    // slots are full. Set by WorldServices::install.
     Action checkChestInventoryFull = [] {};
     // LoadingScene::createScene (game/core/app): the scene logout returns to; null when it
     // cannot be made. Set by AppDelegate::installHooks.
@@ -97,6 +114,26 @@ struct ServiceHooks {
     std::function<std::optional<int>(int itemId)> cardRarityOfItem = [](int) {
         return std::optional<int>();
     };
+
+    // What the classic fight uses of the world systems.
+    // TutorialSystem::init (game/world/tutorial): starts a tutorial step on the screen with the
+    // nodes to highlight; true when it started.
+    std::function<bool(int step, LayerExtension* screen, const std::vector<engine::Node*>& nodes)>
+        startTutorialStep =
+            [](int, LayerExtension*, const std::vector<engine::Node*>&) { return false; };
+    // TutorialSystem::setTutorialCloseCallback (game/world/tutorial): the function run when the
+    // current step closes, with the step and its highlighted nodes; an empty one clears it.
+    using TutorialCloseCallback =
+        std::function<void(int step, const std::vector<engine::Node*>& nodes)>;
+    std::function<void(TutorialCloseCallback)> setTutorialCloseCallback =
+        [](TutorialCloseCallback) {};
+    // RaidSystem (game/world/raid): the raid's fight background number; 0 for none.
+    std::function<int()> raidBackgroundNumber = [] { return 0; };
+    // DungeonSystem::getCurrentId (game/world/dungeons).
+    std::function<int()> currentDungeonId = [] { return 0; };
+    // DungeonSystem::updateUserData (game/world/dungeons): the "data" of a dungeon fight's commit
+    // reply.
+    DataReader updateDungeonUserData = [](const rapidjson::Value&) {};
 
     static ServiceHooks& get();
     // Every hook back to its no-op (tests).

@@ -374,13 +374,6 @@ bool UserSystem::getIsRage() const {
     return getIsTutorial() || _rage;
 }
 
-void UserSystem::update(float) {
-    if (loaded && walletChanged) {
-        ServiceHooks::get().updateTopBar();
-        walletChanged = false;
-    }
-}
-
 void UserSystem::logout() {
     UserDataStorage::onLogout();
     if (engine::Scene* loading = ServiceHooks::get().createLoadingScene()) {
@@ -422,6 +415,7 @@ void UserSystem::resetUserSystem() {
     xpBoosterEnd = 0;
     _clockOffset = 0;
     walletChanged = false;
+    resourceCollectRequested = false;
     inventoryChanged = false;
     purchaseDone = false;
     loaded = false;

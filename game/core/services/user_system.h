@@ -69,9 +69,6 @@ class UserSystem {
     int getFightVariety() const;
     bool getIsRage() const;
 
-    // Each frame: redraws the resources bar when the wallet changed.
-    void update(float dt);
-
     // Ends the session and returns to the loading scene.
     void logout();
     // Purges the per-player systems in their fixed order and empties the player's values.
@@ -89,7 +86,11 @@ class UserSystem {
     int score = 0;
     int crowns = 0;
     int64_t easterEggNextTime = -1;
+    // Requests to the resources bar, which reads and clears them each frame: rewrite the
+    // amounts (the wallet changed without a reward), and play the collecting effect first (a
+    // reward or purchase screen changed the wallet).
     bool walletChanged = false;
+    bool resourceCollectRequested = false;
     bool inventoryChanged = false;
     bool purchaseDone = false;
     bool loaded = false;

@@ -7,7 +7,6 @@
 #include "game/core/app/credits_scene.h"
 #include "game/core/app/loading_scene.h"
 #include "game/core/app/logo_scene.h"
-#include "game/world/map_scene.h"
 
 namespace {
 
@@ -56,8 +55,6 @@ const bool registered = gallery::registerCases({
      },
      {},
      240},
-    {"world/map_scene",
-     [](GallerySession&) { return runScene<Galdora::MapScene>(Galdora::MapScene::createScene()); }},
 });
 
 }  // namespace

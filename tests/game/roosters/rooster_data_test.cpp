@@ -179,6 +179,11 @@ TEST_F(RoosterDataTest, ACopyTakesEverythingButTheDrawings) {
     EXPECT_EQ(copy.getRoosterTrainingStat(RoosterStat::Charisma), 0)
         << "boosts are copied as they count";
     source->unbindWithSkeleton(&drawing);
+
+    auto self = rooster();
+    ASSERT_TRUE(self->initWithRoosterData(self.get()));
+    EXPECT_EQ(self->getRoosterStat(RoosterStat::HP), 120) << "a copy into itself changes nothing";
+    EXPECT_EQ(self->getRoosterTotalStat(RoosterStat::Strength), 12);
 }
 
 TEST_F(RoosterDataTest, ANewRoosterTakesTheRaceDefaultsAndRandomParts) {
@@ -235,6 +240,19 @@ TEST_F(RoosterDataTest, StrengthComparison) {
             withStats(100 + c.hpLead, 10 + c.strength, 10 + c.charisma, 10 + c.agility);
         EXPECT_EQ(own->compareRooster(*other), c.stronger);
     }
+}
+
+TEST_F(RoosterDataTest, ServerStatsAtTheEdgesOfIntNeitherOverflowNorFlipTheComparison) {
+    loadCatalogue();
+    const auto weak = withStats(-2147483647 - 1, 0, 0, 0);
+    const auto strong = withStats(2147483647, 0, 0, 0);
+    EXPECT_TRUE(weak->compareRooster(*strong)) << "a lead beyond int is still a lead";
+    EXPECT_FALSE(strong->compareRooster(*weak));
+
+    // A boost on top of the largest stat saturates.
+    RoosterData boosted;
+    ASSERT_TRUE(boosted.initWithJson(changedRooster("/stats", "[1, 2147483647, 1, 1]")));
+    EXPECT_EQ(boosted.getRoosterTotalStat(RoosterStat::Strength), 2147483647);
 }
 
 TEST_F(RoosterDataTest, TheTwoSlotRulesDifferOutsideTheArmourSubtypes) {

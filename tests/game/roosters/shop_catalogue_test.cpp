@@ -2,6 +2,7 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -292,26 +293,42 @@ TEST_F(ShopCatalogueTest, TheIranianFlavourShowsWholePricesAndSellsAtOnce) {
     EXPECT_TRUE(item->isPurchasable());
 }
 
-TEST_F(ShopCatalogueTest, LockStatesAreTestedInOrder) {
-    auto owned = readItem<ArmorShopItem>(
-        R"({"id": 1, "t": [2, 20], "n": "x", "p": [], "o": [], "od": [], "li": [20, 0, 0]})");
-    ASSERT_NE(owned, nullptr);
-    EXPECT_EQ(owned->getLockState(), ShopItemLockState::LevelTooLow);
-    owned->setOwnedCount(1);
-    EXPECT_EQ(owned->getLockState(), ShopItemLockState::Owned) << "owned before the level";
-    auto consumable = readItem<ConsumableShopItem>(
-        R"({"id": 2, "t": [3, 31], "n": "x", "p": [], "o": [], "od": []})");
-    consumable->setOwnedCount(3);
-    EXPECT_EQ(consumable->getLockState(), ShopItemLockState::Available)
-        << "only weapons and armour count as owned";
+TEST_F(ShopCatalogueTest, PriceConversionsSaturateInsteadOfOverflowing) {
+    reloadOptions("flavor", "iran");
+    // A surcharge (a negative sale) lifts the final price beyond what "%d" can hold.
+    auto item = readItem<ShopItemBase>(R"({"id": 1, "n": "x", "p": [2e9], "o": [-50], "od": []})");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->getRealPriceText(), "2147483647");
+    reloadOptions("flavor", "global");
+    auto extreme =
+        readItem<ShopItemBase>(R"({"id": 2, "n": "x", "p": [2e9], "o": [-2147483648], "od": []})");
+    ASSERT_NE(extreme, nullptr);
+    EXPECT_EQ(extreme->getPriceMicros(), std::numeric_limits<int64_t>::max());
+}
+
+TEST_F(ShopCatalogueTest, LockStatesAreTestedInOrderAndOwnershipComesFromTheInventory) {
+    loadCatalogue();
+    user()->level = 1;
+    const auto lock = [](int id) { return shop()->getItemById(id)->getLockState(); };
+    EXPECT_EQ(lock(101), ShopItemLockState::LevelTooLow) << "minimum level 5";
+    EXPECT_EQ(lock(201), ShopItemLockState::Available);
+    EXPECT_EQ(shop()->getItemById(101)->getOwnedCount(), 0);
+
+    loadLogin();  // owns the helmet class 101 at level 2, the spear 201 and the potion 301
+    EXPECT_EQ(shop()->getItemById(101)->getOwnedCount(), 1);
+    EXPECT_EQ(lock(101), ShopItemLockState::Owned) << "owned before the level";
+    EXPECT_EQ(lock(103), ShopItemLockState::Owned) << "every card of an owned class";
+    EXPECT_EQ(lock(201), ShopItemLockState::Owned);
+    EXPECT_EQ(lock(301), ShopItemLockState::Available) << "only weapons and armour count as owned";
+    EXPECT_EQ(lock(105), ShopItemLockState::LevelTooLow) << "not owned";
     auto store = readItem<WeaponShopItem>(
-        R"({"id": 3, "t": [1, 0], "n": "x", "p": [1], "o": [], "od": [], "li": [20, 0, 0]})");
-    store->setOwnedCount(1);
-    EXPECT_EQ(store->getLockState(), ShopItemLockState::WaitingForStoreDetails);
+        R"({"id": 201, "t": [1, 0], "n": "x", "p": [1], "o": [], "od": []})");
+    EXPECT_EQ(store->getLockState(), ShopItemLockState::WaitingForStoreDetails)
+        << "the store's details before ownership";
+
     user()->level = 20;
-    EXPECT_EQ(owned->getLockState(), ShopItemLockState::Owned);
-    owned->setOwnedCount(0);
-    EXPECT_EQ(owned->getLockState(), ShopItemLockState::Available);
+    inventory()->purge();
+    EXPECT_EQ(lock(101), ShopItemLockState::Available) << "sold or lost: no longer owned";
 }
 
 TEST_F(ShopCatalogueTest, MarketMasksHideItemsInTheirMarkets) {
@@ -355,6 +372,11 @@ TEST_F(ShopCatalogueTest, MissingOrMistypedKeysFailTheItem) {
         {"base", R"({"id": 1, "n": "x", "p": [], "o": []})", false},
         {"base", R"({"id": "1", "n": "x", "p": [], "o": [], "od": []})", false},
         {"base", R"({"id": 1, "n": "x", "p": ["1"], "o": [], "od": []})", false},
+        // Prices the shop cannot show in whole units nor keep in micros.
+        {"base", R"({"id": 1, "n": "x", "p": [1.8e13], "o": [], "od": []})", false},
+        {"base", R"({"id": 1, "n": "x", "p": [0, 2e308], "o": [], "od": []})", false},
+        {"base", R"({"id": 1, "n": "x", "p": [0, 0, -3e9], "o": [], "od": []})", false},
+        {"base", R"({"id": 1, "n": "x", "p": [2e9, 0, 5], "o": [], "od": []})", true},
         {"base", std::string("{") + base + R"(, "t": [2]})", false},
         {"base", std::string("{") + base + R"(, "ic": []})", false},
         {"base", std::string("{") + base + R"(, "li": [1, 2]})", false},

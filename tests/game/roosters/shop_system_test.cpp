@@ -15,6 +15,7 @@
 #include "engine/storage/key_value_store.h"
 #include "game/core/data/game_options.h"
 #include "game/core/data/sku_information_event.h"
+#include "game/roosters/armor_shop_item.h"
 #include "game/roosters/package_shop_item.h"
 #include "roosters_test.h"
 
@@ -158,6 +159,63 @@ TEST_F(ShopSystemTest, AFailedDispatchWritesNoCache) {
     EXPECT_FALSE(shop()->initFromServer(parse(R"({"msg": "OK"})")));
 }
 
+TEST_F(ShopSystemTest, AConfigurationThatFailsToReadFailsTheDispatchAndCachesNothing) {
+    rapidjson::Document reply = roosterFixture("base_info.json");
+    reply["data"]["config"]["p"].SetInt(5);  // the pattern table is text
+    EXPECT_FALSE(shop()->initFromServer(reply));
+    EXPECT_FALSE(shop()->isInitialised());
+    EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(cachePath()));
+    EXPECT_EQ(stored(ShopSystem::kVersionKey, "unset"), "unset");
+    EXPECT_EQ(stored(ShopSystem::kCacheTagKey, "unset"), "unset");
+}
+
+TEST_F(ShopSystemTest, ARewriteNeverLeavesTheCacheMissingAndACutTextIsNeverStored) {
+    loadCatalogue();
+    const std::string good = engine::FileUtils::getInstance()->getStringFromFile(cachePath());
+    const std::string tag = stored(ShopSystem::kCacheTagKey);
+
+    // A number that parsed to infinity: the writer refuses it midway.
+    rapidjson::Document reply = roosterFixture("base_info.json");
+    reply["data"]["version"].SetString("v43");
+    reply["data"]["armors"][0]["or"].SetDouble(parse("[2e308]")[0].GetDouble());
+    shop()->updateCachedItems(reply);
+    EXPECT_EQ(engine::FileUtils::getInstance()->getStringFromFile(cachePath()), good)
+        << "the old cache stays whole: neither removed first nor replaced by a cut text";
+    EXPECT_EQ(stored(ShopSystem::kCacheTagKey), tag);
+    EXPECT_EQ(stored(ShopSystem::kVersionKey), "NA") << "the next start asks for full data";
+
+    // A good rewrite replaces it and leaves no temporary file beside it.
+    const auto files = engine::FileUtils::getInstance()->listFiles(writable.str());
+    shop()->updateCachedItems(roosterFixture("base_info.json"));
+    EXPECT_EQ(stored(ShopSystem::kVersionKey), "v42");
+    EXPECT_EQ(engine::FileUtils::getInstance()->listFiles(writable.str()), files);
+}
+
+TEST_F(ShopSystemTest, ACatalogueReReadReplacesTheItemWhole) {
+    loadCatalogue();
+    ASSERT_NE(shop()->getItemBySku("gems_small"), nullptr);
+    const rapidjson::Document items = parse(R"([
+        {"id": 101, "t": [2, 20], "n": "Iron Helmet", "p": [0, 0, 700, 0, 0, 0],
+         "o": [0, 0, 0, 0, 0, 0], "od": [0, 0], "upi": [101, 1, 10, 300]},
+        {"id": 401, "t": [7, 41], "n": "Gems", "p": [4, 0, 0, 0, 0, 0], "o": [0, 0, 0, 0, 0, 0],
+         "od": [0, 0], "sku": ["gems_new"], "cur": [0, 10, 0, 0, 0, 0]},
+        {"id": 201, "n": "unreadable"},
+        {"id": 999, "n": "not in the catalogue", "p": [], "o": [], "od": []}])");
+    shop()->updateItems(items);
+
+    auto* helmet = shop()->getItemById<Galdora::ArmorShopItem>(101);
+    ASSERT_NE(helmet, nullptr) << "the class stays";
+    EXPECT_EQ(helmet->getFinalPriceInGold(), 700);
+    EXPECT_EQ(helmet->getDescription(), "") << "the old description is gone";
+    EXPECT_EQ(helmet->getItemFromClass(2), 0) << "the old class members are gone";
+    EXPECT_EQ(helmet->getFinalPrice(Currency::Gem), 0);
+
+    EXPECT_EQ(shop()->getItemBySku("gems_small"), nullptr) << "the old store product is gone";
+    EXPECT_EQ(shop()->getItemBySku("gems_new"), shop()->getItemById(401));
+    EXPECT_EQ(shop()->getItemById(201)->getName(), "Spear") << "a failed re-read keeps the item";
+    EXPECT_EQ(shop()->getItemById(999), nullptr);
+}
+
 TEST_F(ShopSystemTest, TheLaterOfTwoItemsWithOneIdStays) {
     const rapidjson::Document reply = parse(R"({"data": {
         "armors": [{"id": 5, "n": "first", "p": [], "o": [], "od": []}],
@@ -222,8 +280,10 @@ TEST_F(ShopSystemTest, StoreDetailsReachEveryItemOfTheProductAndRereadListPrices
 
     // Items read again take their own list price; the next answer, of any product, copies
     // the linked product's shown price back.
-    shop()->updateItems(parse(R"([{"id": 401, "n": "Small Gem Pack", "p": [5, 0, 0, 0, 0, 0],
-        "o": [20, 0, 0, 0, 0, 0], "od": [0, 0], "sku": ["gems_small", "gems_small_list"]}])"));
+    shop()->updateItems(
+        parse(R"([{"id": 401, "t": [7, 41], "n": "Small Gem Pack", "p": [5, 0, 0, 0, 0, 0],
+        "o": [20, 0, 0, 0, 0, 0], "od": [0, 0], "sku": ["gems_small", "gems_small_list"],
+        "cur": [0, 50, 0, 0, 0, 0]}])"));
     EXPECT_NE(shop()->getItemById(401)->getOriginalRealPriceText(), "6.25");
     postStoreDetails(R"({"productId": "unknown", "price": "1"})");
     EXPECT_EQ(shop()->getItemById(401)->getOriginalRealPriceText(), "6.25");

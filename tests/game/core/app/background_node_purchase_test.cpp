@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "game/core/app/background_node_test.h"
 #include "game/account/analytics_service.h"
 #include "game/account/analytics_wrapper.h"
 #include "game/account/attribution_service.h"
+#include "game/core/app/background_node_test.h"
 #include "game/core/screens/error_cache.h"
 #include "game/core/services/platform_bridge.h"
 
@@ -178,6 +178,43 @@ TEST_F(PurchaseTest, ARefusedConfirmationIsRetriedEveryIntervalUntilAccepted) {
     EXPECT_EQ(body.find("token-1"), std::string::npos) << body;
     EXPECT_EQ(body.find("order-1"), std::string::npos) << body;
     EXPECT_NE(body.find(R"("itemID":30002)"), std::string::npos) << body;
+}
+
+TEST_F(PurchaseTest, ALogOutReplyEndsTheRequestSoTheNextPurchaseIsConfirmed) {
+    login();
+    script(Type::POST, kConfirmPath, Reply::of(200, R"({"msg":"LOGOUT"})"));
+    buyAndConfirm("gems_medium");
+    ASSERT_EQ(sentTo(kConfirmPath).size(), 1u);
+    EXPECT_EQ(node->getPendingRequestCount(), 0u) << "the log-out ended the request";
+
+    login();
+    script(Type::POST, kConfirmPath, Reply::of(200, kConfirmed));
+    PlatformBridge::purchaseCompleted("gems_medium", "order-2", "token-2");
+    deliver();
+    ASSERT_EQ(sentTo(kConfirmPath).size(), 2u) << "the paid purchase is not refused";
+    EXPECT_NE(sentTo(kConfirmPath)[1].find("order-2"), std::string::npos);
+    EXPECT_EQ(hostCalls("startConsumptionFlow").size(), 1u);
+    EXPECT_EQ(node->getPendingRequestCount(), 0u);
+}
+
+TEST_F(PurchaseTest, ARefusedSendTakesTheFailureRoadAndIsRetried) {
+    script(Type::POST, kConfirmPath, Reply::held());
+    buyAndConfirm("gems_medium");
+    ASSERT_TRUE(node->hasPendingRequest("shop_package_confirm"));
+    // A second purchase while the first confirmation is still out: refused, retried later.
+    PlatformBridge::purchaseCompleted("gems_medium", "order-2", "token-2");
+    frames.runFrames(2);
+    EXPECT_EQ(toasts().back(), "error: Purchase not confirmed yet");
+    EXPECT_EQ(sentTo(kConfirmPath).size(), 1u);
+
+    http->answerHeld(0, Reply::of(500, "{}"));
+    deliver();
+    script(Type::POST, kConfirmPath, Reply::of(200, kConfirmed));
+    frames.runSeconds(20.5f);
+    deliver();
+    ASSERT_EQ(sentTo(kConfirmPath).size(), 2u);
+    EXPECT_NE(sentTo(kConfirmPath)[1].find("order-2"), std::string::npos);
+    EXPECT_EQ(hostCalls("startConsumptionFlow").size(), 1u);
 }
 
 TEST_F(PurchaseTest, OnlyTheConsumptionOfThePendingProductHandsOutGoods) {

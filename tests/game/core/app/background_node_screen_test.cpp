@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "game/core/app/app_delegate.h"
 #include "game/core/app/background_node_test.h"
 #include "game/core/data/core_hooks.h"
-#include "game/core/services/platform_bridge.h"
 #include "game/core/screens/request_hooks.h"
+#include "game/core/services/platform_bridge.h"
 #include "game/core/services/service_hooks.h"
 
 namespace {
@@ -78,10 +79,8 @@ class SavedGameTest : public BackgroundTest {
     void SetUp() override {
         BackgroundTest::SetUp();
         login();
-        // As the start-up wiring does: the bridge files the saved game's player id here.
-        Galdora::ServiceHooks::get().setSavedPlayerId = [](const std::string& id) {
-            Galdora::MigrationSystem::getInstance()->savedGameUserId = id;
-        };
+        // The start-up wiring: the bridge files the saved game's player id in MigrationSystem.
+        Galdora::AppDelegate::installHooks();
         script(Type::POST, kPath, Reply::of(200, R"({"msg":"OK"})"));
     }
     std::vector<std::string> lookups() const {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core/app/background_node_test.h"
 #include "engine/events/event_dispatcher.h"
+#include "game/core/app/background_node_test.h"
 
 namespace {
 
@@ -141,7 +141,9 @@ TEST_F(SocketConnectionTest, EmitsTravelOnTheLiveClientOnly) {
     EXPECT_EQ(session.emitted()[1],
               (std::pair<std::string, std::string>{"ping", R"({"type":100})"}));
     EXPECT_EQ(session.emitted()[2],
-              (std::pair<std::string, std::string>{"register_user", kPlayerA}));
+              (std::pair<std::string, std::string>{
+                  "register_user",
+                  R"({"playerId":")" + kPlayerA + R"(","accessToken":"test-access-token"})"}));
 
     // The chat screens' watchdog: the old session is let go and a new one opened at once.
     node->forceReconnectSocket();

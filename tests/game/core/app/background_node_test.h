@@ -19,11 +19,11 @@
 #include "game/core/data/custom_socket_event.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/data/game_options.h"
-#include "game/core/ui/message_popup.h"
+#include "game/core/screens/screen_test.h"
 #include "game/core/services/user_system.h"
+#include "game/core/ui/message_popup.h"
 #include "game/roosters/shop_system.h"
 #include "game/shop/purchase_manager.h"
-#include "game/core/screens/screen_test.h"
 
 namespace background_test {
 
@@ -91,13 +91,17 @@ class BackgroundTest : public screen_test::ScreenTest {
         EXPECT_TRUE(node->getIsSocketRegistered());
         return session;
     }
-    // The ids of the "register_user" events a session carried.
+    // The player ids of the "register_user" events a session carried; each must carry the
+    // session's access token beside the id.
     static std::vector<std::string> registrations(const Session& session) {
         std::vector<std::string> ids;
         for (const auto& [event, text] : session.emitted()) {
-            if (event == "register_user") {
-                ids.push_back(text);
+            if (event != "register_user") {
+                continue;
             }
+            const rapidjson::Document registration = parse(text);
+            EXPECT_EQ(registration["accessToken"].GetString(), user()->accessToken) << text;
+            ids.push_back(registration["playerId"].GetString());
         }
         return ids;
     }

@@ -1,5 +1,6 @@
 // The launch of the application object, going to the background and back, and the logo scene.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <optional>
 #include <string>
@@ -65,9 +66,13 @@ TEST_F(StartupLaunchTest, LaunchLoadsStoredStateOptionsAndDefaultsBeforeTheFirst
         files()->writeStringToFile(fixtureText("screens/errors_stored.json"),
                                    files()->getWritablePath() + Galdora::ErrorCache::kFileName));
     engine::KeyValueStore::getInstance()->setStringForKey("selected_language", "fa");
+    // A write of an earlier run that was killed before its rename.
+    const std::string orphan = files()->getWritablePath() + ".items.json.tmp-k1LLed";
+    ASSERT_TRUE(files()->writeStringToFile("half", orphan));
 
     launch();
 
+    EXPECT_FALSE(files()->isFileExist(orphan));
     EXPECT_FALSE(Galdora::ErrorCache::getInstance()->getQueue().empty());
     EXPECT_FALSE(engine::KeyValueStore::getInstance()->getBoolForKey("FirstLaunch", true));
     // The options came with the stored language's strings and the server table, and the
@@ -123,6 +128,26 @@ TEST_F(StartupLaunchTest, BackgroundPausesAndForegroundResumesMusicAndSignInOnly
         EXPECT_EQ(host->getCalls("googleSignIn").size(), c.signedIn ? 1u : 0u);
         EXPECT_FALSE(attribution->isPaused());
     }
+}
+
+TEST_F(StartupLaunchTest, GoingToTheBackgroundWritesTheSettingsAtOnce) {
+    launch();
+    auto* store = engine::KeyValueStore::getInstance();
+    store->setStringForKey("selected_language", "fa");
+    app->applicationDidEnterBackground();
+
+    // Read by another connection, as the next process would after the phone ended this one.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(store->getDatabasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
+    sqlite3_stmt* select = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM entries WHERE key = 'selected_language'",
+                                 -1, &select, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(select), SQLITE_ROW);
+    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(select, 0)), "fa");
+    sqlite3_finalize(select);
+    sqlite3_close(db);
 }
 
 struct LogoCase {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "engine/testing/node_query.h"
+#include "game/core/app/startup_test.h"
+#include "game/core/services/user_system.h"
 #include "game/core/ui/maintenance_popup.h"
 #include "game/core/ui/rating_force_update_popup.h"
-#include "game/core/services/user_system.h"
-#include "game/world/map_scene.h"
-#include "game/core/app/startup_test.h"
+#include "game/world/map/map_scene.h"
 
 namespace {
 
@@ -98,6 +98,10 @@ struct FailureCase {
 TEST_F(StartupLoadingTest, EveryFailedStepLeavesTheRetryStateWithThePopupOfItsCause) {
     const std::string loginOk = fixtureText("roosters/login.json");
     const std::string baseInfoOk = fixtureText("roosters/base_info.json");
+    std::string brokenConfig = baseInfoOk;
+    const std::string patterns = R"("p": "[[1,2],[3]]")";
+    ASSERT_NE(brokenConfig.find(patterns), std::string::npos);
+    brokenConfig.replace(brokenConfig.find(patterns), patterns.size(), R"("p": 5)");
     const FailureCase cases[] = {
         {"maintenance", Reply::of(503, R"({"msg":"MAINTENANCE_MODE"})"), std::nullopt,
          "MaintenancePopup"},
@@ -106,6 +110,8 @@ TEST_F(StartupLoadingTest, EveryFailedStepLeavesTheRetryStateWithThePopupOfItsCa
         {"no server", Reply::failure("connection refused"), std::nullopt, ""},
         {"current version without a cache", Reply::of(200, R"({"msg":"OK","data":null})"),
          std::nullopt, ""},
+        {"a server configuration that fails to read", Reply::of(200, brokenConfig), std::nullopt,
+         ""},
         {"login in maintenance", Reply::of(200, baseInfoOk),
          Reply::of(503, R"({"msg":"MAINTENANCE_MODE"})"), "MaintenancePopup"},
         {"login server error", Reply::of(200, baseInfoOk), Reply::of(500, "oops"), ""},
@@ -131,6 +137,11 @@ TEST_F(StartupLoadingTest, EveryFailedStepLeavesTheRetryStateWithThePopupOfItsCa
 
         expectRetryState();
         EXPECT_EQ(bodiesSentTo(kLoginPath).size(), c.login ? 1u : 0u);
+        if (!c.login) {
+            EXPECT_FALSE(files()->isFileExist(files()->getWritablePath() +
+                                              Galdora::ShopSystem::kCacheFileName))
+                << "nothing cached for the next start";
+        }
         EXPECT_EQ(runningLayer<LoadingScene>(), loading.get()) << "the map never opens";
         const auto popups = engine::NodeQuery::findAllOf<Galdora::LayerExtension>(loading.get());
         std::vector<std::string> pushed;
@@ -149,6 +160,45 @@ TEST_F(StartupLoadingTest, EveryFailedStepLeavesTheRetryStateWithThePopupOfItsCa
                 << "the forced-update face";
         }
     }
+}
+
+// A loading scene whose town map cannot be made the first time it is asked for.
+class MaplessLoadingScene : public LoadingScene {
+  public:
+    static MaplessLoadingScene* create() {
+        return engine::createRef(new MaplessLoadingScene(),
+                                 [](MaplessLoadingScene* l) { return l->init(); });
+    }
+
+  protected:
+    engine::Scene* createMapScene() const override {
+        if (!_refused) {
+            _refused = true;
+            return nullptr;
+        }
+        return LoadingScene::createMapScene();
+    }
+
+  private:
+    mutable bool _refused = false;
+};
+
+TEST_F(StartupLoadingTest, AMapThatCannotBeMadeLeavesTheRetryButtonAndTheRetryOpensIt) {
+    scriptRoad();
+    prepareLoading();
+    auto* scene = engine::Scene::create();
+    loading = MaplessLoadingScene::create();
+    scene->addChild(loading.get());
+    director()->runWithScene(scene);
+    ASSERT_TRUE(runUntil([&] { return loading->getRetryButton()->isVisible(); }));
+    EXPECT_FALSE(loading->getBarSlot()->isVisible());
+    EXPECT_FALSE(loading->isLoginDone());
+    EXPECT_EQ(runningLayer<LoadingScene>(), loading.get());
+
+    scriptRoad();
+    tapRetry();
+    ASSERT_TRUE(runUntilScene(Galdora::MapScene::kSceneName));
+    EXPECT_EQ(bodiesSentTo(kLoginPath).size(), 2u);
 }
 
 TEST_F(StartupLoadingTest, RetryRunsTheWholeRoadAgainFromTheUpdateCheck) {

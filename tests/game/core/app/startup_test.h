@@ -31,6 +31,7 @@
 #include "game/roosters/rooster_system.h"
 #include "game/roosters/shop_system.h"
 #include "game/roosters/training_system.h"
+#include "game/world/map/top_bar.h"
 #include "game/core/services/services_test.h"
 
 namespace startup_test {
@@ -81,6 +82,7 @@ class StartupTest : public services_test::ServicesTest {
     void TearDown() override {
         input = engine::InputInjector();
         loading = nullptr;
+        Galdora::TopBar::purge();
         engine::HttpClient::destroyInstance();
         engine::Director::destroyInstance();
         engine::AutoreleasePool::getInstance()->drain();

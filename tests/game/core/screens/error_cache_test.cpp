@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -312,6 +314,111 @@ TEST_F(ErrorCacheTest, IdsStayUniqueAcrossARestart) {
     seconds(1);
     EXPECT_EQ(queuedIds(), std::vector<int64_t>{ids[1]});
     EXPECT_EQ(storedIds(), std::vector<int64_t>{ids[1]});
+}
+
+}  // namespace
+
+namespace {
+
+// --- Bounds ----------------------------------------------------------------------------------
+
+TEST_F(ErrorCacheTest, RepliesAreRedactedAndKeptInABoundedPart) {
+    // A whole JSON reply: its secret members go, as in a request body.
+    addFailure(Type::POST, "https://us2.test:22222/v1/shop/buy", "{}", 500,
+               R"({"msg":"ERR","data":{"token":"tok-secret","orderId":"ord-secret","n":1}})");
+    // A reply too large to keep whole: cut, and its pairs with secret names still redacted.
+    const std::string large = R"({"data":{"access-token" : "at-secret","giftCode":12345,)"
+                              R"("list":[)" +
+                              std::string(30u << 20, ' ') + "]}}";
+    addFailure(Type::POST, "https://us2.test:22222/v1/shop/buy", "{}", 500, large);
+
+    const auto& queue = cache()->getQueue();
+    ASSERT_EQ(queue.size(), 2u);
+    EXPECT_EQ(queue[0].data.response,
+              R"({"msg":"ERR","data":{"token":"REDACTED","orderId":"REDACTED","n":1}})");
+    EXPECT_EQ(queue[1].data.response.size(), ErrorCache::kMaxReplyBytes);
+    EXPECT_EQ(queue[1].data.response.rfind(
+                  R"({"data":{"access-token" : "REDACTED","giftCode":"REDACTED","list":[)", 0),
+              0u)
+        << queue[1].data.response.substr(0, 80);
+    const std::string stored = engine::FileUtils::getInstance()->getStringFromFile(filePath());
+    EXPECT_LT(stored.size(), 2 * ErrorCache::kMaxReplyBytes);
+    const rapidjson::Document file = storedFile();
+    for (const auto& record : file.GetArray()) {
+        EXPECT_EQ(decoded(record, "response").find("secret"), std::string::npos);
+    }
+    EXPECT_EQ(ErrorCache::redactReply(R"(<html>"token": "abc"</html>)"),
+              R"(<html>"token": "REDACTED"</html>)");
+}
+
+TEST_F(ErrorCacheTest, TheLogIsCappedInRecordsAndBytesOldestFirst) {
+    http->reply(Type::POST, kLogUrl, Reply::held());
+    for (size_t i = 0; i < ErrorCache::kMaxRecords + 3; ++i) {
+        addFailure("r" + std::to_string(i));
+    }
+    ASSERT_EQ(queuedIds().size(), ErrorCache::kMaxRecords);
+    EXPECT_EQ(cache()->getQueue().front().data.response, "r3");
+    EXPECT_EQ(storedIds(), queuedIds());
+
+    // Large records: the bytes give out first.
+    const std::string body = std::string(ErrorCache::kMaxLogBytes / 4, 'b');
+    for (int i = 0; i < 6; ++i) {
+        addFailure(Type::POST, "https://us2.test:22222/v1/big" + std::to_string(i), body, 500,
+                   "big");
+    }
+    size_t bytes = 0;
+    for (const auto& queued : cache()->getQueue()) {
+        bytes += queued.data.textBytes();
+    }
+    EXPECT_LE(bytes, ErrorCache::kMaxLogBytes);
+    EXPECT_EQ(cache()->getQueue().back().data.requestUrl, "https://us2.test:22222/v1/big5");
+    EXPECT_EQ(storedIds(), queuedIds());
+}
+
+TEST_F(ErrorCacheTest, AStoredRecordIsAppendedAndTheDeviceIsAskedOnce) {
+    http->reply(Type::POST, kLogUrl, Reply::held());
+    cache()->loadCacheFromStorage();
+    addFailure("a");
+    const auto inode = [&] {
+        struct stat info {};
+        EXPECT_EQ(::stat(filePath().c_str(), &info), 0);
+        return info.st_ino;
+    };
+    const auto first = inode();
+    addFailure("b");
+    addFailure("c");
+    EXPECT_EQ(inode(), first) << "appended in place, not replaced";
+    EXPECT_EQ(storedIds(), queuedIds());
+    seconds(1);
+    ASSERT_EQ(logPosts().size(), 1u);
+    EXPECT_EQ(decoded(logPosts()[0], "deviceSpec"), "test phone");
+    EXPECT_EQ(host->getCalls("getDeviceInfo").size(), 1u);
+}
+
+TEST_F(ErrorCacheTest, AFileOverTheReadLimitIsTrimmedToItsNewestRecords) {
+    addFailure(Type::POST, "https://us2.test:22222/v1/old", std::string(6u << 20, 'o'), 500, "");
+    ErrorCache::destroyInstance();
+    // Three large records of an older run with ids 1, 2 and 777: over the read limit.
+    const std::string one = engine::FileUtils::getInstance()->getStringFromFile(filePath());
+    ASSERT_EQ(one.back(), ']');
+    std::string record = one.substr(1, one.size() - 2);
+    const auto withId = [&](int id) {
+        std::string copy = record;
+        const size_t at = copy.find(',');
+        return R"({"Id":)" + std::to_string(id) + copy.substr(at);
+    };
+    const std::string text = "[" + withId(1) + "," + withId(2) + "," + withId(777) + "]";
+    ASSERT_GT(text.size(), ErrorCache::kMaxFileReadBytes);
+    ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile(text, filePath()));
+
+    cache()->loadCacheFromStorage();
+    ASSERT_TRUE(fileExists()) << "never deleted whole";
+    EXPECT_EQ(queuedIds(), std::vector<int64_t>{777}) << "the newest within the caps";
+    EXPECT_LE(engine::FileUtils::getInstance()->getFileSize(filePath()).value_or(0),
+              ErrorCache::kMaxFileReadBytes);
+    ErrorCache::destroyInstance();
+    cache()->loadCacheFromStorage();
+    EXPECT_EQ(queuedIds(), std::vector<int64_t>{777}) << "the trimmed file reads back";
 }
 
 }  // namespace

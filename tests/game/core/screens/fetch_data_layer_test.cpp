@@ -297,7 +297,8 @@ TEST_F(FetchDataLayerTest, LogoutMessagesEndTheSessionAndCallNobody) {
         screen->sendRequest("item_buy", body("{}"), true);
         deliver(1);
         EXPECT_TRUE(screen->calls.empty());
-        EXPECT_TRUE(screen->hasPendingRequest("item_buy")) << "the wait layer stays until the end";
+        EXPECT_FALSE(screen->hasPendingRequest("item_buy"))
+            << "the log-out ended the request: no entry outlives it";
         frames.tick();
         EXPECT_EQ(director()->getRunningScene(), loading.get());
         EXPECT_TRUE(screen->calls.empty());
@@ -332,6 +333,35 @@ TEST_F(FetchDataLayerTest, OneRequestPerApiNameIsPendingOnAScreen) {
 
     root->sendRequest("item_buy", body(R"({"n":4})"), true);
     EXPECT_EQ(http->sent().size(), 4u) << "sent again once the first reply was handled";
+}
+
+// A screen whose handlers never reach the base handlers.
+class ForgetfulScreen : public LayerExtension {
+  public:
+    static ForgetfulScreen* create() {
+        return engine::createRef(new ForgetfulScreen(),
+                                 [](ForgetfulScreen* s) { return s->init(); });
+    }
+    void sendRequestSuccedded(const std::string&, const rapidjson::Value&) override { ++replies; }
+    void sendRequestFailed(const std::string&, FetchFailCause, const rapidjson::Value&) override {
+        ++replies;
+    }
+    int replies = 0;
+};
+
+TEST_F(FetchDataLayerTest, TheEndOfARequestRemovesItsEntryEvenWithoutTheBaseHandler) {
+    auto* screen = ForgetfulScreen::create();
+    scene->addChild(screen);
+    for (const char* reply : {kOkReply, R"({"msg":"SOMETHING_NEW"})", "not json"}) {
+        SCOPED_TRACE(reply);
+        script(Type::POST, "/shop/buy", Reply::of(200, reply));
+        screen->sendRequest("item_buy", body("{}"), true);
+        ASSERT_TRUE(screen->hasPendingRequest("item_buy"));
+        deliver();
+        EXPECT_FALSE(screen->hasPendingRequest("item_buy"));
+        EXPECT_TRUE(engine::NodeQuery::findByType(screen, "FetchDataLayer").empty());
+    }
+    EXPECT_EQ(screen->replies, 3);
 }
 
 TEST_F(FetchDataLayerTest, TheWaitLayerCoversEverythingAndNothingClosesIt) {

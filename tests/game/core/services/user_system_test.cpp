@@ -82,7 +82,6 @@ class UserSystemTest : public services_test::ServicesTest {
         hooks.purgeTopBar = action("TopBar::purge");
         hooks.purgeTutorialPanel = action("TutorialPanel::purge");
         hooks.purgeRoosters = action("RoosterSystem::purge");
-        hooks.updateTopBar = action("TopBar::updateUI");
         hooks.stopPinging = action("BackgroundNode::stopPinging");
     }
 
@@ -377,20 +376,13 @@ TEST_F(UserSystemTest, LevelTableFromTheConfiguration) {
     EXPECT_EQ(user()->getMaxPlayerLevel(), 0);
 }
 
-TEST_F(UserSystemTest, BaseInfoSetsLoadedAndTheFrameUpdateRedrawsTheWallet) {
+TEST_F(UserSystemTest, BaseInfoSetsLoaded) {
     recordHooks();
-    user()->walletChanged = true;
-    user()->update(0.016f);
-    EXPECT_TRUE(calls.empty());  // not loaded yet
-    EXPECT_TRUE(user()->walletChanged);
-
+    EXPECT_FALSE(user()->loaded);
     ASSERT_TRUE(user()->initConfig(parse(R"({"config": {"onlineFightEndTime": 1700500000}})")));
     EXPECT_TRUE(user()->loaded);
     EXPECT_EQ(user()->onlineFightEndTime, 1700500000);
-    user()->update(0.016f);
-    user()->update(0.016f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"LeagueSystem::init", "TopBar::updateUI"}));
-    EXPECT_FALSE(user()->walletChanged);
+    EXPECT_EQ(calls, (std::vector<std::string>{"LeagueSystem::init"}));
 
     UserSystem::destroyInstance();
     failingReader = "LeagueSystem::init";
@@ -418,6 +410,7 @@ TEST_F(UserSystemTest, LogoutPurgesInOrderAndReturnsToTheLoadingScene) {
     user()->initConfig(parse("{}"));
     user()->setTutorialStep(3);
     user()->walletChanged = true;
+    user()->resourceCollectRequested = true;
     Galdora::NotificationSystem::getInstance()->setMapBuildingNotification(2, true);
     calls.clear();
 
@@ -444,6 +437,7 @@ TEST_F(UserSystemTest, LogoutPurgesInOrderAndReturnsToTheLoadingScene) {
     EXPECT_FALSE(user()->getIsTutorial());
     EXPECT_FALSE(user()->loaded);
     EXPECT_FALSE(user()->walletChanged);
+    EXPECT_FALSE(user()->resourceCollectRequested);
     EXPECT_EQ(user()->easterEggNextTime, -1);
     EXPECT_EQ(user()->getFightVariety(), 4);
     EXPECT_EQ(user()->getNowTime(), kDeviceNow);
