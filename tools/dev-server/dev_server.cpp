@@ -103,6 +103,9 @@ DevServer::DevServer(ApiTable apis, SigningSecrets secrets, GameData data, Asset
       _socketUrl(std::move(settings.socketUrl)),
       _verifier(std::move(secrets)) {
     _server.set_payload_max_length(kMaxBodySize);
+    // httplib writes a reply's head and body apart; with Nagle's algorithm the body would wait
+    // for the client's delayed acknowledgement (about 40 ms a reply).
+    _server.set_tcp_nodelay(true);
     routes();
 }
 
