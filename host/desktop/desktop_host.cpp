@@ -245,8 +245,8 @@ const char* HostOptions::usage() {
            "  --tap SCENE@X,Y[/S]     tap the point (design points, 480 wide, y up) once a\n"
            "                          scene of that name has run S seconds of game time\n"
            "                          (default 3) and S after the tap before; repeatable,\n"
-           "                          in order; with --snapshots, tap-<N>-<scene>.png 3 s\n"
-           "                          after each tap\n"
+           "                          in order; with --snapshots, tap-<N>-on-<scene>.png\n"
+           "                          just before each tap and tap-<N>-<scene>.png 3 s after\n"
            "  --exit-after-taps       stop after the last tap's snapshot time; the run fails\n"
            "                          when a tap never happened\n"
            "  --timeout SECONDS       stop after this much real time; 0, the default, for no\n"
@@ -497,6 +497,11 @@ int runHost(const HostOptions& options) {
                 } else if (tapReadyFrame < 0) {
                     tapReadyFrame = frame + static_cast<long long>(tap.waitSeconds / kFrameSeconds);
                 } else if (frame >= tapReadyFrame && frame > tapSnapshotFrame) {
+                    if (!options.snapshotDir.empty()) {
+                        failure =
+                            snapshot(options, "tap-" + std::to_string(nextTap + 1) + "-on-" + label,
+                                     caption());
+                    }
                     input.tap(engine::Vec2(tap.x, tap.y));
                     ++nextTap;
                     printLine("tap " + std::to_string(nextTap) + " on " + label + " at frame " +

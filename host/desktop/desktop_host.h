@@ -33,7 +33,8 @@ struct HostOptions {
     // does.
     std::string exitOnScene;
     // Taps in design points, each made once a scene of its label has run its wait (and its wait
-    // after the tap before), in order; each is snapshotted when its effect has settled.
+    // after the tap before), in order; each is snapshotted just before it and when its effect
+    // has settled.
     struct Tap {
         std::string scene;
         float x = 0;

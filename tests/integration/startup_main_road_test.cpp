@@ -57,7 +57,7 @@ TEST_F(StartupMainRoadTest,
         testing_support::ChildProcess demo(
             {"sh", "-c", "cd \"$0\" && umask 022 && exec bash \"$1\" shots", caller.path().string(),
              GALDORA_SOURCE_DIR "/scripts/run-demo.sh"});
-        ASSERT_FALSE(demo.waitForLine("snapshots in ", 120s).empty());
+        ASSERT_FALSE(demo.waitForLine("snapshots in ", 240s).empty());
         // No line starts with a NUL: this waits until the script has ended and closed its output,
         // so its own clean-up runs.
         demo.waitForLine(std::string(1, '\0'), 30s);
@@ -82,7 +82,9 @@ TEST_F(StartupMainRoadTest,
 
     for (const char* name :
          {"scene-1-LogoScene.png", "scene-2-LoadingScene.png", "scene-3-MAP_SCENE.png",
-          "scene-4-CampaignScene.png", "tap-1-CampaignScene.png", "tap-2-CampaignScene.png"}) {
+          "scene-4-CampaignScene.png", "tap-1-CampaignScene.png", "tap-2-CampaignScene.png",
+          "scene-5-FightSceneLoader.png", "scene-6-FightScene.png", "tap-5-on-FightScene.png",
+          "scene-7-CampaignScene.png", "tap-5-CampaignScene.png"}) {
         EXPECT_EQ(pngSize(output / name), std::make_pair(1024u, 576u)) << name;
         EXPECT_EQ(fs::status(output / name).permissions() & fs::perms::all,
                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
