@@ -119,6 +119,13 @@ struct ScreenOpeners {
     // TutorialPanel::closeTutorialPanel, then TutorialPanel::init with the key, no target,
     // (true, false, 1), at (0, 0) on the screen at z-order 1000.
     ScreenOpener<LayerExtension*, std::string> tutorialPanel{"tutorialPanel"};
+    // TutorialSystem::init of the step on the screen with the node lifted (none: no node). When
+    // the step ends its lifted nodes are back on their parents and the close function runs with
+    // the step; the change function is the step's change callback (tutorialChanged runs it).
+    ScreenOpener<LayerExtension*, int, engine::Node*, std::function<void(int)>,
+                 std::function<void()>>
+        tutorialStepWithCallbacks{"tutorialStepWithCallbacks"};
+    ScreenOpener<> tutorialChanged{"tutorialChanged"};  // TutorialSystem::callOnChangeCallback
 
     // Shop and economy.
     // ShopScene::createScene (item id, ShopCategory), pushed.
