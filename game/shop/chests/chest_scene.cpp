@@ -124,8 +124,8 @@ void ChestScene::loadChests() {
         if (!visual) {
             continue;
         }
-        engine::RefPtr<ChestScene> self(this);
-        visual->setBuySelector([self](engine::Ref* sender) { self->buyCallback(sender); });
+        // The visual is this screen's child: the screen outlives its callback.
+        visual->setBuySelector([this](engine::Ref* sender) { buyCallback(sender); });
         visual->setTag(kFirstChestTag + static_cast<int>(index));
         visual->setPosition(_slots[place].position);
         _container->addChild(visual);
