@@ -128,11 +128,7 @@ RoosterShopItem* ShopItemCard::getNextItem(const RoosterShopItem* item) {
     }
     const InventoryItemData* owned =
         InventorySystem::getInstance()->getInvetoryItemData(static_cast<int>(item->getId()));
-    if (!owned) {
-        return nullptr;
-    }
-    const int nextId = item->getItemFromClass(owned->getLevel() + 1);
-    return nextId > 0 ? ShopSystem::getInstance()->getItemById<RoosterShopItem>(nextId) : nullptr;
+    return owned ? owned->getNextItem() : nullptr;
 }
 
 // Building
