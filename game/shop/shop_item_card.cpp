@@ -257,7 +257,7 @@ void ShopItemCard::buildArmorWeaponContent() {
         _cardsToUpgrade = 0;
         _badge = FullUpgradeBadge::create();
         if (_badge) {
-            _badge->setNumber(ownedCards());
+            _badge->updateItem(ownedCards());
             _badge->setPosition(size.width / 2, size.height * 0.18f);
             _background->addChild(_badge);
         }
@@ -488,7 +488,7 @@ void ShopItemCard::updateLoadBar(int count, bool immediate) {
     }
     if (_cardsToUpgrade <= 0) {
         if (_badge) {
-            _badge->setNumber(count);
+            _badge->updateItem(count);
         }
         return;
     }
