@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/scene/sprite_frame.h"
+#include "engine/scene/sprite_frame_cache.h"
 #include "game/shop/chests/chest_screens_test.h"
 
 namespace {
@@ -43,10 +45,14 @@ TEST_F(ChestSceneTest, ChestsFillTheSlotsInListOrderWhateverGapsTheListHas) {
     EXPECT_EQ(screen->getFirstChestTag(), 74);
     // First row at y 218 from x 101, one slot width plus 6 apart; the second row a slot
     // height plus 1 lower.
+    const engine::Size slot = engine::SpriteFrameCache::getInstance()
+                                  ->getSpriteFrameByName(ChestScene::kSlotFrame)
+                                  ->getOriginalSize();
     EXPECT_EQ(slots[0].position, engine::Vec2(101, 218));
-    EXPECT_EQ(slots[1].position, engine::Vec2(207, 218));
-    EXPECT_EQ(slots[3].position, engine::Vec2(419, 218));
-    EXPECT_EQ(slots[4].position, engine::Vec2(101, 107));
+    EXPECT_EQ(slots[1].position, engine::Vec2(101 + slot.width + 6, 218));
+    EXPECT_EQ(slots[3].position, engine::Vec2(101 + 3 * (slot.width + 6), 218));
+    EXPECT_EQ(slots[4].position, engine::Vec2(101, 218 - (slot.height + 1)));
+    EXPECT_EQ(slots[7].position, engine::Vec2(101 + 3 * (slot.width + 6), 218 - (slot.height + 1)));
     EXPECT_EQ(slots[0].visual->getPosition(), slots[0].position);
     EXPECT_EQ(slots[2].visual->getPosition(), slots[2].position);
 }
