@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The main road: installs what is missing, builds, starts the dev server and the socket server on
 # free loopback ports, runs galdora-desktop over the demo data through the logo, loading and login to the
-# town map, and stops everything again. Each scene change and each server request prints one
-# line; PNG snapshots of the scenes go to the output folder, replacing the snapshots an earlier
-# run left there.
+# town map, taps the campaign building and the campaign's first level (design points of the
+# demo's map skeleton and campaign map), and stops everything again. Each scene change, tap and
+# server request prints one line; PNG snapshots of the scenes and of each tap's result go to the
+# output folder, replacing the snapshots an earlier run left there.
 #
 #   scripts/run-demo.sh [OUTPUT_DIR]   (relative to the current folder; default: demo-output in
 #                                       the repository)
@@ -91,11 +92,12 @@ if ! grep -q "127.0.0.1:$port/api/v1" "$work/options.json"; then
 fi
 
 export GALDORA_BUILD_SETTINGS="$root/data/demo/build_settings.json"
-rm -f "$output"/scene-*.png "$output"/frame-*.png
+rm -f "$output"/scene-*.png "$output"/frame-*.png "$output"/tap-*.png
 status=0
 "$build/galdora-desktop" 3>&- --data "$work/data" --options "$work/options.json" \
     --writable "$work/writable" --snapshots "$output" --snapshot-scenes \
-    --exit-on-scene MAP_SCENE --timeout 60 || status=$?
+    --tap MAP_SCENE@330,205 --tap CampaignScene@70,90 \
+    --exit-after-taps --timeout 60 || status=$?
 if ((status != 0)); then
     echo "the demo run failed (galdora-desktop exited with $status; its reason is above)" >&2
     exit "$status"

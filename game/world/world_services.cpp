@@ -6,13 +6,18 @@
 #include "game/world/campaign/campaign_scene.h"
 #include "game/world/campaign/campaign_system.h"
 #include "game/world/dungeons/dungeon_system.h"
+#include "game/world/map/map_hooks.h"
 #include "game/world/map/top_bar.h"
+#include "game/world/tutorial/hint_button.h"
+#include "game/world/tutorial/tutorial_panel.h"
+#include "game/world/tutorial/tutorial_system.h"
 
 namespace Galdora {
 
 void WorldServices::install() {
     ServiceHooks& hooks = ServiceHooks::get();
     hooks.purgeTopBar = [] { TopBar::purge(); };
+    hooks.purgeTutorialPanel = [] { TutorialPanel::purge(); };
     // A bar that was never made has no warning to show; the next one checks when it is placed.
     hooks.checkChestInventoryFull = [] {
         if (TopBar::hasInstance()) {
@@ -48,6 +53,56 @@ void WorldServices::install() {
         if (engine::Scene* scene = CampaignScene::createScene(unused)) {
             engine::Director::getInstance()->pushScene(scene);
         }
+    });
+
+    // The town map's tutorial steps. Without an overlay (its pictures missing) a step ends at
+    // once, so that the map never waits for a step that cannot show.
+    MapHooks::get().startTutorialStep = [](int step, LayerExtension* screen,
+                                           std::function<void(int)> onClose) {
+        TutorialSystem* tutorial = TutorialSystem::getInstance();
+        if (!tutorial) {
+            if (onClose) {
+                onClose(step);
+            }
+            return;
+        }
+        if (!tutorial->init(step, screen, {})) {
+            return;
+        }
+        tutorial->setTutorialCloseCallback(
+            [onClose](TutorialSteps closed, const std::vector<NodeObjects>&) {
+                if (onClose) {
+                    onClose(closed);
+                }
+            });
+    };
+
+    // The tutorial for the screens of other subsystems.
+    openers.hintButton.set([](engine::Node* parent, LayerExtension* screen, int step, int place) {
+        HintButton::create(parent, screen, step, place);
+    });
+    openers.closeTutorialNow.set([] {
+        if (TutorialSystem* tutorial = TutorialSystem::getInstance()) {
+            tutorial->closeThisNow();
+        }
+    });
+    openers.tutorialStep.set([](LayerExtension* screen, int step, engine::Node* node) {
+        if (TutorialSystem* tutorial = TutorialSystem::getInstance()) {
+            std::vector<engine::Node*> nodes;
+            if (node) {
+                nodes.push_back(node);
+            }
+            tutorial->init(step, screen, nodes);
+        }
+    });
+    openers.tutorialPanel.set([](LayerExtension* screen, std::string key) {
+        TutorialPanel* panel = TutorialPanel::getInstance();
+        if (!panel || !screen) {
+            return;
+        }
+        panel->closeTutorialPanel();
+        panel->init(key, nullptr, /*closeOnTap=*/true, /*nodeTakesTouch=*/false, 1);
+        panel->placeOn(screen);
     });
 }
 

@@ -2,13 +2,14 @@
 
 namespace Galdora {
 
-// Connects the world subsystem (the town map, the resources bar, the campaign, the dungeons) to
-// the rest of the game.
+// Connects the world subsystem (the town map, the resources bar, the campaign, the dungeons and
+// the tutorial) to the rest of the game.
 struct WorldServices {
     // Points the session's hooks at the resources bar (its purge, the full chest warning, the
-    // wallet redraw, its height), the campaign (the login's progress, its purge) and the
-    // dungeons (the login's current dungeon, their purge), and sets the openers of the resources
-    // bar and the campaign map. Start-up calls it once.
+    // wallet redraw, its height), the campaign (the login's progress, its purge), the dungeons
+    // (the login's current dungeon, their purge) and the tutorial panel (its purge); sets the
+    // openers of the resources bar, the campaign map and the tutorial (the hint button, the
+    // tutorial steps, the older panel), and the town map's tutorial hook. Start-up calls it once.
     static void install();
 };
 

@@ -28,6 +28,7 @@
 #include "engine/scene/texture_cache.h"
 #include "engine/storage/file_utils.h"
 #include "engine/storage/key_value_store.h"
+#include "engine/testing/input_injector.h"
 #include "game/core/app/app_delegate.h"
 #include "game/core/data/game_options.h"
 #include "game/core/screens/error_cache.h"
@@ -47,6 +48,8 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60;
 // A real frame longer than this (a debugger stop) counts as this much game time.
 constexpr double kMaxFrameSeconds = 0.5;
+// Frames a scene runs before a tap, and a tap before its snapshot: 3 s of game time.
+constexpr long long kTapSettleFrames = 180;
 
 volatile std::sig_atomic_t gStopRequested = 0;
 
@@ -80,6 +83,20 @@ Number parseNonNegative(const std::string& text, const char* what) {
 
 long long parseCount(const std::string& text) {
     return parseNonNegative<long long>(text, "a count");
+}
+
+// SCENE@X,Y with the point in design points.
+HostOptions::Tap parseTap(const std::string& text) {
+    const size_t at = text.rfind('@');
+    const size_t comma = text.find(',', at == std::string::npos ? 0 : at);
+    if (at == std::string::npos || at == 0 || comma == std::string::npos) {
+        throw std::invalid_argument("--tap needs SCENE@X,Y: " + text);
+    }
+    HostOptions::Tap tap;
+    tap.scene = text.substr(0, at);
+    tap.x = parseNonNegative<float>(text.substr(at + 1, comma - at - 1), "a design point");
+    tap.y = parseNonNegative<float>(text.substr(comma + 1), "a design point");
+    return tap;
 }
 
 // Draws the running scene into the snapshot folder with its caption; the file name is printed.
@@ -221,12 +238,19 @@ const char* HostOptions::usage() {
            "  --exit-on-scene NAME    stop once a scene of this name runs (after its\n"
            "                          snapshot); the run fails when it never does; default:\n"
            "                          none\n"
+           "  --tap SCENE@X,Y         tap the point (design points, 480 wide, y up) once a\n"
+           "                          scene of that name has run 3 s of game time (and 3 s\n"
+           "                          after the tap before); repeatable, in order; with\n"
+           "                          --snapshots, tap-<N>-<scene>.png 3 s after each tap\n"
+           "  --exit-after-taps       stop after the last tap's snapshot time; the run fails\n"
+           "                          when a tap never happened\n"
            "  --timeout SECONDS       stop after this much real time; 0, the default, for no\n"
            "                          limit\n"
            "  --help                  print this text and exit\n"
            "\n"
            "Exit status: 0 when the run ended as asked; 1 when a folder or file cannot be used,\n"
-           "a snapshot cannot be written or the --exit-on-scene scene never ran; 2 for a\n"
+           "a snapshot cannot be written, the --exit-on-scene scene never ran or a tap never\n"
+           "happened; 2 for a\n"
            "command line it does not take.\n";
 }
 
@@ -237,7 +261,7 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
         std::set<std::string> seen;
         for (size_t i = 0; i < args.size(); ++i) {
             const std::string& flag = args[i];
-            if (flag.rfind("--", 0) == 0 && !seen.insert(flag).second) {
+            if (flag.rfind("--", 0) == 0 && flag != "--tap" && !seen.insert(flag).second) {
                 throw std::invalid_argument(flag + " is given twice");
             }
             const auto value = [&]() -> const std::string& {
@@ -270,6 +294,10 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
                 options.snapshotOnSceneChange = true;
             } else if (flag == "--exit-on-scene") {
                 options.exitOnScene = value();
+            } else if (flag == "--tap") {
+                options.taps.push_back(parseTap(value()));
+            } else if (flag == "--exit-after-taps") {
+                options.exitAfterTaps = true;
             } else if (flag == "--timeout") {
                 options.timeoutSeconds = parseNonNegative<double>(value(), "a number of seconds");
             } else {
@@ -305,6 +333,12 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
         }
         if (options.frames == 0 && options.snapshotOnSceneChange) {
             throw std::invalid_argument("--snapshot-scenes has no effect with --frames 0");
+        }
+        if (options.exitAfterTaps && options.taps.empty()) {
+            throw std::invalid_argument("--exit-after-taps needs --tap");
+        }
+        if (options.frames == 0 && !options.taps.empty()) {
+            throw std::invalid_argument("--tap has no effect with --frames 0");
         }
         if (options.frames == 0 && !options.exitOnScene.empty()) {
             throw std::invalid_argument("--exit-on-scene can never be reached with --frames 0");
@@ -382,6 +416,12 @@ int runHost(const HostOptions& options) {
 
     bool reachedExitScene = false;
     std::optional<std::string> failure;
+    // The taps: the next one to make, the frame from which it may be made, and the frame of
+    // the last one's snapshot.
+    size_t nextTap = 0;
+    long long tapReadyFrame = -1;
+    long long tapSnapshotFrame = -1;
+    engine::InputInjector input;
     auto application = std::make_unique<Galdora::AppDelegate>();
     {
         application->applicationDidFinishLaunching();
@@ -441,12 +481,38 @@ int runHost(const HostOptions& options) {
             if (!failure && options.snapshotFrames.count(frame)) {
                 failure = snapshot(options, "frame-" + std::to_string(frame), caption());
             }
+            if (!failure && frame == tapSnapshotFrame && !options.snapshotDir.empty()) {
+                failure =
+                    snapshot(options, "tap-" + std::to_string(nextTap) + "-" + label, caption());
+            }
+            if (nextTap < options.taps.size()) {
+                const HostOptions::Tap& tap = options.taps[nextTap];
+                if (label != tap.scene) {
+                    tapReadyFrame = -1;
+                } else if (tapReadyFrame < 0) {
+                    tapReadyFrame = frame + kTapSettleFrames;
+                } else if (frame >= tapReadyFrame && frame > tapSnapshotFrame) {
+                    input.tap(engine::Vec2(tap.x, tap.y));
+                    ++nextTap;
+                    printLine("tap " + std::to_string(nextTap) + " on " + label + " at frame " +
+                              std::to_string(frame));
+                    tapSnapshotFrame = frame + kTapSettleFrames;
+                    tapReadyFrame = frame + kTapSettleFrames;
+                }
+            } else if (options.exitAfterTaps && frame >= tapSnapshotFrame) {
+                break;
+            }
         }
         scenes.forget();
     }
     shutDown(std::move(application));
     if (failure) {
         throw std::runtime_error(*failure);
+    }
+    if (nextTap < options.taps.size()) {
+        printLine("tap " + std::to_string(nextTap + 1) + " on " + options.taps[nextTap].scene +
+                  " never happened");
+        return 1;
     }
     if (!options.exitOnScene.empty() && !reachedExitScene) {
         printLine("scene " + options.exitOnScene + " never ran");

@@ -32,6 +32,16 @@ struct HostOptions {
     // Stop once a scene of this label runs (after its snapshot); the run fails when it never
     // does.
     std::string exitOnScene;
+    // Taps in design points, each made once a scene of its label has run for a while (and a
+    // while after the tap before), in order; each is snapshotted when its effect has settled.
+    struct Tap {
+        std::string scene;
+        float x = 0;
+        float y = 0;
+    };
+    std::vector<Tap> taps;
+    // Stop once the last tap's snapshot is taken; the run fails when a tap never happened.
+    bool exitAfterTaps = false;
     // Wall-clock limit in seconds; 0 for none.
     double timeoutSeconds = 0;
 

@@ -28,6 +28,8 @@
 #include "game/shop/chest_system.h"
 #include "game/shop/purchase_manager.h"
 #include "game/world/map/top_bar.h"
+#include "game/world/tutorial/tutorial_panel.h"
+#include "game/world/tutorial/tutorial_system.h"
 
 namespace gallery {
 
@@ -143,6 +145,8 @@ void GalleryTest::resetGallerySingletons() {
     Galdora::LoadingScene::resetFailedUpdateCount();
     Galdora::MessagePopup::messagesCount = 0;
     engine::TextureCache::destroyInstance();
+    Galdora::TutorialSystem::destroyInstance();
+    Galdora::TutorialPanel::purge();
 }
 
 void GalleryTest::writeMergedStrings() {

@@ -407,3 +407,27 @@ TEST_F(DevServerTest, TheLogKeepsSecretsOut) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DevServerTest, TheCampaignIsSentUnlessTheGameHoldsItsVersion) {
+    start();
+    SignedCall session = loggedIn();
+    const auto campaign = [&](const std::string& version) {
+        SignedCall made = call(Type::GET, "/game/campaign?lang=en&version=" + version, "");
+        made.accessToken = session.accessToken;
+        made.playerId = session.playerId;
+        return send(made);
+    };
+    const Reply fresh = campaign("na");
+    ASSERT_EQ(msg(fresh), "OK") << fresh.body;
+    const rapidjson::Value& data = fresh.json["data"];
+    ASSERT_TRUE(data.HasMember("world") && data["world"]["worlds"].IsObject()) << fresh.body;
+    EXPECT_TRUE(data["campaignProgress"].IsObject());
+
+    const Reply held = campaign(data["world"]["version"].GetString());
+    EXPECT_EQ(msg(held), "OK");
+    EXPECT_FALSE(held.json["data"].HasMember("world")) << held.body;
+}
+
+}  // namespace

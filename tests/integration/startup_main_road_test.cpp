@@ -46,7 +46,8 @@ class StartupMainRoadTest : public ::testing::Test {
 
 // The command as a newcomer types it: from their own folder, with a relative output folder,
 // under the usual umask.
-TEST_F(StartupMainRoadTest, TheDemoCommandWalksToTheMapAndLeavesSnapshotsOfEachScene) {
+TEST_F(StartupMainRoadTest,
+       TheDemoCommandWalksFromTheMapIntoTheCampaignAndLeavesSnapshotsOfEachStep) {
     testing_support::TempDir caller;
     const fs::path output = caller.path() / "shots";
     fs::create_directories(output);
@@ -65,9 +66,11 @@ TEST_F(StartupMainRoadTest, TheDemoCommandWalksToTheMapAndLeavesSnapshotsOfEachS
 
     // The road's lines in their order: each scene, and each start-up request with its outcome.
     const std::vector<std::string> road = {
-        "scene LogoScene at frame ", "scene LoadingScene at frame ",
-        "request game_baseinfo: 200 OK", "request player_login: 200 OK",
-        "scene MAP_SCENE at frame "};
+        "scene LogoScene at frame ",       "scene LoadingScene at frame ",
+        "request game_baseinfo: 200 OK",   "request player_login: 200 OK",
+        "scene MAP_SCENE at frame ",       "tap 1 on MAP_SCENE at frame ",
+        "scene CampaignScene at frame ",   "request game_campaign: 200 OK",
+        "tap 2 on CampaignScene at frame "};
     size_t next = 0;
     for (const std::string& line : lines) {
         if (next < road.size() && line.rfind(road[next], 0) == 0) {
@@ -78,7 +81,8 @@ TEST_F(StartupMainRoadTest, TheDemoCommandWalksToTheMapAndLeavesSnapshotsOfEachS
     EXPECT_EQ(next, road.size()) << "reached: " << (next ? road[next - 1] : "nothing");
 
     for (const char* name :
-         {"scene-1-LogoScene.png", "scene-2-LoadingScene.png", "scene-3-MAP_SCENE.png"}) {
+         {"scene-1-LogoScene.png", "scene-2-LoadingScene.png", "scene-3-MAP_SCENE.png",
+          "scene-4-CampaignScene.png", "tap-1-CampaignScene.png", "tap-2-CampaignScene.png"}) {
         EXPECT_EQ(pngSize(output / name), std::make_pair(1024u, 576u)) << name;
         EXPECT_EQ(fs::status(output / name).permissions() & fs::perms::all,
                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |

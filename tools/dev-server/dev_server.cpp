@@ -254,6 +254,9 @@ DevServer::Answer DevServer::answerApi(const httplib::Request& request,
     if (!isSessionOf(headerValue(request, "access-token"), headerValue(request, "Player-Id"))) {
         return answer(200, "INVALID_ACCESS_TOKEN");
     }
+    if (api.name == "game_campaign") {
+        return {200, _data.campaignReply(request.get_param_value("version")), "OK"};
+    }
     const Value empty(rapidjson::kObjectType);
     return {200, envelope("OK", &empty), "OK"};
 }

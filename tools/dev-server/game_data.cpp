@@ -1,5 +1,7 @@
 #include "game_data.h"
 
+#include <filesystem>
+
 #include "json_text.h"
 #include "text_codec.h"
 
@@ -57,6 +59,15 @@ std::optional<GameData> GameData::loadFromDirectory(const std::string& directory
         return std::nullopt;
     }
     GameData data;
+    const std::string campaignPath = directory + "/campaign.json";
+    if (std::filesystem::exists(campaignPath)) {
+        data._campaign = loadObject(campaignPath, error);
+        if (!data._campaign ||
+            !requireMembers(*data._campaign, campaignPath,
+                            {{"version", &Value::IsString}, {"worlds", &Value::IsObject}}, error)) {
+            return std::nullopt;
+        }
+    }
     data._version = (*baseInfo)["version"].GetString();
     data._playerIdText = std::to_string((*login)["id"].GetInt64());
     data._baseInfo = std::move(baseInfo);
@@ -90,6 +101,16 @@ std::string GameData::loginReply(const std::string& token, int64_t serverTime) c
     reply.AddMember("token", Value(token.c_str(), reply.GetAllocator()), reply.GetAllocator());
     reply.AddMember("serverTime", Value(static_cast<int64_t>(serverTime)), reply.GetAllocator());
     return envelope("OK", &reply);
+}
+
+std::string GameData::campaignReply(const std::string& heldVersion) const {
+    rapidjson::Document data(rapidjson::kObjectType);
+    auto& allocator = data.GetAllocator();
+    data.AddMember("campaignProgress", Value(rapidjson::kObjectType), allocator);
+    if (_campaign && heldVersion != (*_campaign)["version"].GetString()) {
+        data.AddMember("world", Value(*_campaign, allocator), allocator);
+    }
+    return envelope("OK", &data);
 }
 
 std::string envelope(const std::string& msg, const rapidjson::Value* data) {

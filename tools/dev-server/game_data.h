@@ -12,7 +12,8 @@ namespace devserver {
 // What the server tells the game about its world and its player, from the data folder:
 // "base_info.json" (the "data" of the "game_baseinfo" reply: catalogue, gym rooms and the
 // "config" object) and "player_login.json" (the "data" of the "player_login" reply without
-// the fields made per login).
+// the fields made per login), and optionally "campaign.json" (the campaign's "version" and
+// "worlds").
 class GameData {
   public:
     // Nullopt, with `error` set, when a file is missing, not JSON, or lacks what every reply
@@ -28,6 +29,10 @@ class GameData {
     // The "player_login" envelope with the session's token and the server time.
     std::string loginReply(const std::string& token, int64_t serverTime) const;
 
+    // The "game_campaign" envelope: the player's objective flags, and the campaign when the game
+    // holds another version; without a campaign file the data carries no campaign.
+    std::string campaignReply(const std::string& heldVersion) const;
+
     const std::string& getVersion() const { return _version; }
     // The player id as the request layer sends it in "Player-Id".
     const std::string& getPlayerIdText() const { return _playerIdText; }
@@ -35,6 +40,7 @@ class GameData {
   private:
     std::shared_ptr<const rapidjson::Document> _baseInfo;
     std::shared_ptr<const rapidjson::Document> _login;
+    std::shared_ptr<const rapidjson::Document> _campaign;  // null without a campaign file
     std::string _version;
     std::string _playerIdText;
 };

@@ -23,6 +23,7 @@
 #include "game/core/services/sound_manager.h"
 #include "game/core/services/user_data_storage.h"
 #include "game/core/services/user_system.h"
+#include "game/fight/fight_services.h"
 #include "game/roosters/rooster_services.h"
 #include "game/shop/shop_services.h"
 #include "game/world/world_services.h"
@@ -57,6 +58,7 @@ void AppDelegate::installHooks() {
     RoosterServices::installScreenOpeners();
     ShopServices::install();
     WorldServices::install();
+    FightServices::install();
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {

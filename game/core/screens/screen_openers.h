@@ -17,6 +17,8 @@ class Ref;
 namespace Galdora {
 
 class LayerExtension;
+class FightScene;
+enum class GameType : int;
 
 // One recorded call of a screen opener: its name and its arguments as text.
 struct ScreenOpenerCall {
@@ -105,6 +107,19 @@ struct ScreenOpeners {
     // FightSceneLoader::createScene (GameType, opponent id), pushed.
     ScreenOpener<int, int64_t> fightSceneLoader{"fightSceneLoader"};
 
+    // FightScene in a scene of its own, replacing the running scene: the game type and the fight
+    // id of the begin reply (the fight roosters already stored in RoosterSystem).
+    ScreenOpener<GameType, int64_t> fightScene{"fightScene"};
+    // The ending popup of a fight, pushed on the fight screen: the commit reply's "data", whether
+    // the player won, and the game type.
+    ScreenOpener<LayerExtension*, const rapidjson::Value&, bool, GameType> gameEndingPopup{
+        "gameEndingPopup"};
+    // The action popups of the classic fight; each places itself with
+    // FightScene::placeActionPopup. The pattern popups take whether the player defends.
+    ScreenOpener<FightScene*> selectActionPopup{"selectActionPopup"};
+    ScreenOpener<FightScene*, bool> patternActionPopup{"patternActionPopup"};
+    ScreenOpener<FightScene*, bool> tutPatternActionPopup{"tutPatternActionPopup"};
+
     // World: the town map, campaign, raid, dungeons, tournaments, tutorial.
     ScreenOpener<int> campaignScene{"campaignScene"};  // CampaignScene::createScene, pushed
     ScreenOpener<> dungeonScene{"dungeonScene"};       // DungeoneScene::createScene, pushed
@@ -154,6 +169,8 @@ struct ScreenOpeners {
     ScreenOpener<LayerExtension*> settingsScene{"settingsScene"};  // SettingsScene popup
     // SetNicknamePopup::create (screen, flag) popup.
     ScreenOpener<LayerExtension*, bool> setNicknamePopup{"setNicknamePopup"};
+    // IrMigrationEnterCodePopup::create (screen, title key) popup: the migration code entry.
+    ScreenOpener<LayerExtension*, std::string> migrationEnterCodePopup{"migrationEnterCodePopup"};
 
     static ScreenOpeners& get();
     // Every opener unset, the unset log and the recorder cleared (tests).

@@ -9,10 +9,13 @@
 #include <vector>
 
 namespace engine {
+class Node;
 class Scene;
-}
+}  // namespace engine
 
 namespace Galdora {
+
+class LayerExtension;
 
 // Calls the session, the host bridge, the server messages and analytics make into systems and
 // screens of other subsystems. Every hook starts as a no-op or a neutral answer; the start-up
@@ -66,7 +69,7 @@ struct ServiceHooks {
     Action purgeQuests = [] {};         // QuestSystem (game/shop); set by ShopServices
     Action purgeLiveOps = [] {};        // LiveOpsSystem (game/shop); set by ShopServices
     Action purgeTopBar = [] {};         // TopBar (game/world/map); set by WorldServices
-    Action purgeTutorialPanel = [] {};  // the tutorial panel (game/world/tutorial)
+    Action purgeTutorialPanel = [] {};  // TutorialPanel (game/world/tutorial); set by WorldServices
     Action purgeRoosters = [] {};       // RoosterSystem (game/roosters); set by RoosterServices
 
     // TopBar::updateUI (game/world/map): the resources bar redraws the wallet.
@@ -103,6 +106,26 @@ struct ServiceHooks {
     std::function<std::optional<int>(int itemId)> cardRarityOfItem = [](int) {
         return std::optional<int>();
     };
+
+    // What the classic fight uses of the world systems.
+    // TutorialSystem::init (game/world/tutorial): starts a tutorial step on the screen with the
+    // nodes to highlight; true when it started.
+    std::function<bool(int step, LayerExtension* screen, const std::vector<engine::Node*>& nodes)>
+        startTutorialStep =
+            [](int, LayerExtension*, const std::vector<engine::Node*>&) { return false; };
+    // TutorialSystem::setTutorialCloseCallback (game/world/tutorial): the function run when the
+    // current step closes, with the step and its highlighted nodes; an empty one clears it.
+    using TutorialCloseCallback =
+        std::function<void(int step, const std::vector<engine::Node*>& nodes)>;
+    std::function<void(TutorialCloseCallback)> setTutorialCloseCallback =
+        [](TutorialCloseCallback) {};
+    // RaidSystem (game/world/raid): the raid's fight background number; 0 for none.
+    std::function<int()> raidBackgroundNumber = [] { return 0; };
+    // DungeonSystem::getCurrentId (game/world/dungeons).
+    std::function<int()> currentDungeonId = [] { return 0; };
+    // DungeonSystem::updateUserData (game/world/dungeons): the "data" of a dungeon fight's commit
+    // reply.
+    DataReader updateDungeonUserData = [](const rapidjson::Value&) {};
 
     static ServiceHooks& get();
     // Every hook back to its no-op (tests).
