@@ -95,6 +95,43 @@ void WorldServices::install() {
             tutorial->init(step, screen, nodes);
         }
     });
+    // Without an overlay (its pictures missing) the step ends at once, so that the screen never
+    // waits for a step that cannot show.
+    openers.tutorialStepWithCallbacks.set([](LayerExtension* screen, int step, engine::Node* node,
+                                             std::function<void(int)> onClose,
+                                             std::function<void()> onChange) {
+        TutorialSystem* tutorial = TutorialSystem::getInstance();
+        if (!tutorial) {
+            if (onClose) {
+                onClose(step);
+            }
+            return;
+        }
+        std::vector<engine::Node*> nodes;
+        if (node) {
+            nodes.push_back(node);
+        }
+        if (!tutorial->init(step, screen, nodes)) {
+            return;
+        }
+        tutorial->setTutorialCloseCallback(
+            [onClose](TutorialSteps closed, const std::vector<NodeObjects>& lifted) {
+                for (const NodeObjects& object : lifted) {
+                    object.putBack();
+                }
+                if (onClose) {
+                    onClose(closed);
+                }
+            });
+        if (onChange) {
+            tutorial->setOnChangeCallback(std::move(onChange));
+        }
+    });
+    openers.tutorialChanged.set([] {
+        if (TutorialSystem* tutorial = TutorialSystem::getInstance()) {
+            tutorial->callOnChangeCallback();
+        }
+    });
     openers.tutorialPanel.set([](LayerExtension* screen, std::string key) {
         TutorialPanel* panel = TutorialPanel::getInstance();
         if (!panel || !screen) {

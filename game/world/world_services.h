@@ -9,7 +9,8 @@ struct WorldServices {
     // wallet redraw, its height), the campaign (the login's progress, its purge), the dungeons
     // (the login's current dungeon, their purge) and the tutorial panel (its purge); sets the
     // openers of the resources bar, the campaign map and the tutorial (the hint button, the
-    // tutorial steps, the older panel), and the town map's tutorial hook. Start-up calls it once.
+    // tutorial steps with or without callbacks, the change callback, the older panel), and the
+    // town map's tutorial hook. Start-up calls it once.
     static void install();
 };
 

@@ -136,7 +136,8 @@ struct ScreenOpeners {
     ScreenOpener<LayerExtension*, std::string> tutorialPanel{"tutorialPanel"};
     // TutorialSystem::init of the step on the screen with the node lifted (none: no node). When
     // the step ends its lifted nodes are back on their parents and the close function runs with
-    // the step; the change function is the step's change callback (tutorialChanged runs it).
+    // the step; the change function, when given, becomes the step's change callback
+    // (tutorialChanged runs it once).
     ScreenOpener<LayerExtension*, int, engine::Node*, std::function<void(int)>,
                  std::function<void()>>
         tutorialStepWithCallbacks{"tutorialStepWithCallbacks"};

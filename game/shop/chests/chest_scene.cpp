@@ -138,11 +138,18 @@ void ChestScene::loadChests() {
 }
 
 void ChestScene::removeChests() {
-    for (SlotPosition& slot : _slots) {
-        // A visual a tutorial step lifted stays where the step holds it.
-        if (slot.visual && slot.visual->getParent() == _container) {
-            slot.visual->removeFromParent();
+    // Every visual in the grid goes, also one a tutorial step put back after the last refresh;
+    // a visual a step still holds lifted stays where the step holds it.
+    std::vector<engine::Node*> visuals;
+    for (engine::Node* child : _container->getChildren()) {
+        if (dynamic_cast<ChestVisual*>(child)) {
+            visuals.push_back(child);
         }
+    }
+    for (engine::Node* visual : visuals) {
+        visual->removeFromParent();
+    }
+    for (SlotPosition& slot : _slots) {
         slot.visual = nullptr;
     }
 }
