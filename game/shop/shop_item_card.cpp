@@ -5,6 +5,7 @@
 #include "engine/actions/composite_actions.h"
 #include "engine/actions/instant_actions.h"
 #include "engine/actions/interval_actions.h"
+#include "game/core/data/game_helper.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/data/game_options.h"
 #include "game/roosters/inventory_system.h"
@@ -102,16 +103,9 @@ std::string ShopItemCard::getBarName(ShopItemType type) const {
 }
 
 std::string ShopItemCard::getCurrencyIcon(Currency currency) {
-    switch (currency) {
-        case Currency::RealMoney:
-            return "CA_Money.png";
-        case Currency::Gem:
-            return "CA_Gem.png";
-        case Currency::Gold:
-            return "CA_Gold.png";
-        default:
-            return {};
-    }
+    const bool shown = currency == Currency::RealMoney || currency == Currency::Gem ||
+                       currency == Currency::Gold;
+    return shown ? GameHelper::getCurrencyIconName(currency) : std::string();
 }
 
 bool ShopItemCard::isArmorOrWeapon(ShopItemType type) {

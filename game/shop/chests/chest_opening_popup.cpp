@@ -66,15 +66,7 @@ ShopItemBase* firstPackage(int subType) {
 
 engine::Scene* ChestOpeningPopup::createScene(const rapidjson::Value& data, ChestType type,
                                               int chestId) {
-    ChestOpeningPopup* popup = create(data, type, chestId);
-    if (!popup) {
-        return nullptr;
-    }
-    engine::Scene* scene = engine::Scene::create();
-    if (scene) {
-        scene->addChild(popup);
-    }
-    return scene;
+    return createSceneWith(create(data, type, chestId));
 }
 
 ChestOpeningPopup* ChestOpeningPopup::create(const rapidjson::Value& data, ChestType type,

@@ -32,15 +32,7 @@ bool tutorialRuns() {
 }  // namespace
 
 engine::Scene* ChestScene::createScene() {
-    ChestScene* screen = create();
-    if (!screen) {
-        return nullptr;
-    }
-    engine::Scene* scene = engine::Scene::create();
-    if (scene) {
-        scene->addChild(screen);
-    }
-    return scene;
+    return createSceneWith(create());
 }
 
 ChestScene* ChestScene::create() {

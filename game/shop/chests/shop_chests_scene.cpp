@@ -20,15 +20,7 @@ const char* const kSheets[] = {"ShopScene", "Arsenal", "ChestScene"};
 }  // namespace
 
 engine::Scene* ShopChestsScene::createScene() {
-    ShopChestsScene* screen = create();
-    if (!screen) {
-        return nullptr;
-    }
-    engine::Scene* scene = engine::Scene::create();
-    if (scene) {
-        scene->addChild(screen);
-    }
-    return scene;
+    return createSceneWith(create());
 }
 
 ShopChestsScene* ShopChestsScene::create() {
