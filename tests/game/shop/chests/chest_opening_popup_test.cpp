@@ -170,4 +170,15 @@ TEST_F(ChestOpeningPopupTest, OnlyAChestFromASlotEmptiesItsSlot) {
     EXPECT_EQ(slotIds(), (std::vector<int>{2, 0, 0, 0, 0, 0, 0, 0}));
 }
 
+// Without the chest's skeleton (a broken asset update) the show cannot wait for the chest
+// animation: the chest counts as opened and the first card comes out at once.
+TEST_F(ChestOpeningPopupTest, WithoutTheChestSkeletonTheFirstCardComesOutAtOnce) {
+    engine::FileUtils::getInstance()->setSearchPaths({"screens"});
+    ChestOpeningPopup* popup = open(R"({"cards": [[201, 2]]})");
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->getChestSkeleton(), nullptr);
+    EXPECT_EQ(popup->getCurrentIndex(), 0);
+    EXPECT_EQ(state(), ChestOpeningPopup::CardFlying);
+}
+
 }  // namespace
