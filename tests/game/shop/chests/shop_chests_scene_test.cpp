@@ -143,4 +143,32 @@ TEST_F(ShopChestsSceneTest, AChestShownForTheSalePriceCanBeBoughtWithJustThat) {
                                                         R"(/shop/buychest {"chestId":5})"}));
 }
 
+// The tutorial's shop road: step 23 on the first chest, 24 on the popup's button, and the
+// purchase goes out only when step 25 ends.
+TEST_F(ShopChestsSceneTest, TheTutorialBuysTheChestWhenItsLastStepEnds) {
+    user()->tutorialStep = 22;
+    answerList({saleChest(5)});
+    ShopChestsScene* shop = openShop();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_EQ(steps[0].step, 23);
+    EXPECT_EQ(steps[0].node.get(), shop->getVisuals().front());
+
+    tap(shop->getVisuals().front()->getButton());
+    frames.runFrames(30);
+    ChestOpenConfirmPopup* popup = first<ChestOpenConfirmPopup>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[1].step, 24);
+    EXPECT_EQ(steps[1].node.get(), popup->getActionButton());
+
+    tap(popup->getActionButton());
+    ASSERT_EQ(steps.size(), 3u);
+    EXPECT_EQ(steps[2].step, 25);
+    EXPECT_EQ(sentRequests(), (std::vector<std::string>{kListPath}));
+    steps[2].onClose(25);
+    EXPECT_EQ(sentRequests(), (std::vector<std::string>{kListPath,
+                                                        R"(/shop/buychest {"chestId":5})"}));
+}
+
 }  // namespace
