@@ -6,6 +6,7 @@
 #include "game/world/campaign/campaign_scene.h"
 #include "game/world/campaign/campaign_system.h"
 #include "game/world/dungeons/dungeon_system.h"
+#include "game/world/dungeons/dungeone_scene.h"
 #include "game/world/map/map_hooks.h"
 #include "game/world/map/top_bar.h"
 #include "game/world/tutorial/hint_button.h"
@@ -33,6 +34,10 @@ void WorldServices::install() {
         TopBar* bar = TopBar::getInstance();
         return bar ? bar->getBackgroundHeight() : 0.0f;
     };
+    hooks.topBarBackButton = [] {
+        TopBar* bar = TopBar::getInstance();
+        return bar ? bar->getBackButtonClone() : nullptr;
+    };
     hooks.initCampaignProgress = [](const rapidjson::Value& loginData) {
         CampaignSystem::getInstance()->initCampaignProgress(loginData);
     };
@@ -49,6 +54,11 @@ void WorldServices::install() {
                 bar->changeParent(screen, showXpBar, force, showShopShortcuts);
             }
         });
+    openers.dungeonScene.set([] {
+        if (engine::Scene* scene = DungeoneScene::createScene()) {
+            engine::Director::getInstance()->pushScene(scene);
+        }
+    });
     openers.campaignScene.set([](int unused) {
         if (engine::Scene* scene = CampaignScene::createScene(unused)) {
             engine::Director::getInstance()->pushScene(scene);

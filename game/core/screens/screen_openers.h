@@ -106,6 +106,8 @@ struct ScreenOpeners {
     // Fight.
     // FightSceneLoader::createScene (GameType, opponent id), pushed.
     ScreenOpener<int, int64_t> fightSceneLoader{"fightSceneLoader"};
+    // FightSceneLoader::createSceneDungeonMode (dungeon id, level), pushed.
+    ScreenOpener<int, int> dungeonFight{"dungeonFight"};
 
     // FightScene in a scene of its own, replacing the running scene: the game type and the fight
     // id of the begin reply (the fight roosters already stored in RoosterSystem).
@@ -134,6 +136,7 @@ struct ScreenOpeners {
     // TutorialPanel::closeTutorialPanel, then TutorialPanel::init with the key, no target,
     // (true, false, 1), at (0, 0) on the screen at z-order 1000.
     ScreenOpener<LayerExtension*, std::string> tutorialPanel{"tutorialPanel"};
+<<<<<<< HEAD
     // TutorialSystem::init of the step on the screen with the node lifted (none: no node). When
     // the step ends its lifted nodes are back on their parents and the close function runs with
     // the step; the change function, when given, becomes the step's change callback
@@ -142,6 +145,17 @@ struct ScreenOpeners {
                  std::function<void()>>
         tutorialStepWithCallbacks{"tutorialStepWithCallbacks"};
     ScreenOpener<> tutorialChanged{"tutorialChanged"};  // TutorialSystem::callOnChangeCallback
+=======
+    // TutorialSystem::closeThis: the current step ends after 0.3 s at normal speed.
+    ScreenOpener<> closeTutorial{"closeTutorial"};
+    // TutorialSystem::setTutorialCloseCallback with an empty function.
+    ScreenOpener<> clearTutorialCloseCallback{"clearTutorialCloseCallback"};
+    // TutorialSystem::init of the step on the screen with the nodes to highlight, then
+    // TutorialSystem::setTutorialCloseCallback with the function (empty: none), which gets the
+    // step that closed.
+    ScreenOpener<LayerExtension*, int, std::vector<engine::Node*>, std::function<void(int)>>
+        tutorialStepWithNodes{"tutorialStepWithNodes"};
+>>>>>>> main
 
     // Shop and economy.
     // ShopScene::createScene (item id, ShopCategory), pushed.
