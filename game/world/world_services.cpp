@@ -1,5 +1,7 @@
 #include "game/world/world_services.h"
 
+#include <algorithm>
+
 #include "engine/runtime/director.h"
 #include "game/core/screens/screen_openers.h"
 #include "game/core/services/service_hooks.h"
@@ -105,11 +107,12 @@ void WorldServices::install() {
             tutorial->init(step, screen, nodes);
         }
     });
-    // Without an overlay (its pictures missing) the step ends at once, so that the screen never
-    // waits for a step that cannot show.
-    openers.tutorialStepWithCallbacks.set([](LayerExtension* screen, int step, engine::Node* node,
-                                             std::function<void(int)> onClose,
-                                             std::function<void()> onChange) {
+    // The lifted nodes go home before the screen hears of the end. Without an overlay (its
+    // pictures missing) the step ends at once, so that the screen never waits for a step that
+    // cannot show.
+    openers.tutorialStepWithNodes.set([](LayerExtension* screen, int step,
+                                         std::vector<engine::Node*> nodes,
+                                         std::function<void(int)> onClose) {
         TutorialSystem* tutorial = TutorialSystem::getInstance();
         if (!tutorial) {
             if (onClose) {
@@ -117,10 +120,7 @@ void WorldServices::install() {
             }
             return;
         }
-        std::vector<engine::Node*> nodes;
-        if (node) {
-            nodes.push_back(node);
-        }
+        nodes.erase(std::remove(nodes.begin(), nodes.end(), nullptr), nodes.end());
         if (!tutorial->init(step, screen, nodes)) {
             return;
         }
@@ -133,7 +133,9 @@ void WorldServices::install() {
                     onClose(closed);
                 }
             });
-        if (onChange) {
+    });
+    openers.tutorialOnChange.set([](std::function<void()> onChange) {
+        if (TutorialSystem* tutorial = TutorialSystem::getInstance()) {
             tutorial->setOnChangeCallback(std::move(onChange));
         }
     });

@@ -8,15 +8,9 @@ struct WorldServices {
     // Points the session's hooks at the resources bar (its purge, the full chest warning, the
     // wallet redraw, its height), the campaign (the login's progress, its purge), the dungeons
     // (the login's current dungeon, their purge) and the tutorial panel (its purge); sets the
-<<<<<<< HEAD
-    // openers of the resources bar, the campaign map and the tutorial (the hint button, the
-    // tutorial steps with or without callbacks, the change callback, the older panel), and the
-    // town map's tutorial hook. Start-up calls it once.
-=======
     // openers of the resources bar, the campaign map, the dungeon screen and the tutorial (the hint
-    // button, the tutorial steps, the older panel), and the town map's tutorial hook. Start-up
-    // calls it once.
->>>>>>> main
+    // button, the tutorial steps with their lifted nodes, the change callback, the older panel),
+    // and the town map's tutorial hook. Start-up calls it once.
     static void install();
 };
 

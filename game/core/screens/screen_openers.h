@@ -136,16 +136,6 @@ struct ScreenOpeners {
     // TutorialPanel::closeTutorialPanel, then TutorialPanel::init with the key, no target,
     // (true, false, 1), at (0, 0) on the screen at z-order 1000.
     ScreenOpener<LayerExtension*, std::string> tutorialPanel{"tutorialPanel"};
-<<<<<<< HEAD
-    // TutorialSystem::init of the step on the screen with the node lifted (none: no node). When
-    // the step ends its lifted nodes are back on their parents and the close function runs with
-    // the step; the change function, when given, becomes the step's change callback
-    // (tutorialChanged runs it once).
-    ScreenOpener<LayerExtension*, int, engine::Node*, std::function<void(int)>,
-                 std::function<void()>>
-        tutorialStepWithCallbacks{"tutorialStepWithCallbacks"};
-    ScreenOpener<> tutorialChanged{"tutorialChanged"};  // TutorialSystem::callOnChangeCallback
-=======
     // TutorialSystem::closeThis: the current step ends after 0.3 s at normal speed.
     ScreenOpener<> closeTutorial{"closeTutorial"};
     // TutorialSystem::setTutorialCloseCallback with an empty function.
@@ -155,7 +145,10 @@ struct ScreenOpeners {
     // step that closed.
     ScreenOpener<LayerExtension*, int, std::vector<engine::Node*>, std::function<void(int)>>
         tutorialStepWithNodes{"tutorialStepWithNodes"};
->>>>>>> main
+    // TutorialSystem::setOnChangeCallback: the function runs once when a reply of the step's
+    // screen asks for it (tutorialChanged).
+    ScreenOpener<std::function<void()>> tutorialOnChange{"tutorialOnChange"};
+    ScreenOpener<> tutorialChanged{"tutorialChanged"};  // TutorialSystem::callOnChangeCallback
 
     // Shop and economy.
     // ShopScene::createScene (item id, ShopCategory), pushed.

@@ -450,9 +450,8 @@ void ChestOpenConfirmPopup::sendShopChestRequest(int chestId) {
     if (tutorialRuns()) {
         ScreenOpeners::get().closeTutorialNow();
         engine::RefPtr<ChestOpenConfirmPopup> self(this);
-        ScreenOpeners::get().tutorialStepWithCallbacks(
-            this, kBuyStep, nullptr, [self](int step) { self->tutorialStepClosed(step); },
-            nullptr);
+        ScreenOpeners::get().tutorialStepWithNodes(
+            this, kBuyStep, {}, [self](int step) { self->tutorialStepClosed(step); });
         return;
     }
     sendRequest(kBuyRequest, chestBody(chestId), true);
@@ -575,9 +574,8 @@ void ChestOpenConfirmPopup::onEnter() {
     const int step = UserSystem::getInstance()->tutorialStep == kStartStepAfterSlots ? kStartStep
                                                                                      : kShopStep;
     engine::RefPtr<ChestOpenConfirmPopup> self(this);
-    ScreenOpeners::get().tutorialStepWithCallbacks(
-        this, step, _actionButton, [self](int closed) { self->tutorialStepClosed(closed); },
-        nullptr);
+    ScreenOpeners::get().tutorialStepWithNodes(
+        this, step, {_actionButton}, [self](int closed) { self->tutorialStepClosed(closed); });
 }
 
 void ChestOpenConfirmPopup::onExit() {

@@ -194,9 +194,10 @@ void ChestScene::startTutorialStep(int step) {
     if (first) {
         first->setPosition(getFirstSlotPos());
     }
+    ScreenOpeners& openers = ScreenOpeners::get();
+    openers.tutorialStepWithNodes(this, step, {first}, nullptr);
     engine::RefPtr<ChestScene> self(this);
-    ScreenOpeners::get().tutorialStepWithCallbacks(
-        this, step, first, [](int) {}, [self] { self->refreshPopup(); });
+    openers.tutorialOnChange([self] { self->refreshPopup(); });
 }
 
 void ChestScene::onEnter() {

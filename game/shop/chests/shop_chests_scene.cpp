@@ -130,8 +130,8 @@ void ShopChestsScene::buildRows() {
         ++inRow;
     }
     if (UserSystem::getInstance()->getIsTutorial() && !_visuals.empty()) {
-        ScreenOpeners::get().tutorialStepWithCallbacks(this, kTutorialStep, _visuals.front(),
-                                                       [](int) {}, nullptr);
+        ScreenOpeners::get().tutorialStepWithNodes(this, kTutorialStep, {_visuals.front()},
+                                                   nullptr);
     }
 }
 

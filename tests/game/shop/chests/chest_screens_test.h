@@ -45,7 +45,6 @@ class ChestScreensTest : public shop_test::ShopTest {
         // Held, as the tutorial holds the node it lifts.
         engine::RefPtr<engine::Node> node;
         std::function<void(int)> onClose;
-        std::function<void()> onChange;
     };
 
     void SetUp() override {
@@ -75,19 +74,20 @@ class ChestScreensTest : public shop_test::ShopTest {
         user()->gems = 500;
         loadConfig({{"slotSkipTime", 600}});
         auto& openers = Galdora::ScreenOpeners::get();
-        openers.tutorialStepWithCallbacks.set(
-            [this](Galdora::LayerExtension*, int step, engine::Node* node,
-                   std::function<void(int)> onClose, std::function<void()> onChange) {
-                // As the tutorial does, the step becomes the session's.
-                user()->tutorialStep = step;
-                steps.push_back({step, engine::RefPtr<engine::Node>(node), std::move(onClose),
-                                 std::move(onChange)});
-                if (steps.back().onChange) {
-                    onChangeCallback = steps.back().onChange;
-                }
-            });
+        openers.tutorialStepWithNodes.set([this](Galdora::LayerExtension*, int step,
+                                                 std::vector<engine::Node*> nodes,
+                                                 std::function<void(int)> onClose) {
+            // As the tutorial does, the step becomes the session's.
+            user()->tutorialStep = step;
+            steps.push_back({step, engine::RefPtr<engine::Node>(nodes.empty() ? nullptr : nodes[0]),
+                             std::move(onClose)});
+        });
+        openers.tutorialOnChange.set(
+            [this](std::function<void()> onChange) { onChangeCallback = std::move(onChange); });
         openers.tutorialChanged.set([this] {
-            if (auto callback = onChangeCallback) {
+            std::function<void()> callback = std::move(onChangeCallback);
+            onChangeCallback = nullptr;
+            if (callback) {
                 callback();
             }
         });

@@ -211,19 +211,18 @@ TEST_F(TutorialRoadTest, TheOpenersOfOtherScreensReachTheTutorial) {
 
 // The chest screens' steps: the step's lifted node goes home before the screen hears of the
 // end, and the change callback runs once when a reply asks for it.
-TEST_F(TutorialRoadTest, AStepWithCallbacksPutsItsNodeBackAndCallsTheScreenOnce) {
+TEST_F(TutorialRoadTest, AStepWithNodesPutsThemBackAndTheChangeCallbackRunsOnce) {
     Galdora::ScreenOpeners& openers = Galdora::ScreenOpeners::get();
     engine::ui::Button* chest = addButton(engine::Vec2(30, 40));
     engine::Node* home = chest->getParent();
-    int changes = 0;
     bool nodeHomeAtClose = false;
-    openers.tutorialStepWithCallbacks(
-        screen, 17, chest,
-        [this, chest, home, &nodeHomeAtClose](int step) {
-            closed.push_back(step);
-            nodeHomeAtClose = chest->getParent() == home;
-        },
-        [&changes] { ++changes; });
+    openers.tutorialStepWithNodes(screen, 17, {chest},
+                                  [this, chest, home, &nodeHomeAtClose](int step) {
+                                      closed.push_back(step);
+                                      nodeHomeAtClose = chest->getParent() == home;
+                                  });
+    int changes = 0;
+    openers.tutorialOnChange([&changes] { ++changes; });
     EXPECT_EQ(tutorial()->getTutorialStep(), 17);
     EXPECT_EQ(chest->getParent(), tutorial());
 
@@ -232,8 +231,8 @@ TEST_F(TutorialRoadTest, AStepWithCallbacksPutsItsNodeBackAndCallsTheScreenOnce)
     EXPECT_TRUE(nodeHomeAtClose);
     EXPECT_EQ(chest->getPosition(), engine::Vec2(30, 40));
 
-    // A later step without its own change callback keeps the one set before.
-    openers.tutorialStepWithCallbacks(screen, 18, nullptr, nullptr, nullptr);
+    // A later step keeps the change callback set before; it runs once.
+    openers.tutorialStepWithNodes(screen, 18, {}, nullptr);
     openers.tutorialChanged();
     openers.tutorialChanged();
     EXPECT_EQ(changes, 1);
