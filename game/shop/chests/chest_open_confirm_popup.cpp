@@ -107,7 +107,6 @@ bool ChestOpenConfirmPopup::init(LayerExtension* screen, const Chest* chest) {
                         engine::Vec2(view.width / 2, view.height / 2));
     addChild(_panel);
     setContentNode(_panel);
-    setCloseOnOutsideTouch(true);
 
     buildChestBox(*chest);
     buildContents(*chest);
