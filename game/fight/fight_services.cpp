@@ -7,6 +7,7 @@
 #include "game/fight/arena/pvp.h"
 #include "game/fight/classic/fight_scene.h"
 #include "game/fight/ending/game_ending_popup.h"
+#include "game/fight/loader/fight_scene_loader.h"
 
 namespace Galdora {
 
@@ -21,6 +22,17 @@ void FightServices::install() {
     ScreenOpeners::get().fightScene.set([](GameType gameType, int64_t fightId) {
         if (engine::Scene* scene = FightScene::createScene(gameType, fightId)) {
             engine::Director::getInstance()->replaceScene(scene);
+        }
+    });
+    ScreenOpeners::get().fightSceneLoader.set([](int gameType, int64_t opponentId) {
+        if (engine::Scene* scene =
+                FightSceneLoader::createScene(static_cast<GameType>(gameType), opponentId)) {
+            engine::Director::getInstance()->pushScene(scene);
+        }
+    });
+    ScreenOpeners::get().dungeonFight.set([](int dungeonId, int level) {
+        if (engine::Scene* scene = FightSceneLoader::createSceneDungeonMode(dungeonId, level)) {
+            engine::Director::getInstance()->pushScene(scene);
         }
     });
     ScreenOpeners::get().gameEndingPopup.set(

@@ -5,6 +5,7 @@
 #include "engine/runtime/director.h"
 #include "game/core/screens/screen_openers.h"
 #include "game/core/services/service_hooks.h"
+#include "game/fight/loader/fight_loader_hooks.h"
 #include "game/world/campaign/campaign_scene.h"
 #include "game/world/campaign/campaign_system.h"
 #include "game/world/dungeons/dungeon_system.h"
@@ -54,6 +55,9 @@ void WorldServices::install() {
         DungeonSystem::getInstance()->updateUserData(data);
     };
     hooks.raidBackgroundNumber = [] { return RaidSystem::getInstance()->getBackgroundTypeId(); };
+    FightLoaderHooks::get().currentDungeonStatus = [] {
+        return static_cast<int>(DungeonSystem::getInstance()->getCurrentDungeoneStatus());
+    };
 
     ScreenOpeners& openers = ScreenOpeners::get();
     openers.topBar.set(
