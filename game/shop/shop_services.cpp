@@ -4,10 +4,13 @@
 
 #include <functional>
 
+#include "engine/runtime/director.h"
 #include "game/core/screens/request_hooks.h"
 #include "game/core/screens/screen_openers.h"
 #include "game/core/services/service_hooks.h"
 #include "game/shop/chest_system.h"
+#include "game/shop/chests/chest_opening_popup.h"
+#include "game/shop/chests/chest_scene.h"
 #include "game/shop/daily_login_system.h"
 #include "game/shop/live_ops_system.h"
 #include "game/shop/piggy_bank_manager.h"
@@ -34,6 +37,18 @@ void ShopServices::install() {
     hooks.purgePiggyBank = [] { PiggyBankManager::getInstance()->purge(); };
     hooks.purgeQuests = [] { QuestSystem::getInstance()->purge(); };
     hooks.purgeLiveOps = [] { LiveOpsSystem::getInstance()->purge(); };
+    ScreenOpeners& openers = ScreenOpeners::get();
+    openers.chestScene.set([] {
+        if (engine::Scene* scene = ChestScene::createScene()) {
+            engine::Director::getInstance()->pushScene(scene);
+        }
+    });
+    openers.chestOpeningScene.set([](const Json& data, int type, int chestId) {
+        if (engine::Scene* scene =
+                ChestOpeningPopup::createScene(data, static_cast<ChestType>(type), chestId)) {
+            engine::Director::getInstance()->pushScene(scene);
+        }
+    });
     RequestHooks::get().updateQuestData = [](const Json& data) {
         QuestSystem::getInstance()->updateData(data);
     };

@@ -1,5 +1,7 @@
 #include "game/world/world_services.h"
 
+#include <algorithm>
+
 #include "engine/runtime/director.h"
 #include "game/core/screens/screen_openers.h"
 #include "game/core/services/service_hooks.h"
@@ -139,6 +141,43 @@ void WorldServices::install() {
                 callback(step, nodes);
             });
     };
+    // The lifted nodes go home before the screen hears of the end. Without an overlay (its
+    // pictures missing) the step ends at once, so that the screen never waits for a step that
+    // cannot show.
+    openers.tutorialStepWithNodes.set([](LayerExtension* screen, int step,
+                                         std::vector<engine::Node*> nodes,
+                                         std::function<void(int)> onClose) {
+        TutorialSystem* tutorial = TutorialSystem::getInstance();
+        if (!tutorial) {
+            if (onClose) {
+                onClose(step);
+            }
+            return;
+        }
+        nodes.erase(std::remove(nodes.begin(), nodes.end(), nullptr), nodes.end());
+        if (!tutorial->init(step, screen, nodes)) {
+            return;
+        }
+        tutorial->setTutorialCloseCallback(
+            [onClose](TutorialSteps closed, const std::vector<NodeObjects>& lifted) {
+                for (const NodeObjects& object : lifted) {
+                    object.putBack();
+                }
+                if (onClose) {
+                    onClose(closed);
+                }
+            });
+    });
+    openers.tutorialOnChange.set([](std::function<void()> onChange) {
+        if (TutorialSystem* tutorial = TutorialSystem::getInstance()) {
+            tutorial->setOnChangeCallback(std::move(onChange));
+        }
+    });
+    openers.tutorialChanged.set([] {
+        if (TutorialSystem* tutorial = TutorialSystem::getInstance()) {
+            tutorial->callOnChangeCallback();
+        }
+    });
     openers.tutorialPanel.set([](LayerExtension* screen, std::string key) {
         TutorialPanel* panel = TutorialPanel::getInstance();
         if (!panel || !screen) {

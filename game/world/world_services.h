@@ -10,8 +10,8 @@ struct WorldServices {
     // (the login's current dungeon, their purge, the fight's dungeon and its commit, the fight
     // entry's retry status), the raid's fight background and the tutorial panel (its purge); sets
     // the openers of the resources bar, the campaign map, the dungeon screen and the tutorial (the
-    // hint button, the tutorial steps, the older panel), and the town map's tutorial hook.
-    // Start-up calls it once.
+    // hint button, the tutorial steps with or without their lifted nodes, the change callback, the
+    // older panel), and the town map's tutorial hook. Start-up calls it once.
     static void install();
 };
 

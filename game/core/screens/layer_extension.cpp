@@ -114,6 +114,17 @@ LayerExtension* LayerExtension::create(const engine::Color4B& color) {
                              [&](LayerExtension* l) { return l->initWithColor(color); });
 }
 
+engine::Scene* LayerExtension::createSceneWith(LayerExtension* screen) {
+    if (!screen) {
+        return nullptr;
+    }
+    engine::Scene* scene = engine::Scene::create();
+    if (scene) {
+        scene->addChild(screen);
+    }
+    return scene;
+}
+
 LayerExtension::LayerExtension() = default;
 
 LayerExtension::~LayerExtension() = default;

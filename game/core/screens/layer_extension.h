@@ -58,6 +58,9 @@ class LayerExtension : public engine::LayerColor {
 
     static LayerExtension* create();
     static LayerExtension* create(const engine::Color4B& color);
+    // A new scene holding the screen, for a screen opened as a scene of its own; null when the
+    // screen is null or no scene could be made.
+    static engine::Scene* createSceneWith(LayerExtension* screen);
 
     // Stack
     virtual void pushPopup(LayerExtension* popup);

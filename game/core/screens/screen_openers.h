@@ -172,6 +172,10 @@ struct ScreenOpeners {
     // step that closed.
     ScreenOpener<LayerExtension*, int, std::vector<engine::Node*>, std::function<void(int)>>
         tutorialStepWithNodes{"tutorialStepWithNodes"};
+    // TutorialSystem::setOnChangeCallback: the function runs once when a reply of the step's
+    // screen asks for it (tutorialChanged).
+    ScreenOpener<std::function<void()>> tutorialOnChange{"tutorialOnChange"};
+    ScreenOpener<> tutorialChanged{"tutorialChanged"};  // TutorialSystem::callOnChangeCallback
 
     // Shop and economy.
     // ShopScene::createScene (item id, ShopCategory), pushed.

@@ -209,4 +209,33 @@ TEST_F(TutorialRoadTest, TheOpenersOfOtherScreensReachTheTutorial) {
     EXPECT_EQ(panel->getParent(), nullptr);
 }
 
+// The chest screens' steps: the step's lifted node goes home before the screen hears of the
+// end, and the change callback runs once when a reply asks for it.
+TEST_F(TutorialRoadTest, AStepWithNodesPutsThemBackAndTheChangeCallbackRunsOnce) {
+    Galdora::ScreenOpeners& openers = Galdora::ScreenOpeners::get();
+    engine::ui::Button* chest = addButton(engine::Vec2(30, 40));
+    engine::Node* home = chest->getParent();
+    bool nodeHomeAtClose = false;
+    openers.tutorialStepWithNodes(screen, 17, {chest},
+                                  [this, chest, home, &nodeHomeAtClose](int step) {
+                                      closed.push_back(step);
+                                      nodeHomeAtClose = chest->getParent() == home;
+                                  });
+    int changes = 0;
+    openers.tutorialOnChange([&changes] { ++changes; });
+    EXPECT_EQ(tutorial()->getTutorialStep(), 17);
+    EXPECT_EQ(chest->getParent(), tutorial());
+
+    openers.closeTutorialNow();
+    EXPECT_EQ(closed, std::vector<Galdora::TutorialSteps>{17});
+    EXPECT_TRUE(nodeHomeAtClose);
+    EXPECT_EQ(chest->getPosition(), engine::Vec2(30, 40));
+
+    // A later step keeps the change callback set before; it runs once.
+    openers.tutorialStepWithNodes(screen, 18, {}, nullptr);
+    openers.tutorialChanged();
+    openers.tutorialChanged();
+    EXPECT_EQ(changes, 1);
+}
+
 }  // namespace
