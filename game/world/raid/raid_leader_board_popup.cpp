@@ -139,10 +139,21 @@ bool RaidLeaderBoardPopup::init(const Json& data, LayerExtension* parent, bool o
     if (!_background) {
         return false;
     }
-    _background->setPosition(director->getVisibleOrigin() +
-                             Vec2(view.width / 2, view.height / 2 - kPanelDrop));
-    addChild(_background);
-    setContentNode(_background);
+    // The open animation scales the content node to 1, so the scaled background sits in a
+    // holder of its scaled size.
+    auto* panel = engine::Node::create();
+    if (!panel) {
+        return false;
+    }
+    const engine::Size art = _background->getContentSize();
+    panel->setContentSize(engine::Size(art.width * kPanelScale, art.height * kPanelScale));
+    panel->setAnchorPoint(kCentre);
+    panel->setPosition(director->getVisibleOrigin() +
+                       Vec2(view.width / 2, view.height / 2 - kPanelDrop));
+    _background->setPosition(art.width * kPanelScale / 2, art.height * kPanelScale / 2);
+    panel->addChild(_background);
+    addChild(panel);
+    setContentNode(panel);
 
     LiveOpsSystem* liveOps = LiveOpsSystem::getInstance();
     const bool raidLiveOp = liveOps->getLiveOpsData(LiveOpsType::Raid) != nullptr;
@@ -215,7 +226,8 @@ bool RaidLeaderBoardPopup::buildLeaderBoard() {
     _list->setDirection(engine::ui::ScrollView::Direction::VERTICAL);
     _list->setAnchorPoint(Vec2(0.5f, 1));
     _list->setPosition(kListTop);
-    _list->setClippingEnabled(false);
+    // Clipped, so that a long board does not run over the pinned row and the button below.
+    _list->setClippingEnabled(true);
     _list->setItemsMargin(0);
     _list->setScrollBarEnabled(false);
     _list->setBounceEnabled(true);

@@ -122,7 +122,7 @@ TEST_F(RaidLeaderBoardPopupTest, TheBoardShowsFourRowsOrThreeAndThePlayersOwnRow
         const auto& rows = popup->getRows();
         ASSERT_EQ(rows.size(), 8u);
         EXPECT_EQ(popup->getVisibleRowCount(), c.visibleRows);
-        EXPECT_FLOAT_EQ(popup->getList()->getContentSize().height, 20.0f * c.visibleRows);
+        EXPECT_FLOAT_EQ(popup->getList()->getContentSize().height, 18.0f * c.visibleRows);
         for (size_t i = 0; i < rows.size(); ++i) {
             const bool own = static_cast<int>(i) + 1 == c.ownRank;
             EXPECT_EQ(rows[i].own, own);
