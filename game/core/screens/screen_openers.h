@@ -18,6 +18,7 @@ namespace Galdora {
 
 class LayerExtension;
 class FightScene;
+class TournamentData;
 enum class GameType : int;
 
 // One recorded call of a screen opener: its name and its arguments as text.
@@ -152,6 +153,8 @@ struct ScreenOpeners {
     // step that closed.
     ScreenOpener<LayerExtension*, int, std::vector<engine::Node*>, std::function<void(int)>>
         tutorialStepWithNodes{"tutorialStepWithNodes"};
+    // TournamentBracket::create of a copy of the tournament, pushed as a popup on the screen.
+    ScreenOpener<LayerExtension*, const TournamentData&> tournamentBracket{"tournamentBracket"};
 
     // Shop and economy.
     // ShopScene::createScene (item id, ShopCategory), pushed.
@@ -169,6 +172,8 @@ struct ScreenOpeners {
     // its sender set; after a currency purchase the function runs with the sender.
     ScreenOpener<LayerExtension*, int, std::function<void(engine::Ref*)>, engine::Ref*>
         pleaseBuyPopup{"pleaseBuyPopup"};
+    // TreasuryPanel::create on its TreasuryTab, pushed as a popup on the screen.
+    ScreenOpener<LayerExtension*, int> treasuryPanel{"treasuryPanel"};
 
     // ChestOpeningPopup in a scene of its own, pushed: the opening reply's "data", the chest
     // type and the id of the chest whose slot empties (-1 for none).
@@ -184,6 +189,8 @@ struct ScreenOpeners {
     ScreenOpener<LayerExtension*, bool> setNicknamePopup{"setNicknamePopup"};
     // IrMigrationEnterCodePopup::create (screen, title key) popup: the migration code entry.
     ScreenOpener<LayerExtension*, std::string> migrationEnterCodePopup{"migrationEnterCodePopup"};
+    // The league panel on its LeagueLeftTab, pushed as a popup on the screen.
+    ScreenOpener<LayerExtension*, int> leaguePanel{"leaguePanel"};
 
     static ScreenOpeners& get();
     // Every opener unset, the unset log and the recorder cleared (tests).
