@@ -5,6 +5,7 @@
 
 #include "engine/host/host_classes.h"
 #include "engine/storage/key_value_store.h"
+#include "engine/storage/file_utils.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/services/notification_system.h"
 #include "game/core/services/user_system.h"
@@ -44,7 +45,7 @@ std::string listReply(const std::vector<std::string>& entries) {
 
 // Offsets giving each state (with the join flag it needs).
 const std::vector<int> kOpen = {-10, 100, 200, 300};       // 0, or 1 joined
-const std::vector<int> kRunning = {-300, -200, 100, 400};  // 2 joined, 4 not
+const std::vector<int> kRunning = {-300, -200, -100, 400};  // 2 joined, 4 not
 const std::vector<int> kOver = {-400, -300, -200, -1};     // 3 joined, 5 not
 
 class TournamentSceneTest : public world_test::WorldMapTest {
@@ -55,6 +56,7 @@ class TournamentSceneTest : public world_test::WorldMapTest {
         useScriptedServer("tournaments");
         engine::KeyValueStore::getInstance()->setBoolForKey(
             std::string(TournamentScene::kTutorialFlagPrefix) + user()->playerIdText, true);
+        engine::FileUtils::getInstance()->addSearchPath("world/tournaments", true);
         screen = TournamentScene::create(scene);
         ASSERT_NE(screen, nullptr);
         scene->addChild(screen);
@@ -153,7 +155,7 @@ TEST_F(TournamentSceneTest, ThePanelShowsTheStateTheButtonAndTheCountdownTarget)
         SCOPED_TRACE(static_cast<int>(c.state));
         list({tournament(1, c.offsets, c.joined)});
         ASSERT_EQ(screen->getTournaments().at(1).state, c.state);
-        EXPECT_EQ(screen->getPlayLabel()->getString(), c.label);
+        EXPECT_EQ(text(screen->getPlayLabel()), c.label);
         EXPECT_EQ(screen->getPlayButton()->isTouchEnabled(), c.playable);
         EXPECT_EQ(screen->getPlayButton()->isBright(), c.playable);
         EXPECT_EQ(screen->getPlayButton()->getChildByName(TournamentScene::kGemIconName) != nullptr,
@@ -165,7 +167,7 @@ TEST_F(TournamentSceneTest, ThePanelShowsTheStateTheButtonAndTheCountdownTarget)
             const int64_t target = kNow + c.offsets[c.targetIndex];
             EXPECT_EQ(screen->countdownTarget(), target);
             EXPECT_TRUE(screen->getTimeBox()->isVisible());
-            EXPECT_EQ(screen->getTimeLabel()->getString(),
+            EXPECT_EQ(text(screen->getTimeLabel()),
                       Galdora::GameHelpers::GetTimeFormattedShort(target - kNow));
         }
     }
@@ -193,7 +195,7 @@ TEST_F(TournamentSceneTest, TheLocalHourGivesTheDayPhaseAndTheClock) {
         EXPECT_EQ(TournamentScene::dayPhase(hour), phase) << hour;
     }
     screen->updateDayAndNight(3, 7);
-    EXPECT_EQ(screen->getClockLabel()->getString(), "03:07");
+    EXPECT_EQ(text(screen->getClockLabel()), "03:07");
     EXPECT_EQ(screen->getDayPhase(), 4);
     EXPECT_TRUE(screen->getNightIcon()->isVisible());
     EXPECT_FALSE(screen->getDayIcon()->isVisible());
@@ -204,12 +206,14 @@ TEST_F(TournamentSceneTest, TheLocalHourGivesTheDayPhaseAndTheClock) {
 }
 
 TEST_F(TournamentSceneTest, ThePlayButtonOpensTheBracketOnlyWhenRunningOrFinished) {
-    list({tournament(1, kOpen)});
-    screen->slotCallback();
-    list({tournament(2, kRunning, true)});
-    screen->slotCallback();
-    list({tournament(3, kOver)});
-    screen->slotCallback();
+    opened.clear();
+    // States 0, 2, 4, 3 and 5: only the running and the finished one of the player open it.
+    for (const std::string& entry :
+         {tournament(1, kOpen), tournament(2, kRunning, true), tournament(3, kRunning),
+          tournament(4, kOver, true), tournament(5, kOver)}) {
+        list({entry});
+        screen->slotCallback();
+    }
     screen->rewardsCallback();
     screen->leaderboardCallback();
     EXPECT_EQ(opened, (std::vector<std::string>{"tournamentBracket object value",
