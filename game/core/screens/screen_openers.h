@@ -211,8 +211,6 @@ struct ScreenOpeners {
     ScreenOpener<LayerExtension*, bool> setNicknamePopup{"setNicknamePopup"};
     // IrMigrationEnterCodePopup::create (screen, title key) popup: the migration code entry.
     ScreenOpener<LayerExtension*, std::string> migrationEnterCodePopup{"migrationEnterCodePopup"};
-    // The league panel on its LeagueLeftTab, pushed as a popup on the screen.
-    ScreenOpener<LayerExtension*, int> leaguePanel{"leaguePanel"};
 
     static ScreenOpeners& get();
     // Every opener unset, the unset log and the recorder cleared (tests).

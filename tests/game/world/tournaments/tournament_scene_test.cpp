@@ -250,6 +250,11 @@ TEST_F(TournamentSceneTest, TheRegistrationPaysAndSchedulesTheNotificationsAhead
     // The start one 300 s before the start, then the future round start only.
     EXPECT_EQ(scheduled[0].arguments[3], HostValue(int64_t(100)));
     EXPECT_EQ(scheduled[1].arguments[3], HostValue(int64_t(1000)));
+    // Each round's notification is kept under a name of its own, so each can be cancelled.
+    auto* store = engine::KeyValueStore::getInstance();
+    EXPECT_TRUE(store->isKeyPresent(TournamentScene::kStartNotification));
+    EXPECT_TRUE(store->isKeyPresent(std::string(TournamentScene::kRoundStartNotification) +
+                                    std::to_string(future)));
 
     // A start 300 s away or closer gets no notification.
     list({tournament(2, {-10, 100, 300, 900})});
