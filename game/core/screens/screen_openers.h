@@ -19,6 +19,7 @@ namespace Galdora {
 class LayerExtension;
 class FightScene;
 class RoosterData;
+class TournamentData;
 enum class GameType : int;
 
 // One recorded call of a screen opener: its name and its arguments as text.
@@ -177,6 +178,8 @@ struct ScreenOpeners {
     // screen asks for it (tutorialChanged).
     ScreenOpener<std::function<void()>> tutorialOnChange{"tutorialOnChange"};
     ScreenOpener<> tutorialChanged{"tutorialChanged"};  // TutorialSystem::callOnChangeCallback
+    // TournamentBracket::create of a copy of the tournament, pushed as a popup on the screen.
+    ScreenOpener<LayerExtension*, const TournamentData&> tournamentBracket{"tournamentBracket"};
 
     // Shop and economy.
     // ShopScene::createScene (item id, ShopCategory), pushed.
@@ -194,6 +197,8 @@ struct ScreenOpeners {
     // its sender set; after a currency purchase the function runs with the sender.
     ScreenOpener<LayerExtension*, int, std::function<void(engine::Ref*)>, engine::Ref*>
         pleaseBuyPopup{"pleaseBuyPopup"};
+    // TreasuryPanel::create on its TreasuryTab, pushed as a popup on the screen.
+    ScreenOpener<LayerExtension*, int> treasuryPanel{"treasuryPanel"};
 
     // ChestOpeningPopup in a scene of its own, pushed: the opening reply's "data", the chest
     // type and the id of the chest whose slot empties (-1 for none).
