@@ -2,9 +2,14 @@
 
 #include <rapidjson/document.h>
 
+#include "game/core/screens/layer_extension.h"
 #include "game/core/screens/request_hooks.h"
+#include "game/core/screens/screen_openers.h"
 #include "game/core/services/service_hooks.h"
 #include "game/shop/chest_system.h"
+#include "game/shop/claims/daily_login_panel.h"
+#include "game/shop/claims/live_ops_popup.h"
+#include "game/shop/claims/quest_panel.h"
 #include "game/shop/daily_login_system.h"
 #include "game/shop/live_ops_system.h"
 #include "game/shop/piggy_bank_manager.h"
@@ -30,6 +35,22 @@ void ShopServices::install() {
     hooks.purgePiggyBank = [] { PiggyBankManager::getInstance()->purge(); };
     hooks.purgeQuests = [] { QuestSystem::getInstance()->purge(); };
     hooks.purgeLiveOps = [] { LiveOpsSystem::getInstance()->purge(); };
+    ScreenOpeners& openers = ScreenOpeners::get();
+    openers.dailyLoginPanel.set([](LayerExtension* screen) {
+        if (auto* panel = DailyLoginPanel::create()) {
+            screen->pushPopup(panel);
+        }
+    });
+    openers.questPanel.set([](LayerExtension* screen) {
+        if (auto* panel = QuestPanel::create()) {
+            screen->pushPopup(panel);
+        }
+    });
+    openers.liveOpsPopup.set([](LayerExtension* screen) {
+        if (auto* popup = LiveOpsPopup::create(screen)) {
+            screen->pushPopup(popup);
+        }
+    });
     RequestHooks::get().updateQuestData = [](const Json& data) {
         QuestSystem::getInstance()->updateData(data);
     };
