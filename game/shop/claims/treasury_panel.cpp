@@ -396,9 +396,10 @@ void TreasuryPanel::addRow(size_t index) {
         }
         row->addChild(label);
     }
+    // Laid out at full size first: the list places its items by their scaled size.
+    _listView->pushBackCustomItem(row);
     row->setScale(0);
     row->runAction(engine::EaseExponentialOut::create(engine::ScaleTo::create(kRowGrowTime, 1)));
-    _listView->pushBackCustomItem(row);
 }
 
 // Tabs
