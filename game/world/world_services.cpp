@@ -9,6 +9,7 @@
 #include "game/world/dungeons/dungeone_scene.h"
 #include "game/world/map/map_hooks.h"
 #include "game/world/map/top_bar.h"
+#include "game/world/raid/raid_system.h"
 #include "game/world/tutorial/hint_button.h"
 #include "game/world/tutorial/tutorial_panel.h"
 #include "game/world/tutorial/tutorial_system.h"
@@ -46,6 +47,11 @@ void WorldServices::install() {
         DungeonSystem::getInstance()->setCurrentId(dungeonId);
     };
     hooks.purgeDungeon = [] { DungeonSystem::getInstance()->purge(); };
+    hooks.currentDungeonId = [] { return DungeonSystem::getInstance()->getCurrentId(); };
+    hooks.updateDungeonUserData = [](const rapidjson::Value& data) {
+        DungeonSystem::getInstance()->updateUserData(data);
+    };
+    hooks.raidBackgroundNumber = [] { return RaidSystem::getInstance()->getBackgroundTypeId(); };
 
     ScreenOpeners& openers = ScreenOpeners::get();
     openers.topBar.set(
