@@ -58,8 +58,7 @@ void ShopServices::install() {
         QuestSystem::getInstance()->updateData(data);
     };
     openers.pleaseBuyPopup.set([](LayerExtension* screen, int type,
-                                               std::function<void(engine::Ref*)> done,
-                                               engine::Ref* sender) {
+                                  std::function<void(engine::Ref*)> done, engine::Ref* sender) {
         // The opener's action runs as a touch released on its sender.
         engine::ui::Widget::TouchCallback doneAction;
         if (done) {

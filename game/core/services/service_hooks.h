@@ -129,8 +129,6 @@ struct ServiceHooks {
         [](TutorialCloseCallback) {};
     // RaidSystem (game/world/raid): the raid's fight background number; 0 for none.
     std::function<int()> raidBackgroundNumber = [] { return 0; };
-    // RaidSystem::getRaidID (game/world/raid): the running raid's id; below 0 for none.
-    std::function<int()> raidId = [] { return -1; };
     // DungeonSystem::getCurrentId (game/world/dungeons).
     std::function<int()> currentDungeonId = [] { return 0; };
     // DungeonSystem::updateUserData (game/world/dungeons): the "data" of a dungeon fight's commit

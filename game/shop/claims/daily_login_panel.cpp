@@ -127,8 +127,7 @@ bool DailyLoginPanel::isNumberContainer(DailyRewardType type) {
 }
 
 bool DailyLoginPanel::init() {
-    if (!GameConfigs::getInstance()->getConfig(kAccessSwitch).asBool() ||
-        !LayerExtension::init()) {
+    if (!GameConfigs::getInstance()->getConfig(kAccessSwitch).asBool() || !LayerExtension::init()) {
         return false;
     }
     setBlur(true);
@@ -164,7 +163,8 @@ engine::Node* DailyLoginPanel::getCell(int index) const {
 
 void DailyLoginPanel::buildGrid() {
     DailyLoginSystem* system = DailyLoginSystem::getInstance();
-    const int start = system->getDailyLoginPosition() < kSecondGridPosition ? 0 : kSecondGridPosition;
+    const int start =
+        system->getDailyLoginPosition() < kSecondGridPosition ? 0 : kSecondGridPosition;
     const int64_t now = UserSystem::getInstance()->getNowTime();
     for (int row = 0; row < kGridRows; ++row) {
         for (int column = 0; column < kGridColumns; ++column) {
@@ -230,8 +230,8 @@ void DailyLoginPanel::buildCell(int index, int row, int column, int64_t now) {
         }
     } else if (reward.getRewardFileName(icon)) {
         const bool item = type == DailyRewardType::Item;
-        auto* sprite = item ? engine::Sprite::create(icon)
-                            : engine::Sprite::createWithSpriteFrameName(icon);
+        auto* sprite =
+            item ? engine::Sprite::create(icon) : engine::Sprite::createWithSpriteFrameName(icon);
         if (sprite) {
             sprite->setAnchorPoint(engine::Vec2(0.5f, 0));
             sprite->setPosition(size.width / 2, item ? kCellItemY : kCellCurrencyY);
@@ -326,8 +326,8 @@ void DailyLoginPanel::buildChainPart() {
                 circle->addChild(sprite, 1);
                 _chainIcon = sprite;
             }
-            if (auto* amount = gdLabel::create(std::to_string(reward.getReward()),
-                                               kChainAmountSize, LabelStyle::FirstOutline)) {
+            if (auto* amount = gdLabel::create(std::to_string(reward.getReward()), kChainAmountSize,
+                                               LabelStyle::FirstOutline)) {
                 amount->setPosition(kChainAmountPosition);
                 circle->addChild(amount, 2);
             }
@@ -448,8 +448,9 @@ void DailyLoginPanel::sendRequestSuccedded(const std::string& apiName,
             highlightChain();
         } else {
             engine::RefPtr<DailyLoginPanel> self(this);
-            runAction(engine::Sequence::create(engine::DelayTime::create(kCloseDelay),
-                                               engine::CallFunc::create([self] { self->closeNow(); })));
+            runAction(
+                engine::Sequence::create(engine::DelayTime::create(kCloseDelay),
+                                         engine::CallFunc::create([self] { self->closeNow(); })));
         }
     } else if (apiName == kChainClaimRequest && hasData) {
         AnalyticsWrapper::trackEvent(kChainClaimEvent);

@@ -8,11 +8,11 @@
 #include "game/core/data/game_options.h"
 #include "game/core/screens/screen_openers.h"
 #include "game/core/services/gd_label.h"
-#include "game/core/services/service_hooks.h"
 #include "game/core/services/user_system.h"
 #include "game/roosters/shop_item_base.h"
 #include "game/roosters/shop_system.h"
 #include "game/world/map/building_type.h"
+#include "game/world/raid/raid_system.h"
 
 namespace Galdora {
 
@@ -134,8 +134,7 @@ engine::ui::Button* LiveOpsPopup::createButtonOptimized(LiveOpsType type,
     if (pictureName.empty()) {
         return nullptr;
     }
-    auto* card =
-        engine::ui::Button::create(kCardFrame, "", "", engine::ui::TextureResType::PLIST);
+    auto* card = engine::ui::Button::create(kCardFrame, "", "", engine::ui::TextureResType::PLIST);
     if (!card) {
         return nullptr;
     }
@@ -158,10 +157,9 @@ engine::ui::Button* LiveOpsPopup::createButtonOptimized(LiveOpsType type,
         }
         card->addChild(check);
     }
-    if (auto* label = gdLabel::createByKey(kNewEventsKey, kNewEventsSize,
-                                           engine::Size(kNewEventsWidth, 0),
-                                           engine::TextHAlignment::LEFT,
-                                           engine::TextVAlignment::CENTER, LabelStyle::FirstPlain)) {
+    if (auto* label = gdLabel::createByKey(
+            kNewEventsKey, kNewEventsSize, engine::Size(kNewEventsWidth, 0),
+            engine::TextHAlignment::LEFT, engine::TextVAlignment::CENTER, LabelStyle::FirstPlain)) {
         label->setAnchorPoint(engine::Vec2(0, 0.5f));
         label->setPosition(kNewEventsPosition);
         label->setColor(kNewEventsColor);
@@ -174,10 +172,10 @@ engine::ui::Button* LiveOpsPopup::createButtonOptimized(LiveOpsType type,
         title->setColor(kTextColor);
         card->addChild(title);
     }
-    if (auto* description = gdLabel::create(
-            textOf("DESCRIPTION", type, record.description), kDescriptionSize,
-            engine::Size(kTextWidth, 0), engine::TextHAlignment::CENTER,
-            engine::TextVAlignment::TOP, LabelStyle::FirstPlain)) {
+    if (auto* description =
+            gdLabel::create(textOf("DESCRIPTION", type, record.description), kDescriptionSize,
+                            engine::Size(kTextWidth, 0), engine::TextHAlignment::CENTER,
+                            engine::TextVAlignment::TOP, LabelStyle::FirstPlain)) {
         description->setAnchorPoint(engine::Vec2(0.5f, 1));
         description->setPosition(kDescriptionPosition);
         description->setColor(kTextColor);
@@ -275,7 +273,7 @@ void LiveOpsPopup::liveOpsButtonCallback(engine::Ref* sender,
 // Requests and replies
 
 void LiveOpsPopup::sendRaidLeaderBoardRequest() {
-    const int raidId = ServiceHooks::get().raidId();
+    const int raidId = RaidSystem::getRaidID();
     if (raidId < 0) {
         return;
     }
@@ -283,8 +281,7 @@ void LiveOpsPopup::sendRaidLeaderBoardRequest() {
                 "/" + std::to_string(raidId));
 }
 
-void LiveOpsPopup::sendRequestSuccedded(const std::string& apiName,
-                                        const rapidjson::Value& reply) {
+void LiveOpsPopup::sendRequestSuccedded(const std::string& apiName, const rapidjson::Value& reply) {
     if (apiName != kRaidLeaderBoardRequest) {
         LayerExtension::sendRequestSuccedded(apiName, reply);
         return;

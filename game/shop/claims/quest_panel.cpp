@@ -135,12 +135,12 @@ void QuestPanel::addEntry(int type, int index, int gem, int gold, int xp, int st
     Entry entry;
     entry.item = item;
 
-    const std::string format = GameOptions::getInstance()->getLocalizedString(
-        kTypeKeyPrefix + std::to_string(type));
-    if (auto* text = gdLabel::create(GameHelpers::formatLocalized(format, target), kTypeSize,
-                                     engine::Size(width - kTypeMargin, 0),
-                                     engine::TextHAlignment::LEFT,
-                                     engine::TextVAlignment::CENTER, LabelStyle::FirstOutline)) {
+    const std::string format =
+        GameOptions::getInstance()->getLocalizedString(kTypeKeyPrefix + std::to_string(type));
+    if (auto* text =
+            gdLabel::create(GameHelpers::formatLocalized(format, target), kTypeSize,
+                            engine::Size(width - kTypeMargin, 0), engine::TextHAlignment::LEFT,
+                            engine::TextVAlignment::CENTER, LabelStyle::FirstOutline)) {
         text->setAnchorPoint(engine::Vec2(0, 0.5f));
         text->setPosition(kTypePosition);
         container->addChild(text);
@@ -196,8 +196,8 @@ void QuestPanel::addEntry(int type, int index, int gem, int gold, int xp, int st
         container->addChild(bar);
     }
     entry.progressText = std::to_string(progress) + " / " + std::to_string(target);
-    if (auto* label = gdLabel::create(entry.progressText, kProgressLabelSize,
-                                      LabelStyle::FirstOutline)) {
+    if (auto* label =
+            gdLabel::create(entry.progressText, kProgressLabelSize, LabelStyle::FirstOutline)) {
         label->setPosition(kProgressLabelPosition);
         label->setColor(kProgressLabelColor);
         container->addChild(label);
@@ -243,8 +243,7 @@ void QuestPanel::claimCallback(engine::Ref* sender, engine::ui::Widget::TouchEve
 
 // Replies
 
-void QuestPanel::sendRequestSuccedded(const std::string& apiName,
-                                      const rapidjson::Value& reply) {
+void QuestPanel::sendRequestSuccedded(const std::string& apiName, const rapidjson::Value& reply) {
     const auto data = reply.IsObject() ? reply.FindMember("data") : reply.MemberEnd();
     const bool hasData = reply.IsObject() && data != reply.MemberEnd() && !data->value.IsNull();
     if (apiName == kInboxRequest) {

@@ -129,9 +129,10 @@ int indexOf(const char* const (&names)[3], const std::string& apiName) {
 
 rapidjson::Document tokenBody() {
     rapidjson::Document body(rapidjson::kObjectType);
-    body.AddMember("token", rapidjson::Value(UserSystem::getInstance()->accessToken.c_str(),
-                                             body.GetAllocator()),
-                   body.GetAllocator());
+    body.AddMember(
+        "token",
+        rapidjson::Value(UserSystem::getInstance()->accessToken.c_str(), body.GetAllocator()),
+        body.GetAllocator());
     return body;
 }
 
@@ -212,9 +213,9 @@ bool TreasuryPanel::init(TreasuryTab tab) {
     _listView->setDirection(engine::ui::ScrollView::Direction::VERTICAL);
     _listView->setAnchorPoint(engine::Vec2(0, 0));
     _listView->setContentSize(size);
-    _listView->setPosition(engine::Vec2((_frameSize.width - size.width) / 2,
-                                        (_frameSize.height - size.height) / 2) +
-                           kListOffset);
+    _listView->setPosition(
+        engine::Vec2((_frameSize.width - size.width) / 2, (_frameSize.height - size.height) / 2) +
+        kListOffset);
     _listView->setClippingEnabled(false);
     _listView->setScrollBarEnabled(false);
     _listView->setBounceEnabled(true);
@@ -249,10 +250,9 @@ bool TreasuryPanel::buildTab(TreasuryTab tab) {
     sprite->setPosition(size.width / 2, size.height / 2);
     entry.cell->addChild(sprite);
     entry.sprite = sprite;
-    if (auto* label = gdLabel::createByKey(kTabKeys[tab], kTabLabelSize, size,
-                                           engine::TextHAlignment::CENTER,
-                                           engine::TextVAlignment::CENTER,
-                                           LabelStyle::FirstOutline)) {
+    if (auto* label =
+            gdLabel::createByKey(kTabKeys[tab], kTabLabelSize, size, engine::TextHAlignment::CENTER,
+                                 engine::TextVAlignment::CENTER, LabelStyle::FirstOutline)) {
         label->setPosition(engine::Vec2(size.width / 2, size.height / 2) + kTabLabelOffset);
         entry.cell->addChild(label);
         entry.label = label;
@@ -306,8 +306,8 @@ void TreasuryPanel::addRow(size_t index) {
         gold = reward.gold;
         gems = reward.gems;
         score = reward.score;
-        description = GameOptions::getInstance()->getLocalizedString(
-            "CLAN_EVENTDESCCOMPLETED_" + std::to_string(reward.type));
+        description = GameOptions::getInstance()->getLocalizedString("CLAN_EVENTDESCCOMPLETED_" +
+                                                                     std::to_string(reward.type));
     } else if (_shownTab == TREASURY_CLAN_WAR) {
         const ClanWarReward& reward = _clanWarRewards[index];
         gold = reward.gold;
@@ -369,10 +369,10 @@ void TreasuryPanel::addRow(size_t index) {
             sprite->setScale(kPlateIconScale);
             plate->addChild(sprite);
         }
-        if (auto* label = gdLabel::create(
-                std::to_string(amount), kPlateAmountSize,
-                engine::Size(plateSize.width - kPlateTextLess, 0), engine::TextHAlignment::CENTER,
-                engine::TextVAlignment::CENTER, LabelStyle::FirstPlain)) {
+        if (auto* label = gdLabel::create(std::to_string(amount), kPlateAmountSize,
+                                          engine::Size(plateSize.width - kPlateTextLess, 0),
+                                          engine::TextHAlignment::CENTER,
+                                          engine::TextVAlignment::CENTER, LabelStyle::FirstPlain)) {
             label->setPosition(kPlateAmountX, plateSize.height / 2);
             label->setColor(kPlateAmountColor);
             plate->addChild(label);

@@ -30,7 +30,10 @@ rapidjson::Document parse(const std::string& text) {
 void fillDailyLogin(int position, int iteration) {
     std::string days = "{";
     for (int i = 1; i <= 30; ++i) {
-        const char* kind = i % 7 == 0 ? "chest" : i % 3 == 0 ? "gold" : i % 5 == 0 ? "goldFeather" : "gem";
+        const char* kind = i % 7 == 0   ? "chest"
+                           : i % 3 == 0 ? "gold"
+                           : i % 5 == 0 ? "goldFeather"
+                                        : "gem";
         const int amount = i % 7 == 0 ? 2 : i * 10;
         days += (i > 1 ? ", \"" : "\"") + std::to_string(i) + "\": {\"" + kind +
                 "\": " + std::to_string(amount) + "}";

@@ -143,7 +143,8 @@ TEST_F(DailyLoginPanelTest, TheChainIsTheStepModuloTheListGrownByTheFactor) {
                R"( "3": {"gem": 9, "iteration": 4}})");
     DailyLoginPanel* panel = open();
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(bottomTexts(panel), (std::vector<std::string>{"x5", "1/3", "2 more days to collect"}));
+    EXPECT_EQ(bottomTexts(panel),
+              (std::vector<std::string>{"x5", "1/3", "2 more days to collect"}));
     frames.runSeconds(1);
     EXPECT_FLOAT_EQ(panel->getProgressBar()->getPercentage(), 100.0f / 3);
     EXPECT_FALSE(panel->isChainFull());

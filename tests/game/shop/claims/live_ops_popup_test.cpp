@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "claims_test.h"
-#include "game/core/services/service_hooks.h"
 
 namespace {
 
@@ -15,10 +14,6 @@ using Galdora::LiveOpsType;
 
 class LiveOpsPopupTest : public claims_test::ClaimsTest {
   protected:
-    void TearDown() override {
-        Galdora::ServiceHooks::reset();
-        ClaimsTest::TearDown();
-    }
     // Every type from 1 to 9 held, running for another hour.
     static void holdEveryEvent() {
         for (int type = 1; type <= 9; ++type) {
@@ -84,9 +79,8 @@ TEST_F(LiveOpsPopupTest, ACardOpensItsScreenByTypeBehindTheBuildingsUnlockLevels
         LiveOpsPopup* popup = open();
         ASSERT_NE(popup, nullptr);
         touchCard(popup, c.type);
-        EXPECT_EQ(opened, std::string(c.opened).empty()
-                              ? std::vector<std::string>{}
-                              : std::vector<std::string>{c.opened});
+        EXPECT_EQ(opened, std::string(c.opened).empty() ? std::vector<std::string>{}
+                                                        : std::vector<std::string>{c.opened});
         EXPECT_EQ(shownErrors, std::string(c.error).empty() ? std::vector<std::string>{}
                                                             : std::vector<std::string>{c.error});
         EXPECT_EQ(isShown(popup), c.stays);
@@ -112,22 +106,23 @@ TEST_F(LiveOpsPopupTest, TheRaidCardAsksForTheLeaderboardOfTheRunningRaidOnly) {
     holdEveryEvent();
     LiveOpsPopup* popup = open();
     ASSERT_NE(popup, nullptr);
+    // The raid's record is not running before the live events' tick.
     touchCard(popup, LiveOpsType::Raid);
     EXPECT_TRUE(http->sent().empty());
 
-    Galdora::ServiceHooks::get().raidId = [] { return 7; };
-    script(Type::GET, "/raid/leaderboard/7",
+    liveOps()->oneSecondUpdate(0);
+    script(Type::GET, "/raid/leaderboard/10",
            Reply::of(200, R"({"msg": "OK", "data": {"players": []}})"));
     touchCard(popup, LiveOpsType::Raid);
-    EXPECT_EQ(sentRequests(), (std::vector<std::string>{"/raid/leaderboard/7 "}));
+    EXPECT_EQ(sentRequests(), (std::vector<std::string>{"/raid/leaderboard/10 "}));
     EXPECT_EQ(opened, (std::vector<std::string>{"raidLeaderBoardPopup object value 1"}));
     EXPECT_FALSE(isShown(popup));
 }
 
 TEST_F(LiveOpsPopupTest, AFailedLeaderboardShowsTheErrorAndThePopupStays) {
     holdEveryEvent();
-    Galdora::ServiceHooks::get().raidId = [] { return 7; };
-    script(Type::GET, "/raid/leaderboard/7", Reply::failure("could not connect"));
+    liveOps()->oneSecondUpdate(0);
+    script(Type::GET, "/raid/leaderboard/10", Reply::failure("could not connect"));
     LiveOpsPopup* popup = open();
     ASSERT_NE(popup, nullptr);
     touchCard(popup, LiveOpsType::Raid);

@@ -21,9 +21,9 @@ class QuestPanelTest : public claims_test::ClaimsTest {
         NotificationSystem::getInstance()->initUINotifications(
             parse(R"({"notifications": [false, false, false, false, false]})"));
         // Kind 3 in progress at 42 of [10, 30, 60]; kind 2 at 5 of [10]; kind 5 done (60).
-        quests()->initBaseQuests(parse(
-            R"({"quests": {"3": [[5, 100, 20], [10, 30, 60]], "2": [[1, 0, 0], [10]],)"
-            R"( "5": [[2], [60]]}})"));
+        quests()->initBaseQuests(
+            parse(R"({"quests": {"3": [[5, 100, 20], [10, 30, 60]], "2": [[1, 0, 0], [10]],)"
+                  R"( "5": [[2], [60]]}})"));
         quests()->updateData(
             parse(R"({"questProgress": {"3": [42, 0], "2": [5, 0], "5": [60, 0]}})"));
     }
@@ -54,8 +54,8 @@ class QuestPanelTest : public claims_test::ClaimsTest {
 };
 
 TEST_F(QuestPanelTest, CompletedQuestsComeFirstThenTheQuestsInProgress) {
-    QuestPanel* panel = open(Reply::of(
-        200, R"({"msg": "OK", "data": [[901, 3, 60, 5, 100, 20], [902, 3], "bad"]})"));
+    QuestPanel* panel = open(
+        Reply::of(200, R"({"msg": "OK", "data": [[901, 3, 60, 5, 100, 20], [902, 3], "bad"]})"));
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(describe(panel), (std::vector<std::string>{
                                    "60 / 60 stars 0 rewards 3 claim",
@@ -73,7 +73,8 @@ TEST_F(QuestPanelTest, WithoutTheInboxTheQuestsInProgressAreStillListed) {
 }
 
 TEST_F(QuestPanelTest, AClaimShowsTheRewardAndReloadsUntilTheBadgeGoesOff) {
-    QuestPanel* panel = open(Reply::of(200, R"({"msg": "OK", "data": [[901, 3, 60, 5, 100, 20]]})"));
+    QuestPanel* panel =
+        open(Reply::of(200, R"({"msg": "OK", "data": [[901, 3, 60, 5, 100, 20]]})"));
     ASSERT_NE(panel, nullptr);
     script(Type::POST, "/quest/claim",
            Reply::of(200, R"({"msg": "OK", "data": {"wallet": [50, 900, 0, 0, 0]}})"));

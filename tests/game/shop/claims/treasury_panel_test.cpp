@@ -39,7 +39,8 @@ TEST_F(TreasuryPanelTest, ABusyPanelIgnoresTabsAndRowsAppearOnePerFrame) {
     script(Type::POST, "/tournament/inbox", Reply::held());
     TreasuryPanel* panel = open(Galdora::TREASURY_TOURNAMENT);
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(sentRequests(), (std::vector<std::string>{R"(/tournament/inbox {"token":"token-1"})"}));
+    EXPECT_EQ(sentRequests(),
+              (std::vector<std::string>{R"(/tournament/inbox {"token":"token-1"})"}));
     EXPECT_TRUE(panel->isBusy());
     panel->changeTab(Galdora::TREASURY_CLAN_WAR);
     frames.runFrames(2);
