@@ -5,12 +5,16 @@
 #include <functional>
 
 #include "engine/runtime/director.h"
+#include "game/core/screens/layer_extension.h"
 #include "game/core/screens/request_hooks.h"
 #include "game/core/screens/screen_openers.h"
 #include "game/core/services/service_hooks.h"
 #include "game/shop/chest_system.h"
 #include "game/shop/chests/chest_opening_popup.h"
 #include "game/shop/chests/chest_scene.h"
+#include "game/shop/claims/daily_login_panel.h"
+#include "game/shop/claims/live_ops_popup.h"
+#include "game/shop/claims/quest_panel.h"
 #include "game/shop/daily_login_system.h"
 #include "game/shop/live_ops_system.h"
 #include "game/shop/piggy_bank_manager.h"
@@ -49,12 +53,26 @@ void ShopServices::install() {
             engine::Director::getInstance()->pushScene(scene);
         }
     });
+    openers.dailyLoginPanel.set([](LayerExtension* screen) {
+        if (auto* panel = DailyLoginPanel::create()) {
+            screen->pushPopup(panel);
+        }
+    });
+    openers.questPanel.set([](LayerExtension* screen) {
+        if (auto* panel = QuestPanel::create()) {
+            screen->pushPopup(panel);
+        }
+    });
+    openers.liveOpsPopup.set([](LayerExtension* screen) {
+        if (auto* popup = LiveOpsPopup::create(screen)) {
+            screen->pushPopup(popup);
+        }
+    });
     RequestHooks::get().updateQuestData = [](const Json& data) {
         QuestSystem::getInstance()->updateData(data);
     };
-    ScreenOpeners::get().pleaseBuyPopup.set([](LayerExtension* screen, int type,
-                                               std::function<void(engine::Ref*)> done,
-                                               engine::Ref* sender) {
+    openers.pleaseBuyPopup.set([](LayerExtension* screen, int type,
+                                  std::function<void(engine::Ref*)> done, engine::Ref* sender) {
         // The opener's action runs as a touch released on its sender.
         engine::ui::Widget::TouchCallback doneAction;
         if (done) {

@@ -26,6 +26,9 @@
 #include "game/roosters/shop_system.h"
 #include "game/roosters/training_system.h"
 #include "game/shop/chest_system.h"
+#include "game/shop/daily_login_system.h"
+#include "game/shop/live_ops_system.h"
+#include "game/shop/quest_system.h"
 #include "game/shop/purchase_manager.h"
 #include "game/world/campaign/campaign_system.h"
 #include "game/world/dungeons/dungeon_system.h"
@@ -151,6 +154,9 @@ void GalleryTest::resetGallerySingletons() {
     engine::TextureCache::destroyInstance();
     Galdora::TutorialSystem::destroyInstance();
     Galdora::TutorialPanel::purge();
+    Galdora::DailyLoginSystem::destroyInstance();
+    Galdora::QuestSystem::destroyInstance();
+    Galdora::LiveOpsSystem::destroyInstance();
 }
 
 void GalleryTest::writeMergedStrings() {

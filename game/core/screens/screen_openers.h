@@ -203,6 +203,12 @@ struct ScreenOpeners {
     // ChestOpeningPopup in a scene of its own, pushed: the opening reply's "data", the chest
     // type and the id of the chest whose slot empties (-1 for none).
     ScreenOpener<const rapidjson::Value&, int, int> chestOpeningScene{"chestOpeningScene"};
+    ScreenOpener<> shopItemsScene{"shopItemsScene"};    // ShopItemsScene::createScene (card shop)
+    ScreenOpener<> shopChestsScene{"shopChestsScene"};  // ShopChestsScene::createScene, pushed
+    // RaidLeaderBoardPopup::create of the "raid_leader_board" reply's "data" and the flag,
+    // pushed on the screen.
+    ScreenOpener<LayerExtension*, const rapidjson::Value&, int> raidLeaderBoardPopup{
+        "raidLeaderBoardPopup"};
 
     // Social, clans and account.
     ScreenOpener<> clanScene{"clanScene"};                     // GDClanScene::createScene

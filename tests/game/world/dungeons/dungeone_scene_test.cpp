@@ -67,16 +67,6 @@ class DungeoneSceneTest : public world_test::WorldMapTest {
         WorldMapTest::TearDown();
     }
     static DungeonSystem* dungeons() { return DungeonSystem::getInstance(); }
-    // The fixture configuration with every feature switch open for this client.
-    static void openEveryFeature() {
-        rapidjson::Document reply = fixture("base_info_config.json");
-        rapidjson::Value& versions = reply["config"]["gameAccessVersion"];
-        versions.SetArray();
-        for (int i = 48; i <= 88; ++i) {
-            versions.PushBack(1, reply.GetAllocator());
-        }
-        ASSERT_TRUE(Galdora::GameConfigs::getInstance()->initFromServer(reply));
-    }
     // A "dungeons" element running from an hour ago to `end` seconds after now.
     static std::string dungeonJson(int id, int type, int cost, int64_t end, int levels = 5) {
         return R"({"name": "Crypt )" + std::to_string(id) + R"(", "id": )" + std::to_string(id) +

@@ -99,6 +99,24 @@ class WorldMapTest : public roosters_test::RoostersTest {
             << Galdora::GameConfigs::getInstance()->getLastReadFailure();
     }
 
+    // The fixture configuration with every feature switch open for this client, and the
+    // buildings' unlock levels replaced when levels are given.
+    static void openEveryFeature(const std::vector<int>& unlockLevels = {}) {
+        rapidjson::Document reply = fixture("base_info_config.json");
+        rapidjson::Value& versions = reply["config"]["gameAccessVersion"];
+        versions.SetArray();
+        for (int i = 48; i <= 88; ++i) {
+            versions.PushBack(1, reply.GetAllocator());
+        }
+        if (!unlockLevels.empty()) {
+            rapidjson::Value& levels = reply["config"]["gameAccessLevel"];
+            levels.SetArray();
+            for (int level : unlockLevels) {
+                levels.PushBack(level, reply.GetAllocator());
+            }
+        }
+        ASSERT_TRUE(Galdora::GameConfigs::getInstance()->initFromServer(reply));
+    }
     static void destroyEconomy() {
         Galdora::ChestSystem::destroyInstance();
         Galdora::DailyLoginSystem::destroyInstance();
