@@ -12,6 +12,7 @@
 #include "game/shop/chest_system.h"
 #include "game/shop/chests/chest_opening_popup.h"
 #include "game/shop/chests/chest_scene.h"
+#include "game/shop/chests/shop_chests_scene.h"
 #include "game/shop/claims/daily_login_panel.h"
 #include "game/shop/claims/live_ops_popup.h"
 #include "game/shop/claims/quest_panel.h"
@@ -50,6 +51,11 @@ void ShopServices::install() {
     openers.chestOpeningScene.set([](const Json& data, int type, int chestId) {
         if (engine::Scene* scene =
                 ChestOpeningPopup::createScene(data, static_cast<ChestType>(type), chestId)) {
+            engine::Director::getInstance()->pushScene(scene);
+        }
+    });
+    openers.shopChestsScene.set([] {
+        if (engine::Scene* scene = ShopChestsScene::createScene()) {
             engine::Director::getInstance()->pushScene(scene);
         }
     });

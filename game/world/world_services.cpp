@@ -12,6 +12,7 @@
 #include "game/world/dungeons/dungeone_scene.h"
 #include "game/world/map/map_hooks.h"
 #include "game/world/map/top_bar.h"
+#include "game/world/raid/raid_leader_board_popup.h"
 #include "game/world/raid/raid_system.h"
 #include "game/world/tutorial/hint_button.h"
 #include "game/world/tutorial/tutorial_panel.h"
@@ -71,6 +72,15 @@ void WorldServices::install() {
             engine::Director::getInstance()->pushScene(scene);
         }
     });
+    openers.raidLeaderBoardPopup.set(
+        [](LayerExtension* screen, const rapidjson::Value& data, int openAnimation) {
+            if (!screen) {
+                return;
+            }
+            if (auto* popup = RaidLeaderBoardPopup::create(data, screen, openAnimation != 0)) {
+                screen->pushPopup(popup);
+            }
+        });
     openers.campaignScene.set([](int unused) {
         if (engine::Scene* scene = CampaignScene::createScene(unused)) {
             engine::Director::getInstance()->pushScene(scene);
