@@ -11,6 +11,8 @@
 #include "game/core/services/service_hooks.h"
 #include "game/roosters/arsenal/arsenal_scene.h"
 #include "game/roosters/arsenal/repair_panel.h"
+#include "game/roosters/gym/levelup_popup.h"
+#include "game/roosters/gym/training_scene.h"
 #include "game/roosters/inventory_system.h"
 #include "game/roosters/rooster_shop_item.h"
 #include "game/roosters/rooster_system.h"
@@ -48,6 +50,18 @@ void RoosterServices::installScreenOpeners() {
     openers.arsenalScene.set([] {
         if (engine::Scene* scene = ArsenalScene::createScene()) {
             engine::Director::getInstance()->pushScene(scene);
+        }
+    });
+    openers.trainingScene.set([] {
+        if (engine::Scene* scene = TrainingScene::createScene()) {
+            engine::Director::getInstance()->pushScene(scene);
+        }
+    });
+    openers.levelupPopup.set([](LayerExtension* screen, int type) {
+        LevelupPopup* popup = screen ? LevelupPopup::create(static_cast<LevelupType>(type)) : nullptr;
+        if (popup) {
+            popup->setPosition(engine::Director::getInstance()->getVisibleOrigin());
+            screen->pushPopup(popup);
         }
     });
     openers.arsenalPicker.set([](engine::Node* parent, std::function<void(int)> pick) {
