@@ -426,7 +426,8 @@ bool TrainingScene::setRoosterNode() {
 }
 
 void TrainingScene::playRoosterAnimation(const std::string& name) {
-    if (!_skeleton || !_holder) {
+    // An animation the skeleton lacks leaves the one playing, its place and name as they were.
+    if (!_skeleton || !_holder || !_skeleton->setAnimation(0, name, true)) {
         return;
     }
     if (name != kEndAnimation) {
@@ -435,7 +436,6 @@ void TrainingScene::playRoosterAnimation(const std::string& name) {
                              placement.position);
         _holder->setScale(placement.scale);
     }
-    _skeleton->setAnimation(0, name, true);
     _currentAnimation = name;
 }
 
