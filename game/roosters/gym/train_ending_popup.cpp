@@ -148,6 +148,7 @@ bool TrainEndingPopup::init(const std::vector<int>& results, int longestCombo) {
     }
     if (gdLabel* next = gdLabel::createByKey(kContinueKey, kContinueFontSize,
                                              LabelStyle::FirstOutlineShadow)) {
+        next->setName(kContinueName);
         next->setPosition(engine::Vec2(_frameSize.width / 2, kContinueY));
         _frame->addChild(next);
     }

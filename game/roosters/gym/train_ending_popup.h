@@ -17,6 +17,9 @@ namespace Galdora {
 // touch leaves the training scene.
 class TrainEndingPopup : public LayerExtension {
   public:
+    // The name of the "tap to continue" label below the frame.
+    static constexpr const char* kContinueName = "tapToContinue";
+
     struct Grade {
         const char* text;
         engine::Color3B colour;
