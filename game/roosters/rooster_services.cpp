@@ -11,6 +11,7 @@
 #include "game/core/services/service_hooks.h"
 #include "game/roosters/arsenal/arsenal_scene.h"
 #include "game/roosters/arsenal/repair_panel.h"
+#include "game/roosters/barracks/inventory_scene.h"
 #include "game/roosters/gym/levelup_popup.h"
 #include "game/roosters/gym/training_scene.h"
 #include "game/roosters/inventory_system.h"
@@ -49,6 +50,11 @@ void RoosterServices::installScreenOpeners() {
     ScreenOpeners& openers = ScreenOpeners::get();
     openers.arsenalScene.set([] {
         if (engine::Scene* scene = ArsenalScene::createScene()) {
+            engine::Director::getInstance()->pushScene(scene);
+        }
+    });
+    openers.inventoryScene.set([] {
+        if (engine::Scene* scene = InventoryScene::createScene()) {
             engine::Director::getInstance()->pushScene(scene);
         }
     });

@@ -6,8 +6,10 @@
 #include "game/world/campaign/campaign_scene.h"
 #include "game/world/campaign/campaign_system.h"
 #include "game/world/dungeons/dungeon_system.h"
+#include "game/world/dungeons/dungeone_scene.h"
 #include "game/world/map/map_hooks.h"
 #include "game/world/map/top_bar.h"
+#include "game/world/raid/raid_system.h"
 #include "game/world/tutorial/hint_button.h"
 #include "game/world/tutorial/tutorial_panel.h"
 #include "game/world/tutorial/tutorial_system.h"
@@ -33,6 +35,10 @@ void WorldServices::install() {
         TopBar* bar = TopBar::getInstance();
         return bar ? bar->getBackgroundHeight() : 0.0f;
     };
+    hooks.topBarBackButton = [] {
+        TopBar* bar = TopBar::getInstance();
+        return bar ? bar->getBackButtonClone() : nullptr;
+    };
     hooks.initCampaignProgress = [](const rapidjson::Value& loginData) {
         CampaignSystem::getInstance()->initCampaignProgress(loginData);
     };
@@ -41,6 +47,11 @@ void WorldServices::install() {
         DungeonSystem::getInstance()->setCurrentId(dungeonId);
     };
     hooks.purgeDungeon = [] { DungeonSystem::getInstance()->purge(); };
+    hooks.currentDungeonId = [] { return DungeonSystem::getInstance()->getCurrentId(); };
+    hooks.updateDungeonUserData = [](const rapidjson::Value& data) {
+        DungeonSystem::getInstance()->updateUserData(data);
+    };
+    hooks.raidBackgroundNumber = [] { return RaidSystem::getInstance()->getBackgroundTypeId(); };
 
     ScreenOpeners& openers = ScreenOpeners::get();
     openers.topBar.set(
@@ -49,6 +60,11 @@ void WorldServices::install() {
                 bar->changeParent(screen, showXpBar, force, showShopShortcuts);
             }
         });
+    openers.dungeonScene.set([] {
+        if (engine::Scene* scene = DungeoneScene::createScene()) {
+            engine::Director::getInstance()->pushScene(scene);
+        }
+    });
     openers.campaignScene.set([](int unused) {
         if (engine::Scene* scene = CampaignScene::createScene(unused)) {
             engine::Director::getInstance()->pushScene(scene);

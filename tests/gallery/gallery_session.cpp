@@ -27,6 +27,8 @@
 #include "game/roosters/training_system.h"
 #include "game/shop/chest_system.h"
 #include "game/shop/purchase_manager.h"
+#include "game/world/campaign/campaign_system.h"
+#include "game/world/dungeons/dungeon_system.h"
 #include "game/world/map/top_bar.h"
 #include "game/world/tutorial/tutorial_panel.h"
 #include "game/world/tutorial/tutorial_system.h"
@@ -140,6 +142,8 @@ void GalleryTest::resetGallerySingletons() {
     Galdora::MigrationSystem::destroyInstance();
     Galdora::TopBar::purge();
     Galdora::ChestSystem::destroyInstance();
+    Galdora::CampaignSystem::destroyInstance();
+    Galdora::DungeonSystem::destroyInstance();
     Galdora::ErrorCache::destroyInstance();
     Galdora::RequestHooks::reset();
     Galdora::LoadingScene::resetFailedUpdateCount();

@@ -106,6 +106,8 @@ struct ScreenOpeners {
     // Fight.
     // FightSceneLoader::createScene (GameType, opponent id), pushed.
     ScreenOpener<int, int64_t> fightSceneLoader{"fightSceneLoader"};
+    // FightSceneLoader::createSceneDungeonMode (dungeon id, level), pushed.
+    ScreenOpener<int, int> dungeonFight{"dungeonFight"};
 
     // FightLoaderChooseRooster::create in its simple mode, added to the node, the race's glow
     // chosen: a touched race goes to the function.
@@ -139,6 +141,15 @@ struct ScreenOpeners {
     // TutorialPanel::closeTutorialPanel, then TutorialPanel::init with the key, no target,
     // (true, false, 1), at (0, 0) on the screen at z-order 1000.
     ScreenOpener<LayerExtension*, std::string> tutorialPanel{"tutorialPanel"};
+    // TutorialSystem::closeThis: the current step ends after 0.3 s at normal speed.
+    ScreenOpener<> closeTutorial{"closeTutorial"};
+    // TutorialSystem::setTutorialCloseCallback with an empty function.
+    ScreenOpener<> clearTutorialCloseCallback{"clearTutorialCloseCallback"};
+    // TutorialSystem::init of the step on the screen with the nodes to highlight, then
+    // TutorialSystem::setTutorialCloseCallback with the function (empty: none), which gets the
+    // step that closed.
+    ScreenOpener<LayerExtension*, int, std::vector<engine::Node*>, std::function<void(int)>>
+        tutorialStepWithNodes{"tutorialStepWithNodes"};
 
     // Shop and economy.
     // ShopScene::createScene (item id, ShopCategory), pushed.

@@ -11,6 +11,9 @@
 namespace engine {
 class Node;
 class Scene;
+namespace ui {
+class Button;
+}
 }  // namespace engine
 
 namespace Galdora {
@@ -74,6 +77,11 @@ struct ServiceHooks {
 
     // TopBar::updateUI (game/world/map): the resources bar redraws the wallet.
     Action updateTopBar = [] {};
+    // TopBar::getBackButtonClone (game/world/map): a second back button of the resources bar,
+    // in its header; null when it cannot be made.
+    std::function<engine::ui::Button*()> topBarBackButton = [] {
+        return static_cast<engine::ui::Button*>(nullptr);
+    };
     // TopBar::getBackgroundHeight (game/world/map): the resources bar's height in points.
     std::function<float()> topBarBackgroundHeight = [] { return 0.0f; };
     // GDClanSystem::getDonateType (game/clans): the card rarities the player's clan accepts

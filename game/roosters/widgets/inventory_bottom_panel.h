@@ -63,6 +63,7 @@ class InventoryBottomPanel : public engine::Node {
     engine::Size getBackgroundSize() const;
     engine::Node* getItemRow() const { return _itemRow; }
     PanelType getPanelType() const { return _type; }
+    RoosterData* getRooster() const { return _rooster; }
     // The race's highest HP from server configuration 95; 0 outside the list.
     static int getRaceMaxHp(Race race);
 

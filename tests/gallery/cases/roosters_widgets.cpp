@@ -5,7 +5,7 @@
 #include <string>
 
 #include "engine/scene/scene.h"
-#include "engine/storage/file_utils.h"
+#include "gallery/cases/roosters_art.h"
 #include "gallery/gallery.h"
 #include "game/core/data/game_helpers.h"
 #include "game/roosters/drawing/rooster_skeleton.h"
@@ -14,7 +14,6 @@
 #include "game/roosters/widgets/inventory_choose_rooster.h"
 #include "game/roosters/widgets/rooster_info_overlay.h"
 #include "game/roosters/widgets/rooster_stat_node.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -31,15 +30,8 @@ constexpr const char* kRooster = R"({"roosterRace": 2, "id": 77, "name": "Dotty"
 // The rooster art (sheets, skeletons, stands, effects, item icons) after the gallery's own,
 // and the case's rooster, kept by the rooster store as the player's fight rooster.
 Galdora::RoosterData* useRoosterArt() {
-    engine::FileUtils::getInstance()->addSearchPath(
-        testing_support::fixturePath("game/roosters/art"));
+    gallery::useRoosterArtFiles();
     Galdora::RoosterSystem* roosters = Galdora::RoosterSystem::getInstance();
-    if (!roosters->getBodyPartsData()) {
-        roosters->init();
-    }
-    for (Galdora::Race race = 1; race <= 4; ++race) {
-        roosters->loadSkeletonData(race);
-    }
     rapidjson::Document rooster;
     rooster.Parse(kRooster);
     roosters->initPlayerRoostersData(rooster);
@@ -85,7 +77,7 @@ GalleryCase bottomPanelCase(const char* name, InventoryBottomPanel::PanelType ty
             [type, gameType](GallerySession& session) {
                 return place(session,
                              InventoryBottomPanel::create(type, useRoosterArt(), nullptr, gameType),
-                             engine::Vec2(112, 40));
+                             engine::Vec2(240, 40));
             },
             {},
             40};

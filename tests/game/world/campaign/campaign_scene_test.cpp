@@ -7,12 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/host/host_classes.h"
-#include "engine/net/http_client.h"
 #include "engine/net/scripted_http_transport.h"
 #include "engine/runtime/director.h"
-#include "game/core/screens/error_cache.h"
-#include "game/core/screens/request_hooks.h"
 #include "game/core/ui/message_box_popup.h"
 #include "game/world/campaign/campaign_popup.h"
 #include "game/world/campaign/campaign_system.h"
@@ -26,8 +22,6 @@ using Galdora::CampaignSystem;
 using Galdora::CampaignWorld;
 using Reply = engine::ScriptedHttpTransport::Reply;
 
-const std::string kCampaignUrl = "https://us2.test:22222/v1/game/campaign";
-
 // The town map setting with the campaign fixtures of tests/fixtures/game/world: the tiled map
 // (world 1: a land of four levels and one of two; world 2: one of two, laid right to left),
 // the marker skeleton, the sheets, and "game_campaign" answered by the scripted transport with
@@ -36,27 +30,11 @@ class CampaignSceneTest : public world_test::WorldMapTest {
   protected:
     void SetUp() override {
         WorldMapTest::SetUp();
-        auto* files = engine::FileUtils::getInstance();
-        files->setSearchPaths({"world/campaign"});
-        core_test::CoreTest::loadOptions("en");
-        files->addSearchPath("startup/common", true);
-        files->addSearchPath("world", true);
+        useScriptedServer("campaign");
         CampaignSystem::destroyInstance();
-        auto scripted = std::make_unique<engine::ScriptedHttpTransport>();
-        http = scripted.get();
-        engine::HttpClient::getInstance()->setTransport(std::move(scripted));
-        user()->accessToken = "token-1";
-        user()->playerIdText = "4200000000123";
-        for (int i = 1; i <= 20; ++i) {
-            host->addAnswer(engine::PLATFORM_LINK_CLASS, "getGUID",
-                            std::string("guid-") + std::to_string(i));
-        }
         loadCatalogue();
     }
     void TearDown() override {
-        engine::HttpClient::destroyInstance();
-        Galdora::ErrorCache::destroyInstance();
-        Galdora::RequestHooks::reset();
         CampaignSystem::destroyInstance();
         WorldMapTest::TearDown();
     }
@@ -81,8 +59,8 @@ class CampaignSceneTest : public world_test::WorldMapTest {
     }
     // The campaign screen pushed in a scene of its own, its reply delivered.
     CampaignScene* openCampaign(Reply reply = Reply::of(200, campaignReply())) {
-        http->reply(engine::HttpRequest::Type::GET, kCampaignUrl + "?lang=en&version=na",
-                    std::move(reply));
+        script(engine::HttpRequest::Type::GET, "/game/campaign?lang=en&version=na",
+               std::move(reply));
         engine::Scene* campaignScene = CampaignScene::createScene(0);
         EXPECT_NE(campaignScene, nullptr);
         if (!campaignScene) {
@@ -120,8 +98,6 @@ class CampaignSceneTest : public world_test::WorldMapTest {
         }
         return count;
     }
-
-    engine::ScriptedHttpTransport* http = nullptr;
 };
 
 TEST_F(CampaignSceneTest, AFirstVisitSailsToTheFirstLandAndFadesItsNodesIn) {

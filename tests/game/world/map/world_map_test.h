@@ -2,15 +2,21 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/host/host_classes.h"
+#include "engine/net/http_client.h"
+#include "engine/net/scripted_http_transport.h"
 #include "engine/runtime/gl_view.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/texture_cache.h"
 #include "engine/testing/frame_driver.h"
 #include "engine/testing/input_injector.h"
 #include "engine/testing/node_query.h"
+#include "game/core/screens/error_cache.h"
+#include "game/core/screens/request_hooks.h"
 #include "game/core/screens/screen_openers.h"
 #include "game/core/services/gd_label.h"
 #include "game/roosters/roosters_test.h"
@@ -58,6 +64,12 @@ class WorldMapTest : public roosters_test::RoostersTest {
         });
     }
     void TearDown() override {
+        if (http) {
+            engine::HttpClient::destroyInstance();
+            Galdora::ErrorCache::destroyInstance();
+            Galdora::RequestHooks::reset();
+            http = nullptr;
+        }
         Galdora::TopBar::purge();
         scene = nullptr;
         input = engine::InputInjector();
@@ -113,6 +125,30 @@ class WorldMapTest : public roosters_test::RoostersTest {
         ASSERT_NE(chests()->getOfferChest(), nullptr);
     }
 
+    // Requests go to a scripted server (`http`) as the signed-in player, with the server table
+    // and strings of the world fixture folder `folder` (under tests/fixtures/game/world).
+    void useScriptedServer(const std::string& folder) {
+        auto* files = engine::FileUtils::getInstance();
+        files->setSearchPaths({"world/" + folder});
+        core_test::CoreTest::loadOptions("en");
+        files->addSearchPath("startup/common", true);
+        files->addSearchPath("world", true);
+        auto scripted = std::make_unique<engine::ScriptedHttpTransport>();
+        http = scripted.get();
+        engine::HttpClient::getInstance()->setTransport(std::move(scripted));
+        user()->accessToken = "token-1";
+        user()->playerIdText = "4200000000123";
+        for (int i = 1; i <= 20; ++i) {
+            host->addAnswer(engine::PLATFORM_LINK_CLASS, "getGUID",
+                            std::string("guid-") + std::to_string(i));
+        }
+    }
+    // The reply to every later request of that method and URL under the fixture server.
+    void script(engine::HttpRequest::Type method, const std::string& relativeUrl,
+                engine::ScriptedHttpTransport::Reply reply) {
+        http->reply(method, "https://us2.test:22222/v1" + relativeUrl, std::move(reply));
+    }
+
     // The player's three fixture roosters.
     void giveRoosters() { loadLogin(); }
     // A town map on the scene, its opening zoom done.
@@ -150,6 +186,7 @@ class WorldMapTest : public roosters_test::RoostersTest {
     engine::FrameDriver frames;
     engine::InputInjector input;
     std::vector<std::string> opened;
+    engine::ScriptedHttpTransport* http = nullptr;  // set by useScriptedServer
 };
 
 }  // namespace world_test
