@@ -64,7 +64,8 @@ void RoosterServices::installScreenOpeners() {
         }
     });
     openers.levelupPopup.set([](LayerExtension* screen, int type) {
-        LevelupPopup* popup = screen ? LevelupPopup::create(static_cast<LevelupType>(type)) : nullptr;
+        LevelupPopup* popup =
+            screen ? LevelupPopup::create(static_cast<LevelupType>(type)) : nullptr;
         if (popup) {
             popup->setPosition(engine::Director::getInstance()->getVisibleOrigin());
             screen->pushPopup(popup);

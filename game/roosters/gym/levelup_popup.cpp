@@ -151,7 +151,8 @@ bool LevelupPopup::init(LevelupType type) {
 bool LevelupPopup::buildUser(engine::Sprite* background) {
     const UserSystem* user = UserSystem::getInstance();
     const float middle = background->getContentSize().width / 2;
-    gdLabel* level = addLabel(background, std::to_string(user->level), 22, kUserLevelPosition, false);
+    gdLabel* level =
+        addLabel(background, std::to_string(user->level), 22, kUserLevelPosition, false);
     gdLabel* lvl = addLabel(background, "lvl", 12, kUserLvlPosition, false);
     if (!level || !lvl) {
         return false;
@@ -242,8 +243,8 @@ bool LevelupPopup::initWithReply(const rapidjson::Value& reply) {
         durability = values.size() >= 6 ? values[5] : 0;
     }
     // The player's level entry may carry no experience element: the row then leaves it out.
-    showRewards(nestedInt(reply, "roosterLevelInfo", 1, 1), nestedInt(reply, "playerLevelInfo", 0, 2),
-                durability);
+    showRewards(nestedInt(reply, "roosterLevelInfo", 1, 1),
+                nestedInt(reply, "playerLevelInfo", 0, 2), durability);
     return true;
 }
 

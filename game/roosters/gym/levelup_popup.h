@@ -59,9 +59,9 @@ class LevelupPopup : public LayerExtension {
     void showRewards(std::optional<int> gold, std::optional<int> xp, int durability);
 
     LevelupType _type = LevelupType::User;
-    RoosterSkeleton* _skeleton = nullptr;   // in the holder
+    RoosterSkeleton* _skeleton = nullptr;  // in the holder
     RoosterStatNode* _statNode = nullptr;  // on the background
-    engine::Node* _rewards = nullptr;       // on the background
+    engine::Node* _rewards = nullptr;      // on the background
     engine::RefPtr<engine::EventListenerCustom> _rendererListener;
 };
 

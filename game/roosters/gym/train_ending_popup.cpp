@@ -110,7 +110,8 @@ bool TrainEndingPopup::init(const std::vector<int>& results, int longestCombo) {
     addChild(_content);
     setContentNode(_content);
     const engine::Size natural = _frame->getContentSize();
-    _frameSize = engine::Size(natural.width * kFrameWidthFactor, natural.height * kFrameHeightFactor);
+    _frameSize =
+        engine::Size(natural.width * kFrameWidthFactor, natural.height * kFrameHeightFactor);
     _frame->setContentSize(_frameSize);
     _frame->setPosition(engine::Vec2(visible.width / 2, visible.height / 2));
     _content->addChild(_frame);
@@ -119,9 +120,9 @@ bool TrainEndingPopup::init(const std::vector<int>& results, int longestCombo) {
     engine::Vec2 point(_frameSize.width / 2, _frameSize.height - kFirstRowDrop);
     createInfoRecord(kCountKey, total, point, kFullOpacity);
     point.y -= kRowStep;
-    if (gdLabel* heading =
-            gdLabel::createByKey(kQualityKey, kRowFontSize * GameOptions::getInstance()->getLabelSizeFactor(),
-                                 LabelStyle::FirstOutlineShadow)) {
+    if (gdLabel* heading = gdLabel::createByKey(
+            kQualityKey, kRowFontSize * GameOptions::getInstance()->getLabelSizeFactor(),
+            LabelStyle::FirstOutlineShadow)) {
         heading->setColor(kTextColour);
         heading->setPosition(point);
         _frame->addChild(heading);
@@ -134,20 +135,22 @@ bool TrainEndingPopup::init(const std::vector<int>& results, int longestCombo) {
     point.y -= kRowStep;
     createInfoRecord(kComboKey, longestCombo, point, kFullOpacity);
 
-    const Grade grade = getFinalGradeText(static_cast<float>(results[0]), static_cast<float>(total));
+    const Grade grade =
+        getFinalGradeText(static_cast<float>(results[0]), static_cast<float>(total));
     _gradeColour = grade.colour;
-    if (gdLabel* letter = gdLabel::create(grade.text, kGradeFontSize, LabelStyle::FirstOutlineShadow)) {
+    if (gdLabel* letter =
+            gdLabel::create(grade.text, kGradeFontSize, LabelStyle::FirstOutlineShadow)) {
         letter->setPosition(engine::Vec2(_frameSize.width / 2, kGradeY));
         letter->setRotation(kGradeRotation);
         letter->setColor(grade.colour);
         letter->setScale(kGradeStartScale);
         _frame->addChild(letter);
-        letter->runAction(engine::Sequence::create(
-            engine::ScaleTo::create(kGradeFallSeconds, 1.0f),
-            engine::CallFunc::create([this] { onGradeFallingEnd(); })));
+        letter->runAction(
+            engine::Sequence::create(engine::ScaleTo::create(kGradeFallSeconds, 1.0f),
+                                     engine::CallFunc::create([this] { onGradeFallingEnd(); })));
     }
-    if (gdLabel* next = gdLabel::createByKey(kContinueKey, kContinueFontSize,
-                                             LabelStyle::FirstOutlineShadow)) {
+    if (gdLabel* next =
+            gdLabel::createByKey(kContinueKey, kContinueFontSize, LabelStyle::FirstOutlineShadow)) {
         next->setName(kContinueName);
         next->setPosition(engine::Vec2(_frameSize.width / 2, kContinueY));
         _frame->addChild(next);

@@ -37,8 +37,8 @@ const engine::Color3B kValueColor(65, 255, 85);
 
 // Tints of the first belt for levels 1 to 8.
 constexpr std::array<engine::Color3B, 8> kBeltTints = {
-    engine::Color3B(215, 215, 215), engine::Color3B(255, 220, 0),  engine::Color3B(253, 137, 11),
-    engine::Color3B(70, 129, 32),   engine::Color3B(44, 79, 178),  engine::Color3B(96, 65, 3),
+    engine::Color3B(215, 215, 215), engine::Color3B(255, 220, 0), engine::Color3B(253, 137, 11),
+    engine::Color3B(70, 129, 32),   engine::Color3B(44, 79, 178), engine::Color3B(96, 65, 3),
     engine::Color3B(156, 31, 8),    engine::Color3B(38, 38, 38)};
 
 }  // namespace
@@ -71,10 +71,10 @@ bool TrainingLevelupPopup::init() {
     auto* director = engine::Director::getInstance();
     const engine::Size visible = director->getVisibleSize();
     auto* background = engine::Sprite::createWithSpriteFrameName(kBackgroundFrame);
-    auto* trainer = background ? engine::SkeletonAnimation::createWithJsonFile(
-                                     kTrainerSkeleton, kTrainerAtlas,
-                                     1.0f / director->getContentScaleFactor())
-                               : nullptr;
+    auto* trainer =
+        background ? engine::SkeletonAnimation::createWithJsonFile(
+                         kTrainerSkeleton, kTrainerAtlas, 1.0f / director->getContentScaleFactor())
+                   : nullptr;
     auto* belt = engine::Sprite::createWithSpriteFrameName(getBeltNameByLevel(level));
     if (!background || !trainer || !belt) {
         return false;
@@ -97,10 +97,10 @@ bool TrainingLevelupPopup::init() {
     belt->setColor(getBeltColorByLevel(level));
     background->addChild(belt);
 
-    gdLabel* title = gdLabel::createByKey(kLevelUpKey, kLevelUpFontSize,
-                                          LabelStyle::FirstOutlineShadow);
-    gdLabel* number = gdLabel::create(std::to_string(level), kLevelFontSize,
-                                      LabelStyle::FirstOutlineShadow);
+    gdLabel* title =
+        gdLabel::createByKey(kLevelUpKey, kLevelUpFontSize, LabelStyle::FirstOutlineShadow);
+    gdLabel* number =
+        gdLabel::create(std::to_string(level), kLevelFontSize, LabelStyle::FirstOutlineShadow);
     if (!title || !number) {
         return false;
     }
@@ -114,10 +114,11 @@ bool TrainingLevelupPopup::init() {
                                                    TrainingRoom::chance};
     for (int row = 0; row < 3; ++row) {
         const float y = kRowTop - kRowStep * static_cast<float>(row);
-        gdLabel* key = gdLabel::createByKey(keys[row], kRowFontSize, LabelStyle::FirstOutlineShadow);
-        gdLabel* value = gdLabel::create(
-            std::to_string(gym->getCurrentTrainingRoomValueByKey(boosts[row])), kRowFontSize,
-            LabelStyle::FirstOutlineShadow);
+        gdLabel* key =
+            gdLabel::createByKey(keys[row], kRowFontSize, LabelStyle::FirstOutlineShadow);
+        gdLabel* value =
+            gdLabel::create(std::to_string(gym->getCurrentTrainingRoomValueByKey(boosts[row])),
+                            kRowFontSize, LabelStyle::FirstOutlineShadow);
         if (!key || !value) {
             return false;
         }

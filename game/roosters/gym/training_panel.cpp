@@ -184,8 +184,7 @@ TrainingPanel* TrainingPanel::create(RoosterData* rooster, int64_t roosterId, in
     });
 }
 
-bool TrainingPanel::init(RoosterData* rooster, int64_t roosterId, int tickets,
-                         bool inTraining) {
+bool TrainingPanel::init(RoosterData* rooster, int64_t roosterId, int tickets, bool inTraining) {
     _rooster = rooster;
     _roosterId = roosterId;
     _tickets = tickets;
@@ -268,7 +267,8 @@ bool TrainingPanel::addHeader() {
                  {kTicketKey, kTicketIcon, GameHelpers::formatLocalized("%d/%d", 0, _tickets)}};
     engine::Vec2 point = kHeaderStart;
     for (const auto& line : lines) {
-        gdLabel* key = gdLabel::createByKey(line.key, kHeaderFontSize, LabelStyle::FirstOutlineShadow);
+        gdLabel* key =
+            gdLabel::createByKey(line.key, kHeaderFontSize, LabelStyle::FirstOutlineShadow);
         if (!key) {
             return false;
         }
@@ -308,8 +308,8 @@ bool TrainingPanel::addHeader() {
             return false;
         }
         bar->setDirection(engine::ui::LoadingBar::Direction::LEFT);
-        bar->setPosition(engine::Vec2(empty->getContentSize().width / 2,
-                                      empty->getContentSize().height / 2));
+        bar->setPosition(
+            engine::Vec2(empty->getContentSize().width / 2, empty->getContentSize().height / 2));
         empty->addChild(bar);
     }
     // The whole badge opens the room-info view.
@@ -331,12 +331,13 @@ bool TrainingPanel::addLevelupButton() {
         return false;
     }
     _levelupButton->setPosition(engine::Vec2(_frameSize.width / 2, kLevelupY));
-    _levelupButton->addTouchEventListener(
-        [this](engine::Ref* sender, Widget::TouchEventType type) { levelupCallback(sender, type); });
+    _levelupButton->addTouchEventListener([this](engine::Ref* sender, Widget::TouchEventType type) {
+        levelupCallback(sender, type);
+    });
     _content->addChild(_levelupButton);
     const engine::Size size = _levelupButton->getContentSize();
-    gdLabel* title = gdLabel::createByKey(kLevelupKey, kLevelupFontSize,
-                                          LabelStyle::FirstOutlineShadow);
+    gdLabel* title =
+        gdLabel::createByKey(kLevelupKey, kLevelupFontSize, LabelStyle::FirstOutlineShadow);
     if (!title) {
         return false;
     }
@@ -346,12 +347,11 @@ bool TrainingPanel::addLevelupButton() {
     if (cost >= 1) {
         title->setPositionY(size.height / 2 + kLevelupLabelRise);
         const float y = size.height / 2 - kLevelupLabelRise;
-        _levelupCostLabel = addLabel(_levelupButton, std::to_string(cost), kCostFontSize,
-                                     engine::Vec2(size.width / 2, y),
-                                     engine::Vec2::ANCHOR_MIDDLE_RIGHT);
-        if (!_levelupCostLabel ||
-            !addSprite(_levelupButton, kGoldIcon, engine::Vec2(size.width / 2 + 8, y),
-                       kCostIconScale)) {
+        _levelupCostLabel =
+            addLabel(_levelupButton, std::to_string(cost), kCostFontSize,
+                     engine::Vec2(size.width / 2, y), engine::Vec2::ANCHOR_MIDDLE_RIGHT);
+        if (!_levelupCostLabel || !addSprite(_levelupButton, kGoldIcon,
+                                             engine::Vec2(size.width / 2 + 8, y), kCostIconScale)) {
             return false;
         }
         colourLevelupCost();
@@ -472,15 +472,15 @@ void TrainingPanel::setInfoContent(bool next, float top) {
         card->addChild(number);
         TrainingScene::setNumberOnNode(number, roomId, engine::Vec2::ZERO);
     }
-    if (gdLabel* durability =
-            gdLabel::createByKey(kDurabilityColonKey, kCardFontSize, LabelStyle::FirstOutlineShadow)) {
+    if (gdLabel* durability = gdLabel::createByKey(kDurabilityColonKey, kCardFontSize,
+                                                   LabelStyle::FirstOutlineShadow)) {
         durability->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE_LEFT);
         durability->setPosition(engine::Vec2(size.width / 2, size.height - 10));
         card->addChild(durability);
-        addLabel(card, std::to_string(value(Room::buffCount)), kCardFontSize,
-                 engine::Vec2(size.width / 2 + durability->getContentSize().width + 4,
-                              size.height - 10),
-                 engine::Vec2::ANCHOR_MIDDLE_LEFT);
+        addLabel(
+            card, std::to_string(value(Room::buffCount)), kCardFontSize,
+            engine::Vec2(size.width / 2 + durability->getContentSize().width + 4, size.height - 10),
+            engine::Vec2::ANCHOR_MIDDLE_LEFT);
     }
     const auto shown = [](int number, const char* format) {
         return number == 0 ? std::string("  -") : GameHelpers::formatLocalized(format, number);
@@ -512,8 +512,8 @@ void TrainingPanel::setInfoContent(bool next, float top) {
         const auto type = static_cast<TrainingPanelEntityType>(kind);
         addSprite(field, TrainingPanelEntity::logoFrame(type), engine::Vec2(56, middle),
                   kCardLogoScale);
-        if (gdLabel* name = gdLabel::createByKey(TrainingPanelEntity::labelKey(type),
-                                                 kCardFontSize, LabelStyle::FirstOutlineShadow)) {
+        if (gdLabel* name = gdLabel::createByKey(TrainingPanelEntity::labelKey(type), kCardFontSize,
+                                                 LabelStyle::FirstOutlineShadow)) {
             name->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE_LEFT);
             name->setPosition(engine::Vec2(68, middle));
             field->addChild(name);
@@ -575,7 +575,8 @@ int TrainingPanel::getTotalGoldValue() const {
     for (const TrainingPanelEntity* row : _rows) {
         const int kind = row->getTrainingPanelEntityType();
         if (kind >= 0 && kind <= 2) {
-            total += row->getSelectedSlots() * gym()->getCurrentTrainingRoomValueByKey(goldOf(kind));
+            total +=
+                row->getSelectedSlots() * gym()->getCurrentTrainingRoomValueByKey(goldOf(kind));
         }
     }
     if (const LiveOpsBaseData* discount = runningDiscount()) {
@@ -722,8 +723,9 @@ void TrainingPanel::trainReplied(const rapidjson::Value& data) {
     if (data.IsObject() && _rooster) {
         const auto time = data.FindMember("time");
         if (time != data.MemberEnd() && time->value.IsNumber()) {
-            const int64_t end = time->value.IsInt64() ? time->value.GetInt64()
-                                                      : static_cast<int64_t>(time->value.GetDouble());
+            const int64_t end = time->value.IsInt64()
+                                    ? time->value.GetInt64()
+                                    : static_cast<int64_t>(time->value.GetDouble());
             const int race = _rooster->getRace();
             const std::string name = GameHelpers::formatLocalized(kNotificationFormat, race);
             LocalNotification* notifications = LocalNotification::getInstance();
@@ -743,8 +745,8 @@ void TrainingPanel::trainReplied(const rapidjson::Value& data) {
             }
         }
     }
-    UserSystem::getInstance()->updateWallet(data, EGAItemTypes::trainingSESSION, EGAItemId::training,
-                                            true);
+    UserSystem::getInstance()->updateWallet(data, EGAItemTypes::trainingSESSION,
+                                            EGAItemId::training, true);
 }
 
 void TrainingPanel::buildReplied(const rapidjson::Value& data) {

@@ -68,18 +68,16 @@ const char* TrainingPanelEntity::chosenMarkFrame(TrainingPanelEntityType type) {
     }
 }
 
-TrainingPanelEntity* TrainingPanelEntity::create(TrainingPanel* panel,
-                                                 TrainingPanelEntityType type, int slotCount,
-                                                 int boostPerSlot, int selectedSlots,
+TrainingPanelEntity* TrainingPanelEntity::create(TrainingPanel* panel, TrainingPanelEntityType type,
+                                                 int slotCount, int boostPerSlot, int selectedSlots,
                                                  int slotLimit) {
     return engine::createRef(new TrainingPanelEntity(), [&](TrainingPanelEntity* row) {
         return row->init(panel, type, slotCount, boostPerSlot, selectedSlots, slotLimit);
     });
 }
 
-bool TrainingPanelEntity::init(TrainingPanel* panel, TrainingPanelEntityType type,
-                               int slotCount, int boostPerSlot, int selectedSlots,
-                               int slotLimit) {
+bool TrainingPanelEntity::init(TrainingPanel* panel, TrainingPanelEntityType type, int slotCount,
+                               int boostPerSlot, int selectedSlots, int slotLimit) {
     if (!engine::Node::init()) {
         return false;
     }
@@ -131,8 +129,8 @@ bool TrainingPanelEntity::init(TrainingPanel* panel, TrainingPanelEntityType typ
         holder->addChild(_minus);
     }
 
-    gdLabel* label = gdLabel::createByKey(labelKey(type), kLabelFontSize,
-                                          LabelStyle::FirstOutlineShadow);
+    gdLabel* label =
+        gdLabel::createByKey(labelKey(type), kLabelFontSize, LabelStyle::FirstOutlineShadow);
     _valueLabel = gdLabel::create("0", kValueFontSize, LabelStyle::FirstOutlineShadow);
     if (!label || !_valueLabel) {
         return false;
@@ -147,8 +145,8 @@ bool TrainingPanelEntity::init(TrainingPanel* panel, TrainingPanelEntityType typ
 
     const float markY = marks->getContentSize().height / 2;
     for (int slot = 0; slot < _slotCount; ++slot) {
-        auto* mark = engine::Sprite::createWithSpriteFrameName(slot < _selected ? chosenMarkFrame(type)
-                                                                                : kFreeMarkFrame);
+        auto* mark = engine::Sprite::createWithSpriteFrameName(
+            slot < _selected ? chosenMarkFrame(type) : kFreeMarkFrame);
         if (!mark) {
             return false;
         }

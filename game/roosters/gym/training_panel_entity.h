@@ -47,8 +47,8 @@ class TrainingPanelEntity : public engine::Node {
 
   private:
     TrainingPanelEntity() = default;
-    bool init(TrainingPanel* panel, TrainingPanelEntityType type, int slotCount,
-              int boostPerSlot, int selectedSlots, int slotLimit);
+    bool init(TrainingPanel* panel, TrainingPanelEntityType type, int slotCount, int boostPerSlot,
+              int selectedSlots, int slotLimit);
     void updateValueLabel();
 
     TrainingPanel* _panel = nullptr;  // the row's owner

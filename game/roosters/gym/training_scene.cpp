@@ -134,8 +134,8 @@ const FurnitureRow kFurniture[] = {
     {"arrow_3",
      {"-", "arrow02", "arrow02", "arrow02", "arrow02", "arrow02", "arrow02", "arrow02", "arrow02"}},
     {"tool_archery",
-     {"-", "tool_archery_1", "tool_archery_2", "tool_archery_2", "tool_archery_2",
-      "tool_archery_2", "tool_archery_3", "tool_archery_3", "tool_archery_3"}},
+     {"-", "tool_archery_1", "tool_archery_2", "tool_archery_2", "tool_archery_2", "tool_archery_2",
+      "tool_archery_3", "tool_archery_3", "tool_archery_3"}},
     {"bow", {"-", "=", "=", "=", "=", "=", "=", "=", "="}},
     {"archery", {"-", "=", "=", "=", "=", "=", "=", "=", "="}},
     {"bowl", {"-", "-", "=", "-", "-", "-", "-", "-", "-"}},
@@ -195,7 +195,7 @@ TrainingState TrainingScene::getTrainingState(const RoosterData* rooster) {
         return TrainingState::Idle;
     }
     return end >= UserSystem::getInstance()->getNowTime() ? TrainingState::Running
-                                                           : TrainingState::Finished;
+                                                          : TrainingState::Finished;
 }
 
 bool TrainingScene::isRoosterInTraining(const RoosterData* rooster) {
@@ -274,7 +274,8 @@ engine::Scene* TrainingScene::createScene() {
 }
 
 TrainingScene* TrainingScene::create() {
-    return engine::createRef(new TrainingScene(), [](TrainingScene* screen) { return screen->init(); });
+    return engine::createRef(new TrainingScene(),
+                             [](TrainingScene* screen) { return screen->init(); });
 }
 
 TrainingScene::~TrainingScene() = default;
@@ -287,7 +288,8 @@ bool TrainingScene::init() {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     setContentSize(visible);
 
-    _background = engine::SkeletonAnimation::createWithJsonFile(kBackgroundSkeleton, kBackgroundAtlas);
+    _background =
+        engine::SkeletonAnimation::createWithJsonFile(kBackgroundSkeleton, kBackgroundAtlas);
     if (!_background) {
         return false;
     }
@@ -352,10 +354,10 @@ bool TrainingScene::createButtons() {
         [this](engine::Ref* sender, Widget::TouchEventType type) { claimCallback(sender, type); });
     addChild(_claimButton);
     const engine::Size claimSize = _claimButton->getContentSize();
-    _claimCaption = gdLabel::create(
-        "", kClaimFontSize, engine::Size(claimSize.width, claimSize.height - kCaptionInset),
-        engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER,
-        LabelStyle::FirstOutlineShadow);
+    _claimCaption = gdLabel::create("", kClaimFontSize,
+                                    engine::Size(claimSize.width, claimSize.height - kCaptionInset),
+                                    engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER,
+                                    LabelStyle::FirstOutlineShadow);
     _priceLabel = gdLabel::create("0", kClaimFontSize, LabelStyle::FirstOutlineShadow);
     if (!_claimCaption || !_priceLabel) {
         return false;
@@ -540,8 +542,8 @@ int64_t TrainingScene::getSkipPriceInGem() const {
     if (!_rooster) {
         return 0;
     }
-    return UserSystem::getInstance()->getTrainSkipGemCost(
-        _rooster->getEndTrainTime() - UserSystem::getInstance()->getNowTime());
+    return UserSystem::getInstance()->getTrainSkipGemCost(_rooster->getEndTrainTime() -
+                                                          UserSystem::getInstance()->getNowTime());
 }
 
 void TrainingScene::playRoosterTrainAnimation() {
@@ -607,7 +609,8 @@ void TrainingScene::trainCallback(engine::Ref*, Widget::TouchEventType type) {
     }
     const int64_t end = _rooster->getEndTrainTime();
     const bool inTraining = end >= UserSystem::getInstance()->getNowTime() || end != 0;
-    pushPopup(TrainingPanel::create(_rooster, _rooster->getId(), _rooster->getTickets(), inTraining));
+    pushPopup(
+        TrainingPanel::create(_rooster, _rooster->getId(), _rooster->getTickets(), inTraining));
 }
 
 void TrainingScene::claimCallback(engine::Ref* sender, Widget::TouchEventType type) {
@@ -733,7 +736,8 @@ void TrainingScene::claimReplied(const rapidjson::Value& data) {
             rooster->setTickets(static_cast<int>(values[5]));
         }
     }
-    if (const rapidjson::Value* roomId = member(data, "trainingRoomId"); roomId && roomId->IsInt()) {
+    if (const rapidjson::Value* roomId = member(data, "trainingRoomId");
+        roomId && roomId->IsInt()) {
         gym()->setCurrentRoomId(roomId->GetInt());
     }
     if (const rapidjson::Value* xp = member(data, "xp"); xp && xp->IsInt()) {
@@ -775,13 +779,13 @@ void TrainingScene::showFlash() {
     _flash->setScale(kFlashScale);
     addChild(_flash, kFlashZOrder);
     engine::Sprite* flash = _flash;
-    _flash->runAction(engine::Sequence::create(
-        engine::FadeOut::create(kFlashSeconds), engine::CallFunc::create([this, flash] {
-            if (_flash == flash) {
-                _flash = nullptr;
-            }
-            flash->removeFromParent();
-        })));
+    _flash->runAction(engine::Sequence::create(engine::FadeOut::create(kFlashSeconds),
+                                               engine::CallFunc::create([this, flash] {
+                                                   if (_flash == flash) {
+                                                       _flash = nullptr;
+                                                   }
+                                                   flash->removeFromParent();
+                                               })));
 }
 
 // ---- life -----------------------------------------------------------------------------------

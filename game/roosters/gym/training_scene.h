@@ -126,7 +126,7 @@ class TrainingScene : public LayerExtension {
 
     RoosterData* _rooster = nullptr;  // RoosterSystem's
     RoosterSkeleton* _skeleton = nullptr;
-    engine::Node* _holder = nullptr;                     // on the background
+    engine::Node* _holder = nullptr;  // on the background
     engine::SkeletonAnimation* _background = nullptr;
     std::string _currentAnimation;
     std::string _claimKey;

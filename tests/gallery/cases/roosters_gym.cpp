@@ -80,9 +80,8 @@ engine::Node* buildPanel(GallerySession& session, bool info) {
     const int64_t now = Galdora::UserSystem::getInstance()->getNowTime();
     liveOps->setLiveOpsData(Galdora::LiveOpsType::GymDiscount, 15, now - 60, now + 5400);
     liveOps->oneSecondUpdate(1);
-    Galdora::TrainingPanel* panel = rooster ? Galdora::TrainingPanel::create(
-                                                  rooster, rooster->getId(), 4, false)
-                                            : nullptr;
+    Galdora::TrainingPanel* panel =
+        rooster ? Galdora::TrainingPanel::create(rooster, rooster->getId(), 4, false) : nullptr;
     if (!panel) {
         return nullptr;
     }

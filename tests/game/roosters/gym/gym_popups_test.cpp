@@ -42,8 +42,12 @@ TEST_F(GymPopupsTest, GradesByTheShareOfPerfectPatterns) {
         const char* grade;
         engine::Color3B colour;
     } cases[] = {
-        {{10, 0, 0}, 10, "A+", green}, {{7, 2, 1}, 10, "A", green},  {{5, 5, 0}, 10, "B+", orange},
-        {{3, 7, 0}, 10, "B", orange},  {{2, 8, 0}, 10, "C", red},    {{0, 0, 0}, 0, "C", red},
+        {{10, 0, 0}, 10, "A+", green},
+        {{7, 2, 1}, 10, "A", green},
+        {{5, 5, 0}, 10, "B+", orange},
+        {{3, 7, 0}, 10, "B", orange},
+        {{2, 8, 0}, 10, "C", red},
+        {{0, 0, 0}, 0, "C", red},
         // A negative count is shown as it is but counts as none.
         {{4, -3, 0}, 4, "A+", green},
     };
@@ -64,9 +68,9 @@ TEST_F(GymPopupsTest, TheResultPopupListsTheRunAndDropsItsGrade) {
     root->pushPopup(popup);
     settle();
     const std::vector<std::string> shown = texts(popup->getFrame());
-    const std::vector<std::string> expected = {"Patterns", "8",   "Quality", "Perfect",
-                                               "7",        "Good", "-2",     "Bad",
-                                               "1",        "Longest combo", "5", "A"};
+    const std::vector<std::string> expected = {
+        "Patterns", "8",   "Quality", "Perfect",       "7", "Good",
+        "-2",       "Bad", "1",       "Longest combo", "5", "A"};
     ASSERT_GE(shown.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 12), expected);
     EXPECT_EQ(popup->getGradeColour(), engine::Color3B(0, 255, 0));

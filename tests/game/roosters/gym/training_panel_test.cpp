@@ -31,7 +31,8 @@ class TrainingPanelTest : public gym_test::GymTest {
     }
     // The panel of the race 1 rooster with the tickets, pushed on the root screen and opened.
     TrainingPanel* open(int tickets, bool inTraining = false) {
-        TrainingPanel* panel = TrainingPanel::create(rooster, rooster->getId(), tickets, inTraining);
+        TrainingPanel* panel =
+            TrainingPanel::create(rooster, rooster->getId(), tickets, inTraining);
         EXPECT_NE(panel, nullptr);
         if (panel) {
             root->pushPopup(panel);
@@ -121,8 +122,8 @@ TEST_F(TrainingPanelTest, TicketsAndRowSizesLimitTheSlots) {
 TEST_F(TrainingPanelTest, TrainSendsTheWholeRoosterIdAndSchedulesTheNotification) {
     // A rooster without durability trains without a confirmation.
     rooster->setDurability(0);
-    scriptOk("/train", R"({"time": )" + std::to_string(kNow + 3600) +
-                           R"(, "wallet": [50, 400, 0, 0, 0]})");
+    scriptOk("/train",
+             R"({"time": )" + std::to_string(kNow + 3600) + R"(, "wallet": [50, 400, 0, 0, 0]})");
     TrainingPanel* panel = open(5);
     choose(panel, 0, 2);
     choose(panel, 2, 1);

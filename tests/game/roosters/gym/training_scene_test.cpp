@@ -96,16 +96,20 @@ TEST_F(TrainingSceneTest, RoomNumbersInDigitSprites) {
     const struct {
         int number;
         std::vector<std::string> frames;
-    } cases[] = {{0, {"TR_0.png"}},        {7, {"TR_7.png"}},
-                 {10, {"TR_1.png", "TR_0.png"}}, {23, {"TR_2.png", "TR_3.png"}},
-                 {30, {}},                 {-1, {}}};
+    } cases[] = {{0, {"TR_0.png"}},
+                 {7, {"TR_7.png"}},
+                 {10, {"TR_1.png", "TR_0.png"}},
+                 {23, {"TR_2.png", "TR_3.png"}},
+                 {30, {}},
+                 {-1, {}}};
     Galdora::GameHelpers::addLocalizedSpriteFrames("Training");
     for (const auto& c : cases) {
         auto* node = engine::Node::create();
         Galdora::TrainingScene::setNumberOnNode(node, c.number, engine::Vec2(5, 5));
         std::vector<std::string> frames;
         for (const engine::Node* child : node->getChildren()) {
-            frames.push_back(static_cast<const engine::Sprite*>(child)->getSpriteFrame()->getName());
+            frames.push_back(
+                static_cast<const engine::Sprite*>(child)->getSpriteFrame()->getName());
         }
         EXPECT_EQ(frames, c.frames) << c.number;
     }
@@ -124,37 +128,36 @@ TEST_F(TrainingSceneTest, FurnitureByRoomLevel) {
         }
         return shown;
     };
-    EXPECT_EQ(dump(1), (std::vector<std::string>{
-                           "left=left", "candle_1=candle_1", "hanging=hanging",
-                           "catalog_1=catalog_1", "barrel_1=barrel_1", "barrel_2=barrel_2",
-                           "carpet=carpet", "box=box", "curtain=curtain", "catalog_2=catalog_2",
-                           "tool_boxing=tool_boxing_1"}));
+    EXPECT_EQ(dump(1),
+              (std::vector<std::string>{
+                  "left=left", "candle_1=candle_1", "hanging=hanging", "catalog_1=catalog_1",
+                  "barrel_1=barrel_1", "barrel_2=barrel_2", "carpet=carpet", "box=box",
+                  "curtain=curtain", "catalog_2=catalog_2", "tool_boxing=tool_boxing_1"}));
     EXPECT_EQ(dump(5).size(), 22u);
-    EXPECT_EQ(dump(9), (std::vector<std::string>{
-                           "left=left",
-                           "candle_1=candle_1",
-                           "hanging=hanging",
-                           "catalog_2=catalog_2",
-                           "tool_boxing=tool_boxing_3",
-                           "arrow_1=arrow01",
-                           "arrow_2=arrow02",
-                           "arrow_3=arrow02",
-                           "tool_archery=tool_archery_3",
-                           "bow=bow",
-                           "archery=archery",
-                           "tool_yoga=tool_yoga_3",
-                           "candle_2=candle_2",
-                           "small_dumbbell=dumbbell_3",
-                           "dumbbell=dumbbell",
-                           "tool_sword_toy=tool_sword_toy_3",
-                           "sword-1=sword-1",
-                           "sword_hammer=sword_hammer",
-                           "ax=ax",
-                           "left_2=left_2",
-                           "tool_bullet_stand_1=tool_bullet_stand_3",
-                           "shield=shields",
-                           "left_3=left_3",
-                           "swords_stand=swords_stand"}));
+    EXPECT_EQ(dump(9), (std::vector<std::string>{"left=left",
+                                                 "candle_1=candle_1",
+                                                 "hanging=hanging",
+                                                 "catalog_2=catalog_2",
+                                                 "tool_boxing=tool_boxing_3",
+                                                 "arrow_1=arrow01",
+                                                 "arrow_2=arrow02",
+                                                 "arrow_3=arrow02",
+                                                 "tool_archery=tool_archery_3",
+                                                 "bow=bow",
+                                                 "archery=archery",
+                                                 "tool_yoga=tool_yoga_3",
+                                                 "candle_2=candle_2",
+                                                 "small_dumbbell=dumbbell_3",
+                                                 "dumbbell=dumbbell",
+                                                 "tool_sword_toy=tool_sword_toy_3",
+                                                 "sword-1=sword-1",
+                                                 "sword_hammer=sword_hammer",
+                                                 "ax=ax",
+                                                 "left_2=left_2",
+                                                 "tool_bullet_stand_1=tool_bullet_stand_3",
+                                                 "shield=shields",
+                                                 "left_3=left_3",
+                                                 "swords_stand=swords_stand"}));
     EXPECT_EQ(gym->getBackground()->getCurrent(1)->getAnimation().name, "candle_2");
     EXPECT_TRUE(dump(10).empty());
 }
@@ -213,7 +216,8 @@ TEST_F(TrainingSceneTest, ClaimingAFinishedTraining) {
     EXPECT_NE(gym->getFlash(), nullptr);
     settle();
     EXPECT_EQ(gym->getFlash(), nullptr);
-    ASSERT_EQ(sentBodies(), std::vector<std::string>{R"({"roosterId":3000000001,"instant":"false"})"});
+    ASSERT_EQ(sentBodies(),
+              std::vector<std::string>{R"({"roosterId":3000000001,"instant":"false"})"});
     EXPECT_EQ(rooster->getEndTrainTime(), 0);
     EXPECT_EQ(rooster->getDurability(), 0);
     EXPECT_EQ(rooster->getTickets(), 0);
@@ -239,7 +243,8 @@ TEST_F(TrainingSceneTest, SkippingForGemsCancelsTheReminder) {
     EXPECT_TRUE(sentBodies().empty());
     box->getFirstItem()->activate();
     settle();
-    ASSERT_EQ(sentBodies(), std::vector<std::string>{R"({"roosterId":3000000001,"instant":"true"})"});
+    ASSERT_EQ(sentBodies(),
+              std::vector<std::string>{R"({"roosterId":3000000001,"instant":"true"})"});
     const auto cancelled = host->getCalls("CancelNotification");
     ASSERT_EQ(cancelled.size(), 1u);
     EXPECT_EQ(cancelled[0].arguments, std::vector<engine::HostValue>{int32_t(4242)});
