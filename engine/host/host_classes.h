@@ -9,6 +9,8 @@ inline constexpr const char* PLATFORM_LINK_CLASS = "info/velmont/galdora/Platfor
 // The phone's local notifications. The name keeps dots in the package part.
 inline constexpr const char* NOTIFICATION_RECEIVER_CLASS =
     "info.velmont.galdora/LocalNotifReceiver";
+// The carrier payment service's wrapper, on the market that pays through the carrier.
+inline constexpr const char* IN_TOUCH_WRAPPER_CLASS = "info/velmont/galdora/InTouchWrapper";
 // The engine's own helper in the host (opening addresses).
 inline constexpr const char* ENGINE_HELPER_CLASS = "galdora/engine/EngineHelper";
 

@@ -123,6 +123,7 @@ class RoosterData {
     // Setters that do not redraw.
     void setName(const std::string& name) { _name = name; }
     void setLevel(int level) { _level = level; }
+    void setXp(int xp) { _xp = xp; }
     void setDurability(int durability) { _durability = durability; }
     void setTickets(int tickets) { _tickets = tickets; }
     void setEndTrainTime(int64_t time) { _endTrainTime = time; }

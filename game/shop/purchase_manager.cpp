@@ -1,19 +1,63 @@
 #include "game/shop/purchase_manager.h"
 
+#include <rapidjson/document.h>
+
 #include <memory>
 
+#include "game/account/analytics_wrapper.h"
 #include "game/core/app/background_node.h"
+#include "game/core/data/core_hooks.h"
+#include "game/core/data/game_helpers.h"
 #include "game/core/data/game_options.h"
 #include "game/core/services/platform_helper.h"
 #include "game/core/services/user_system.h"
+#include "game/roosters/inventory_system.h"
 #include "game/roosters/shop_item_base.h"
+#include "game/roosters/shop_system.h"
+#include "game/shop/in_touch.h"
+#include "game/shop/piggy_bank_manager.h"
 
 namespace Galdora {
 
 namespace {
 
-// The market whose purchases go through the carrier payment instead of the store.
-constexpr const char* kCarrierMarket = "bazik";
+// Shown when the carrier service did not take the payment.
+constexpr const char* kPaymentFailedKey = "ADD_GEM_FAILED";
+// The carrier service counts in tenths of the shop's real-money unit.
+constexpr double kCarrierAmountFactor = 10;
+
+constexpr int kPiggyBankSubType = 42;
+constexpr int kHealthPotionSubType = 31;
+constexpr int kNamedConsumablesSubType = 30;
+
+// Gold packages bought with gems, "purchase_gold1" to "purchase_gold3".
+constexpr int64_t kFirstGoldPackageId = 30006;
+constexpr int64_t kLastGoldPackageId = 30008;
+
+struct ConsumableReport {
+    int64_t itemId;
+    const char* event;
+    EGAItemId analyticsId;
+};
+// Consumables whose purchases analytics knows by name, in id order.
+constexpr ConsumableReport kConsumables[] = {
+    {30100, nullptr, EGAItemId::healthPotion},
+    {30200, "consumable_2", EGAItemId::spiderNet},
+    {30300, "consumable_3", EGAItemId::batrang},
+    {30400, "consumable_4", EGAItemId::thunderMask},
+    {30500, "consumable_5", EGAItemId::ironFist},
+    {30600, "consumable_6", EGAItemId::flashLightening},
+    {30700, "consumable_7", EGAItemId::jokerCards},
+};
+
+const ConsumableReport* consumableReport(int64_t itemId) {
+    for (const ConsumableReport& report : kConsumables) {
+        if (report.itemId == itemId) {
+            return &report;
+        }
+    }
+    return nullptr;
+}
 
 std::unique_ptr<PurchaseManager>& instanceSlot() {
     static std::unique_ptr<PurchaseManager> instance;
@@ -36,7 +80,10 @@ void PurchaseManager::destroyInstance() {
 
 void PurchaseManager::startPurchase(const std::string& sku) {
     _pendingSku = sku;
-    if (GameOptions::getInstance()->getMarketName() == kCarrierMarket) {
+    _consumedSku.clear();
+    UserSystem::getInstance()->purchaseDone = false;
+    if (GameOptions::getInstance()->isCarrierMarket()) {
+        payWithCarrier(sku);
         return;
     }
     if (BackgroundNode* node = BackgroundNode::getInstance()) {
@@ -44,15 +91,98 @@ void PurchaseManager::startPurchase(const std::string& sku) {
     }
 }
 
-void PurchaseManager::consumePurchase() {
-    PlatformHelper::startConsumptionFlow(_pendingSku);
+void PurchaseManager::payWithCarrier(const std::string& sku) {
+    for (ShopItemBase* item : ShopSystem::getInstance()->getItemsByType(ShopItemType::Package)) {
+        if (item->getSku() != sku) {
+            continue;
+        }
+        // One payment per purchase, even when several packages sell the product.
+        const double amount =
+            static_cast<double>(item->getFinalPrice(Currency::RealMoney)) * kCarrierAmountFactor;
+        _lastPaymentResult =
+            InTouch::getInstance()->pay(sku.c_str(), item->getName().c_str(),
+                                        item->getDescription().c_str(), amount, 1, amount);
+        if (_lastPaymentResult != kPaymentStarted) {
+            CoreHooks::get().showError(GameHelpers::getLocalString(kPaymentFailedKey));
+        }
+        return;
+    }
 }
 
-void PurchaseManager::purchaseCompleted(const std::string&, const std::string&) {}
+void PurchaseManager::consumePurchase() {
+    if (!_reportedSku.empty()) {
+        PlatformHelper::startConsumptionFlow(_reportedSku);
+    }
+}
 
-void PurchaseManager::shopItemPurchased(ShopItemBase* item, int) {
-    if (item && item->isOfType(ShopItemType::Package)) {
-        UserSystem::getInstance()->purchaseDone = true;
+void PurchaseManager::purchaseCompleted(const std::string& productId, const std::string& orderId) {
+    _reportedSku = productId;
+    _reportedOrderId = orderId;
+}
+
+void PurchaseManager::consumptionCompleted(const std::string& productId) {
+    // Another product's report (an older purchase nobody confirmed here) finishes nothing.
+    if (productId.empty() || productId != _reportedSku) {
+        return;
+    }
+    _consumedSku = productId;
+    _reportedSku.clear();
+    _reportedOrderId.clear();
+}
+
+void PurchaseManager::shopItemPurchased(ShopItemBase* item, int count) {
+    if (!item) {
+        return;
+    }
+    const int id = static_cast<int>(item->getId());
+    switch (item->getType()) {
+        case ShopItemType::Weapon:
+            AnalyticsWrapper::trackEvent("buy_weapon");
+            InventorySystem::getInstance()->addItemCount(id, count);
+            break;
+        case ShopItemType::Armor:
+            AnalyticsWrapper::trackEvent("buy_armor");
+            InventorySystem::getInstance()->addItemCount(id, count);
+            break;
+        case ShopItemType::Consumable: {
+            AnalyticsWrapper::trackEvent("buy_consumable");
+            const ConsumableReport* report = consumableReport(item->getId());
+            if (item->getSubType() == kHealthPotionSubType) {
+                AnalyticsWrapper::trackEvent("consumable_1");
+            } else if (item->getSubType() == kNamedConsumablesSubType && report && report->event) {
+                AnalyticsWrapper::trackEvent(report->event);
+            }
+            // One more use, whatever the count.
+            InventorySystem::getInstance()->addRemainingCount(id, 1);
+            break;
+        }
+        case ShopItemType::Package: {
+            if (item->getSubType() == kPiggyBankSubType) {
+                PiggyBankManager::getInstance()->piggyBankPurchased();
+            }
+            UserSystem* user = UserSystem::getInstance();
+            user->resourceCollectRequested = true;
+            user->purchaseDone = true;
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void PurchaseManager::applyShopBuyWallet(const rapidjson::Value& data, int64_t itemId,
+                                         bool trackGoldPackage) {
+    UserSystem* user = UserSystem::getInstance();
+    if (itemId >= kFirstGoldPackageId && itemId <= kLastGoldPackageId) {
+        if (trackGoldPackage) {
+            AnalyticsWrapper::trackEvent("purchase_gold" +
+                                         std::to_string(itemId - kFirstGoldPackageId + 1));
+        }
+        user->updateWallet(data, EGAItemTypes::hardCURRENCY, EGAItemId::gemConvert, true);
+    } else if (const ConsumableReport* report = consumableReport(itemId)) {
+        user->updateWallet(data, EGAItemTypes::consumablePURCHASE, report->analyticsId, true);
+    } else {
+        user->updateWallet(data, EGAItemTypes::hardCURRENCY, EGAItemId::gemConvert, false);
     }
 }
 

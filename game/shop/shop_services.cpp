@@ -2,12 +2,16 @@
 
 #include <rapidjson/document.h>
 
+#include <functional>
+
 #include "game/core/screens/request_hooks.h"
+#include "game/core/screens/screen_openers.h"
 #include "game/core/services/service_hooks.h"
 #include "game/shop/chest_system.h"
 #include "game/shop/daily_login_system.h"
 #include "game/shop/live_ops_system.h"
 #include "game/shop/piggy_bank_manager.h"
+#include "game/shop/please_buy_popup.h"
 #include "game/shop/quest_system.h"
 
 namespace Galdora {
@@ -33,6 +37,23 @@ void ShopServices::install() {
     RequestHooks::get().updateQuestData = [](const Json& data) {
         QuestSystem::getInstance()->updateData(data);
     };
+    ScreenOpeners::get().pleaseBuyPopup.set([](LayerExtension* screen, int type,
+                                               std::function<void(engine::Ref*)> done,
+                                               engine::Ref* sender) {
+        // The opener's action runs as a touch released on its sender.
+        engine::ui::Widget::TouchCallback doneAction;
+        if (done) {
+            doneAction = [done = std::move(done)](engine::Ref* target,
+                                                  engine::ui::Widget::TouchEventType) {
+                done(target);
+            };
+        }
+        PleaseBuyPopup* popup = PleaseBuyPopup::create(static_cast<PleaseBuyPopupType>(type),
+                                                       std::move(doneAction), sender);
+        if (screen && popup) {
+            screen->pushPopup(popup);
+        }
+    });
 }
 
 }  // namespace Galdora

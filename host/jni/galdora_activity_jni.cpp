@@ -1,6 +1,6 @@
-// The native methods of the host's activity class info.velmont.galdora.GaldoraActivity, and
-// the library's load hook that connects the host link to the Java VM. The host calls these on
-// the engine's main thread.
+// The native methods of the host's activity class info.velmont.galdora.GaldoraActivity and of
+// its carrier payment wrapper info.velmont.galdora.InTouchWrapper, and the library's load hook that
+// connects the host link to the Java VM. The host calls these on the engine's main thread.
 #include <jni.h>
 
 #include <exception>
@@ -10,6 +10,7 @@
 #include "engine/host/host_link.h"
 #include "engine/host/jni_host_backend.h"
 #include "game/core/services/platform_bridge.h"
+#include "game/shop/in_touch.h"
 
 namespace {
 
@@ -100,6 +101,10 @@ JNIEXPORT void JNICALL Java_info_velmont_galdora_GaldoraActivity_onUpdateSavedDa
     JNIEnv*, jobject, jboolean success) {
     guarded("onUpdateSavedDataFinished",
             [&] { PlatformBridge::onUpdateSavedDataFinished(success == JNI_TRUE); });
+}
+
+JNIEXPORT void JNICALL Java_info_velmont_galdora_InTouchWrapper_initSuccess(JNIEnv*, jclass) {
+    guarded("initSuccess", [] { Galdora::InTouch::initSuccess(); });
 }
 
 }  // extern "C"

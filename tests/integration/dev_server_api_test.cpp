@@ -16,6 +16,7 @@
 #include "engine/storage/file_utils.h"
 #include "game/core/data/game_configs.h"
 #include "game/core/data/game_options.h"
+#include "game/fight/ending/fight_ending_reply.h"
 #include "integration/dev_server_test_support.h"
 #include "support/temp_dir.h"
 
@@ -428,6 +429,22 @@ TEST_F(DevServerTest, TheCampaignIsSentUnlessTheGameHoldsItsVersion) {
     const Reply held = campaign(data["world"]["version"].GetString());
     EXPECT_EQ(msg(held), "OK");
     EXPECT_FALSE(held.json["data"].HasMember("world")) << held.body;
+}
+
+TEST_F(DevServerTest, ACampaignCommitIsAnsweredWithAWonFightTheEndingReads) {
+    start();
+    const SignedCall session = loggedIn();
+    SignedCall commit = call(Type::POST, "/fight/camp/commit", R"({"fightId":1})");
+    commit.accessToken = session.accessToken;
+    commit.playerId = session.playerId;
+    const Reply reply = send(commit);
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    ASSERT_EQ(msg(reply), "OK");
+    const auto ending =
+        Galdora::FightEndingReply::read(reply.json["data"], Galdora::GameType::Campaign);
+    ASSERT_TRUE(ending.has_value()) << reply.body;
+    EXPECT_EQ(ending->goldWon, 60);
+    EXPECT_EQ(ending->nextLevel, 2);
 }
 
 }  // namespace

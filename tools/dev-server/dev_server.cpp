@@ -257,6 +257,9 @@ DevServer::Answer DevServer::answerApi(const httplib::Request& request,
     if (api.name == "game_campaign") {
         return {200, _data.campaignReply(request.get_param_value("version")), "OK"};
     }
+    if (api.name == "fight_camp_commit") {
+        return {200, _data.campaignCommitReply(), "OK"};
+    }
     const Value empty(rapidjson::kObjectType);
     return {200, envelope("OK", &empty), "OK"};
 }

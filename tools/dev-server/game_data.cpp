@@ -68,6 +68,13 @@ std::optional<GameData> GameData::loadFromDirectory(const std::string& directory
             return std::nullopt;
         }
     }
+    const std::string campaignCommitPath = directory + "/fight_camp_commit.json";
+    if (std::filesystem::exists(campaignCommitPath)) {
+        data._campaignCommit = loadObject(campaignCommitPath, error);
+        if (!data._campaignCommit) {
+            return std::nullopt;
+        }
+    }
     data._version = (*baseInfo)["version"].GetString();
     data._playerIdText = std::to_string((*login)["id"].GetInt64());
     data._baseInfo = std::move(baseInfo);
@@ -111,6 +118,11 @@ std::string GameData::campaignReply(const std::string& heldVersion) const {
         data.AddMember("world", Value(*_campaign, allocator), allocator);
     }
     return envelope("OK", &data);
+}
+
+std::string GameData::campaignCommitReply() const {
+    const Value empty(rapidjson::kObjectType);
+    return envelope("OK", _campaignCommit ? _campaignCommit.get() : &empty);
 }
 
 std::string envelope(const std::string& msg, const rapidjson::Value* data) {

@@ -13,7 +13,7 @@ namespace devserver {
 // "base_info.json" (the "data" of the "game_baseinfo" reply: catalogue, gym rooms and the
 // "config" object) and "player_login.json" (the "data" of the "player_login" reply without
 // the fields made per login), and optionally "campaign.json" (the campaign's "version" and
-// "worlds").
+// "worlds") and "fight_camp_commit.json" (the "data" of a won campaign fight's commit).
 class GameData {
   public:
     // Nullopt, with `error` set, when a file is missing, not JSON, or lacks what every reply
@@ -28,6 +28,9 @@ class GameData {
     std::string baseInfoReply(const std::string& heldVersion, const std::string& socketUrl) const;
     // The "player_login" envelope with the session's token and the server time.
     std::string loginReply(const std::string& token, int64_t serverTime) const;
+    // The "fight_camp_commit" envelope: the "data" of "fight_camp_commit.json" (a won campaign
+    // fight), or an empty object when the data folder has no such file.
+    std::string campaignCommitReply() const;
 
     // The "game_campaign" envelope: the player's objective flags, and the campaign when the game
     // holds another version; without a campaign file the data carries no campaign.
@@ -41,6 +44,7 @@ class GameData {
     std::shared_ptr<const rapidjson::Document> _baseInfo;
     std::shared_ptr<const rapidjson::Document> _login;
     std::shared_ptr<const rapidjson::Document> _campaign;  // null without a campaign file
+    std::shared_ptr<const rapidjson::Document> _campaignCommit;
     std::string _version;
     std::string _playerIdText;
 };

@@ -1,5 +1,6 @@
 #include "game/core/app/background_node.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -488,10 +489,32 @@ void BackgroundNode::onInAppPurchaseEvent(engine::EventCustom* event) {
 }
 
 void BackgroundNode::purchaseCompleted(const InAppPurchaseEvent& event) {
-    purchaseOrderId = event.orderId;
-    purchaseToken = event.token;
-    PurchaseManager::getInstance()->purchaseCompleted(event.sku, event.orderId);
-    ShopItemBase* item = catalogueItemBySku(event.sku);
+    const ReportedPurchase purchase{event.sku, event.orderId, event.token};
+    if (std::find(waitingPurchases.begin(), waitingPurchases.end(), purchase) !=
+        waitingPurchases.end()) {
+        return;
+    }
+    const bool again = pendingPurchaseItem && purchase == currentPurchase;
+    if (pendingPurchaseItem && (pendingPurchaseConfirmed || hasPendingRequest(kConfirmApi))) {
+        // The server has the pending purchase: its reply and its consumption stay with it, and
+        // the new one waits its turn.
+        if (!again) {
+            waitingPurchases.push_back(purchase);
+        }
+        return;
+    }
+    if (pendingPurchaseItem && !again) {
+        // Not confirmed nor being confirmed: the new one goes now, the pending one next.
+        waitingPurchases.push_front(currentPurchase);
+    }
+    startConfirmation(purchase);
+}
+
+void BackgroundNode::startConfirmation(const ReportedPurchase& purchase) {
+    currentPurchase = purchase;
+    pendingPurchaseConfirmed = false;
+    PurchaseManager::getInstance()->purchaseCompleted(purchase.sku, purchase.orderId);
+    ShopItemBase* item = catalogueItemBySku(purchase.sku);
     if (!item) {
         return;
     }
@@ -520,12 +543,13 @@ void BackgroundNode::sendBuyGem() {
     addMember(body, "market", Json(options->getMarketBits()), body);
     addMember(body, "amount", Json(amount), body);
     addMember(body, "currency", textValue(item->getCurrencyCode(), body), body);
-    addMember(body, "orderId", textValue(purchaseOrderId, body), body);
-    addMember(body, "token", textValue(purchaseToken, body), body);
+    addMember(body, "orderId", textValue(currentPurchase.orderId, body), body);
+    addMember(body, "token", textValue(currentPurchase.token, body), body);
     sendOwnRequest(kConfirmApi, body);
 }
 
 void BackgroundNode::consumptionCompleted(const InAppPurchaseEvent& event) {
+    PurchaseManager::getInstance()->consumptionCompleted(event.sku);
     ShopItemBase* item = getPendingPurchaseItem();
     // The store may finish another product (an older purchase); its goods are not this item's.
     if (!item || event.sku != item->getSku()) {
@@ -536,6 +560,11 @@ void BackgroundNode::consumptionCompleted(const InAppPurchaseEvent& event) {
     pendingPurchaseItem.reset();
     purchaseProgressSprite->setVisible(false);
     itemBoughtPending = true;
+    while (!pendingPurchaseItem && !waitingPurchases.empty()) {
+        const ReportedPurchase next = waitingPurchases.front();
+        waitingPurchases.pop_front();
+        startConfirmation(next);
+    }
 }
 
 void BackgroundNode::trackPurchase(ShopItemBase* item) {
@@ -592,6 +621,7 @@ void BackgroundNode::sendRequestSuccedded(const std::string& apiName, const Json
         }
     } else if (apiName == kConfirmApi) {
         confirmRetryTimer = confirmRetryInterval;
+        pendingPurchaseConfirmed = true;
         if (ShopItemBase* item = getPendingPurchaseItem()) {
             const auto* package = dynamic_cast<const PackageShopItem*>(item);
             if (package && package->getChestId() != 0) {

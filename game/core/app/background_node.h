@@ -125,8 +125,18 @@ class BackgroundNode : public LayerExtension, public engine::SocketIODelegate {
     // player is no longer logged in.
     void updateConnection(float dt);
 
+    // A purchase the store reported: its product, order id and token.
+    struct ReportedPurchase {
+        std::string sku;
+        std::string orderId;
+        std::string token;
+        bool operator==(const ReportedPurchase&) const = default;
+    };
+
     void onInAppPurchaseEvent(engine::EventCustom* event);
     void purchaseCompleted(const InAppPurchaseEvent& event);
+    // Confirms a reported purchase: it becomes the pending one.
+    void startConfirmation(const ReportedPurchase& purchase);
     void consumptionCompleted(const InAppPurchaseEvent& event);
     // Confirms the pending purchase with the game server, or waits for its store details.
     void sendBuyGem();
@@ -144,8 +154,13 @@ class BackgroundNode : public LayerExtension, public engine::SocketIODelegate {
     // The id of the pending catalogue item: the catalogue is rebuilt by every base-info reply
     // and emptied at logout, so no pointer into it is kept.
     std::optional<int> pendingPurchaseItem;
-    std::string purchaseOrderId;
-    std::string purchaseToken;
+    // The purchase last reported by the store and confirmed or being confirmed.
+    ReportedPurchase currentPurchase;
+    // Whether the server accepted the pending purchase, which now waits for its consumption.
+    bool pendingPurchaseConfirmed = false;
+    // Purchases reported while another was pending, oldest first: one purchase is confirmed and
+    // consumed at a time, so that each consumption is of the product the server confirmed.
+    std::deque<ReportedPurchase> waitingPurchases;
     std::deque<MessageData> messageQueue;
     engine::RefPtr<engine::SocketIOClient> socketClient;
     float confirmRetryInterval = kDefaultConfirmRetrySeconds;

@@ -20,6 +20,7 @@
 #include "game/core/ui/rating_force_update_popup.h"
 #include "game/roosters/rooster_system.h"
 #include "game/roosters/shop_system.h"
+#include "game/shop/in_touch.h"
 #include "game/world/map/map_scene.h"
 
 namespace Galdora {
@@ -170,6 +171,9 @@ bool LoadingScene::init() {
     }
 
     installBackgroundNode();
+    if (GameOptions::getInstance()->isCarrierMarket()) {
+        InTouch::getInstance()->initSDK();
+    }
     RoosterSystem::getInstance()->init();
     SoundManager::playSound(kOpeningSound);
     startDownload();
@@ -387,7 +391,9 @@ void LoadingScene::addProgress(float percent) {
 
 void LoadingScene::update(float dt) {
     LayerExtension::update(dt);
-    if (!_skeletonsDone || !_loginDone || _mapRequested) {
+    // The carrier market also waits for its payment service to be ready.
+    if (!_skeletonsDone || !_loginDone || _mapRequested ||
+        GameOptions::getInstance()->isWaitingForCarrier()) {
         return;
     }
     _mapRequested = true;

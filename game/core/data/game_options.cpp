@@ -200,6 +200,7 @@ bool GameOptions::init(const rapidjson::Value& json) {
     readText(json, "udid", _udidMode);
     readText(json, "market", _marketName);
     _marketBits = marketBitsFor(_marketName);
+    _waitingForCarrier = isCarrierMarket();
     readText(json, "server", _serverName);
     _serverBaseAddress = serverBaseAddressFor(_serverName);
 

@@ -116,6 +116,13 @@ class GameOptions : public engine::Ref {
     const std::string& getClientVersion() const { return _clientVersion; }
     const std::string& getMarketName() const { return _marketName; }
     int getMarketBits() const { return _marketBits; }
+    // The market that pays real money through the carrier service instead of a store.
+    static constexpr const char* kCarrierMarket = "bazik";
+    bool isCarrierMarket() const { return _marketName == kCarrierMarket; }
+    // Set while the options name the carrier market and its payment service has not reported
+    // that it is ready; the splash scene waits for it.
+    bool isWaitingForCarrier() const { return _waitingForCarrier; }
+    void setWaitingForCarrier(bool waiting) { _waitingForCarrier = waiting; }
     bool isTutorialEnabled() const { return _tutorialEnabled; }
     bool isSoundEnabled() const { return _soundEnabled; }
     bool isMusicEnabled() const { return _musicEnabled; }
@@ -152,6 +159,7 @@ class GameOptions : public engine::Ref {
     std::string _clientVersion;
     std::string _marketName;
     int _marketBits = 0;
+    bool _waitingForCarrier = false;
     bool _tutorialEnabled = true;
     bool _soundEnabled = false;
     bool _musicEnabled = false;

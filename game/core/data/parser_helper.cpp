@@ -194,6 +194,8 @@ template int ParserHelper::tryGetArrayItem<int>(const Json&, unsigned, int);
 template long long ParserHelper::tryGetArrayItem<long long>(const Json&, unsigned, long long);
 template std::optional<int> ParserHelper::tryGetValueByKey<int>(const Json&, const std::string&);
 template std::optional<bool> ParserHelper::tryGetValueByKey<bool>(const Json&, const std::string&);
+template std::optional<long long> ParserHelper::tryGetValueByKey<long long>(const Json&,
+                                                                            const std::string&);
 template std::optional<double> ParserHelper::tryGetValueByKey<double>(const Json&,
                                                                       const std::string&);
 template std::optional<float> ParserHelper::tryGetValueByKey<float>(const Json&,

@@ -102,6 +102,10 @@ struct ScreenOpeners {
     ScreenOpener<engine::Node*, std::function<void(int)>> arsenalPicker{"arsenalPicker"};
     // RepairPanel::create of the owned item (catalogue id), pushed as a popup on the screen.
     ScreenOpener<LayerExtension*, int> repairPanel{"repairPanel"};
+    // LevelupPopup::create of a fight's commit reply "data" (the rooster levelled up), pushed
+    // on the screen.
+    ScreenOpener<LayerExtension*, const rapidjson::Value&> roosterLevelupPopup{
+        "roosterLevelupPopup"};
 
     // Fight.
     // FightSceneLoader::createScene (GameType, opponent id), pushed.
@@ -121,6 +125,9 @@ struct ScreenOpeners {
     // the player won, and the game type.
     ScreenOpener<LayerExtension*, const rapidjson::Value&, bool, GameType> gameEndingPopup{
         "gameEndingPopup"};
+    // Pvp::createScene (GameType, fight parameter: the revenge fight or the tournament id) at
+    // the standard rooster position, pushed; the opponent is RoosterSystem's.
+    ScreenOpener<GameType, int> pvpScene{"pvpScene"};
     // The action popups of the classic fight; each places itself with
     // FightScene::placeActionPopup. The pattern popups take whether the player defends.
     ScreenOpener<FightScene*> selectActionPopup{"selectActionPopup"};
@@ -161,6 +168,8 @@ struct ScreenOpeners {
     ScreenOpener<LayerExtension*> liveOpsPopup{"liveOpsPopup"};        // LiveOpsPopup popup
     ScreenOpener<LayerExtension*> piggyBankOfferPopup{"piggyBankOfferPopup"};  // popup
     ScreenOpener<LayerExtension*> oneTimeOffer{"oneTimeOffer"};                // OneTimeOffer popup
+    // PiggyBankPresentation::create of the gems a fight added, pushed as an overlay.
+    ScreenOpener<LayerExtension*, int> piggyBankPresentation{"piggyBankPresentation"};
     // PleaseBuyPopup::create of the PleaseBuyPopupType (0 gold, 1 gems) pushed on the screen,
     // its sender set; after a currency purchase the function runs with the sender.
     ScreenOpener<LayerExtension*, int, std::function<void(engine::Ref*)>, engine::Ref*>

@@ -50,24 +50,6 @@ class PurchaseTest : public BackgroundTest {
             R"({"productId":")" + sku + R"(","price":"$4.99","price_amount_micros":)" +
             std::to_string(micros) + R"(,"price_currency_code":")" + currency + "\"}");
     }
-    // The bodies of the requests sent to the path, in order.
-    std::vector<std::string> sentTo(const std::string& path) const {
-        std::vector<std::string> bodies;
-        for (const auto& request : http->sent()) {
-            if (request.url.ends_with(path)) {
-                bodies.push_back(request.body);
-            }
-        }
-        return bodies;
-    }
-    // The first argument of each recorded call of the host method.
-    std::vector<std::string> hostCalls(const std::string& method) const {
-        std::vector<std::string> arguments;
-        for (const auto& call : host->getCalls(method)) {
-            arguments.push_back(std::get<std::string>(call.arguments.at(0)));
-        }
-        return arguments;
-    }
     static std::vector<AttributionEvent> tracked() {
         return Galdora::AttributionService::getInstance()->getEvents();
     }
@@ -197,24 +179,31 @@ TEST_F(PurchaseTest, ALogOutReplyEndsTheRequestSoTheNextPurchaseIsConfirmed) {
     EXPECT_EQ(node->getPendingRequestCount(), 0u);
 }
 
-TEST_F(PurchaseTest, ARefusedSendTakesTheFailureRoadAndIsRetried) {
+// A second purchase while the first confirmation is still out waits: the first reply and the
+// first consumption stay with the first purchase.
+TEST_F(PurchaseTest, ASecondPurchaseReportedWhileTheFirstIsOutWaitsItsTurn) {
     script(Type::POST, kConfirmPath, Reply::held());
     buyAndConfirm("gems_medium");
     ASSERT_TRUE(node->hasPendingRequest("shop_package_confirm"));
-    // A second purchase while the first confirmation is still out: refused, retried later.
     PlatformBridge::purchaseCompleted("gems_medium", "order-2", "token-2");
     frames.runFrames(2);
-    EXPECT_EQ(toasts().back(), "error: Purchase not confirmed yet");
     EXPECT_EQ(sentTo(kConfirmPath).size(), 1u);
 
     http->answerHeld(0, Reply::of(500, "{}"));
     deliver();
+    EXPECT_EQ(toasts().back(), "error: Purchase not confirmed yet");
     script(Type::POST, kConfirmPath, Reply::of(200, kConfirmed));
     frames.runSeconds(20.5f);
     deliver();
     ASSERT_EQ(sentTo(kConfirmPath).size(), 2u);
-    EXPECT_NE(sentTo(kConfirmPath)[1].find("order-2"), std::string::npos);
+    EXPECT_NE(sentTo(kConfirmPath)[1].find("order-1"), std::string::npos) << "the first again";
     EXPECT_EQ(hostCalls("startConsumptionFlow").size(), 1u);
+
+    PlatformBridge::consumptionCompleted("gems_medium", "order-1");
+    deliver();
+    ASSERT_EQ(sentTo(kConfirmPath).size(), 3u);
+    EXPECT_NE(sentTo(kConfirmPath)[2].find("order-2"), std::string::npos);
+    EXPECT_EQ(hostCalls("startConsumptionFlow").size(), 2u);
 }
 
 TEST_F(PurchaseTest, OnlyTheConsumptionOfThePendingProductHandsOutGoods) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "engine/net/scripted_socket_io_transport.h"
@@ -120,6 +121,24 @@ class BackgroundTest : public screen_test::ScreenTest {
                             Galdora::GameHelpers::trimBeginEnd(labels[0]->getString()));
         }
         return found;
+    }
+    // The bodies of the requests sent to the path, in order.
+    std::vector<std::string> sentTo(const std::string& path) const {
+        std::vector<std::string> bodies;
+        for (const auto& request : http->sent()) {
+            if (request.url.ends_with(path)) {
+                bodies.push_back(request.body);
+            }
+        }
+        return bodies;
+    }
+    // The first argument of each recorded call of the host method.
+    std::vector<std::string> hostCalls(const std::string& method) const {
+        std::vector<std::string> arguments;
+        for (const auto& call : host->getCalls(method)) {
+            arguments.push_back(std::get<std::string>(call.arguments.at(0)));
+        }
+        return arguments;
     }
     static rapidjson::Document fixtureIn(const std::string& name) {
         return fixture("background/" + name);

@@ -17,9 +17,10 @@ namespace arsenal_test {
 
 // The rooster screens' setting with the arsenal catalogue (tests/fixtures/game/roosters/arsenal:
 // five weapon classes and two armour classes the player may own, nine items at level 3 and
-// one at level 12 still to find), the arsenal and repair sheets and strings of the gallery, a
-// signed-in player of level 10 with gold and gems, a scripted HTTP transport that answers
-// "shop_upgrade" and "shop_repair" from the test, and a plain screen to push popups on.
+// one at level 12 still to find), the arsenal and repair sheets and strings of the gallery and
+// the shop's sheets, a signed-in player of level 10 with gold and gems, a scripted HTTP
+// transport that answers "shop_upgrade" and "shop_repair" from the test, and a plain screen to
+// push popups on.
 class ArsenalTest : public roosters_test::RoosterScreensTest {
   protected:
     using Reply = engine::ScriptedHttpTransport::Reply;
@@ -28,9 +29,10 @@ class ArsenalTest : public roosters_test::RoosterScreensTest {
     void SetUp() override {
         RoosterScreensTest::SetUp();
         // The options put their own folders first; ours go in front again after them.
-        const std::vector<std::string> folders = {
-            "roosters/arsenal", testing_support::fixturePath("gallery/roosters"),
-            testing_support::fixturePath("gallery/common"), kArt};
+        const std::vector<std::string> folders = {"roosters/arsenal",
+                                                  testing_support::fixturePath("gallery/roosters"),
+                                                  testing_support::fixturePath("gallery/common"),
+                                                  testing_support::fixturePath("game/shop"), kArt};
         auto* files = engine::FileUtils::getInstance();
         files->setSearchPaths(folders);
         core_test::CoreTest::loadOptions("en");
