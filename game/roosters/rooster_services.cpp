@@ -71,6 +71,11 @@ void RoosterServices::installScreenOpeners() {
             screen->pushPopup(popup);
         }
     });
+    openers.roosterLevelupPopup.set([](LayerExtension* screen, const rapidjson::Value& data) {
+        if (LevelupPopup* popup = screen ? LevelupPopup::create(data) : nullptr) {
+            screen->pushPopup(popup);
+        }
+    });
     openers.arsenalPicker.set([](engine::Node* parent, std::function<void(int)> pick) {
         if (ArsenalScene* picker = parent ? ArsenalScene::create(std::move(pick)) : nullptr) {
             parent->addChild(picker);

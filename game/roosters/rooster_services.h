@@ -9,7 +9,7 @@ struct RoosterServices {
     // the highest rooster level and the card rarity of an item. Start-up calls it once.
     static void installSessionHooks();
     // Sets the openers of the arsenal, its pick mode, the repair panel, the barracks, the gym
-    // and the level-up popup. Start-up calls it once.
+    // and the level-up popups. Start-up calls it once.
     static void installScreenOpeners();
 };
 

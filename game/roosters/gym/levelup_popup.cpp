@@ -6,6 +6,7 @@
 #include "engine/events/event_dispatcher.h"
 #include "engine/runtime/director.h"
 #include "game/account/analytics_wrapper.h"
+#include "game/core/screens/screen_openers.h"
 #include "game/core/services/gd_label.h"
 #include "game/core/services/sound_manager.h"
 #include "game/core/services/user_system.h"
@@ -13,6 +14,7 @@
 #include "game/roosters/drawing/rooster_skeleton.h"
 #include "game/roosters/rooster_system.h"
 #include "game/roosters/widgets/rooster_stat_node.h"
+#include "game/shop/piggy_bank_manager.h"
 
 namespace Galdora {
 
@@ -153,7 +155,8 @@ bool LevelupPopup::buildUser(engine::Sprite* background) {
     const float middle = background->getContentSize().width / 2;
     gdLabel* level =
         addLabel(background, std::to_string(user->level), 22, kUserLevelPosition, false);
-    gdLabel* lvl = addLabel(background, "lvl", 12, kUserLvlPosition, false);
+    // "lvl" is the key of its own short text, translated where the language has one.
+    gdLabel* lvl = addLabel(background, "lvl", 12, kUserLvlPosition, true);
     if (!level || !lvl) {
         return false;
     }
@@ -212,6 +215,9 @@ bool LevelupPopup::buildRooster(engine::Sprite* background) {
         !addLabel(background, "ROOSTER_LEVEL_UP", 12, engine::Vec2(middle, kRoosterTitleY), true) ||
         !addLabel(background, "REWARDS", 11, engine::Vec2(middle, kRewardsTitleY), true)) {
         return false;
+    }
+    if (const int gems = PiggyBankManager::getInstance()->getPendingLevelUpGems(); gems > 0) {
+        ScreenOpeners::get().piggyBankPresentation(this, gems);
     }
     return true;
 }

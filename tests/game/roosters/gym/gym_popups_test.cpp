@@ -10,6 +10,7 @@
 #include "game/roosters/gym/train_ending_popup.h"
 #include "game/roosters/gym/training_levelup_popup.h"
 #include "game/roosters/widgets/rooster_stat_node.h"
+#include "game/shop/piggy_bank_manager.h"
 
 namespace {
 
@@ -119,6 +120,22 @@ TEST_F(GymPopupsTest, TheRoosterLevelUpFromFightReplies) {
     }
     LevelupPopup* popup = LevelupPopup::create(parse(cases[0].reply));
     EXPECT_EQ(text(popup->getStatNode()->getValueLabel(Galdora::RoosterStat::HP)), "120");
+}
+
+TEST_F(GymPopupsTest, TheRoosterLevelUpPresentsThePiggyBanksGems) {
+    roosters()->setCurrentRooster(roosters()->getRoosterDataByRace(1)->getId());
+    std::vector<Galdora::ScreenOpenerCall> calls;
+    Galdora::ScreenOpenerLog::setRecorder(
+        [&calls](const Galdora::ScreenOpenerCall& call) { calls.push_back(call); });
+    ASSERT_NE(LevelupPopup::create(Galdora::LevelupType::Rooster), nullptr);
+    EXPECT_TRUE(calls.empty());
+    Galdora::PiggyBankManager::getInstance()->setPendingLevelUpGems(6);
+    ASSERT_NE(LevelupPopup::create(Galdora::LevelupType::Rooster), nullptr);
+    Galdora::ScreenOpenerLog::setRecorder({});
+    Galdora::PiggyBankManager::destroyInstance();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].name, "piggyBankPresentation");
+    EXPECT_EQ(calls[0].arguments, (std::vector<std::string>{"object", "6"}));
 }
 
 TEST_F(GymPopupsTest, AHiddenLevelUpLetsTouchesThrough) {
