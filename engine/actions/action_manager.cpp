@@ -26,16 +26,18 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     action->startWithTarget(target);
 }
 
-void ActionManager::forget(Running& running) {
+void ActionManager::forget(Running& running, bool fromTargetIndex) {
     if (running.removed) {
         return;
     }
     running.removed = true;
     _needsCompaction = true;
     _byAction.erase(running.action.get());
-    auto it = _byTarget.find(running.target);
+    auto it = fromTargetIndex ? _byTarget.find(running.target) : _byTarget.end();
     if (it != _byTarget.end()) {
-        std::erase(it->second, &running);
+        _removalVisits += it->second.size();
+        it->second.erase(std::remove(it->second.begin(), it->second.end(), &running),
+                         it->second.end());
         if (it->second.empty()) {
             _byTarget.erase(it);
         }
@@ -45,7 +47,7 @@ void ActionManager::forget(Running& running) {
     action->stop();
 }
 
-const std::vector<ActionManager::Running*>* ActionManager::actionsOf(const Node* target) const {
+const ActionManager::TargetActions* ActionManager::actionsOf(const Node* target) const {
     auto it = _byTarget.find(target);
     return it == _byTarget.end() ? nullptr : &it->second;
 }
@@ -69,11 +71,15 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
-    // A copy: stopping an action may remove or add others of the same target.
-    if (const auto* actions = actionsOf(target)) {
-        const std::vector<Running*> copy = *actions;
-        for (Running* r : copy) {
-            forget(*r);
+    // The target's entry goes first: stopping an action may remove others of the same target
+    // (already out of the index) or add new ones (a fresh entry).
+    auto it = _byTarget.find(target);
+    if (it != _byTarget.end()) {
+        const TargetActions actions = std::move(it->second);
+        _byTarget.erase(it);
+        for (Running* r : actions) {
+            ++_removalVisits;
+            forget(*r, false);
         }
     }
     _pausedTargets.erase(target);

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+#include <boost/container/small_vector.hpp>
 
 #include "engine/base/ref_ptr.h"
 
@@ -28,6 +31,8 @@ class ActionManager {
     void removeAllActions();
     Action* getActionByTag(int tag, const Node* target) const;
     size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+    // Index entries looked at by removals since the manager was made (profiling).
+    uint64_t getRemovalVisits() const { return _removalVisits; }
 
     void pauseTarget(Node* target);
     void resumeTarget(Node* target);
@@ -41,15 +46,20 @@ class ActionManager {
         Node* target;
         bool removed = false;
     };
-    void forget(Running& running);
-    const std::vector<Running*>* actionsOf(const Node* target) const;
+    // Marks it removed and stops it; also takes it out of the target's entry unless the caller
+    // already took that entry.
+    void forget(Running& running, bool fromTargetIndex = true);
+    // Most targets run one or two actions at a time.
+    using TargetActions = boost::container::small_vector<Running*, 2>;
+    const TargetActions* actionsOf(const Node* target) const;
 
     // Every running action in the order added; entries are stable while removed ones wait
     // for the compaction at the end of a step.
     std::vector<std::unique_ptr<Running>> _running;
-    std::unordered_map<const Node*, std::vector<Running*>> _byTarget;
+    std::unordered_map<const Node*, TargetActions> _byTarget;
     std::unordered_map<const Action*, Running*> _byAction;
     std::unordered_set<const Node*> _pausedTargets;
+    uint64_t _removalVisits = 0;
     bool _updating = false;
     bool _needsCompaction = false;
 };

@@ -29,21 +29,21 @@ void AutoreleasePool::drain() {
         return;
     }
     _draining = true;
-    // Destructors release children and may autorelease more objects: loop until quiet.
+    // Destructors release children and may autorelease more objects: loop until quiet. The
+    // lists keep their capacity from frame to frame (index loops: they grow while walked).
     while (!_pendingReleases.empty() || !_dead.empty()) {
-        std::vector<Ref*> releases;
-        releases.swap(_pendingReleases);
-        for (Ref* object : releases) {
-            object->release();
+        for (size_t i = 0; i < _pendingReleases.size(); ++i) {
+            _pendingReleases[i]->release();
         }
-        std::vector<Ref*> dead;
-        dead.swap(_dead);
-        for (Ref* object : dead) {
+        _pendingReleases.clear();
+        for (size_t i = 0; i < _dead.size(); ++i) {
+            Ref* object = _dead[i];
             object->_awaitingDeletion = false;
             if (object->_referenceCount == 0) {
                 delete object;
             }
         }
+        _dead.clear();
     }
     _draining = false;
 }

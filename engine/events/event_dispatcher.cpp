@@ -1,6 +1,8 @@
 #include "engine/events/event_dispatcher.h"
 
 #include <algorithm>
+
+#include <boost/container/small_vector.hpp>
 #include <unordered_map>
 
 #include "engine/runtime/director.h"
@@ -30,7 +32,12 @@ void EventDispatcher::add(EventListener* listener, Node* node, int fixedPriority
     listener->_node = node;
     listener->_fixedPriority = fixedPriority;
     listener->_order = _nextOrder++;
+    compact();
+    listener->_slot = _listeners.size();
     _listeners.emplace_back(listener);
+    if (node) {
+        _byNode[node].push_back(listener);
+    }
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
@@ -53,56 +60,91 @@ EventListenerCustom* EventDispatcher::addCustomEventListener(
     return listener;
 }
 
-void EventDispatcher::unregister(EventListener* listener) {
+RefPtr<EventListener> EventDispatcher::unregister(EventListener* listener, bool fromIndex) {
+    RefPtr<EventListener> held = std::move(_listeners[listener->_slot]);
+    ++_holes;
+    if (fromIndex && listener->_node) {
+        auto entry = _byNode.find(listener->_node);
+        if (entry != _byNode.end()) {
+            auto& listeners = entry->second;
+            _removalVisits += listeners.size();
+            listeners.erase(std::remove(listeners.begin(), listeners.end(), listener),
+                            listeners.end());
+            if (listeners.empty()) {
+                _byNode.erase(entry);
+            }
+        }
+    }
     listener->_registered = false;
     listener->_node = nullptr;
-    std::erase_if(_touchClaims, [listener](const TouchClaim& c) { return c.listener == listener; });
+    if (!_touchClaims.empty()) {
+        std::erase_if(_touchClaims, [&](const TouchClaim& c) { return c.listener == listener; });
+    }
+    return held;
+}
+
+void EventDispatcher::compact() {
+    if (_walking || _holes < 64 || _holes * 2 < _listeners.size()) {
+        return;
+    }
+    std::erase_if(_listeners, [](const RefPtr<EventListener>& l) { return !l; });
+    for (size_t i = 0; i < _listeners.size(); ++i) {
+        _listeners[i]->_slot = i;
+    }
+    _holes = 0;
+}
+
+template <typename Predicate>
+void EventDispatcher::unregisterIf(Predicate predicate) {
+    std::vector<RefPtr<EventListener>> removed;
+    ++_walking;
+    for (size_t i = 0; i < _listeners.size(); ++i) {
+        ++_removalVisits;
+        if (_listeners[i] && predicate(*_listeners[i])) {
+            removed.push_back(unregister(_listeners[i].get(), true));
+        }
+    }
+    --_walking;
 }
 
 void EventDispatcher::removeEventListener(EventListener* listener) {
-    auto it = std::find(_listeners.begin(), _listeners.end(), listener);
-    if (it != _listeners.end()) {
-        unregister(it->get());
-        _listeners.erase(it);
+    if (hasEventListener(listener)) {
+        ++_removalVisits;
+        RefPtr<EventListener> removed = unregister(listener, true);
     }
 }
 
 void EventDispatcher::removeEventListenersForTarget(const Node* node) {
-    std::erase_if(_listeners, [this, node](const RefPtr<EventListener>& l) {
-        if (l->_node != node) {
-            return false;
+    auto entry = _byNode.find(node);
+    if (entry == _byNode.end()) {
+        return;
+    }
+    // The node's entry goes first. Each listener is held until all are out: freeing one may
+    // free nodes that remove listeners.
+    boost::container::small_vector<RefPtr<EventListener>, 4> held(entry->second.begin(),
+                                                                  entry->second.end());
+    _byNode.erase(entry);
+    for (const auto& listener : held) {
+        ++_removalVisits;
+        if (hasEventListener(listener.get())) {
+            unregister(listener.get(), false);
         }
-        unregister(l.get());
-        return true;
-    });
+    }
 }
 
 void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
-    std::erase_if(_listeners, [&](const RefPtr<EventListener>& l) {
-        if (l->getType() != EventListener::Type::CUSTOM ||
-            static_cast<EventListenerCustom*>(l.get())->_eventName != eventName) {
-            return false;
-        }
-        unregister(l.get());
-        return true;
+    unregisterIf([&](const EventListener& l) {
+        return l.getType() == EventListener::Type::CUSTOM &&
+               static_cast<const EventListenerCustom&>(l)._eventName == eventName;
     });
 }
 
 void EventDispatcher::removeEventListenersForType(EventListener::Type type) {
-    std::erase_if(_listeners, [this, type](const RefPtr<EventListener>& l) {
-        if (l->getType() != type) {
-            return false;
-        }
-        unregister(l.get());
-        return true;
-    });
+    unregisterIf([type](const EventListener& l) { return l.getType() == type; });
 }
 
 void EventDispatcher::removeAllEventListeners() {
-    for (auto& l : _listeners) {
-        unregister(l.get());
-    }
-    _listeners.clear();
+    unregisterIf([](const EventListener&) { return true; });
 }
 
 void EventDispatcher::forgetTouchClaims(const Node* node) {
@@ -122,7 +164,8 @@ void EventDispatcher::dropClaim(int touchId, const EventListener* listener) {
 }
 
 bool EventDispatcher::hasEventListener(const EventListener* listener) const {
-    return std::find(_listeners.begin(), _listeners.end(), listener) != _listeners.end();
+    return listener && listener->_registered && listener->_slot < _listeners.size() &&
+           _listeners[listener->_slot].get() == listener;
 }
 
 bool EventDispatcher::isActive(const EventListener* listener) {
@@ -137,7 +180,7 @@ std::vector<RefPtr<EventListener>> EventDispatcher::ordered(EventListener::Type 
                                                             const std::string* customName) const {
     std::vector<RefPtr<EventListener>> before, graph, after;
     for (const auto& l : _listeners) {
-        if (l->getType() != type || !isActive(l.get())) {
+        if (!l || l->getType() != type || !isActive(l.get())) {
             continue;
         }
         if (customName && static_cast<EventListenerCustom*>(l.get())->_eventName != *customName) {
@@ -186,6 +229,7 @@ void EventDispatcher::dispatchEvent(Event* event) {
     if (!_enabled || !event) {
         return;
     }
+    compact();
     switch (event->getType()) {
         case Event::Type::TOUCH:
             dispatchTouchEvent(static_cast<EventTouch*>(event));

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include <boost/container/small_vector.hpp>
 
 #include "engine/base/ref_ptr.h"
 #include "engine/events/event.h"
@@ -41,7 +45,9 @@ class EventDispatcher {
     bool hasEventListener(const EventListener* listener) const;
     // Forgets the touches claimed by the listeners of `node` (it left the stage or was paused).
     void forgetTouchClaims(const Node* node);
-    size_t getListenerCount() const { return _listeners.size(); }
+    size_t getListenerCount() const { return _listeners.size() - _holes; }
+    // Listener entries looked at by removals since the dispatcher was made (profiling).
+    uint64_t getRemovalVisits() const { return _removalVisits; }
 
     void dispatchEvent(Event* event);
     void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
@@ -57,8 +63,16 @@ class EventDispatcher {
                                                const std::string* customName) const;
     void dispatchTouchEvent(EventTouch* event);
     static bool isActive(const EventListener* listener);
-    // Marks a listener taken out of the list as unregistered and drops its touch claims.
-    void unregister(EventListener* listener);
+    // Takes a listener out of the list (and of the node index unless the caller already took
+    // the node's entry), marks it unregistered and drops its touch claims. The caller holds the
+    // returned reference while it walks the list: freeing a listener may free nodes that
+    // remove listeners.
+    RefPtr<EventListener> unregister(EventListener* listener, bool fromIndex);
+    // Closes the holes removals left once they are many and nobody walks the list; done when
+    // adding and dispatching, so that a teardown does not walk the listeners that stay.
+    void compact();
+    template <typename Predicate>
+    void unregisterIf(Predicate predicate);
     bool holdsClaim(int touchId, const EventListener* listener) const;
     void dropClaim(int touchId, const EventListener* listener);
 
@@ -68,7 +82,13 @@ class EventDispatcher {
         const EventListener* listener;
     };
 
+    // In the order added; a removed listener leaves a null hole until the next compaction.
     std::vector<RefPtr<EventListener>> _listeners;
+    size_t _holes = 0;
+    int _walking = 0;
+    // The listeners of each node, in the order added; most nodes have one or two.
+    std::unordered_map<const Node*, boost::container::small_vector<EventListener*, 2>> _byNode;
+    uint64_t _removalVisits = 0;
     std::vector<TouchClaim> _touchClaims;
     uint64_t _nextOrder = 1;
     bool _enabled = true;

@@ -35,6 +35,8 @@ class EventListener : public Ref {
     Node* _node = nullptr;
     int _fixedPriority = 0;
     uint64_t _order = 0;
+    // Where the dispatcher keeps it.
+    size_t _slot = 0;
 };
 
 // Touches one at a time: a listener whose onTouchBegan returns true claims the touch and gets

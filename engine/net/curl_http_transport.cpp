@@ -6,6 +6,7 @@
 #include <cctype>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -69,8 +70,10 @@ struct CurlHttpTransport::Transfer {
         curl_slist_free_all(headers);
     }
 
-    bool setUp() {
-        easy = curl_easy_init();
+    // `reused` is an easy handle of a finished transfer, already reset (or null): it keeps its
+    // buffers and caches, so a request needs no new handle.
+    bool setUp(CURL* reused) {
+        easy = reused ? reused : curl_easy_init();
         if (!easy) {
             return false;
         }
@@ -156,16 +159,24 @@ void CurlHttpTransport::start(HttpTransportRequest request, Done done) {
     auto transfer = std::make_unique<Transfer>();
     transfer->request = std::move(request);
     transfer->done = std::move(done);
+    bool first = false;
     {
         std::lock_guard lock(_mutex);
+        first = _incoming.empty();
         _incoming.push_back(std::move(transfer));
     }
-    curl_multi_wakeup(_multi);
+    // One wake-up per batch: the worker takes every queued transfer when it wakes, and a
+    // wake-up for a batch it already took only costs it an idle turn.
+    if (first) {
+        curl_multi_wakeup(_multi);
+    }
 }
 
 void CurlHttpTransport::run() {
     CURLM* multi = _multi;
     std::map<CURL*, std::unique_ptr<Transfer>> running;
+    // Easy handles of finished transfers, for the next ones.
+    std::vector<CURL*> idle;
     for (;;) {
         std::vector<std::unique_ptr<Transfer>> added;
         {
@@ -176,7 +187,13 @@ void CurlHttpTransport::run() {
             added.swap(_incoming);
         }
         for (auto& transfer : added) {
-            if (!transfer->setUp() || curl_multi_add_handle(multi, transfer->easy) != CURLM_OK) {
+            CURL* reused = nullptr;
+            if (!idle.empty()) {
+                reused = idle.back();
+                idle.pop_back();
+            }
+            if (!transfer->setUp(reused) ||
+                curl_multi_add_handle(multi, transfer->easy) != CURLM_OK) {
                 transfer->result.error = "could not start the transfer";
                 transfer->done(std::move(transfer->result));
                 continue;
@@ -196,6 +213,10 @@ void CurlHttpTransport::run() {
             curl_multi_remove_handle(multi, message->easy_handle);
             if (found != running.end()) {
                 found->second->finish(code);
+                // Reset now: its options point into the transfer, which goes.
+                CURL* easy = std::exchange(found->second->easy, nullptr);
+                curl_easy_reset(easy);
+                idle.push_back(easy);
                 running.erase(found);
             }
         }
@@ -204,6 +225,9 @@ void CurlHttpTransport::run() {
     // Cancelled: nothing more is answered.
     for (auto& [easy, transfer] : running) {
         curl_multi_remove_handle(multi, easy);
+    }
+    for (CURL* easy : idle) {
+        curl_easy_cleanup(easy);
     }
 }
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <mutex>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "engine/net/callback_guard.h"
 #include "engine/net/socket_io_web_socket_transport.h"
@@ -34,51 +36,86 @@ SocketIODelegate::~SocketIODelegate() {
 }
 
 // Carries the session's reports to the main thread, where they reach the client while it is
-// still listening.
+// still listening. Reports gather in an inbox that one queued job empties, in order: a flood
+// of events costs one main-thread job per batch, not one per event.
 struct SocketIOClient::Relay : SocketIOSessionListener {
-    struct Mailbox {
+    enum class Kind { CONNECTED, ANNOUNCED, EVENT, DROPPED, CLOSED, FAILED };
+    struct Report {
+        Kind kind;
+        std::string name;
+        std::string text;
+    };
+    struct Inbox {
+        std::mutex mutex;
+        std::vector<Report> reports;
+        // Written and read on the main thread only.
         SocketIOClient* client = nullptr;
     };
 
     Relay(std::shared_ptr<MainThreadQueue> queue, SocketIOClient* client)
-        : queue(std::move(queue)), mailbox(std::make_shared<Mailbox>()) {
-        mailbox->client = client;
+        : queue(std::move(queue)), inbox(std::make_shared<Inbox>()) {
+        inbox->client = client;
     }
 
-    template <class Work>
-    void post(Work work) {
-        queue->post([mailbox = mailbox, work = std::move(work)] {
-            if (mailbox->client) {
-                runGuarded("socket", [&] { work(mailbox->client); });
+    // Any thread. Whenever the inbox holds reports, a job that will take them is queued.
+    void report(Kind kind, std::string name = {}, std::string text = {}) {
+        bool first = false;
+        {
+            std::lock_guard lock(inbox->mutex);
+            first = inbox->reports.empty();
+            inbox->reports.push_back({kind, std::move(name), std::move(text)});
+        }
+        if (first) {
+            queue->post([inbox = inbox] { deliver(*inbox); });
+        }
+    }
+
+    static void deliver(Inbox& inbox) {
+        std::vector<Report> reports;
+        {
+            std::lock_guard lock(inbox.mutex);
+            reports.swap(inbox.reports);
+        }
+        for (Report& report : reports) {
+            // A handler may end the client: what is left goes to nobody.
+            if (!inbox.client) {
+                return;
             }
-        });
+            runGuarded("socket", [&] { handle(inbox.client, report); });
+        }
     }
 
-    void connected() override {
-        post([](SocketIOClient* client) { client->handleConnected(); });
+    static void handle(SocketIOClient* client, const Report& report) {
+        switch (report.kind) {
+            case Kind::CONNECTED:
+                return client->handleConnected();
+            case Kind::ANNOUNCED:
+                if (client->isConnected()) {
+                    client->handleConnected();
+                }
+                return;
+            case Kind::EVENT:
+                return client->handleEvent(report.name, report.text);
+            case Kind::DROPPED:
+                return client->handleDropped(report.text);
+            case Kind::CLOSED:
+                return client->handleClosed(report.text);
+            case Kind::FAILED:
+                return client->handleFailed(report.text);
+        }
     }
+
+    void connected() override { report(Kind::CONNECTED); }
     void event(std::string name, std::string payload) override {
-        post([name = std::move(name), payload = std::move(payload)](SocketIOClient* client) {
-            client->handleEvent(name, payload);
-        });
+        report(Kind::EVENT, std::move(name), std::move(payload));
     }
-    void dropped(std::string reason) override {
-        post([reason = std::move(reason)](SocketIOClient* client) {
-            client->handleDropped(reason);
-        });
-    }
-    void closed(std::string reason) override {
-        post(
-            [reason = std::move(reason)](SocketIOClient* client) { client->handleClosed(reason); });
-    }
-    void failed(std::string error) override {
-        post([error = std::move(error)](SocketIOClient* client) { client->handleFailed(error); });
-    }
+    void dropped(std::string reason) override { report(Kind::DROPPED, {}, std::move(reason)); }
+    void closed(std::string reason) override { report(Kind::CLOSED, {}, std::move(reason)); }
+    void failed(std::string error) override { report(Kind::FAILED, {}, std::move(error)); }
 
     // Outlives the director safely: posts after it is gone are dropped.
     std::shared_ptr<MainThreadQueue> queue;
-    // Written on the main thread only; the posted work reads it there.
-    std::shared_ptr<Mailbox> mailbox;
+    std::shared_ptr<Inbox> inbox;
 };
 
 SocketIOClient::SocketIOClient(const std::string& uri, SocketIODelegate* delegate) : _uri(uri) {
@@ -126,7 +163,7 @@ void SocketIOClient::disconnect() {
 void SocketIOClient::stop() {
     _state = State::CLOSED;
     if (_relay) {
-        _relay->mailbox->client = nullptr;
+        _relay->inbox->client = nullptr;
     }
     _connection.reset();
     _handlers.clear();
@@ -148,11 +185,7 @@ void SocketIOClient::tellDelegateFinished(const std::function<void(SocketIODeleg
 }
 
 void SocketIOClient::announceConnected() {
-    _relay->post([](SocketIOClient* client) {
-        if (client->isConnected()) {
-            client->handleConnected();
-        }
-    });
+    _relay->report(Relay::Kind::ANNOUNCED);
 }
 
 void SocketIOClient::runHandler(const std::string& event, const std::string& text) {

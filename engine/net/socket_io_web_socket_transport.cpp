@@ -1,39 +1,29 @@
 #include "engine/net/socket_io_web_socket_transport.h"
 
-#include <openssl/ssl.h>
-
 #include <algorithm>
-#include <boost/asio/connect.hpp>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/post.hpp>
-#include <boost/asio/ssl.hpp>
+#include <boost/asio/ssl/context.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/beast/core.hpp>
-#include <boost/beast/ssl.hpp>
-#include <boost/beast/websocket.hpp>
-#include <boost/beast/websocket/ssl.hpp>
 #include <cctype>
 #include <cmath>
-#include <deque>
 #include <mutex>
 #include <optional>
 #include <random>
+#include <string_view>
 #include <vector>
 
 #include "engine/net/socket_io_codec.h"
+#include "engine/net/web_socket_link.h"
 
 namespace engine {
 
 namespace asio = boost::asio;
-namespace beast = boost::beast;
 namespace ssl = boost::asio::ssl;
-namespace websocket = boost::beast::websocket;
-using tcp = boost::asio::ip::tcp;
+using Timer = asio::steady_timer::rebind_executor<asio::io_context::executor_type>::other;
 
 namespace {
-class Link;
 class Session;
 }  // namespace
 
@@ -68,7 +58,7 @@ struct SocketIOWebSocketTransport::Core {
     bool stopped = false;
     // Worker thread only: what the transport cuts when it goes.
     std::vector<std::weak_ptr<Session>> sessions;
-    std::vector<std::weak_ptr<Link>> links;
+    std::vector<std::weak_ptr<WebSocketLink>> links;
 };
 
 namespace {
@@ -76,230 +66,9 @@ namespace {
 using Core = SocketIOWebSocketTransport::Core;
 using Address = SocketIOWebSocketTransport::Address;
 
-// Reports of one websocket connection, tagged with the connection's number so that news of
-// an older one is ignored.
-class LinkOwner {
-  public:
-    virtual ~LinkOwner() = default;
-    virtual void linkOpened(uint64_t link) = 0;
-    virtual void linkFrame(uint64_t link, std::string text) = 0;
-    virtual void linkLost(uint64_t link, std::string reason) = 0;
-};
-
-// One websocket connection (one attempt of a session). Worker thread only.
-class Link {
-  public:
-    virtual ~Link() = default;
-    virtual void start() = 0;
-    virtual void send(std::string frame) = 0;
-    // Sends what is queued, then the websocket close.
-    virtual void close() = 0;
-    // Cuts the connection now.
-    virtual void abort() = 0;
-};
-
-bool isIpAddress(const std::string& host) {
-    boost::system::error_code error;
-    asio::ip::make_address(host, error);
-    return !error;
-}
-
-template <bool kTls>
-class WebSocketLink : public Link, public std::enable_shared_from_this<WebSocketLink<kTls>> {
-  public:
-    using Stream = std::conditional_t<kTls, websocket::stream<beast::ssl_stream<beast::tcp_stream>>,
-                                      websocket::stream<beast::tcp_stream>>;
-
-    WebSocketLink(Core& core, const Address& address, std::weak_ptr<LinkOwner> owner, uint64_t id)
-        : _core(core),
-          _address(address),
-          _owner(std::move(owner)),
-          _id(id),
-          _resolver(core.io),
-          _ws(makeStream(core)) {}
-
-    void start() override {
-        _resolver.async_resolve(
-            _address.host, _address.port,
-            [self = this->shared_from_this()](beast::error_code error,
-                                              tcp::resolver::results_type found) {
-                if (error || self->_ended) {
-                    return self->lost("cannot resolve the host: " + error.message());
-                }
-                beast::get_lowest_layer(self->_ws).async_connect(
-                    found, [self](beast::error_code error, const tcp::endpoint&) {
-                        if (error || self->_ended) {
-                            return self->lost("cannot connect: " + error.message());
-                        }
-                        self->secure();
-                    });
-            });
-    }
-
-    void send(std::string frame) override {
-        if (_ended) {
-            return;
-        }
-        _queue.push_back(std::move(frame));
-        if (!_writing && _upgraded) {
-            write();
-        }
-    }
-
-    void close() override {
-        if (_ended) {
-            return;
-        }
-        _closing = true;
-        if (!_upgraded) {
-            return abort();
-        }
-        if (!_writing) {
-            sendClose();
-        }
-    }
-
-    void abort() override {
-        _ended = true;
-        _resolver.cancel();
-        boost::system::error_code ignored;
-        beast::get_lowest_layer(_ws).socket().close(ignored);
-    }
-
-  private:
-    static Stream makeStream(Core& core) {
-        if constexpr (kTls) {
-            return Stream(core.io, core.tls);
-        } else {
-            return Stream(core.io);
-        }
-    }
-
-    void secure() {
-        if constexpr (kTls) {
-            auto& tls = _ws.next_layer();
-            if (!isIpAddress(_address.host)) {
-                SSL_set_tlsext_host_name(tls.native_handle(), _address.host.c_str());
-            }
-            tls.set_verify_mode(ssl::verify_peer);
-            tls.set_verify_callback(ssl::host_name_verification(_address.host));
-            beast::get_lowest_layer(_ws).expires_after(_core.options.connectTimeout);
-            tls.async_handshake(ssl::stream_base::client, [self = this->shared_from_this()](
-                                                              beast::error_code error) {
-                if (error || self->_ended) {
-                    return self->lost("TLS handshake failed: " + error.message());
-                }
-                self->upgrade();
-            });
-        } else {
-            upgrade();
-        }
-    }
-
-    void upgrade() {
-        beast::get_lowest_layer(_ws).expires_never();
-        websocket::stream_base::timeout timeouts{};
-        timeouts.handshake_timeout = _core.options.connectTimeout;
-        timeouts.idle_timeout = websocket::stream_base::none();
-        timeouts.keep_alive_pings = false;
-        _ws.set_option(timeouts);
-        _ws.read_message_max(SocketIOCodec::kMaxFrameSize);
-        _ws.text(true);
-        _ws.async_handshake(
-            _address.hostHeader, _address.target,
-            [self = this->shared_from_this()](beast::error_code error) {
-                if (error || self->_ended) {
-                    return self->lost("websocket upgrade failed: " + error.message());
-                }
-                self->_upgraded = true;
-                if (auto owner = self->report()) {
-                    owner->linkOpened(self->_id);
-                }
-                if (!self->_queue.empty()) {
-                    self->write();
-                }
-                self->read();
-            });
-    }
-
-    void read() {
-        _ws.async_read(_buffer, [self = this->shared_from_this()](beast::error_code error, size_t) {
-            if (error) {
-                return self->lost(error == websocket::error::closed
-                                      ? "transport close"
-                                      : "transport error: " + error.message());
-            }
-            std::string text = beast::buffers_to_string(self->_buffer.data());
-            self->_buffer.consume(self->_buffer.size());
-            if (self->_ws.got_text()) {
-                if (auto owner = self->report()) {
-                    owner->linkFrame(self->_id, std::move(text));
-                }
-            }
-            if (!self->_ended) {
-                self->read();
-            }
-        });
-    }
-
-    void write() {
-        _writing = true;
-        _ws.async_write(asio::buffer(_queue.front()),
-                        [self = this->shared_from_this()](beast::error_code error, size_t) {
-                            self->_writing = false;
-                            if (error) {
-                                return self->lost("transport error: " + error.message());
-                            }
-                            self->_queue.pop_front();
-                            if (self->_ended) {
-                                return;
-                            }
-                            if (!self->_queue.empty()) {
-                                self->write();
-                            } else if (self->_closing) {
-                                self->sendClose();
-                            }
-                        });
-    }
-
-    void sendClose() {
-        _ended = true;
-        _ws.async_close(websocket::close_code::normal,
-                        [self = this->shared_from_this()](beast::error_code) { self->abort(); });
-    }
-
-    // The owner, while this link still reports (not ended, owner alive).
-    std::shared_ptr<LinkOwner> report() { return _ended ? nullptr : _owner.lock(); }
-
-    // The connection failed or ended (nothing more is reported once the link has ended).
-    void lost(std::string reason) {
-        if (_ended) {
-            return;
-        }
-        auto owner = _owner.lock();
-        abort();
-        if (owner) {
-            owner->linkLost(_id, std::move(reason));
-        }
-    }
-
-    Core& _core;
-    Address _address;
-    std::weak_ptr<LinkOwner> _owner;
-    uint64_t _id;
-    tcp::resolver _resolver;
-    Stream _ws;
-    beast::flat_buffer _buffer;
-    std::deque<std::string> _queue;
-    bool _upgraded = false;
-    bool _writing = false;
-    bool _closing = false;
-    bool _ended = false;
-};
-
 // One Socket.IO session: its connections one after another, the heartbeat and reconnection.
 // Worker thread only. Its pending timers keep it alive; it ends when it closes.
-class Session : public LinkOwner, public std::enable_shared_from_this<Session> {
+class Session : public WebSocketLinkOwner, public std::enable_shared_from_this<Session> {
   public:
     Session(Core& core, Address address, std::shared_ptr<SocketIOSessionListener> listener)
         : _core(core),
@@ -347,7 +116,7 @@ class Session : public LinkOwner, public std::enable_shared_from_this<Session> {
         }
     }
 
-    void linkFrame(uint64_t link, std::string text) override {
+    void linkFrame(uint64_t link, std::string_view text) override {
         if (link != _linkId) {
             return;
         }
@@ -430,16 +199,14 @@ class Session : public LinkOwner, public std::enable_shared_from_this<Session> {
     void connectLink() {
         _phase = Phase::CONNECTING;
         const uint64_t id = ++_linkId;
-        if (_address.tls) {
-            _link = std::make_shared<WebSocketLink<true>>(_core, _address, weak_from_this(), id);
-        } else {
-            _link = std::make_shared<WebSocketLink<false>>(_core, _address, weak_from_this(), id);
-        }
+        const WebSocketLinkSetup setup{_core.io, _core.tls, _core.options.connectTimeout};
+        _link = _address.tls ? makeTlsWebSocketLink(setup, _address, weak_from_this(), id)
+                             : makePlainWebSocketLink(setup, _address, weak_from_this(), id);
         std::erase_if(_core.links, [](const auto& link) { return link.expired(); });
         _core.links.push_back(_link);
         _link->start();
         _connectTimer.expires_after(_core.options.connectTimeout);
-        _connectTimer.async_wait([self = shared_from_this(), id](beast::error_code error) {
+        _connectTimer.async_wait([self = shared_from_this(), id](boost::system::error_code error) {
             if (!error && id == self->_linkId && self->connecting()) {
                 self->attemptFailed("connection timed out");
             }
@@ -454,7 +221,7 @@ class Session : public LinkOwner, public std::enable_shared_from_this<Session> {
     void armPingWatchdog() {
         const uint64_t arm = ++_pingArm;
         _pingTimer.expires_after(_pingWait);
-        _pingTimer.async_wait([self = shared_from_this(), arm](beast::error_code error) {
+        _pingTimer.async_wait([self = shared_from_this(), arm](boost::system::error_code error) {
             if (error || arm != self->_pingArm) {
                 return;
             }
@@ -504,7 +271,7 @@ class Session : public LinkOwner, public std::enable_shared_from_this<Session> {
         const double draw = std::uniform_real_distribution<double>(0.0, 1.0)(_random);
         _retryTimer.expires_after(
             SocketIOWebSocketTransport::reconnectDelay(_core.options, _attempt++, draw));
-        _retryTimer.async_wait([self = shared_from_this()](beast::error_code error) {
+        _retryTimer.async_wait([self = shared_from_this()](boost::system::error_code error) {
             if (!error && self->_phase == Phase::WAITING_TO_RETRY) {
                 self->connectLink();
             }
@@ -522,15 +289,15 @@ class Session : public LinkOwner, public std::enable_shared_from_this<Session> {
     const Address _address;
     const std::shared_ptr<SocketIOSessionListener> _listener;
     Phase _phase = Phase::CONNECTING;
-    std::shared_ptr<Link> _link;
+    std::shared_ptr<WebSocketLink> _link;
     uint64_t _linkId = 0;
     uint64_t _pingArm = 0;
     std::chrono::milliseconds _pingWait{0};
     int _attempt = 0;
     bool _everConnected = false;
-    asio::steady_timer _connectTimer;
-    asio::steady_timer _pingTimer;
-    asio::steady_timer _retryTimer;
+    Timer _connectTimer;
+    Timer _pingTimer;
+    Timer _retryTimer;
     std::minstd_rand _random;
 };
 

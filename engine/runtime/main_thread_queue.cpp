@@ -10,14 +10,19 @@ bool MainThreadQueue::post(std::function<void()> work) {
         return false;
     }
     _work.push_back(std::move(work));
+    _pending.store(true, std::memory_order_release);
     return true;
 }
 
 void MainThreadQueue::run() {
+    if (!_pending.load(std::memory_order_acquire)) {
+        return;
+    }
     std::deque<std::function<void()>> work;
     {
         std::lock_guard lock(_mutex);
         work.swap(_work);
+        _pending.store(false, std::memory_order_relaxed);
     }
     for (auto& job : work) {
         job();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -22,6 +23,9 @@ class MainThreadQueue {
   private:
     std::mutex _mutex;
     std::deque<std::function<void()>> _work;
+    // Whether _work may hold something: a frame with nothing queued does not take the lock,
+    // so a busy frame loop does not slow down the threads that post.
+    std::atomic<bool> _pending = false;
     bool _closed = false;
 };
 

@@ -224,7 +224,7 @@ std::optional<std::vector<unsigned char>> FileUtils::getDataFromFile(
     return readWholeFile<std::vector<unsigned char>>(fullPathForFilename(filename));
 }
 
-bool FileUtils::writeStringToFile(const std::string& contents, const std::string& fullPath) {
+bool FileUtils::writeStringToFile(std::string_view contents, const std::string& fullPath) {
     return writeBytes(contents.data(), contents.size(), fullPath);
 }
 

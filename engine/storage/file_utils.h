@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -58,7 +59,7 @@ class FileUtils {
                                                      size_t maxBytes) const;
 
     // Atomic replacement of the file at fullPath; false (and the old file untouched) on failure.
-    bool writeStringToFile(const std::string& contents, const std::string& fullPath);
+    bool writeStringToFile(std::string_view contents, const std::string& fullPath);
     bool writeDataToFile(const std::vector<unsigned char>& data, const std::string& fullPath);
 
     // Adds contents at the end of an existing file after dropping its last dropBytes bytes (a

@@ -7,10 +7,30 @@
 #include "game/fight/arena/pvp.h"
 #include "game/fight/classic/fight_scene.h"
 #include "game/fight/ending/game_ending_popup.h"
+#include "game/fight/loader/fight_scene_loader.h"
+#include "game/fight/pattern/pattern_action_popup.h"
+#include "game/fight/pattern/pattern_training_scene.h"
+#include "game/fight/pattern/select_action_popup.h"
+#include "game/fight/pattern/tut_pattern_action_popup.h"
 
 namespace Galdora {
 
 namespace {
+
+// An action popup that cannot be made leaves the choice to the automatic play, so that the
+// fight never waits for it.
+void placeOrPlay(FightScene* fight, LayerExtension* popup) {
+    if (fight == nullptr) {
+        return;
+    }
+    if (popup != nullptr) {
+        fight->placeActionPopup(popup);
+        return;
+    }
+    fight->doAction(fight->decideAttackingRoosterAction(),
+                    fight->decideAttackingRoosterAttackGrade(),
+                    fight->decideAttackingRoosterDefenseGrade());
+}
 
 // Shown when a fight's commit reply cannot be read; the fight then leaves without its ending.
 constexpr const char* kUnreadableResultKey = "FIGHT_RESULT_UNREADABLE";
@@ -18,9 +38,28 @@ constexpr const char* kUnreadableResultKey = "FIGHT_RESULT_UNREADABLE";
 }  // namespace
 
 void FightServices::install() {
-    ScreenOpeners::get().fightScene.set([](GameType gameType, int64_t fightId) {
-        if (engine::Scene* scene = FightScene::createScene(gameType, fightId)) {
+    ScreenOpeners& openers = ScreenOpeners::get();
+    openers.fightScene.set([](GameType gameType, int64_t fightId) {
+        engine::Scene* scene = gameType == GameType::PatternTraining
+                                   ? PatternTrainingScene::createScene(gameType, fightId)
+                                   : FightScene::createScene(gameType, fightId);
+        if (scene != nullptr) {
             engine::Director::getInstance()->replaceScene(scene);
+        }
+    });
+    // The fight entry hands a gym training over here; it is the fight opener's training road.
+    openers.patternTrainingScene.set([](GameType gameType, int64_t fightId) {
+        ScreenOpeners::get().fightScene(gameType, fightId);
+    });
+    ScreenOpeners::get().fightSceneLoader.set([](int gameType, int64_t opponentId) {
+        if (engine::Scene* scene =
+                FightSceneLoader::createScene(static_cast<GameType>(gameType), opponentId)) {
+            engine::Director::getInstance()->pushScene(scene);
+        }
+    });
+    ScreenOpeners::get().dungeonFight.set([](int dungeonId, int level) {
+        if (engine::Scene* scene = FightSceneLoader::createSceneDungeonMode(dungeonId, level)) {
+            engine::Director::getInstance()->pushScene(scene);
         }
     });
     ScreenOpeners::get().gameEndingPopup.set(
@@ -40,6 +79,15 @@ void FightServices::install() {
                 Pvp::createScene(gameType, Pvp::getRoosterPosition(), fightParam)) {
             engine::Director::getInstance()->pushScene(scene);
         }
+    });
+    openers.selectActionPopup.set([](FightScene* fight) {
+        placeOrPlay(fight, fight != nullptr ? SelectActionPopup::create(fight) : nullptr);
+    });
+    openers.patternActionPopup.set([](FightScene* fight, bool isDefense) {
+        placeOrPlay(fight, PatternActionPopup::create(fight, isDefense, false));
+    });
+    openers.tutPatternActionPopup.set([](FightScene* fight, bool isDefense) {
+        placeOrPlay(fight, TutPatternActionPopup::create(fight, isDefense));
     });
 }
 

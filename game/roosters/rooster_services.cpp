@@ -3,7 +3,9 @@
 #include <rapidjson/document.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <utility>
 
 #include "engine/runtime/director.h"
 #include "game/core/data/core_hooks.h"
@@ -11,6 +13,7 @@
 #include "game/core/services/service_hooks.h"
 #include "game/roosters/arsenal/arsenal_scene.h"
 #include "game/roosters/arsenal/repair_panel.h"
+#include "game/roosters/barracks/inventory_panel.h"
 #include "game/roosters/barracks/inventory_scene.h"
 #include "game/roosters/gym/levelup_popup.h"
 #include "game/roosters/gym/training_scene.h"
@@ -21,6 +24,11 @@
 #include "game/roosters/training_system.h"
 
 namespace Galdora {
+
+namespace {
+// The dungeon fight takes only consumables along.
+constexpr int kDungeonGameType = 11;
+}  // namespace
 
 void RoosterServices::installSessionHooks() {
     using Json = rapidjson::Value;
@@ -80,6 +88,29 @@ void RoosterServices::installScreenOpeners() {
         if (ArsenalScene* picker = parent ? ArsenalScene::create(std::move(pick)) : nullptr) {
             parent->addChild(picker);
         }
+    });
+    openers.inventoryPanel.set([](LayerExtension* screen, int tab, RoosterData* rooster,
+                                  std::function<void()> onClose, std::function<void(bool)> onDone,
+                                  std::function<void()> onItemChange, int gameType) {
+        InventoryPanel* panel = screen ? InventoryPanel::create(
+                                             tab, rooster, [onClose](bool, bool) { onClose(); },
+                                             onDone, std::move(onItemChange), gameType)
+                                       : nullptr;
+        if (!panel) {
+            // The opener gets its rooster back as if the panel had closed unsaved.
+            onDone(false);
+            onClose();
+            return;
+        }
+        screen->pushPopup(panel);
+        if (gameType == kDungeonGameType) {
+            for (int other = 0; other < InventoryPanel::kTabCount; ++other) {
+                if (other != InventoryPanel::Consumable) {
+                    panel->setTabEnable(other, false);
+                }
+            }
+        }
+        panel->openThis();
     });
     openers.repairPanel.set([](LayerExtension* screen, int itemId) {
         RoosterShopItem* owned = InventorySystem::getInstance()->getUserItem(itemId);

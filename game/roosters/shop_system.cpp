@@ -3,6 +3,8 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 
@@ -49,10 +51,17 @@ std::unique_ptr<ShopSystem>& instanceSlot() {
     return instance;
 }
 
-std::string md5Hex(const std::string& text) {
+// MD5 (lower-case hex) of the parts one after the other, without joining them; empty on failure.
+std::string md5Hex(std::initializer_list<std::string_view> parts) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;
-    if (EVP_Digest(text.data(), text.size(), digest, &size, EVP_md5(), nullptr) != 1) {
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(),
+                                                                    EVP_MD_CTX_free);
+    bool ok = context && EVP_DigestInit_ex(context.get(), EVP_md5(), nullptr) == 1;
+    for (std::string_view part : parts) {
+        ok = ok && EVP_DigestUpdate(context.get(), part.data(), part.size()) == 1;
+    }
+    if (!ok || EVP_DigestFinal_ex(context.get(), digest, &size) != 1) {
         return {};
     }
     static const char* const kHex = "0123456789abcdef";
@@ -104,9 +113,10 @@ void ShopSystem::addItems(const Json& data, const char* key) {
     }
 }
 
-bool ShopSystem::initFromServer(const Json& reply) {
+bool ShopSystem::initFromServer(const Json& reply, std::string_view text) {
     // The store products point into the catalogue, so they go with it.
     _itemsBySku.clear();
+    _listPricedBy.clear();
     _items.clear();
     try {
         const Json& data = ParserHelper::getValueByKey<const Json&>(reply, "data");
@@ -133,11 +143,7 @@ bool ShopSystem::initFromServer(const Json& reply) {
         NotificationSystem::getInstance()->initServerMessages(data);
         addItems<ConsumableShopItem>(data, "consumable");
         addItems<PackageShopItem>(data, "packages");
-        for (const auto& [id, item] : _items) {
-            if (!item->getSku().empty()) {
-                _itemsBySku[item->getSku()] = item.get();
-            }
-        }
+        indexSkus();
         // A configuration that fails to read must not open the map on the default table, nor
         // be cached under its version for every later start.
         if (!GameOptions::getInstance()->initServerConfig(data)) {
@@ -153,7 +159,7 @@ bool ShopSystem::initFromServer(const Json& reply) {
         return false;
     }
     // Only a reply that went through whole is worth serving again.
-    updateCachedItems(reply);
+    updateCachedItems(reply, text);
     _initialised = true;
     return true;
 }
@@ -162,20 +168,26 @@ std::string ShopSystem::cachePath() {
     return engine::FileUtils::getInstance()->getWritablePath() + kCacheFileName;
 }
 
-void ShopSystem::updateCachedItems(const Json& reply) {
+void ShopSystem::updateCachedItems(const Json& reply, std::string_view text) {
     // The write replaces the old file atomically: removing it first would leave a start killed
     // in between without any cache.
-    cacheItems(reply);
+    cacheItems(reply, text);
 }
 
-void ShopSystem::cacheItems(const Json& reply) {
-    const std::optional<std::string> serialised = ParserHelper::compactText(reply);
+void ShopSystem::cacheItems(const Json& reply, std::string_view text) {
+    // Written from the reply's own text when it is at hand, serialised otherwise.
+    std::optional<std::string> serialised;
+    if (text.empty()) {
+        serialised = ParserHelper::compactText(reply);
+        if (serialised) {
+            text = *serialised;
+        }
+    }
     auto* store = engine::KeyValueStore::getInstance();
-    if (!serialised || !GameHelpers::writeToFileInPath(cachePath(), *serialised)) {
+    if (text.empty() || !GameHelpers::writeToFileInPath(cachePath(), text)) {
         store->setStringForKey(kVersionKey, kNoVersion);
         return;
     }
-    const std::string& text = *serialised;
     if (reply.IsObject() && reply.HasMember("data")) {
         if (auto version = ParserHelper::tryGetValueByKey<std::string>(reply["data"], "version")) {
             store->setStringForKey(kVersionKey, *version);
@@ -184,9 +196,9 @@ void ShopSystem::cacheItems(const Json& reply) {
     store->setStringForKey(kCacheTagKey, getIntegrityHash(text));
 }
 
-std::string ShopSystem::getIntegrityHash(const std::string& text) const {
-    const std::string digest = md5Hex(GameOptions::getInstance()->getServerBaseAddress() + text +
-                                      BuildSettings::getInstance()->getItemsCacheSalt());
+std::string ShopSystem::getIntegrityHash(std::string_view text) const {
+    const std::string digest = md5Hex({GameOptions::getInstance()->getServerBaseAddress(), text,
+                                       BuildSettings::getInstance()->getItemsCacheSalt()});
     return digest.empty() ? kFallbackTag : digest;
 }
 
@@ -216,7 +228,7 @@ bool ShopSystem::loadItemsFromCache() {
         return false;
     }
     purge();
-    if (!initFromServer(reply)) {
+    if (!initFromServer(reply, text)) {
         discardCache();
         return false;
     }
@@ -225,6 +237,7 @@ bool ShopSystem::loadItemsFromCache() {
 
 void ShopSystem::purge() {
     _itemsBySku.clear();
+    _listPricedBy.clear();
     _items.clear();
     _easterEggCosts.clear();
     _easterEggRechargeTime = 0;
@@ -382,15 +395,24 @@ void ShopSystem::updateItems(const Json& items) {
         if (!fresh->initFromJson(object) || fresh->getId() != id) {
             continue;
         }
-        // The store products of the old item go with it; the new one's product keeps the item
-        // that sells it already, if another does.
-        std::erase_if(_itemsBySku,
-                      [old = it->second.get()](const auto& entry) { return entry.second == old; });
         it->second = std::move(fresh);
-        if (!it->second->getSku().empty()) {
-            _itemsBySku.emplace(it->second->getSku(), it->second.get());
+    }
+    // The store products of the old items go with them: the index is built again.
+    indexSkus();
+}
+
+void ShopSystem::indexSkus() {
+    _itemsBySku.clear();
+    _listPricedBy.clear();
+    for (const auto& [id, item] : _items) {
+        if (!item->getSku().empty()) {
+            _itemsBySku[item->getSku()].push_back(item.get());
+        }
+        if (!item->getSecondSku().empty()) {
+            _listPricedBy[item->getSecondSku()].push_back(item.get());
         }
     }
+    _listPricesStale = true;
 }
 
 void ShopSystem::updateSKUsFromMarket() {
@@ -421,31 +443,43 @@ void ShopSystem::applyStoreDetails(const std::string& details) {
         return;
     }
     rapidjson::Document product;
+    std::optional<std::string> productId;
     if (ParserHelper::parseDocument(details, product)) {
-        if (auto productId = ParserHelper::tryGetValueByKey<std::string>(product, "productId")) {
-            for (const auto& [id, item] : _items) {
-                if (item->getSku() == *productId) {
-                    item->updateFromMarket(product);
-                }
+        productId = ParserHelper::tryGetValueByKey<std::string>(product, "productId");
+    }
+    if (productId) {
+        if (const auto selling = _itemsBySku.find(*productId); selling != _itemsBySku.end()) {
+            for (ShopItemBase* item : selling->second) {
+                item->updateFromMarket(product);
             }
         }
     }
-    // A second product names the product whose price is shown as an item's list price.
-    for (const auto& [id, item] : _items) {
-        if (item->getSecondSku().empty()) {
-            continue;
+    // A second product names the product whose price is shown as an item's list price. Only
+    // the answered product's price can have changed since all were last copied.
+    if (_listPricesStale) {
+        for (const auto& [sku, items] : _listPricedBy) {
+            copyListPrice(sku, items);
         }
-        for (const auto& [otherId, other] : _items) {
-            if (other->getSku() == item->getSecondSku()) {
-                item->setOriginalRealPriceText(other->getRealPriceText());
-            }
+        _listPricesStale = false;
+    } else if (productId) {
+        if (const auto linked = _listPricedBy.find(*productId); linked != _listPricedBy.end()) {
+            copyListPrice(linked->first, linked->second);
+        }
+    }
+}
+
+void ShopSystem::copyListPrice(const std::string& sku,
+                               const std::vector<ShopItemBase*>& items) const {
+    if (const ShopItemBase* product = getItemBySku(sku)) {
+        for (ShopItemBase* item : items) {
+            item->setOriginalRealPriceText(product->getRealPriceText());
         }
     }
 }
 
 ShopItemBase* ShopSystem::getItemBySku(const std::string& sku) const {
     const auto it = _itemsBySku.find(sku);
-    return it == _itemsBySku.end() ? nullptr : it->second;
+    return it == _itemsBySku.end() ? nullptr : it->second.back();
 }
 
 int64_t ShopSystem::getMaxSaleTime() const {

@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -44,20 +46,21 @@ class ShopSystem {
 
     // Builds the catalogue from a whole base-info reply and hands its other parts to their
     // systems; caches the reply once everything succeeded. False on a malformed reply, with
-    // the work done up to the failure kept.
-    bool initFromServer(const rapidjson::Value& reply);
+    // the work done up to the failure kept. `text`, when given, is the JSON text the reply was
+    // parsed from: the cache is written from it instead of serialising the reply again.
+    bool initFromServer(const rapidjson::Value& reply, std::string_view text = {});
     // Runs initFromServer on the cached reply when its tag is right. Otherwise, and when that
     // dispatch fails, the cache is deleted and the stored version becomes "NA"; false.
     bool loadItemsFromCache();
     // Replaces the cache with the reply (atomically: the old file stays until the new one is
-    // whole).
-    void updateCachedItems(const rapidjson::Value& reply);
+    // whole), written from `text`, its JSON text, when given.
+    void updateCachedItems(const rapidjson::Value& reply, std::string_view text = {});
     // Writes the cache, its version and its tag; a reply that does not serialise or a failed
     // write stores "NA" as the version and leaves the old file and tag.
-    void cacheItems(const rapidjson::Value& reply);
+    void cacheItems(const rapidjson::Value& reply, std::string_view text = {});
     // MD5 (lower-case hex) of the server base address, the text and the build's cache salt; a
     // cache written for one server never checks out for another.
-    std::string getIntegrityHash(const std::string& text) const;
+    std::string getIntegrityHash(std::string_view text) const;
     // Empties the catalogue, the store products and the easter-egg costs and stops listening for
     // store details. The timer and the secret-shop offer stay.
     void purge();
@@ -99,7 +102,8 @@ class ShopSystem {
     // The store's details of one product, a JSON text; the callback of "sku_information_event".
     void applyStoreDetails(const std::string& details);
     void customEventsCallback(engine::EventCustom* event);
-    // The catalogue items of a store product; none when no item sells it.
+    // The item selling a store product (the last in id order when several do); none when no
+    // item sells it.
     ShopItemBase* getItemBySku(const std::string& sku) const;
 
     // The latest sale end among the items on sale now; 0 when none is.
@@ -135,6 +139,10 @@ class ShopSystem {
     template <class Item>
     void addItems(const rapidjson::Value& data, const char* key);
     void oneSecondUpdate(float elapsed);
+    // Indexes the items by their store products, after items were read.
+    void indexSkus();
+    // The items showing the price of `sku` as their list price take it.
+    void copyListPrice(const std::string& sku, const std::vector<ShopItemBase*>& items) const;
     void listenForStoreDetails();
     void stopListeningForStoreDetails();
     // The failure step of a cache load.
@@ -143,8 +151,14 @@ class ShopSystem {
 
     bool _initialised = false;
     std::map<int, std::unique_ptr<ShopItemBase>> _items;
-    // Store product -> the item selling it (not owned).
-    std::map<std::string, ShopItemBase*> _itemsBySku;
+    using ItemsBySku = std::unordered_map<std::string, std::vector<ShopItemBase*>>;
+    // Store product -> the items selling it, in id order (not owned), so that a store answer
+    // touches only its own items.
+    ItemsBySku _itemsBySku;
+    // Store product -> the items showing its price as their list price (not owned).
+    ItemsBySku _listPricedBy;
+    // Items were read since list prices were last copied: the next store answer copies all.
+    bool _listPricesStale = false;
     std::vector<std::pair<int, int>> _secretShopItems;
     int64_t _secretShopExpiry = 0;
     std::vector<std::pair<float, float>> _easterEggCosts;

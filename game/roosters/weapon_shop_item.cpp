@@ -2,7 +2,7 @@
 
 #include "engine/runtime/random.h"
 #include "game/core/data/parser_helper.h"
-#include "game/fight/weapon_pattern_data.h"
+#include "game/fight/pattern/weapon_pattern_data.h"
 #include "game/roosters/json_reading.h"
 
 namespace Galdora {

@@ -3,6 +3,7 @@
 #include "engine/runtime/director.h"
 #include "game/core/screens/screen_openers.h"
 #include "game/core/services/service_hooks.h"
+#include "game/fight/loader/fight_loader_hooks.h"
 #include "game/world/campaign/campaign_scene.h"
 #include "game/world/campaign/campaign_system.h"
 #include "game/world/dungeons/dungeon_system.h"
@@ -52,6 +53,9 @@ void WorldServices::install() {
         DungeonSystem::getInstance()->updateUserData(data);
     };
     hooks.raidBackgroundNumber = [] { return RaidSystem::getInstance()->getBackgroundTypeId(); };
+    FightLoaderHooks::get().currentDungeonStatus = [] {
+        return static_cast<int>(DungeonSystem::getInstance()->getCurrentDungeoneStatus());
+    };
 
     ScreenOpeners& openers = ScreenOpeners::get();
     openers.topBar.set(
@@ -111,6 +115,30 @@ void WorldServices::install() {
             tutorial->init(step, screen, nodes);
         }
     });
+    // The classic fight's tutorial steps.
+    hooks.startTutorialStep = [](int step, LayerExtension* screen,
+                                 const std::vector<engine::Node*>& nodes) {
+        TutorialSystem* tutorial = TutorialSystem::getInstance();
+        return tutorial != nullptr && tutorial->init(step, screen, nodes);
+    };
+    hooks.setTutorialCloseCallback = [](ServiceHooks::TutorialCloseCallback callback) {
+        TutorialSystem* tutorial = TutorialSystem::getInstance();
+        if (tutorial == nullptr) {
+            return;
+        }
+        if (!callback) {
+            tutorial->setTutorialCloseCallback({});
+            return;
+        }
+        tutorial->setTutorialCloseCallback(
+            [callback](TutorialSteps step, const std::vector<NodeObjects>& lifted) {
+                std::vector<engine::Node*> nodes;
+                for (const NodeObjects& object : lifted) {
+                    nodes.push_back(object.getNode());
+                }
+                callback(step, nodes);
+            });
+    };
     openers.tutorialPanel.set([](LayerExtension* screen, std::string key) {
         TutorialPanel* panel = TutorialPanel::getInstance();
         if (!panel || !screen) {

@@ -48,7 +48,7 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60;
 // A real frame longer than this (a debugger stop) counts as this much game time.
 constexpr double kMaxFrameSeconds = 0.5;
-// Frames a scene runs before a tap, and a tap before its snapshot: 3 s of game time.
+// Frames a tap runs before its snapshot: 3 s of game time.
 constexpr long long kTapSettleFrames = 180;
 
 volatile std::sig_atomic_t gStopRequested = 0;
@@ -85,17 +85,21 @@ long long parseCount(const std::string& text) {
     return parseNonNegative<long long>(text, "a count");
 }
 
-// SCENE@X,Y with the point in design points.
+// SCENE@X,Y[/SECONDS] with the point in design points.
 HostOptions::Tap parseTap(const std::string& text) {
     const size_t at = text.rfind('@');
     const size_t comma = text.find(',', at == std::string::npos ? 0 : at);
     if (at == std::string::npos || at == 0 || comma == std::string::npos) {
         throw std::invalid_argument("--tap needs SCENE@X,Y: " + text);
     }
+    const size_t slash = text.find('/', comma);
     HostOptions::Tap tap;
     tap.scene = text.substr(0, at);
     tap.x = parseNonNegative<float>(text.substr(at + 1, comma - at - 1), "a design point");
-    tap.y = parseNonNegative<float>(text.substr(comma + 1), "a design point");
+    tap.y = parseNonNegative<float>(text.substr(comma + 1, slash - comma - 1), "a design point");
+    if (slash != std::string::npos) {
+        tap.waitSeconds = parseNonNegative<double>(text.substr(slash + 1), "a number of seconds");
+    }
     return tap;
 }
 
@@ -238,10 +242,11 @@ const char* HostOptions::usage() {
            "  --exit-on-scene NAME    stop once a scene of this name runs (after its\n"
            "                          snapshot); the run fails when it never does; default:\n"
            "                          none\n"
-           "  --tap SCENE@X,Y         tap the point (design points, 480 wide, y up) once a\n"
-           "                          scene of that name has run 3 s of game time (and 3 s\n"
-           "                          after the tap before); repeatable, in order; with\n"
-           "                          --snapshots, tap-<N>-<scene>.png 3 s after each tap\n"
+           "  --tap SCENE@X,Y[/S]     tap the point (design points, 480 wide, y up) once a\n"
+           "                          scene of that name has run S seconds of game time\n"
+           "                          (default 3) and S after the tap before; repeatable,\n"
+           "                          in order; with --snapshots, tap-<N>-<scene>.png 3 s\n"
+           "                          after each tap\n"
            "  --exit-after-taps       stop after the last tap's snapshot time; the run fails\n"
            "                          when a tap never happened\n"
            "  --timeout SECONDS       stop after this much real time; 0, the default, for no\n"
@@ -490,14 +495,14 @@ int runHost(const HostOptions& options) {
                 if (label != tap.scene) {
                     tapReadyFrame = -1;
                 } else if (tapReadyFrame < 0) {
-                    tapReadyFrame = frame + kTapSettleFrames;
+                    tapReadyFrame = frame + static_cast<long long>(tap.waitSeconds / kFrameSeconds);
                 } else if (frame >= tapReadyFrame && frame > tapSnapshotFrame) {
                     input.tap(engine::Vec2(tap.x, tap.y));
                     ++nextTap;
                     printLine("tap " + std::to_string(nextTap) + " on " + label + " at frame " +
                               std::to_string(frame));
                     tapSnapshotFrame = frame + kTapSettleFrames;
-                    tapReadyFrame = frame + kTapSettleFrames;
+                    tapReadyFrame = -1;  // the next tap waits its own time from here
                 }
             } else if (options.exitAfterTaps && frame >= tapSnapshotFrame) {
                 break;

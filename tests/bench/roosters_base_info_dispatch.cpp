@@ -1,16 +1,24 @@
 // The base-info dispatch of a 2,000-item catalogue (parse, build every item, hand the parts to
-// their systems, write the items cache) against rapidjson's bare parse of the same text.
-#include <benchmark/benchmark.h>
+// their systems, write the items cache) against rapidjson's and simdjson's bare parse of the
+// same text; and the store's answers for that catalogue's products, one event each, against
+// rapidjson's bare parse of the answers.
 #include <rapidjson/document.h>
+#ifdef GALDORA_HAVE_SIMDJSON
+#include <simdjson.h>
+#endif
 
 #include <string>
+#include <vector>
 
+#include "engine/events/event_dispatcher.h"
 #include "engine/runtime/director.h"
 #include "engine/storage/file_utils.h"
 #include "engine/storage/key_value_store.h"
 #include "game/core/data/parser_helper.h"
+#include "game/core/data/sku_information_event.h"
 #include "game/roosters/shop_system.h"
 #include "game/roosters/training_system.h"
+#include "support/bench_harness.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -47,6 +55,8 @@ std::string catalogueText() {
             .append(item(40000 + i * 3, "[7, 41]", "[0]"))
             .append(R"(, "sku": ["pack_)")
             .append(std::to_string(i))
+            .append(R"(", "pack_)")
+            .append(std::to_string((i + 1) % kItemsPerList))
             .append(R"("], "cur": [0, 50, 100, 0, 0, 0], "che": 2})");
     }
     return R"({"msg": "OK", "data": {"version": "bench", "armors": [)" + armors +
@@ -59,38 +69,115 @@ const std::string& text() {
     return catalogue;
 }
 
-void BM_RapidjsonParse(benchmark::State& state) {
-    for (auto _ : state) {
+double rapidjsonRound() {
+    return bench::timeMs([] {
         rapidjson::Document document;
         document.Parse(text().data(), text().size());
-        benchmark::DoNotOptimize(document.HasParseError());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text().size()));
+        bench::check(!document.HasParseError() &&
+                         document["data"]["packages"].Size() == size_t(kItemsPerList),
+                     "rapidjson's parse");
+    });
 }
 
-void BM_BaseInfoDispatch(benchmark::State& state) {
-    testing_support::TempDir writable;
-    engine::FileUtils::getInstance()->setWritablePath(writable.str());
+#ifdef GALDORA_HAVE_SIMDJSON
+double simdjsonRound(simdjson::dom::parser& parser, const simdjson::padded_string& padded) {
+    return bench::timeMs([&] {
+        simdjson::dom::element document;
+        const bool parsed = parser.parse(padded).get(document) == simdjson::SUCCESS;
+        bench::check(
+            parsed && document["data"]["packages"].get_array().size() == size_t(kItemsPerList),
+            "simdjson's parse");
+    });
+}
+#endif
+
+double dispatchRound() {
     auto* shop = Galdora::ShopSystem::getInstance();
-    for (auto _ : state) {
+    shop->purge();
+    const double ms = bench::timeMs([shop] {
         rapidjson::Document reply;
-        Galdora::ParserHelper::parseDocument(text(), reply);
-        shop->purge();
-        if (!shop->initFromServer(reply)) {
-            state.SkipWithError("the dispatch failed");
-            break;
-        }
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text().size()));
-    state.counters["items"] = static_cast<double>(shop->getAllItems().size());
-    Galdora::ShopSystem::destroyInstance();
-    Galdora::TrainingSystem::destroyInstance();
-    engine::KeyValueStore::destroyInstance();
-    engine::FileUtils::destroyInstance();
-    engine::Director::destroyInstance();
+        bench::check(Galdora::ParserHelper::parseDocument(text(), reply) &&
+                         shop->initFromServer(reply, text()),
+                     "the dispatch");
+    });
+    bench::check(shop->getAllItems().size() == 4u * kItemsPerList, "every item built");
+    return ms;
 }
 
-BENCHMARK(BM_RapidjsonParse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BaseInfoDispatch)->Unit(benchmark::kMillisecond);
+constexpr int kStoreAnswers = 1000;
+
+std::string storeAnswer(int n) {
+    return R"({"productId": "pack_)" + std::to_string(n % kItemsPerList) + R"(", "price": ")" +
+           std::to_string(n) +
+           R"( €", "price_amount_micros": 1990000, "price_currency_code": "EUR"})";
+}
+
+const std::vector<std::string>& storeAnswers() {
+    static const std::vector<std::string> answers = [] {
+        std::vector<std::string> all;
+        for (int n = 0; n < kStoreAnswers; ++n) {
+            all.push_back(storeAnswer(n));
+        }
+        return all;
+    }();
+    return answers;
+}
+
+// Every answer as the store sends it: one "sku_information_event" each, on the catalogue the
+// dispatch left.
+double storeDetailsRound() {
+    auto* dispatcher = engine::Director::getInstance()->getEventDispatcher();
+    const double ms = bench::timeMs([dispatcher] {
+        for (const std::string& answer : storeAnswers()) {
+            Galdora::SkuInformationEvent event(answer);
+            dispatcher->dispatchEvent(&event);
+        }
+    });
+    auto* shop = Galdora::ShopSystem::getInstance();
+    const int last = kStoreAnswers - 1;
+    const auto* item = shop->getItemBySku("pack_" + std::to_string(last % kItemsPerList));
+    const auto* listing = shop->getItemBySku("pack_" + std::to_string((last - 1) % kItemsPerList));
+    bench::check(item && item->getRealPriceText() == std::to_string(last) + " €" && listing &&
+                     listing->getOriginalRealPriceText() == item->getRealPriceText(),
+                 "the store's prices applied");
+    return ms;
+}
+
+double storeAnswersParseRound() {
+    return bench::timeMs([] {
+        for (const std::string& answer : storeAnswers()) {
+            rapidjson::Document document;
+            document.Parse(answer.data(), answer.size());
+            bench::check(!document.HasParseError() && document.HasMember("productId"),
+                         "rapidjson's parse of a store answer");
+        }
+    });
+}
 
 }  // namespace
+
+int main() {
+    return bench::run([] {
+        testing_support::TempDir writable;
+        engine::FileUtils::getInstance()->setWritablePath(writable.str());
+        const std::string measure = "base-info dispatch, " + std::to_string(4 * kItemsPerList) +
+                                    " items (" + std::to_string(text().size() / 1000) + " KB)";
+        const auto rapid = bench::paired(3, 31, dispatchRound, rapidjsonRound);
+        bench::row(measure, rapid.project, "rapidjson parse", rapid.floor, 2.0);
+#ifdef GALDORA_HAVE_SIMDJSON
+        simdjson::dom::parser parser;
+        const simdjson::padded_string padded(text());
+        const auto simd =
+            bench::paired(3, 31, dispatchRound, [&] { return simdjsonRound(parser, padded); });
+        bench::row(measure, simd.project, "simdjson parse", simd.floor, 0);
+#endif
+        const auto store = bench::paired(3, 31, storeDetailsRound, storeAnswersParseRound);
+        bench::row("1,000 store-details events on that catalogue", store.project,
+                   "rapidjson parse of the events' texts", store.floor, 3.0);
+        Galdora::ShopSystem::destroyInstance();
+        Galdora::TrainingSystem::destroyInstance();
+        engine::KeyValueStore::destroyInstance();
+        engine::FileUtils::destroyInstance();
+        engine::Director::destroyInstance();
+    });
+}

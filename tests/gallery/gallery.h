@@ -57,6 +57,8 @@ struct GalleryCase {
     std::vector<std::string> offscreenOnPurpose;
     // Frames run after building and before the checks (open animations settle).
     int frames = 40;
+    // Texts shown as they stand that are also keys of the string table (the literal "lvl").
+    std::vector<std::string> literalTextsOnPurpose;
 };
 
 // Cases register at start-up from their own files (tests/gallery/cases/<subsystem>_*.cpp):

@@ -134,9 +134,11 @@ void checkBuild(GalleryTest& session, CaseReport& report) {
     }
 }
 
-void checkTexts(GalleryTest& session, CaseReport& report) {
+void checkTexts(GalleryTest& session, const GalleryCase& galleryCase, CaseReport& report) {
     if (report.root) {
-        addOnce(report.texts, rawKeyTexts(report.root.get(), session.table()), "raw key shown: ");
+        addOnce(report.texts,
+                rawKeyTexts(report.root.get(), session.table(), galleryCase.literalTextsOnPurpose),
+                "raw key shown: ");
     }
     std::vector<std::string> missing;
     for (const auto& [key, text] : Galdora::GameOptions::getInstance()->getLocalizedStrings()) {
@@ -165,7 +167,7 @@ CaseReport runCase(GalleryTest& session, const GalleryCase& galleryCase) {
         const engine::Rect screen(director->getVisibleOrigin(), director->getVisibleSize());
         report.layout = nodesOutside(report.root.get(), screen, galleryCase.offscreenOnPurpose);
     }
-    checkTexts(session, report);
+    checkTexts(session, galleryCase, report);
     return report;
 }
 
@@ -177,14 +179,17 @@ std::vector<std::string> nodesOutside(const engine::Node* root, const engine::Re
 }
 
 std::vector<std::string> rawKeyTexts(const engine::Node* root,
-                                     const std::map<std::string, std::string>& table) {
+                                     const std::map<std::string, std::string>& table,
+                                     const std::vector<std::string>& literalTexts) {
     std::vector<std::string> out;
     for (const engine::Node* node : engine::NodeQuery::findAll(
              root, [](const engine::Node* n) { return !n->getDisplayText().empty(); })) {
         const std::string text = trimmed(node->getDisplayText());
         const auto entry = table.find(text);
-        const bool key = (entry != table.end() && trimmed(entry->second) != text) ||
-                         std::regex_match(text, kKeyShape);
+        const bool literal =
+            std::find(literalTexts.begin(), literalTexts.end(), text) != literalTexts.end();
+        const bool key = !literal && ((entry != table.end() && trimmed(entry->second) != text) ||
+                                      std::regex_match(text, kKeyShape));
         if (node->isVisibleOnScreen() && key) {
             out.push_back(describeNode(node) + " \"" + text + "\"");
         }

@@ -36,9 +36,10 @@ CaseReport runCase(GalleryTest& session, const GalleryCase& galleryCase);
 std::vector<std::string> nodesOutside(const engine::Node* root, const engine::Rect& area,
                                       const std::vector<std::string>& exempt);
 // Visible texts under root that are a key of the table shown in place of its translation, or
-// that have the shape of a key ("UPPER_SNAKE_CASE").
+// that have the shape of a key ("UPPER_SNAKE_CASE"); texts listed as literal are not keys.
 std::vector<std::string> rawKeyTexts(const engine::Node* root,
-                                     const std::map<std::string, std::string>& table);
+                                     const std::map<std::string, std::string>& table,
+                                     const std::vector<std::string>& literalTexts = {});
 
 // Where the snapshots go: $GALDORA_GALLERY_DIR when set, else the build tree's gallery folder.
 std::string snapshotFolder();

@@ -17,6 +17,7 @@
 #include "game/core/data/game_configs.h"
 #include "game/core/data/game_options.h"
 #include "game/fight/ending/fight_ending_reply.h"
+#include "game/roosters/rooster_data.h"
 #include "integration/dev_server_test_support.h"
 #include "support/temp_dir.h"
 
@@ -404,6 +405,51 @@ TEST_F(DevServerTest, TheLogKeepsSecretsOut) {
                                           session.accessToken, std::string(32, 'f')}) {
             EXPECT_EQ(line.find(secret), std::string::npos) << line;
         }
+    }
+}
+
+// The campaign fight's begin, as the fight entry reads it: the player's rooster, the campaign's
+// robot of the id asked for, and a new 64-bit fight id each time.
+TEST_F(DevServerTest, TheCampaignFightBeginsWithThePlayersRoosterAndTheRobot) {
+    start();
+    const SignedCall session = loggedIn();
+    auto begin = [&](const std::string& body) {
+        SignedCall made = call(Type::POST, "/fight/camp/begin", body);
+        made.accessToken = session.accessToken;
+        made.playerId = session.playerId;
+        return send(made);
+    };
+    const Reply first = begin(R"({"roosterId":5001,"robotRoosterId":1})");
+    ASSERT_EQ(first.status, 200) << first.body;
+    ASSERT_EQ(msg(first), "OK");
+    const rapidjson::Value& data = first.json["data"];
+    ASSERT_TRUE(data.IsObject()) << first.body;
+    Galdora::RoosterData player;
+    Galdora::RoosterData robot;
+    EXPECT_TRUE(player.initWithJson(data["rooster"]));
+    EXPECT_TRUE(robot.initWithJson(data["opponentRooster"]));
+    EXPECT_EQ(player.getId(), 5001);
+    EXPECT_EQ(robot.getId(), 1);
+    EXPECT_EQ(robot.getName(), "Level 1") << "the campaign's robot";
+    ASSERT_TRUE(data["fightId"].IsInt64());
+    EXPECT_FALSE(data["hasTotem"].GetBool());
+
+    const Reply second = begin(R"({"roosterId":5002,"robotRoosterId":2})");
+    ASSERT_EQ(msg(second), "OK");
+    EXPECT_NE(second.json["data"]["fightId"].GetInt64(), data["fightId"].GetInt64());
+
+    struct Case {
+        const char* what;
+        std::string body;
+    };
+    for (const Case& c :
+         {Case{"a rooster of another player", R"({"roosterId":7,"robotRoosterId":1})"},
+          Case{"a robot of no level", R"({"roosterId":5001,"robotRoosterId":999})"},
+          Case{"no robot", R"({"roosterId":5001})"},
+          Case{"an id as text", R"({"roosterId":"5001","robotRoosterId":1})"}}) {
+        const Reply refused = begin(c.body);
+        EXPECT_EQ(refused.status, 400) << c.what;
+        EXPECT_EQ(msg(refused), "BAD_REQUEST") << c.what;
     }
 }
 

@@ -82,6 +82,19 @@ void ChildProcess::kill() {
     }
 }
 
+bool ChildProcess::writeLine(const std::string& line) {
+    const std::string text = line + "\n";
+    size_t written = 0;
+    while (_input >= 0 && written < text.size()) {
+        const ssize_t n = ::write(_input, text.data() + written, text.size() - written);
+        if (n <= 0) {
+            return false;
+        }
+        written += static_cast<size_t>(n);
+    }
+    return written == text.size();
+}
+
 void ChildProcess::pause() {
     if (_pid > 0) {
         ::kill(_pid, SIGSTOP);

@@ -29,6 +29,9 @@ class ChildProcess {
     // Every line so far, or those starting with `prefix`.
     std::vector<std::string> lines(const std::string& prefix = {});
 
+    // Writes a line to the program's standard input; false when it is closed.
+    bool writeLine(const std::string& line);
+
     // Freezes and thaws the program (a server that stops answering).
     void pause();
     void resume();

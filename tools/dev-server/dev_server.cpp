@@ -21,11 +21,12 @@ const std::pair<ServerMode, const char*> kModeNames[] = {
     {ServerMode::SERVER_ERROR, "error"},
 };
 
-// The members the game's start-up requests carry; other APIs' bodies are not checked.
+// The members of the request bodies the server reads; other APIs' bodies are not checked.
 const std::pair<const char*, std::vector<RequiredMember>> kStartupBodies[] = {
     {"game_baseinfo", {{"lang", &Value::IsString}, {"version", &Value::IsString}}},
     {"player_login",
      {{"DeviceId", &Value::IsString}, {"Market", &Value::IsInt}, {"ClientVersion", &Value::IsInt}}},
+    {"fight_camp_begin", {{"roosterId", &Value::IsInt64}, {"robotRoosterId", &Value::IsInt64}}},
 };
 
 // The keys of an error-log record; "errorBuffer" is optional.
@@ -102,6 +103,9 @@ DevServer::DevServer(ApiTable apis, SigningSecrets secrets, GameData data, Asset
       _socketUrl(std::move(settings.socketUrl)),
       _verifier(std::move(secrets)) {
     _server.set_payload_max_length(kMaxBodySize);
+    // httplib writes a reply's head and body apart; with Nagle's algorithm the body would wait
+    // for the client's delayed acknowledgement (about 40 ms a reply).
+    _server.set_tcp_nodelay(true);
     routes();
 }
 
@@ -256,6 +260,14 @@ DevServer::Answer DevServer::answerApi(const httplib::Request& request,
     }
     if (api.name == "game_campaign") {
         return {200, _data.campaignReply(request.get_param_value("version")), "OK"};
+    }
+    if (api.name == "fight_camp_begin") {
+        auto begin = _data.campaignBeginReply(body["roosterId"].GetInt64(),
+                                              body["robotRoosterId"].GetInt64(), ++_lastFightId);
+        if (!begin) {
+            return answer(400, "BAD_REQUEST", "no such rooster of the player or campaign robot");
+        }
+        return {200, *begin, "OK"};
     }
     if (api.name == "fight_camp_commit") {
         return {200, _data.campaignCommitReply(), "OK"};

@@ -118,6 +118,8 @@ class DevServer {
     std::map<std::string, std::string> _sessions;
     std::deque<std::string> _sessionOrder;
     std::vector<std::string> _errorLogs;
+    // The id of the last fight begun.
+    int64_t _lastFightId = 9000000000000;
 };
 
 }  // namespace devserver

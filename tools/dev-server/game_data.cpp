@@ -33,6 +33,20 @@ bool requireMembers(const Value& object, const std::string& path,
     return true;
 }
 
+// The rooster object of the array with that "id"; null when there is none.
+const Value* findRooster(const Value& roosters, int64_t id) {
+    if (!roosters.IsArray()) {
+        return nullptr;
+    }
+    for (const Value& rooster : roosters.GetArray()) {
+        if (rooster.IsObject() && rooster.HasMember("id") && rooster["id"].IsInt64() &&
+            rooster["id"].GetInt64() == id) {
+            return &rooster;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 std::optional<GameData> GameData::loadFromDirectory(const std::string& directory,
@@ -117,6 +131,34 @@ std::string GameData::campaignReply(const std::string& heldVersion) const {
     if (_campaign && heldVersion != (*_campaign)["version"].GetString()) {
         data.AddMember("world", Value(*_campaign, allocator), allocator);
     }
+    return envelope("OK", &data);
+}
+
+std::optional<std::string> GameData::campaignBeginReply(int64_t roosterId, int64_t robotRoosterId,
+                                                        int64_t fightId) const {
+    const Value* rooster = findRooster((*_login)["roosters"], roosterId);
+    const Value* robot = nullptr;
+    if (_campaign) {
+        for (const auto& world : (*_campaign)["worlds"].GetObject()) {
+            if (!world.value.IsObject()) {
+                continue;
+            }
+            for (const auto& district : world.value.GetObject()) {
+                if (!robot && district.value.IsObject() && district.value.HasMember("roosters")) {
+                    robot = findRooster(district.value["roosters"], robotRoosterId);
+                }
+            }
+        }
+    }
+    if (!rooster || !robot) {
+        return std::nullopt;
+    }
+    rapidjson::Document data(rapidjson::kObjectType);
+    auto& allocator = data.GetAllocator();
+    data.AddMember("rooster", Value(*rooster, allocator), allocator);
+    data.AddMember("opponentRooster", Value(*robot, allocator), allocator);
+    data.AddMember("fightId", Value(fightId), allocator);
+    data.AddMember("hasTotem", false, allocator);
     return envelope("OK", &data);
 }
 

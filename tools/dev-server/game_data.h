@@ -35,6 +35,11 @@ class GameData {
     // The "game_campaign" envelope: the player's objective flags, and the campaign when the game
     // holds another version; without a campaign file the data carries no campaign.
     std::string campaignReply(const std::string& heldVersion) const;
+    // The "fight_camp_begin" envelope: the player's rooster of that id, the campaign's rooster of
+    // the robot's id as the opponent, and the fight id. Nullopt when the player has no such
+    // rooster or the campaign no such robot.
+    std::optional<std::string> campaignBeginReply(int64_t roosterId, int64_t robotRoosterId,
+                                                  int64_t fightId) const;
 
     const std::string& getVersion() const { return _version; }
     // The player id as the request layer sends it in "Player-Id".

@@ -12,6 +12,7 @@
 //   "send_string"       -> "data" with a string argument
 //   "server_disconnect" -> the server ends the socket.io session (the client must not reconnect)
 //   "drop_transport"    -> the server closes the websocket under the session (the client should)
+//   "flood" {count: n}  -> n "item" events {"n": 0} ... {"n": n - 1}, as fast as it can send
 // Sent by the server on its own:
 //   "welcome"   {"connection": n} when a session starts (n counts from 1 for the process)
 //   "pong_seen" {"pongs": n} each time the client answers a ping
@@ -51,6 +52,12 @@ io.on("connection", (socket) => {
     socket.on("send_string", () => socket.emit("data", 'a "quoted" string'));
     socket.on("server_disconnect", () => socket.disconnect(true));
     socket.on("drop_transport", () => socket.conn.close());
+    socket.on("flood", (request) => {
+        const count = Math.min(Number(request && request.count) || 0, 1000000);
+        for (let n = 0; n < count; n += 1) {
+            socket.emit("item", { n });
+        }
+    });
     socket.on("disconnect", (reason) => process.stdout.write(`DISCONNECT ${reason}\n`));
     socket.emit("welcome", { connection: connections });
 });

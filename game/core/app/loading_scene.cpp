@@ -12,6 +12,7 @@
 #include "game/core/app/background_node.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/data/game_options.h"
+#include "game/core/screens/fetch_data_layer.h"
 #include "game/core/services/gd_label.h"
 #include "game/core/services/platform_helper.h"
 #include "game/core/services/sound_manager.h"
@@ -323,7 +324,12 @@ void LoadingScene::onBaseInfo(const rapidjson::Value& reply) {
     ShopSystem* shop = ShopSystem::getInstance();
     const rapidjson::Value& data = dataOf(reply);
     // No data: the stored version is current, so the cached copy serves.
-    const bool usable = data.IsNull() ? shop->loadItemsFromCache() : shop->initFromServer(reply);
+    // The cache is written from the reply's own text, not serialised again.
+    const FetchDataLayer* waitLayer = getPendingWaitLayer(kBaseInfoApi);
+    const bool usable = data.IsNull()
+                            ? shop->loadItemsFromCache()
+                            : shop->initFromServer(reply, waitLayer ? waitLayer->getReplyText()
+                                                                    : std::string_view());
     if (usable) {
         requestLogin();
     } else {

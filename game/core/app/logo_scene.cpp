@@ -1,16 +1,10 @@
 #include "game/core/app/logo_scene.h"
 
 #include "engine/runtime/director.h"
-#include "game/core/data/game_helpers.h"
 #include "game/core/app/loading_scene.h"
-#include "game/roosters/rooster_system.h"
+#include "game/core/data/game_helpers.h"
 
 namespace Galdora {
-
-namespace {
-constexpr Race kFirstRace = 1;
-constexpr Race kLastRace = 4;
-}  // namespace
 
 engine::Scene* LogoScene::scene() {
     engine::Scene* scene = engine::Scene::create();
@@ -45,12 +39,6 @@ bool LogoScene::init() {
 }
 
 void LogoScene::update(float dt) {
-    if (!_skeletonsRequested) {
-        for (Race race = kFirstRace; race <= kLastRace; ++race) {
-            RoosterSystem::getInstance()->loadSkeletonData(race);
-        }
-        _skeletonsRequested = true;
-    }
     if (_elapsed < _duration) {
         _elapsed += dt;
         if (_elapsed >= _duration) {

@@ -6,8 +6,8 @@
 
 namespace Galdora {
 
-// The first scene: the maker's logo on black for 2 s while the skeletons of the four rooster
-// races load, then the loading scene.
+// The first scene: the maker's logo on black for 2 s, then the loading scene (whose worker
+// loads the skeletons of the four rooster races, so no frame here waits for them).
 class LogoScene : public LayerExtension {
   public:
     static constexpr const char* kSheet = "LogoScene";
@@ -21,9 +21,7 @@ class LogoScene : public LayerExtension {
     static engine::Scene* scene();
     static LogoScene* create();
 
-    // The first tick loads the four skeletons on this thread; the time that takes counts into
-    // the 2 s, since the next tick's dt includes it. The tick that reaches 2 s opens the
-    // loading scene.
+    // The tick that reaches 2 s opens the loading scene.
     void update(float dt) override;
 
     float getElapsed() const { return _elapsed; }
@@ -39,7 +37,6 @@ class LogoScene : public LayerExtension {
     engine::Sprite* _logo = nullptr;  // a child
     float _elapsed = 0;
     float _duration = kDuration;
-    bool _skeletonsRequested = false;
 };
 
 }  // namespace Galdora

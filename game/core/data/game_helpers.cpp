@@ -291,7 +291,7 @@ bool GameHelpers::fileExist(const std::string& path) {
     return engine::FileUtils::getInstance()->isFileExist(path);
 }
 
-bool GameHelpers::writeToFileInPath(const std::string& path, const std::string& text) {
+bool GameHelpers::writeToFileInPath(const std::string& path, std::string_view text) {
     return engine::FileUtils::getInstance()->writeStringToFile(text, path);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <variant>
 #include <vector>
@@ -76,7 +77,7 @@ class GameHelpers {
 
     static bool fileExist(const std::string& path);
     // Replaces the file's contents atomically; false when the write failed.
-    static bool writeToFileInPath(const std::string& path, const std::string& text);
+    static bool writeToFileInPath(const std::string& path, std::string_view text);
     // 0 when the file was deleted, -1 otherwise.
     static int removeFile(const std::string& path);
 

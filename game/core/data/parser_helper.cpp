@@ -94,7 +94,7 @@ const Json* findMember(const Json& object, const std::string& key) {
 
 }  // namespace
 
-bool ParserHelper::parseDocument(const std::string& text, rapidjson::Document& document,
+bool ParserHelper::parseDocument(std::string_view text, rapidjson::Document& document,
                                  size_t maxBytes) {
     if (text.size() > maxBytes) {
         return false;

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace Galdora {
 
@@ -25,7 +26,7 @@ class ParserHelper {
 
     // Parses outside input (replies, stored and downloaded files): iterative, so deep nesting
     // cannot exhaust the stack, and refused above maxBytes. False leaves document unspecified.
-    static bool parseDocument(const std::string& text, rapidjson::Document& document,
+    static bool parseDocument(std::string_view text, rapidjson::Document& document,
                               size_t maxBytes = kMaxDocumentBytes);
     // The compact JSON text of value; nullopt when the writer refuses a value (a number that
     // parsed to infinity): it stops there, and the cut text must not be used.

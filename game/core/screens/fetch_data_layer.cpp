@@ -224,8 +224,10 @@ void FetchDataLayer::readReply(engine::HttpResponse* response) {
         failByStatus(response);
         return;
     }
+    const std::vector<char>& body = response->getResponseData();
+    const std::string_view text(body.data(), body.size());
     rapidjson::Document reply;
-    if (!ParserHelper::parseDocument(response->getResponseDataString(), reply, kMaxReplyBytes) ||
+    if (!ParserHelper::parseDocument(text, reply, kMaxReplyBytes) ||
         !withinDepth(reply, kMaxReplyDepth)) {
         recordError(response);
         fetchFailed(FetchFailCause::InvalidJson, nullValue());
@@ -248,7 +250,7 @@ void FetchDataLayer::readReply(engine::HttpResponse* response) {
                                 : std::string("UNKNOWN");
     if (msg == "OK") {
         _completed = true;
-        fetchSucceded(reply);
+        fetchSucceded(reply, text);
     } else if (msg == "FORCE_MESSAGE") {
         // A "data" that is not a text cannot be shown: handled as a missing one.
         if (!data.IsString()) {
@@ -260,7 +262,7 @@ void FetchDataLayer::readReply(engine::HttpResponse* response) {
             fetchFailed(FetchFailCause::ForceMessageRefused, reply);
         } else {
             RequestHooks::get().showMessage(std::string(data.GetString(), data.GetStringLength()));
-            fetchSucceded(reply);
+            fetchSucceded(reply, text);
         }
     } else if (msg == "LOGOUT" || msg == "INVALID_ACCESS_TOKEN") {
         // The session ends and the loading scene replaces every screen; nobody is called, but
@@ -308,9 +310,11 @@ void FetchDataLayer::recordError(engine::HttpResponse* response) {
     ErrorCache::getInstance()->addErrorData(response->getHttpRequest(), response, true);
 }
 
-void FetchDataLayer::fetchSucceded(const rapidjson::Value& reply) {
+void FetchDataLayer::fetchSucceded(const rapidjson::Value& reply, std::string_view text) {
     if (_onSuccess) {
+        _replyText = text;
         _onSuccess(_apiName, reply);
+        _replyText = {};
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/ref_ptr.h"
@@ -55,7 +56,11 @@ class FetchDataLayer : public LayerExtension {
     // Signs and sends the request once; nothing without one.
     void sendRequest();
     void onHttpRequestCompleted(engine::HttpClient* client, engine::HttpResponse* response);
-    void fetchSucceded(const rapidjson::Value& reply);
+    // `text` is what the reply was parsed from, when it was.
+    void fetchSucceded(const rapidjson::Value& reply, std::string_view text = {});
+    // The text of the reply being handed to the success callback, while that callback runs
+    // (a handler that keeps the reply as text need not serialise it again); empty otherwise.
+    std::string_view getReplyText() const { return _replyText; }
     void fetchFailed(FetchFailCause cause, const rapidjson::Value& reply);
 
     // The eight header lines of a signed request, in order.
@@ -89,6 +94,7 @@ class FetchDataLayer : public LayerExtension {
     EndCallback _onEnd;
     engine::Sprite* _spinner = nullptr;  // a child
     std::string _apiName;
+    std::string_view _replyText;
     bool _completed = false;
 };
 

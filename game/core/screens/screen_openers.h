@@ -18,6 +18,7 @@ namespace Galdora {
 
 class LayerExtension;
 class FightScene;
+class RoosterData;
 enum class GameType : int;
 
 // One recorded call of a screen opener: its name and its arguments as text.
@@ -97,6 +98,12 @@ struct ScreenOpeners {
     ScreenOpener<> trainingScene{"trainingScene"};    // TrainingScene::createScene (gym)
     // LevelupPopup::create of a LevelupType (0 the player), on the screen at the visible origin.
     ScreenOpener<LayerExtension*, int> levelupPopup{"levelupPopup"};
+    // InventoryPanel::create pushed on the screen and opened: the tab, the opener's working copy
+    // of the rooster, the close, done (saved) and item-change callbacks, and the game type (11:
+    // only the consumable tab is enabled).
+    ScreenOpener<LayerExtension*, int, RoosterData*, std::function<void()>,
+                 std::function<void(bool)>, std::function<void()>, int>
+        inventoryPanel{"inventoryPanel"};
     // ArsenalScene in pick mode, added to the node: the picked card's upgrade-class base id
     // goes to the function.
     ScreenOpener<engine::Node*, std::function<void(int)>> arsenalPicker{"arsenalPicker"};
@@ -106,10 +113,23 @@ struct ScreenOpeners {
     // on the screen.
     ScreenOpener<LayerExtension*, const rapidjson::Value&> roosterLevelupPopup{
         "roosterLevelupPopup"};
+    // TrainEndingPopup::create (the commit reply's "data", [perfect, good, bad] pattern counts,
+    // best combo), pushed as a popup on the pattern training screen.
+    ScreenOpener<LayerExtension*, const rapidjson::Value&, std::vector<int>, int> trainEndingPopup{
+        "trainEndingPopup"};
 
     // Fight.
     // FightSceneLoader::createScene (GameType, opponent id), pushed.
     ScreenOpener<int, int64_t> fightSceneLoader{"fightSceneLoader"};
+    // PatternTrainingScene::createScene (GameType 12, fight id), replacing the running scene.
+    ScreenOpener<GameType, int64_t> patternTrainingScene{"patternTrainingScene"};
+    // FightView::createScene (the matched background type), replacing the running scene.
+    ScreenOpener<int> fightView{"fightView"};
+    // OnlineFightQueuePopup pushed on the screen: the ids of the player's first and second
+    // online roosters, and the function the match calls with (fight id, host user id,
+    // background type).
+    ScreenOpener<LayerExtension*, int64_t, int64_t, std::function<void(int64_t, int64_t, int)>>
+        onlineFightQueuePopup{"onlineFightQueuePopup"};
     // FightSceneLoader::createSceneDungeonMode (dungeon id, level), pushed.
     ScreenOpener<int, int> dungeonFight{"dungeonFight"};
 
@@ -184,6 +204,8 @@ struct ScreenOpeners {
     ScreenOpener<LayerExtension*> inboxPanel{"inboxPanel"};    // InboxPanel popup
     ScreenOpener<LayerExtension*> friendPanel{"friendPanel"};  // FriendPanel popup
     ScreenOpener<LayerExtension*> leaguePromotionPanel{"leaguePromotionPanel"};  // popup
+    // LeaguePanel::create of the LeagueLeftTab, pushed as a popup on the screen.
+    ScreenOpener<LayerExtension*, int> leaguePanel{"leaguePanel"};
     ScreenOpener<LayerExtension*> settingsScene{"settingsScene"};  // SettingsScene popup
     // SetNicknamePopup::create (screen, flag) popup.
     ScreenOpener<LayerExtension*, bool> setNicknamePopup{"setNicknamePopup"};

@@ -129,6 +129,9 @@ struct ServiceHooks {
         [](TutorialCloseCallback) {};
     // RaidSystem (game/world/raid): the raid's fight background number; 0 for none.
     std::function<int()> raidBackgroundNumber = [] { return 0; };
+    // RaidSystem (game/world/raid): the combo count at which the boss's defence combo stops
+    // (maxCombo); 0 for no limit.
+    std::function<int()> raidDefenseComboLimit = [] { return 0; };
     // DungeonSystem::getCurrentId (game/world/dungeons).
     std::function<int()> currentDungeonId = [] { return 0; };
     // DungeonSystem::updateUserData (game/world/dungeons): the "data" of a dungeon fight's commit

@@ -273,15 +273,16 @@ void FightScene::onEnter() {
     }
     scheduler()->setTimeScale(0);
     ServiceHooks& hooks = ServiceHooks::get();
+    // Without the tutorial step nothing would ever restore time. Starting a step clears its
+    // close callback, so the callback comes after.
+    if (!hooks.startTutorialStep(kTutorialFightStep, this, {})) {
+        scheduler()->setTimeScale(1);
+        return;
+    }
     engine::RefPtr<FightScene> self(this);
     hooks.setTutorialCloseCallback([self](int step, const std::vector<engine::Node*>& nodes) {
         self->setTimeScaleToNormal(step, nodes);
     });
-    // Without the tutorial step nothing would ever restore time.
-    if (!hooks.startTutorialStep(kTutorialFightStep, this, {})) {
-        hooks.setTutorialCloseCallback({});
-        scheduler()->setTimeScale(1);
-    }
 }
 
 void FightScene::onEnterTransitionDidFinish() {

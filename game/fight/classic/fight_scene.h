@@ -212,6 +212,7 @@ class FightScene : public LayerExtension {
     RoosterSkeleton* attackerSkeleton() const { return getSkeleton(_leftAttacks); }
     RoosterSkeleton* defenderSkeleton() const { return getSkeleton(!_leftAttacks); }
     RoosterData* defenderRooster() const { return _leftAttacks ? _rightRooster : _leftRooster; }
+    void setLeftAttacks(bool left) { _leftAttacks = left; }
 
     // The turn flow of the tick.
     void chooseAttacker();

@@ -164,7 +164,8 @@ const bool registered = gallery::registerCases({
                 false),
     pleaseBuyCase("shop/please_buy_popup_gold", PleaseBuyPopupType::GoldMissing),
     pleaseBuyCase("shop/please_buy_popup_gems", PleaseBuyPopupType::GemsMissing),
-    GalleryCase{"shop/custom_shop_cell_items", buildItemCells, {}, 40},
+    // The cards show "lvl" as it stands; the fight's screens have it as a key too.
+    GalleryCase{"shop/custom_shop_cell_items", buildItemCells, {}, 40, {"lvl"}},
     GalleryCase{"shop/custom_shop_cell_categories", buildCategoryCells, {}, 40},
     GalleryCase{"shop/purchase_button", buildPriceButtons, {}, 40},
 });

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "game/core/data/game_options.h"
-#include "game/fight/weapon_pattern_data.h"
+#include "game/fight/pattern/weapon_pattern_data.h"
 #include "game/roosters/armor_shop_item.h"
 #include "game/roosters/consumable_shop_item.h"
 #include "game/roosters/package_shop_item.h"

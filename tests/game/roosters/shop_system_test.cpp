@@ -261,6 +261,34 @@ TEST_F(ShopSystemTest, StoreDetailsChangeThePriceTexts) {
     EXPECT_EQ(storeQueries().back(), "") << "no real-money items, an empty query";
 }
 
+TEST_F(ShopSystemTest, StoreDetailsReachEveryItemOfTheProductAndRereadListPrices) {
+    rapidjson::Document reply = roosterFixture("base_info.json");
+    auto& allocator = reply.GetAllocator();
+    // A second pack selling the same product, read after the first.
+    rapidjson::Value twin(reply["data"]["packages"][0], allocator);
+    twin["id"].SetInt(404);
+    reply["data"]["packages"].PushBack(twin, allocator);
+    ASSERT_TRUE(shop()->initFromServer(reply));
+    EXPECT_EQ(shop()->getItemBySku("gems_small")->getId(), 404) << "the later item wins";
+
+    postStoreDetails(R"({"productId": "gems_small", "price": "3,50 €"})");
+    for (int id : {401, 404}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(shop()->getItemById(id)->getRealPriceText(), "3,50 €");
+        EXPECT_EQ(shop()->getItemById(id)->getOriginalRealPriceText(), "6.25");
+    }
+
+    // Items read again take their own list price; the next answer, of any product, copies
+    // the linked product's shown price back.
+    shop()->updateItems(
+        parse(R"([{"id": 401, "t": [7, 41], "n": "Small Gem Pack", "p": [5, 0, 0, 0, 0, 0],
+        "o": [20, 0, 0, 0, 0, 0], "od": [0, 0], "sku": ["gems_small", "gems_small_list"],
+        "cur": [0, 50, 0, 0, 0, 0]}])"));
+    EXPECT_NE(shop()->getItemById(401)->getOriginalRealPriceText(), "6.25");
+    postStoreDetails(R"({"productId": "unknown", "price": "1"})");
+    EXPECT_EQ(shop()->getItemById(401)->getOriginalRealPriceText(), "6.25");
+}
+
 TEST_F(ShopSystemTest, TheIranianFlavourIgnoresStoreDetails) {
     rapidjson::Document options = fixture("options.json");
     options["flavor"].SetString("iran");

@@ -160,8 +160,8 @@ struct LogoCase {
 TEST_F(StartupLaunchTest, LogoStaysTwoSecondsCountedFromItsFirstTickThenOpensTheLoadingScene) {
     const LogoCase cases[] = {
         {"half-second frames", {0.5f, 0.5f, 0.5f, 0.5f, 0.5f}, 4},
-        // A first tick whose skeleton loading took 2.5 s: the next tick's dt carries it.
-        {"slow skeleton load", {1.0f / 60, 2.5f, 0.5f}, 2},
+        // A first tick that took 2.5 s: the next tick's dt carries it.
+        {"slow first tick", {1.0f / 60, 2.5f, 0.5f}, 2},
         {"one long frame", {2.0f, 0.5f}, 1},
     };
     for (const LogoCase& c : cases) {
@@ -174,10 +174,10 @@ TEST_F(StartupLaunchTest, LogoStaysTwoSecondsCountedFromItsFirstTickThenOpensThe
             frames.tick(c.frameTimes[i]);
             const bool loadingRuns = runningLayer<LoadingScene>() != nullptr;
             EXPECT_EQ(loadingRuns, i + 1 >= c.loadingAfter) << "after frame " << i + 1;
-            if (i == 0) {
+            if (!loadingRuns) {
                 for (Galdora::Race race = 1; race <= 4; ++race) {
-                    EXPECT_NE(Galdora::RoosterSystem::getInstance()->getSkeletonData(race), nullptr)
-                        << "race " << race << " loaded on the first tick";
+                    EXPECT_EQ(Galdora::RoosterSystem::getInstance()->getSkeletonData(race), nullptr)
+                        << "race " << race << ": the loading scene's worker loads the skeletons";
                 }
             }
         }

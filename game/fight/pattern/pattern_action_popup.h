@@ -1,0 +1,147 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/base/geometry.h"
+#include "game/fight/pattern/weapon_pattern_data.h"
+#include "game/fight/roll/action_popup_base.h"
+
+namespace engine {
+class Sprite;
+namespace ui {
+class ProgressTimer;
+}
+}  // namespace engine
+
+namespace Galdora {
+
+class RoosterShopItem;
+
+// The tap-timing mini-game of the classic fight. The fight roll shows the drawn action, then
+// tap targets travel along the action's move patterns through a target zone; each tap (or a
+// target that ends its path untapped) is graded by the target's distance from the zone's
+// centre, the grades add up to an attack or defence quality, and the quality goes to the fight
+// screen's doAction. An all-perfect series earns the bonus patterns; the rage action runs a
+// timed tapping spree instead; the consumable acts at once. The same popup, mirrored, serves
+// the player's defence (fight variety 4).
+//
+// A series without patterns (no list, or no bonus list after all perfects) ends at once with
+// what it earned, so that the fight never waits for targets that cannot come.
+class PatternActionPopup : public ActionPopupBase {
+  public:
+    enum PatternQuality : int { Perfect = 0, Good = 1, Bad = 2 };
+
+    static constexpr const char* kFightSheet = "FightScene";
+    static constexpr const char* kRollName = "fight_roll";
+    static constexpr const char* kTargetName = "target";
+    static constexpr int kRollZOrder = 100;
+    // Touches closer than this to the zone's centre are rage taps.
+    static constexpr float kRageTapRadius = 80;
+
+    // None when the initialiser fails. The tutorial popup makes its stand itself.
+    static PatternActionPopup* create(FightScene* fightScene, bool isDefense, bool tutorial);
+
+    virtual bool init(FightScene* fightScene, bool isDefense, bool tutorial);
+    // Picks the action (the fight's automatic choice when fromCaller is false), spins the
+    // fight roll and picks the action item and the pattern list. True.
+    virtual bool createStand(bool fromCaller, FightAction action);
+    // Starts the targets, the consumable or the rage spree; the roll calls it when it stops.
+    virtual void startTargetActions();
+
+    // Grades the target (appends the grade, scores it, shows the feedback) and moves on.
+    void onTap(engine::Node* target);
+    // 0 for a missing or hidden target, else 1 - min(distance / radius, 1).
+    float getTargetGrade(engine::Node* target) const;
+    PatternQuality determinePatternQuality(float grade) const;
+    void startNextPattern();
+    void showBonusPattern();
+    // Hands the quality to the fight and leaves.
+    void onFinishied();
+    void rageTap(const engine::Vec2& point);
+    bool isValidDefenseCombo() const;
+    // Removes every live target (the player leaves a training fight).
+    void stopAllActions();
+    void returnToFightScene();
+
+    // The target of the pattern index, or null.
+    engine::Node* getTarget(int tag) const;
+    bool hasLiveTargets() const { return !_targets.empty(); }
+
+    bool getIsDefense() const { return _isDefense; }
+    FightAction getAction() const { return _action; }
+    const RoosterShopItem* getActionItem() const { return _actionItem; }
+    const WeaponPatternData* getPatternList() const { return _patterns; }
+    const WeaponPatternData* getDefaultList() const { return _defaultPatterns.get(); }
+    const WeaponPatternData* getBonusList() const { return _bonusPatterns.get(); }
+    int getCurrentTarget() const { return _currentTarget; }
+    const std::vector<int>& getGrades() const { return _grades; }
+    float getQualityTotal() const { return _qualityTotal; }
+    bool getAllPerfect() const { return _allPerfect; }
+    const engine::Vec2& getTargetCentre() const { return _targetCentre; }
+    engine::Sprite* getBonusHolder() const { return _bonusHolder; }
+    engine::ui::ProgressTimer* getBonusBar() const { return _bonusBar; }
+    bool isRageRunning() const { return _rageRunning; }
+    float getRageTimeLeft() const { return _rageTimeLeft; }
+    int getRageDamageCap() const { return _rageDamageCap; }
+    int getRageDamage() const { return _rageDamage; }
+    int getRageTaps() const { return _rageTaps; }
+    bool getCountTaps() const { return _countTaps; }
+    bool isFinished() const { return _finished; }
+    bool getBonusPatternsStarted() const { return _bonusStarted; }
+
+    void update(float dt) override;
+    bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
+
+    const char* getTypeName() const override { return "PatternActionPopup"; }
+
+  protected:
+    PatternActionPopup() = default;
+
+    bool isTutorial() const { return _tutorial; }
+    void setAction(FightAction action) { _action = action; }
+
+  private:
+    // The score table of the side: bad, good, perfect, perfect bonus target.
+    float score(int index) const;
+    int patternCount() const;
+    void startRage();
+    void finishRage();
+    // One target per pattern of the list, tagged with its index, or all with the tag.
+    void startTargets(const WeaponPatternData& list, const char* frame, int sharedTag);
+
+    bool _isDefense = false;
+    bool _tutorial = false;
+    bool _finished = false;
+    bool _bonusStarted = false;
+    FightAction _action = FightAction::Punch;
+    // Not owned: a catalogue item, a list owned by it or by this popup.
+    const RoosterShopItem* _actionItem = nullptr;
+    const WeaponPatternData* _patterns = nullptr;
+    std::unique_ptr<WeaponPatternData> _defaultPatterns;
+    std::unique_ptr<WeaponPatternData> _bonusPatterns;
+    // Children of this popup.
+    std::vector<engine::Node*> _targets;
+    engine::Sprite* _bonusHolder = nullptr;
+    engine::ui::ProgressTimer* _bonusBar = nullptr;
+    int _currentTarget = 0;
+    std::vector<int> _grades;
+    float _qualityTotal = 0;
+    bool _allPerfect = true;
+    engine::Size _visibleSize;
+    engine::Vec2 _visibleOrigin;
+    engine::Vec2 _targetCentre;
+    float _badLimit = 0;
+    float _goodLimit = 0;
+    float _challengeLimit = 0;
+    int _zoneRadius = 0;
+    bool _rageRunning = false;
+    float _rageTimeLeft = 0;
+    int _rageDamageCap = 0;
+    int _rageDamage = 0;
+    int _rageTaps = 0;
+    bool _countTaps = false;
+    int _savedMusicVolume = 0;
+};
+
+}  // namespace Galdora
