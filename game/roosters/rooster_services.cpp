@@ -15,6 +15,8 @@
 #include "game/roosters/arsenal/repair_panel.h"
 #include "game/roosters/barracks/inventory_panel.h"
 #include "game/roosters/barracks/inventory_scene.h"
+#include "game/roosters/gym/levelup_popup.h"
+#include "game/roosters/gym/training_scene.h"
 #include "game/roosters/inventory_system.h"
 #include "game/roosters/rooster_shop_item.h"
 #include "game/roosters/rooster_system.h"
@@ -62,6 +64,24 @@ void RoosterServices::installScreenOpeners() {
     openers.inventoryScene.set([] {
         if (engine::Scene* scene = InventoryScene::createScene()) {
             engine::Director::getInstance()->pushScene(scene);
+        }
+    });
+    openers.trainingScene.set([] {
+        if (engine::Scene* scene = TrainingScene::createScene()) {
+            engine::Director::getInstance()->pushScene(scene);
+        }
+    });
+    openers.levelupPopup.set([](LayerExtension* screen, int type) {
+        LevelupPopup* popup =
+            screen ? LevelupPopup::create(static_cast<LevelupType>(type)) : nullptr;
+        if (popup) {
+            popup->setPosition(engine::Director::getInstance()->getVisibleOrigin());
+            screen->pushPopup(popup);
+        }
+    });
+    openers.roosterLevelupPopup.set([](LayerExtension* screen, const rapidjson::Value& data) {
+        if (LevelupPopup* popup = screen ? LevelupPopup::create(data) : nullptr) {
+            screen->pushPopup(popup);
         }
     });
     openers.arsenalPicker.set([](engine::Node* parent, std::function<void(int)> pick) {

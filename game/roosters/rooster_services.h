@@ -8,9 +8,8 @@ struct RoosterServices {
     // the catalogue and the gym: the login readers, the logout purges, the rooster level table,
     // the highest rooster level and the card rarity of an item. Start-up calls it once.
     static void installSessionHooks();
-    // Sets the openers of the arsenal, its pick mode, the repair panel, the barracks and the item
-    // side panel.
-    // Start-up calls it once.
+    // Sets the openers of the arsenal, its pick mode, the repair panel, the barracks, the item
+    // side panel, the gym and the level-up popups. Start-up calls it once.
     static void installScreenOpeners();
 };
 

@@ -124,6 +124,19 @@ bool TrainingSystem::initTrainingRoomInfo(const rapidjson::Value& info) {
     return true;
 }
 
+std::optional<int> TrainingSystem::readBuiltRoomId(const rapidjson::Value& data) {
+    if (data.IsInt()) {
+        return data.GetInt();
+    }
+    if (data.IsObject()) {
+        const auto member = data.FindMember("trainingRoomId");
+        if (member != data.MemberEnd() && member->value.IsInt()) {
+            return member->value.GetInt();
+        }
+    }
+    return std::nullopt;
+}
+
 const TrainingRoom* TrainingSystem::findRoom(int roomId) const {
     const auto it = std::find_if(_rooms.begin(), _rooms.end(), [roomId](const TrainingRoom& room) {
         return room.getValueForKey(TrainingRoom::id) == roomId;

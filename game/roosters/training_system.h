@@ -4,6 +4,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,9 @@ class TrainingSystem {
     // The game data's [room id, room experience]: false for anything but an array; fewer than
     // two entries change nothing; entries that are not integers throw std::invalid_argument.
     bool initTrainingRoomInfo(const rapidjson::Value& info);
+    // The room id a "train_build" reply's "data" gives: {"trainingRoomId": id} or the id
+    // itself. None for any other shape.
+    static std::optional<int> readBuiltRoomId(const rapidjson::Value& data);
     int getCurrentRoomId() const { return _currentRoomId; }
     void setCurrentRoomId(int roomId) { _currentRoomId = roomId; }
     int getTrainingRoomXp() const { return _trainingRoomXp; }

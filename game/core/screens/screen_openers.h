@@ -134,6 +134,11 @@ struct ScreenOpeners {
     // FightSceneLoader::createSceneDungeonMode (dungeon id, level), pushed.
     ScreenOpener<int, int> dungeonFight{"dungeonFight"};
 
+    // FightLoaderChooseRooster::create in its simple mode, added to the node, the race's glow
+    // chosen: a touched race goes to the function.
+    ScreenOpener<engine::Node*, int, std::function<void(int)>> simpleRoosterChooser{
+        "simpleRoosterChooser"};
+
     // FightScene in a scene of its own, replacing the running scene: the game type and the fight
     // id of the begin reply (the fight roosters already stored in RoosterSystem).
     ScreenOpener<GameType, int64_t> fightScene{"fightScene"};
