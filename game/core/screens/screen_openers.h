@@ -190,6 +190,7 @@ struct ScreenOpeners {
     // ShopScene::createScene (item id, ShopCategory), pushed.
     ScreenOpener<int, int> shopScene{"shopScene"};
     ScreenOpener<> secretShopScene{"secretShopScene"};  // SecretShopScene::scene, pushed
+    ScreenOpener<> easterEggScene{"easterEggScene"};    // EasterEggScene::scene, pushed
     ScreenOpener<> chestScene{"chestScene"};            // ChestScene::createScene, pushed
     ScreenOpener<LayerExtension*> dailyLoginPanel{"dailyLoginPanel"};  // DailyLoginPanel popup
     ScreenOpener<LayerExtension*> questPanel{"questPanel"};            // QuestPanel popup
