@@ -73,6 +73,7 @@ class ShopSystemTest : public roosters_test::RoostersTest {
 TEST_F(ShopSystemTest, TheDispatchBuildsTheCatalogueAndCachesTheReply) {
     loadCatalogue();
     EXPECT_TRUE(shop()->isInitialised());
+    ShopSystem::waitForCacheWrites();
     EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(cachePath()));
     EXPECT_EQ(stored(ShopSystem::kVersionKey), "v42");
     const std::string tag = stored(ShopSystem::kCacheTagKey);
@@ -137,6 +138,7 @@ TEST_F(ShopSystemTest, ACacheWhoseDispatchFailsIsRemovedLikeABadOne) {
     rapidjson::Document reply = roosterFixture("base_info.json");
     reply["data"].RemoveMember("packages");
     shop()->cacheItems(reply);
+    ShopSystem::waitForCacheWrites();
     ASSERT_EQ(stored(ShopSystem::kVersionKey), "v42");
     restart();
     EXPECT_FALSE(shop()->loadItemsFromCache());
@@ -171,6 +173,7 @@ TEST_F(ShopSystemTest, AConfigurationThatFailsToReadFailsTheDispatchAndCachesNot
 
 TEST_F(ShopSystemTest, ARewriteNeverLeavesTheCacheMissingAndACutTextIsNeverStored) {
     loadCatalogue();
+    ShopSystem::waitForCacheWrites();
     const std::string good = engine::FileUtils::getInstance()->getStringFromFile(cachePath());
     const std::string tag = stored(ShopSystem::kCacheTagKey);
 
@@ -187,6 +190,7 @@ TEST_F(ShopSystemTest, ARewriteNeverLeavesTheCacheMissingAndACutTextIsNeverStore
     // A good rewrite replaces it and leaves no temporary file beside it.
     const auto files = engine::FileUtils::getInstance()->listFiles(writable.str());
     shop()->updateCachedItems(roosterFixture("base_info.json"));
+    ShopSystem::waitForCacheWrites();
     EXPECT_EQ(stored(ShopSystem::kVersionKey), "v42");
     EXPECT_EQ(engine::FileUtils::getInstance()->listFiles(writable.str()), files);
 }
