@@ -62,7 +62,7 @@ bool EasterEggNextPopup::init(int turn) {
     setOpenAnimation(false);
     setCloseAnimation(false);
     setTouchMode(ClaimAllTouches);
-    PopupParts::loadSheets({"EasterEggScene", "CommonAssets"});
+    PopupParts::loadSheets({"EasterEggScene", "CommonAssets", "Buttons"});
     _turn = turn;
     std::tie(_cost, _costCurrency) = priceOf(turn);
 
