@@ -54,9 +54,10 @@ class OffersTest : public chest_test::ChestScreensTest {
         }
         Galdora::AttributionService::destroyInstance();
         Galdora::AttributionService::getInstance()->start();
-        // The shared popup frame of the currency offer, at the size it lays out with.
-        engine::SpriteFrameCache::getInstance()->registerFrame("9SliceMainCadr.png",
-                                                               engine::Size(300, 200));
+        // The shared popup frames, at the sizes the popups lay out with.
+        auto* sheets = engine::SpriteFrameCache::getInstance();
+        sheets->registerFrame("9SliceMainCadr.png", engine::Size(300, 200));
+        sheets->registerFrame("CloseBigIcon.png", engine::Size(25, 25));
     }
     void TearDown() override {
         Galdora::PurchaseManager::destroyInstance();
