@@ -51,9 +51,8 @@ std::optional<std::pair<int, int>> leadingPair(const rapidjson::Value& value) {
 }
 
 int goldPackageId() {
-    const std::vector<ShopItemBase*> packages =
-        ShopSystem::getInstance()->getItemsByTypeAndSubType(ShopItemType::Package,
-                                                            kGoldPackageSubType);
+    const std::vector<ShopItemBase*> packages = ShopSystem::getInstance()->getItemsByTypeAndSubType(
+        ShopItemType::Package, kGoldPackageSubType);
     return packages.empty() ? 0 : static_cast<int>(packages.front()->getId());
 }
 
@@ -81,8 +80,8 @@ bool EasterEgg::init(int index, int turn) {
         _shadow->setPosition(centre - Vec2(0, kShadowBelow));
         addChild(_shadow);
     }
-    _skeleton = engine::SkeletonAnimation::createWithJsonFile(kSkeletonFile, kAtlasFile,
-                                                              kSkeletonScale);
+    _skeleton =
+        engine::SkeletonAnimation::createWithJsonFile(kSkeletonFile, kAtlasFile, kSkeletonScale);
     if (!_skeleton) {
         return false;
     }
@@ -214,9 +213,9 @@ void EasterEgg::showReward(int itemId, int count) {
         _card->addChild(label);
     }
     _card->setScale(0);
-    _card->runAction(engine::Sequence::create(
-        engine::DelayTime::create(kCardDelay),
-        engine::ScaleTo::create(kCardGrowSeconds, kCardScale)));
+    _card->runAction(
+        engine::Sequence::create(engine::DelayTime::create(kCardDelay),
+                                 engine::ScaleTo::create(kCardGrowSeconds, kCardScale)));
 }
 
 void EasterEgg::sendRequestFailed(const std::string& apiName, FetchFailCause cause,

@@ -56,9 +56,9 @@ class EasterEggNextPopup : public LayerExtension {
     EasterEggNextPopup() = default;
     using LayerExtension::init;
     bool init(int turn);
-    engine::ui::Button* addButton(const char* frame, const char* key, const engine::Vec2& at,
-                                  void (EasterEggNextPopup::*handler)(
-                                      engine::Ref*, engine::ui::Widget::TouchEventType));
+    engine::ui::Button* addButton(
+        const char* frame, const char* key, const engine::Vec2& at,
+        void (EasterEggNextPopup::*handler)(engine::Ref*, engine::ui::Widget::TouchEventType));
     bool holdsPrice() const;
 
     int _turn = 0;

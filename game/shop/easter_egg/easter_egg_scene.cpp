@@ -95,7 +95,8 @@ bool EasterEggScene::buildBackground() {
     _background->setPosition(origin);
     addChild(_background);
 
-    const float barHeight = TopBar::hasInstance() ? TopBar::getInstance()->getBackgroundHeight() : 0;
+    const float barHeight =
+        TopBar::hasInstance() ? TopBar::getInstance()->getBackgroundHeight() : 0;
     header->setAnchorPoint(Vec2(0.5f, 1));
     header->setPosition(origin + Vec2(view.width / 2, view.height - barHeight));
     addChild(header);
@@ -134,16 +135,15 @@ bool EasterEggScene::resetItems() {
         if (!egg) {
             return false;
         }
-        egg->setCallbacks([this](EasterEgg* chosen) { eggChosen(chosen); },
-                          [this](EasterEgg* opened) { eggOpened(opened); },
-                          [this](EasterEgg* failed, bool waitingTimeSet) {
-                              eggFailed(failed, waitingTimeSet);
-                          });
+        egg->setCallbacks(
+            [this](EasterEgg* chosen) { eggChosen(chosen); },
+            [this](EasterEgg* opened) { eggOpened(opened); },
+            [this](EasterEgg* failed, bool waitingTimeSet) { eggFailed(failed, waitingTimeSet); });
         const int column = index % kEggsPerRow;
         const int row = index / kEggsPerRow;
-        egg->setPosition(corner + kFirstEggOffset +
-                         Vec2(kEggStep * static_cast<float>(column),
-                              -kRowStep * static_cast<float>(row)));
+        egg->setPosition(
+            corner + kFirstEggOffset +
+            Vec2(kEggStep * static_cast<float>(column), -kRowStep * static_cast<float>(row)));
         egg->setScale(kEggStartScale);
         egg->runAction(engine::Sequence::create(
             engine::DelayTime::create(kEggDelayStep * static_cast<float>(index)),

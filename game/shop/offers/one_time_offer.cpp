@@ -140,7 +140,8 @@ bool OneTimeOffer::setPanelDetail() {
         addChest(package->getChestId());
     }
     addCurrencies();
-    ShopParts::addLabel(_panel, localized(kTotalCostKey) + " " + package->getOriginalRealPriceText(),
+    ShopParts::addLabel(_panel,
+                        localized(kTotalCostKey) + " " + package->getOriginalRealPriceText(),
                         kTotalCostSize, Vec2(size.width / 2, kTotalCostY));
     ShopParts::addSprite(_panel, kHenFrame, kHenAt);
     ShopParts::addSprite(_panel, kWatchFrame,
@@ -198,9 +199,9 @@ void OneTimeOffer::addCurrencies() {
             picture->setPosition(Vec2(x, kCurrencyY));
             _panel->addChild(picture);
         }
-        if (gdLabel* title = ShopParts::addLabel(_panel, getTitle(currency, amount, 0),
-                                                 kCurrencyTitleSize,
-                                                 Vec2(x, kCurrencyY - kCurrencyTitleBelow))) {
+        if (gdLabel* title =
+                ShopParts::addLabel(_panel, getTitle(currency, amount, 0), kCurrencyTitleSize,
+                                    Vec2(x, kCurrencyY - kCurrencyTitleBelow))) {
             title->setName(kContentName);
         }
         x += kCurrencyStep;

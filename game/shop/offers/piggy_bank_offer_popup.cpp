@@ -21,9 +21,8 @@ namespace {
 using engine::Vec2;
 
 // By face: broken, filling, full.
-constexpr std::array<const char*, 3> kPanelFrames = {"PIGGYBANK_BackgroundBroken.png",
-                                                     "PIGGYBANK_Background.png",
-                                                     "PIGGYBANK_BackgroundFull.png"};
+constexpr std::array<const char*, 3> kPanelFrames = {
+    "PIGGYBANK_BackgroundBroken.png", "PIGGYBANK_Background.png", "PIGGYBANK_BackgroundFull.png"};
 constexpr std::array<const char*, 3> kIconFrames = {"PIGGYBANK_IconBroken.png",
                                                     "PIGGYBANK_Icon.png", "PIGGYBANK_IconFull.png"};
 constexpr std::array<float, 3> kBuyBelowCentre = {0, 33, 63};
@@ -58,8 +57,8 @@ size_t faceIndex(PiggyBankFace face) {
     return static_cast<size_t>(face);
 }
 
-gdLabel* addColouredLabel(engine::Node* parent, const std::string& text, float size,
-                          const Vec2& at, const engine::Color3B& colour) {
+gdLabel* addColouredLabel(engine::Node* parent, const std::string& text, float size, const Vec2& at,
+                          const engine::Color3B& colour) {
     gdLabel* label = gdLabel::create(text, size, LabelStyle::FirstOutline);
     if (label) {
         label->setTextColor(engine::Color4B(colour, 255));
@@ -120,16 +119,14 @@ bool PiggyBankOfferPopup::init() {
         close->setPosition(Vec2(size.width, size.height) - kCloseInset);
         _panel->addChild(close);
     }
-    ShopParts::addSprite(_panel, kIconFrames[faceIndex(_face)],
-                         centre + Vec2(0, kIconAboveCentre));
+    ShopParts::addSprite(_panel, kIconFrames[faceIndex(_face)], centre + Vec2(0, kIconAboveCentre));
 
     if (_face == PiggyBankFace::Broken) {
         ShopParts::addLabel(_panel, GameHelpers::getLocalString(kBrokenKey), kTitleSize,
                             centre + Vec2(0, kTitleAboveCentre));
-        if (gdLabel* text = gdLabel::createByKey(kBrokenTextKey, kBrokenTextSize, kBrokenTextBox,
-                                                 engine::TextHAlignment::CENTER,
-                                                 engine::TextVAlignment::CENTER,
-                                                 LabelStyle::FirstOutline)) {
+        if (gdLabel* text = gdLabel::createByKey(
+                kBrokenTextKey, kBrokenTextSize, kBrokenTextBox, engine::TextHAlignment::CENTER,
+                engine::TextVAlignment::CENTER, LabelStyle::FirstOutline)) {
             text->setPosition(centre - Vec2(0, kBrokenTextBelowCentre));
             _panel->addChild(text);
         }
@@ -151,7 +148,8 @@ bool PiggyBankOfferPopup::buildBankDetails() {
         return false;
     }
     _gemsLabel = addColouredLabel(
-        _panel, GameHelpers::formatLocalized(kGemsFormat, bank->getGems(), bank->getCurrentLevelCap()),
+        _panel,
+        GameHelpers::formatLocalized(kGemsFormat, bank->getGems(), bank->getCurrentLevelCap()),
         kGemsSize, centre - Vec2(0, kGemsBelowCentre), kGemsColor);
     if (!_gemsLabel) {
         return false;

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/storage/key_value_store.h"
+#include "game/shop/custom_shop_cell.h"
 #include "game/shop/easter_egg/easter_egg.h"
 #include "game/shop/easter_egg/easter_egg_next_popup.h"
 #include "game/shop/offers/offers_test.h"
-#include "game/shop/custom_shop_cell.h"
 #include "game/shop/please_buy_popup.h"
 #include "game/world/tutorial/tutorial_panel.h"
 
@@ -365,7 +365,8 @@ TEST_F(EasterEggSceneTest, TooLittleOfTheTurnsCurrencyOffersItAndSendsNothing) {
             popup->getChildByTag(EasterEggNextPopup::kBlockingChildTag));
         ASSERT_NE(offer, nullptr);
         ASSERT_FALSE(offer->getCells().empty());
-        const auto* offered = Galdora::CustomShopCell::itemOfCard(offer->getCells()[0]->getItemCard());
+        const auto* offered =
+            Galdora::CustomShopCell::itemOfCard(offer->getCells()[0]->getItemCard());
         ASSERT_NE(offered, nullptr);
         EXPECT_EQ(offered->getSubType(), c.offeredSubType);
         EXPECT_EQ(sentRequests().size(), sentBefore);

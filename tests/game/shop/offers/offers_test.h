@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/sprite_frame_cache.h"
 #include "game/account/analytics_wrapper.h"
 #include "game/account/attribution_service.h"
 #include "game/core/data/core_test.h"
 #include "game/core/data/game_configs.h"
-#include "engine/scene/sprite_frame_cache.h"
 #include "game/core/services/platform_bridge.h"
-#include "game/shop/purchase_manager.h"
 #include "game/shop/chests/chest_screens_test.h"
+#include "game/shop/purchase_manager.h"
 
 namespace offers_test {
 
@@ -42,8 +42,8 @@ class OffersTest : public chest_test::ChestScreensTest {
         for (const char* folder : {"startup/common", "screens", "world"}) {
             files->addSearchPath(folder);
         }
-        ASSERT_TRUE(Galdora::GameOptions::getInstance()->initServerApisData(
-            "offers/server_api.json"));
+        ASSERT_TRUE(
+            Galdora::GameOptions::getInstance()->initServerApisData("offers/server_api.json"));
         ASSERT_TRUE(Galdora::ShopSystem::getInstance()->initFromServer(
             shopFixture("offers/catalogue.json")));
         user()->gems = 500;

@@ -29,9 +29,9 @@ class OneTimeOfferTest : public offers_test::OffersTest {
     }
     // The login data's offer of the package, expiring in an hour.
     static void login(int packageId, int64_t expiry = kNow + 3600) {
-        chests()->initSpecialOfferChest(
-            parse(R"({"offer": {"chest": )" + chestJson(90, 2, 0) + R"(, "expiry": )" +
-                  std::to_string(expiry) + R"(, "id": )" + std::to_string(packageId) + "}}"));
+        chests()->initSpecialOfferChest(parse(R"({"offer": {"chest": )" + chestJson(90, 2, 0) +
+                                              R"(, "expiry": )" + std::to_string(expiry) +
+                                              R"(, "id": )" + std::to_string(packageId) + "}}"));
     }
     // What the map does: the offer while its marking is due.
     OneTimeOffer* mapShowsOffer() {
@@ -62,9 +62,7 @@ class OneTimeOfferTest : public offers_test::OffersTest {
         }
         return shown;
     }
-    bool isShown(const engine::Node* popup) const {
-        return popup && popup->getParent() == screen;
-    }
+    bool isShown(const engine::Node* popup) const { return popup && popup->getParent() == screen; }
 
     Galdora::LayerExtension* screen = nullptr;
 };
@@ -130,8 +128,8 @@ TEST_F(OneTimeOfferTest, BuyingWaitsForTheStorePriceThenStartsThePurchaseAndLeav
     EXPECT_TRUE(showsText(offer, "Only $4.99"));
     ASSERT_TRUE(offer->getBuyButton()->isEnabled());
     const engine::Size size = offer->getBuyButton()->getContentSize();
-    input.tap(offer->getBuyButton()->convertToWorldSpace(
-        engine::Vec2(size.width / 2, size.height / 2)));
+    input.tap(
+        offer->getBuyButton()->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
     EXPECT_FALSE(isShown(offer));
     EXPECT_EQ(Galdora::PurchaseManager::getInstance()->getPendingSku(), "offer_1");
 }

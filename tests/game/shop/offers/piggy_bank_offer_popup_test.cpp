@@ -45,9 +45,7 @@ class PiggyBankOfferPopupTest : public offers_test::OffersTest {
         }
         return popup;
     }
-    bool isShown(const engine::Node* popup) const {
-        return popup && popup->getParent() == screen;
-    }
+    bool isShown(const engine::Node* popup) const { return popup && popup->getParent() == screen; }
     static bool brokenStored() {
         return engine::KeyValueStore::getInstance()->getBoolForKey(PiggyBankManager::kBrokenKey,
                                                                    false);
@@ -164,8 +162,8 @@ TEST_F(PiggyBankOfferPopupTest, TheFullFaceClosesItselfWhenTheBreakEnds) {
 }
 
 TEST_F(PiggyBankOfferPopupTest, WithoutThePackageOnlyTheBrokenFaceIsBuilt) {
-    ASSERT_TRUE(Galdora::ShopSystem::getInstance()->initFromServer(parse(
-        R"({"data": {"weapons": [], "armors": [], "consumable": [], "packages": []}})")));
+    ASSERT_TRUE(Galdora::ShopSystem::getInstance()->initFromServer(
+        parse(R"({"data": {"weapons": [], "armors": [], "consumable": [], "packages": []}})")));
     holdBank(4);
     EXPECT_EQ(PiggyBankOfferPopup::create(), nullptr);
     piggyBank()->addGemToPiggyBank(6);
