@@ -88,8 +88,11 @@ class Pvp : public LayerExtension {
 
     const char* getTypeName() const override { return "Pvp"; }
 
-  private:
+  protected:
+    // For the tournament's variant of the screen.
     Pvp() = default;
+
+  private:
     bool init(GameType gameType, const engine::Vec2& roosterPosition, int fightParam);
     bool createFightPanel();
     bool createRoosterPanels();
