@@ -12,14 +12,13 @@ engine::Scene* TournamentAcceptOpponentScene::createScene(const TournamentDetail
 
 TournamentAcceptOpponentScene* TournamentAcceptOpponentScene::create(
     const TournamentDetailsData& own, const TournamentDetailsData& opponent, int number) {
-    return engine::createRef(new TournamentAcceptOpponentScene(),
-                             [&](TournamentAcceptOpponentScene* screen) {
-                                 return screen->init(own, opponent, number);
-                             });
+    return engine::createRef(
+        new TournamentAcceptOpponentScene(),
+        [&](TournamentAcceptOpponentScene* screen) { return screen->init(own, opponent, number); });
 }
 
-bool TournamentAcceptOpponentScene::init(const TournamentDetailsData&,
-                                         const TournamentDetailsData&, int) {
+bool TournamentAcceptOpponentScene::init(const TournamentDetailsData&, const TournamentDetailsData&,
+                                         int) {
     // What the screen would show is not decided; until it is, it is never built.
     return false;
 }

@@ -15,8 +15,7 @@ class TournamentAcceptOpponentScene : public Pvp {
                                       const TournamentDetailsData& opponent, int number);
     // Always null.
     static TournamentAcceptOpponentScene* create(const TournamentDetailsData& own,
-                                                 const TournamentDetailsData& opponent,
-                                                 int number);
+                                                 const TournamentDetailsData& opponent, int number);
 
     void openLayoutPanelCallBack(int) {}
     void closeLayoutPanelCallBack(int) {}

@@ -44,7 +44,9 @@ constexpr float kCongratsStartScale = 0.01f;
 constexpr float kCongratsGrowSeconds = 0.2f;
 constexpr float kCongratsStaySeconds = 1;
 
-std::string titleFrame(int type) { return "TOUR_RewardTitle-" + std::to_string(type) + ".png"; }
+std::string titleFrame(int type) {
+    return "TOUR_RewardTitle-" + std::to_string(type) + ".png";
+}
 
 template <class T>
 T valueOr(const Json& object, const char* key, T fallback) {
@@ -61,7 +63,8 @@ void addAmount(engine::Node* row, const char* frame, const Vec2& at, int amount)
     plate->setPosition(at);
     row->addChild(plate);
     const engine::Size size = plate->getContentSize();
-    if (gdLabel* label = gdLabel::create(std::to_string(amount), kAmountSize, LabelStyle::FirstPlain)) {
+    if (gdLabel* label =
+            gdLabel::create(std::to_string(amount), kAmountSize, LabelStyle::FirstPlain)) {
         label->setPosition(Vec2(size.width / 2 + kAmountShift, size.height / 2));
         plate->addChild(label);
     }
@@ -167,7 +170,8 @@ void TournamentClaimBoxPopup::addRow(size_t index) {
     addAmount(row, kGemPlateFrame, centre + kGemAt, reward.gems);
     pick->setTag(static_cast<int>(index));
     pick->setPosition(centre + kPickAt);
-    pick->addTouchEventListener(PopupParts::onTouchEnded([this, index] { rewardsCallback(index); }));
+    pick->addTouchEventListener(
+        PopupParts::onTouchEnded([this, index] { rewardsCallback(index); }));
     row->addChild(pick);
     getList()->pushBackCustomItem(row);
     _pickButtons.push_back(pick);

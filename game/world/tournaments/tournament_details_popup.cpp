@@ -93,8 +93,8 @@ bool TournamentDetailsPopup::init(TournamentTableScene* bracket, const Tournamen
     auto* frame = engine::Scale9Sprite::createWithSpriteFrameName(kFrame);
     auto* close = PopupParts::createCloseButton(PopupParts::onTouchEnded([this] { popThis(); }));
     gdLabel* versus = gdLabel::create(kVersusText, kVersusSize, LabelStyle::FirstPlain);
-    _fightButton = engine::ui::Button::create(kFightFrame, "", "",
-                                              engine::ui::TextureResType::PLIST);
+    _fightButton =
+        engine::ui::Button::create(kFightFrame, "", "", engine::ui::TextureResType::PLIST);
     if (!content || !frame || !close || !versus || !_fightButton) {
         return false;
     }
@@ -137,19 +137,17 @@ bool TournamentDetailsPopup::init(TournamentTableScene* bracket, const Tournamen
         return false;
     }
 
-    if (gdLabel* last = gdLabel::createByKey(kLastConditionKey, kLastConditionSize,
-                                             engine::Size(kLastConditionWidth, 0),
-                                             engine::TextHAlignment::CENTER,
-                                             engine::TextVAlignment::CENTER,
-                                             LabelStyle::FirstPlain)) {
+    if (gdLabel* last = gdLabel::createByKey(
+            kLastConditionKey, kLastConditionSize, engine::Size(kLastConditionWidth, 0),
+            engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER,
+            LabelStyle::FirstPlain)) {
         last->setPosition(centre + kLastConditionAt);
         content->addChild(last);
     }
 
     _fightButton->setPosition(centre + kFightAt);
-    PopupParts::addCentredLabel(_fightButton,
-                                GameOptions::getInstance()->getLocalizedString(kFightKey),
-                                kFightTitleSize);
+    PopupParts::addCentredLabel(
+        _fightButton, GameOptions::getInstance()->getLocalizedString(kFightKey), kFightTitleSize);
     // What a fight from here would start is not settled: releasing the button does nothing.
     _fightButton->setVisible(mayFight && (mayBeFought(_first) || mayBeFought(_second)));
     content->addChild(_fightButton);
@@ -162,8 +160,8 @@ bool TournamentDetailsPopup::buildRows(engine::Node* content) {
     const Lead lead = leader(_first, _second);
     for (int row = 0; row < kRows; ++row) {
         const Vec2 middle = centre + Vec2(0, kRowY[row]);
-        auto* divider =
-            engine::Sprite::createWithSpriteFrameName(row == 0 ? kFirstDividerFrame : kDividerFrame);
+        auto* divider = engine::Sprite::createWithSpriteFrameName(row == 0 ? kFirstDividerFrame
+                                                                           : kDividerFrame);
         if (divider) {
             if (row == 0) {
                 divider->setScaleX(kFirstDividerScaleX);

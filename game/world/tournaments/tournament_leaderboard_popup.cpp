@@ -43,8 +43,9 @@ std::string numberText(const Json& entry, const char* key) {
     if (member == entry.MemberEnd() || !member->value.IsNumber()) {
         return "";
     }
-    return member->value.IsInt64() ? std::to_string(member->value.GetInt64())
-                                   : std::to_string(static_cast<int64_t>(member->value.GetDouble()));
+    return member->value.IsInt64()
+               ? std::to_string(member->value.GetInt64())
+               : std::to_string(static_cast<int64_t>(member->value.GetDouble()));
 }
 
 }  // namespace

@@ -75,16 +75,18 @@ struct MatchPlaces {
     Vec2 levels[2];
     Vec2 rings[2];
 };
-const MatchPlaces kMatchPlaces = {{Vec2(-20, 15), Vec2(20, -15)},
-                                  {Vec2(32, 25), Vec2(-32, -25)},
-                                  {Vec2(32, 10), Vec2(-32, -10)}};
-const MatchPlaces kFinalPlaces = {{Vec2(-60, -25), Vec2(60, -25)},
-                                  {Vec2(-55, -5), Vec2(55, -5)},
-                                  {Vec2(-32, -2), Vec2(32, -2)}};
+const MatchPlaces kMatchPlaces = {
+    {Vec2(-20, 15), Vec2(20, -15)}, {Vec2(32, 25), Vec2(-32, -25)}, {Vec2(32, 10), Vec2(-32, -10)}};
+const MatchPlaces kFinalPlaces = {
+    {Vec2(-60, -25), Vec2(60, -25)}, {Vec2(-55, -5), Vec2(55, -5)}, {Vec2(-32, -2), Vec2(32, -2)}};
 
-int matchesIn(int round) { return kMatchesInFirstRound >> round; }
+int matchesIn(int round) {
+    return kMatchesInFirstRound >> round;
+}
 
-std::string raceFrame(int race) { return "SHOP_Race_" + std::to_string(race) + ".png"; }
+std::string raceFrame(int race) {
+    return "SHOP_Race_" + std::to_string(race) + ".png";
+}
 
 gdLabel* addLabel(engine::Node* parent, gdLabel* label, const Vec2& at,
                   const engine::Color4B& colour) {
@@ -150,8 +152,8 @@ bool TournamentTableScene::buildLayout() {
     auto* gemField = engine::Sprite::createWithSpriteFrameName(kRewardsFieldFrame);
     _goldLabel = gdLabel::create(std::to_string(_tournament.goldReward), kRewardSize,
                                  LabelStyle::FirstPlain);
-    _gemLabel = gdLabel::create(std::to_string(_tournament.gemReward), kRewardSize,
-                                LabelStyle::FirstPlain);
+    _gemLabel =
+        gdLabel::create(std::to_string(_tournament.gemReward), kRewardSize, LabelStyle::FirstPlain);
     _bracket = engine::Node::create();
     if (!background || !_titleLabel || !_roundEndField || !_timeLabel || !_winnerField ||
         !_winnerLabel || !goldField || !gemField || !_goldLabel || !_gemLabel || !_bracket) {
@@ -172,7 +174,8 @@ bool TournamentTableScene::buildLayout() {
     _titleLabel->setVisible(false);
     addChild(_titleLabel);
     const engine::Size fieldSize = _roundEndField->getContentSize();
-    _roundEndField->setPosition(topRight - Vec2(fieldSize.width / 2, kTitleSize + fieldSize.height / 2));
+    _roundEndField->setPosition(topRight -
+                                Vec2(fieldSize.width / 2, kTitleSize + fieldSize.height / 2));
     addChild(_roundEndField);
     addLabel(_roundEndField, _timeLabel, centreOf(_roundEndField), engine::Color4B::BLACK);
 
@@ -182,16 +185,19 @@ bool TournamentTableScene::buildLayout() {
              engine::Color4B::WHITE);
 
     const engine::Size rewardSize = goldField->getContentSize();
-    goldField->setPosition(origin + Vec2(kSideInset + rewardSize.width / 2,
-                                         visible.height - kTopInset));
+    goldField->setPosition(origin +
+                           Vec2(kSideInset + rewardSize.width / 2, visible.height - kTopInset));
     gemField->setPosition(goldField->getPosition() - Vec2(0, rewardSize.height + kRewardGap));
-    const std::pair<engine::Sprite*, std::pair<const char*, gdLabel*>> rewards[] = {
-        {goldField, {kGoldFrame, _goldLabel}}, {gemField, {kGemFrame, _gemLabel}}};
-    for (const auto& [field, icon] : rewards) {
-        addChild(field);
-        const Vec2 middle = centreOf(field);
-        addSprite(field, icon.first, Vec2(rewardSize.height / 2, middle.y));
-        addLabel(field, icon.second, middle, engine::Color4B::WHITE);
+    const struct {
+        engine::Sprite* field;
+        const char* icon;
+        gdLabel* amount;
+    } rewards[] = {{goldField, kGoldFrame, _goldLabel}, {gemField, kGemFrame, _gemLabel}};
+    for (const auto& reward : rewards) {
+        addChild(reward.field);
+        const Vec2 middle = centreOf(reward.field);
+        addSprite(reward.field, reward.icon, Vec2(rewardSize.height / 2, middle.y));
+        addLabel(reward.field, reward.amount, middle, engine::Color4B::WHITE);
     }
 
     _bracket->setPosition(origin);
@@ -304,9 +310,8 @@ void TournamentTableScene::readBracket(const Json& data) {
     const Json* logs = arrayMember(data, "Logs");
     const auto step = data.FindMember("Step");
     const Json* times = arrayMember(data, "Times");
-    if (!logs || step == data.MemberEnd() || !step->value.IsInt() ||
-        step->value.GetInt() < 0 || step->value.GetInt() > kFinishedStep || !times ||
-        times->Size() < _times.size()) {
+    if (!logs || step == data.MemberEnd() || !step->value.IsInt() || step->value.GetInt() < 0 ||
+        step->value.GetInt() > kFinishedStep || !times || times->Size() < _times.size()) {
         return;
     }
     for (unsigned i = 0; i < _times.size(); ++i) {
@@ -383,8 +388,8 @@ void TournamentTableScene::drawMatch(int round, int match, float x, float y) {
         addSprite(_bracket, kGoldChainFrame, Vec2(x + 25, y - 50), -1);
     }
 
-    auto* node = engine::ui::Button::create(kNodeFrames[round], "", "",
-                                            engine::ui::TextureResType::PLIST);
+    auto* node =
+        engine::ui::Button::create(kNodeFrames[round], "", "", engine::ui::TextureResType::PLIST);
     if (!node) {
         return;
     }
@@ -396,8 +401,8 @@ void TournamentTableScene::drawMatch(int round, int match, float x, float y) {
     _bracket->addChild(node);
     _nodes.push_back(node);
 
-    const bool final = round == kRounds - 1;
-    const MatchPlaces& places = final ? kFinalPlaces : kMatchPlaces;
+    const bool isFinal = round == kRounds - 1;
+    const MatchPlaces& places = isFinal ? kFinalPlaces : kMatchPlaces;
     const Vec2 centre = centreOf(node);
     const RoosterData* current = RoosterSystem::getInstance()->getCurrentRoosterData();
     const int64_t ids[2] = {entry.first, entry.second};
@@ -408,17 +413,18 @@ void TournamentTableScene::drawMatch(int round, int match, float x, float y) {
         if (paired) {
             addLabel(node,
                      gdLabel::create(player ? player->name : "", kNameSize, kNameBox,
-                                     engine::TextHAlignment::CENTER,
-                                     engine::TextVAlignment::CENTER, LabelStyle::FirstPlain),
+                                     engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER,
+                                     LabelStyle::FirstPlain),
                      centre + places.names[side], engine::Color4B::WHITE);
             addLabel(node,
                      gdLabel::create(std::to_string(player ? player->level : 0), kLevelSize,
                                      LabelStyle::FirstPlain),
                      centre + places.levels[side], kOrange);
         }
-        const bool highlighted = paired && round == _step && current && current->getId() == ids[side];
+        const bool highlighted =
+            paired && round == _step && current && current->getId() == ids[side];
         rings[side] = addRaceRing(node, centre + places.rings[side], side == 1,
-                              paired ? (player ? player->race : 0) : -1, highlighted);
+                                  paired ? (player ? player->race : 0) : -1, highlighted);
     }
     if (!paired || !decided) {
         return;
@@ -429,13 +435,13 @@ void TournamentTableScene::drawMatch(int round, int match, float x, float y) {
             mask->setScale(kLoserMaskScale);
         }
     }
-    if (final) {
+    if (isFinal) {
         const int64_t winnerId = entry.first == winner ? entry.first : entry.second;
         const auto member = _members.find(winnerId);
         const TournamentPlayerData* player = member == _members.end() ? nullptr : &member->second;
         _winnerLabel->setString(player ? player->name : "");
         addRaceRing(_bracket, _winnerField->getPosition() - _bracket->getPosition(), false,
-                player ? player->race : 0, false);
+                    player ? player->race : 0, false);
     }
 }
 
@@ -471,11 +477,10 @@ void TournamentTableScene::showFinished() {
     if (!badge) {
         return;
     }
-    if (gdLabel* label = gdLabel::createByKey(kFinishedKey, kFinishedSize,
-                                              engine::Size(kFinishedWidth, 0),
-                                              engine::TextHAlignment::CENTER,
-                                              engine::TextVAlignment::CENTER,
-                                              LabelStyle::FirstPlain)) {
+    if (gdLabel* label =
+            gdLabel::createByKey(kFinishedKey, kFinishedSize, engine::Size(kFinishedWidth, 0),
+                                 engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER,
+                                 LabelStyle::FirstPlain)) {
         label->setRotation(kFinishedRotation);
         addLabel(badge, label, centreOf(badge), kRed);
     }
@@ -533,9 +538,9 @@ void TournamentTableScene::nodeCallback(int entryIndex) {
         const TournamentDetailsData* found = getStatistics(entry.round, id);
         return found ? *found : TournamentDetailsData();
     };
-    auto* popup = TournamentDetailsPopup::create(this, statisticsOf(entry.first),
-                                                 statisticsOf(entry.second),
-                                                 entry.round == _step && !_waiting);
+    auto* popup =
+        TournamentDetailsPopup::create(this, statisticsOf(entry.first), statisticsOf(entry.second),
+                                       entry.round == _step && !_waiting);
     if (popup) {
         pushPopup(popup);
         popup->setLocalZOrder(kMatchPopupZOrder);

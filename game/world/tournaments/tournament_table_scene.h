@@ -42,8 +42,8 @@ class TournamentTableScene : public LayerExtension {
 
     // A rooster's race ring on the parent: the back, the race icon (none for a negative race),
     // the turning highlight of the player's own rooster when asked, and the front.
-    static engine::Sprite* addRaceRing(engine::Node* parent, const engine::Vec2& at,
-                                       bool mirrored, int race, bool highlighted);
+    static engine::Sprite* addRaceRing(engine::Node* parent, const engine::Vec2& at, bool mirrored,
+                                       int race, bool highlighted);
 
     // "Chart" as rounds of rooster ids; false unless it is an array of arrays of integers.
     static bool readChart(const rapidjson::Value& chart, Chart& out);

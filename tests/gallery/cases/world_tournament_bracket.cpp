@@ -1,4 +1,5 @@
 #include <string>
+#include <utility>
 
 #include "engine/net/scripted_http_transport.h"
 #include "gallery/gallery.h"
@@ -13,31 +14,44 @@
 namespace {
 
 using engine::ScriptedHttpTransport;
-using gallery::GallerySession;
 using Galdora::TournamentTableScene;
+using gallery::GallerySession;
 using Type = engine::HttpRequest::Type;
 
-// The bracket reply at the step: the player's current rooster and seven others; the player
-// wins the first two rounds and loses the final.
+// The bracket of the player's current rooster ("PLAYER") and seven others: the player wins the
+// first two rounds and loses the final; the round runs ("T0" < now < "T1").
+const char* const kBracket =
+    R"({"msg": "OK", "data": {"Data": {"Members": [)"
+    R"({"Id": PLAYER, "Name": "Crimson", "Race": 1, "Level": 30},)"
+    R"( {"Id": 21, "Name": "Dawn", "Race": 2, "Level": 28},)"
+    R"( {"Id": 22, "Name": "Ember", "Race": 3, "Level": 27},)"
+    R"( {"Id": 23, "Name": "Frost", "Race": 4, "Level": 31},)"
+    R"( {"Id": 24, "Name": "Gale", "Race": 1, "Level": 29},)"
+    R"( {"Id": 25, "Name": "Hawk", "Race": 2, "Level": 26},)"
+    R"( {"Id": 26, "Name": "Iris", "Race": 3, "Level": 30},)"
+    R"( {"Id": 27, "Name": "Jade", "Race": 4, "Level": 32}],)"
+    R"( "Chart": [[PLAYER, 21, 22, 23, 24, 25, 26, 27], [PLAYER, 23, 24, 27], [PLAYER, 27], [27]],)"
+    R"( "Logs": [[{"FirstRoosterId": PLAYER, "Status": 1, "RemainingHp": 40},)"
+    R"( {"FirstRoosterId": 21, "Status": 2, "RemainingHp": 0}]],)"
+    R"( "Step": STEP, "Times": [T0, T1, T2]}}})";
+
 std::string bracketReply(int step) {
-    const Galdora::RoosterData* own = Galdora::RoosterSystem::getInstance()->getCurrentRoosterData();
-    const std::string player = std::to_string(own ? own->getId() : 1);
+    const Galdora::RoosterData* own =
+        Galdora::RoosterSystem::getInstance()->getCurrentRoosterData();
     const int64_t now = Galdora::UserSystem::getInstance()->getNowTime();
-    return R"({"msg": "OK", "data": {"Data": {"Members": [)"
-           R"({"Id": )" + player + R"(, "Name": "Crimson", "Race": 1, "Level": 30},)"
-           R"( {"Id": 21, "Name": "Dawn", "Race": 2, "Level": 28},)"
-           R"( {"Id": 22, "Name": "Ember", "Race": 3, "Level": 27},)"
-           R"( {"Id": 23, "Name": "Frost", "Race": 4, "Level": 31},)"
-           R"( {"Id": 24, "Name": "Gale", "Race": 1, "Level": 29},)"
-           R"( {"Id": 25, "Name": "Hawk", "Race": 2, "Level": 26},)"
-           R"( {"Id": 26, "Name": "Iris", "Race": 3, "Level": 30},)"
-           R"( {"Id": 27, "Name": "Jade", "Race": 4, "Level": 32}],)"
-           R"( "Chart": [[)" + player + R"(, 21, 22, 23, 24, 25, 26, 27], [)" + player +
-           R"(, 23, 24, 27], [)" + player + R"(, 27], [27]],)"
-           R"( "Logs": [[{"FirstRoosterId": )" + player + R"(, "Status": 1, "RemainingHp": 40},)"
-           R"( {"FirstRoosterId": 21, "Status": 2, "RemainingHp": 0}]],)"
-           R"( "Step": )" + std::to_string(step) + R"(, "Times": [)" + std::to_string(now - 600) +
-           ", " + std::to_string(now + 3000) + ", " + std::to_string(now + 6000) + "]}}}";
+    const std::pair<std::string, std::string> values[] = {
+        {"PLAYER", std::to_string(own ? own->getId() : 1)},
+        {"STEP", std::to_string(step)},
+        {"T0", std::to_string(now - 600)},
+        {"T1", std::to_string(now + 3000)},
+        {"T2", std::to_string(now + 6000)}};
+    std::string reply = kBracket;
+    for (const auto& [name, value] : values) {
+        for (size_t at = reply.find(name); at != std::string::npos; at = reply.find(name, at)) {
+            reply.replace(at, name.size(), value);
+        }
+    }
+    return reply;
 }
 
 // The bracket pushed on the gallery's screen, its reply scripted.
@@ -48,7 +62,8 @@ TournamentTableScene* openBracket(GallerySession& s, int step) {
     tournament.id = 4;
     tournament.gemReward = 40;
     tournament.goldReward = 1500;
-    return dynamic_cast<TournamentTableScene*>(s.pushPopup(TournamentTableScene::create(tournament)));
+    return dynamic_cast<TournamentTableScene*>(
+        s.pushPopup(TournamentTableScene::create(tournament)));
 }
 
 Galdora::TournamentDetailsData record(const std::string& name, int race, int wins, int fights,

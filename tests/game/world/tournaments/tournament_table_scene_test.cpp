@@ -13,10 +13,10 @@
 
 namespace {
 
+using Galdora::TournamentData;
 using Galdora::TournamentDetailsData;
 using Galdora::TournamentDetailsPopup;
 using Galdora::TournamentTableScene;
-using Galdora::TournamentData;
 
 constexpr int64_t kClock = 1500000;
 // The player's rooster: an id past 32 bits whose low 32 bits are another member's (42).
@@ -24,15 +24,14 @@ constexpr int64_t kPlayer = 4294967338;
 
 // Eight roosters; round 0 pairs them in order, then the winners go on: the player beats 42,
 // 11 beats 3000000001, 12 beats 13, 15 beats 14; the player beats 11, 12 beats 15; 12 wins.
-const char* const kMembers =
-    R"([{"Id": 4294967338, "Name": "Ace", "Race": 1, "Level": 30},)"
-    R"( {"Id": 42, "Name": "Low", "Race": 2, "Level": 12},)"
-    R"( {"Id": 3000000001, "Name": "Big", "Race": 3, "Level": 20},)"
-    R"( {"Id": 11, "Name": "Eleven", "Race": 4, "Level": 11},)"
-    R"( {"Id": 12, "Name": "Twelve", "Race": 1, "Level": 15},)"
-    R"( {"Id": 13, "Name": "Thirteen", "Race": 2, "Level": 13},)"
-    R"( {"Id": 14, "Name": "Fourteen", "Race": 3, "Level": 14},)"
-    R"( {"Id": 15, "Name": "Fifteen", "Race": 4, "Level": 16}])";
+const char* const kMembers = R"([{"Id": 4294967338, "Name": "Ace", "Race": 1, "Level": 30},)"
+                             R"( {"Id": 42, "Name": "Low", "Race": 2, "Level": 12},)"
+                             R"( {"Id": 3000000001, "Name": "Big", "Race": 3, "Level": 20},)"
+                             R"( {"Id": 11, "Name": "Eleven", "Race": 4, "Level": 11},)"
+                             R"( {"Id": 12, "Name": "Twelve", "Race": 1, "Level": 15},)"
+                             R"( {"Id": 13, "Name": "Thirteen", "Race": 2, "Level": 13},)"
+                             R"( {"Id": 14, "Name": "Fourteen", "Race": 3, "Level": 14},)"
+                             R"( {"Id": 15, "Name": "Fifteen", "Race": 4, "Level": 16}])";
 const char* const kChart =
     R"([[4294967338, 42, 3000000001, 11, 12, 13, 14, 15], [4294967338, 11, 12, 15],)"
     R"( [4294967338, 12], [12]])";
@@ -113,7 +112,7 @@ TEST_F(TournamentTableSceneTest, EachStepShowsItsPairsMasksAndWinner) {
     const std::vector<Entry> round0 = {
         {0, kPlayer, 42}, {0, 3000000001, 11}, {0, 12, 13}, {0, 14, 15}};
     const std::vector<Entry> round1 = {{1, kPlayer, 11}, {1, 12, 15}};
-    const Entry final{2, kPlayer, 12};
+    const Entry finalMatch{2, kPlayer, 12};
     struct Case {
         const char* name;
         std::string step;
@@ -125,20 +124,46 @@ TEST_F(TournamentTableSceneTest, EachStepShowsItsPairsMasksAndWinner) {
         bool finished;
     };
     const std::vector<Case> cases = {
-        {"waiting for the first round", "0", awaitedTimes(), -1,
-         {none0, none0, none0, none0, none1, none1, none2}, {0, 0, 0, 0, 0, 0, 0}, "WINNER", false},
-        {"the first round", "0", runningTimes(), 0,
+        {"waiting for the first round",
+         "0",
+         awaitedTimes(),
+         -1,
+         {none0, none0, none0, none0, none1, none1, none2},
+         {0, 0, 0, 0, 0, 0, 0},
+         "WINNER",
+         false},
+        {"the first round",
+         "0",
+         runningTimes(),
+         0,
          {round0[0], round0[1], round0[2], round0[3], none1, none1, none2},
-         {0, 0, 0, 0, 0, 0, 0}, "WINNER", false},
-        {"the second round", "1", runningTimes(), 1,
+         {0, 0, 0, 0, 0, 0, 0},
+         "WINNER",
+         false},
+        {"the second round",
+         "1",
+         runningTimes(),
+         1,
          {round0[0], round0[1], round0[2], round0[3], round1[0], round1[1], none2},
-         {1, 1, 1, 1, 0, 0, 0}, "WINNER", false},
-        {"the final", "2", runningTimes(), 2,
-         {round0[0], round0[1], round0[2], round0[3], round1[0], round1[1], final},
-         {1, 1, 1, 1, 1, 1, 0}, "WINNER", false},
-        {"over", "3", runningTimes(), 3,
-         {round0[0], round0[1], round0[2], round0[3], round1[0], round1[1], final},
-         {1, 1, 1, 1, 1, 1, 1}, "Twelve", true},
+         {1, 1, 1, 1, 0, 0, 0},
+         "WINNER",
+         false},
+        {"the final",
+         "2",
+         runningTimes(),
+         2,
+         {round0[0], round0[1], round0[2], round0[3], round1[0], round1[1], finalMatch},
+         {1, 1, 1, 1, 1, 1, 0},
+         "WINNER",
+         false},
+        {"over",
+         "3",
+         runningTimes(),
+         3,
+         {round0[0], round0[1], round0[2], round0[3], round1[0], round1[1], finalMatch},
+         {1, 1, 1, 1, 1, 1, 1},
+         "Twelve",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,14 +251,14 @@ TEST_F(TournamentTableSceneTest, ShortOrMalformedRepliesLeaveTheBracketEmpty) {
         std::string reply;
     } cases[] = {
         {"chart not an array", detailReply(kMembers, "{}", "[]", "1", runningTimes())},
-        {"a round not an array", detailReply(kMembers, "[[1, 2, 3, 4, 5, 6, 7, 8], 5]", "[]", "0",
-                                             runningTimes())},
+        {"a round not an array",
+         detailReply(kMembers, "[[1, 2, 3, 4, 5, 6, 7, 8], 5]", "[]", "0", runningTimes())},
         {"an id given as text",
          detailReply(kMembers, R"([[1, 2, 3, 4, 5, 6, 7, "8"]])", "[]", "0", runningTimes())},
         {"an id given as a fraction",
          detailReply(kMembers, "[[1, 2, 3, 4, 5, 6, 7, 8.5]]", "[]", "0", runningTimes())},
-        {"a first round of seven", detailReply(kMembers, "[[1, 2, 3, 4, 5, 6, 7]]", "[]", "0",
-                                               runningTimes())},
+        {"a first round of seven",
+         detailReply(kMembers, "[[1, 2, 3, 4, 5, 6, 7]]", "[]", "0", runningTimes())},
         {"no winners for a second round",
          detailReply(kMembers, "[[1, 2, 3, 4, 5, 6, 7, 8]]", "[]", "1", runningTimes())},
         {"a final step with a short chart",
