@@ -6,6 +6,7 @@
 #include "engine/actions/composite_actions.h"
 #include "engine/actions/instant_actions.h"
 #include "engine/actions/interval_actions.h"
+#include "engine/scene/particle_system.h"
 #include "engine/scene/sprite.h"
 #include "engine/scene/sprite_frame_cache.h"
 #include "engine/ui/layout.h"
@@ -30,6 +31,7 @@ const char* const kGoldPlateFrame = "CA_CoinField.png";
 const char* const kGemPlateFrame = "CA_GemField.png";
 const char* const kPickFrame = "TOUR_ButtonPick.png";
 const char* const kCongratsFrame = "TOUR_Congrats.png";
+const char* const kCongratsParticles = "particles/claim_reward.plist";
 constexpr float kRowScale = 0.8f;
 constexpr float kPlateScale = 0.8f;
 constexpr float kAmountSize = 12;
@@ -41,6 +43,7 @@ const Vec2 kPickAt(-150, 0);
 constexpr int kNoRewardZOrder = 1;
 constexpr int kCongratsZOrder = 2;
 constexpr float kCongratsStartScale = 0.01f;
+constexpr float kCongratsParticlesScale = 0.5f;
 constexpr float kCongratsGrowSeconds = 0.2f;
 constexpr float kCongratsStaySeconds = 1;
 
@@ -188,6 +191,13 @@ void TournamentClaimBoxPopup::showCongratulation() {
     congrats->setPosition(Vec2(size.width / 2, size.height / 2));
     congrats->setScale(kCongratsStartScale);
     background->addChild(congrats, kCongratsZOrder);
+    if (auto* particles = engine::ParticleSystem::create(kCongratsParticles)) {
+        particles->setName(kCongratsParticlesName);
+        particles->setScale(kCongratsParticlesScale);
+        particles->setPosition(congrats->getPosition());
+        particles->setAutoRemoveOnFinish(true);
+        background->addChild(particles, kCongratsZOrder - 1);
+    }
     congrats->runAction(engine::Sequence::create(
         engine::EaseExponentialInOut::create(engine::ScaleTo::create(kCongratsGrowSeconds, 1)),
         engine::DelayTime::create(kCongratsStaySeconds),

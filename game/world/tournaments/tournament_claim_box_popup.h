@@ -16,6 +16,7 @@ class TournamentClaimBoxPopup : public TournamentBoardPopup {
     static constexpr const char* kClaimRequest = "tournament_claim";
     static constexpr const char* kClaimSound = "UI/tour_claim";
     static constexpr const char* kCongratsName = "congrats";
+    static constexpr const char* kCongratsParticlesName = "congrats_particles";
 
     // One reward of the inbox.
     struct Reward {

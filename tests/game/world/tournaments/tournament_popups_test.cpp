@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/media/audio_engine.h"
+#include "engine/scene/particle_system.h"
 #include "engine/storage/file_utils.h"
 #include "engine/testing/node_query.h"
 #include "game/core/services/sound_manager.h"
@@ -192,6 +193,11 @@ TEST_F(TournamentPopupsTest, AClaimCongratulatesAndReloadsTheInbox) {
     engine::Node* congrats =
         engine::NodeQuery::findByName(popup, TournamentClaimBoxPopup::kCongratsName);
     ASSERT_NE(congrats, nullptr);
+    auto* particles = dynamic_cast<engine::ParticleSystem*>(
+        engine::NodeQuery::findByName(popup, TournamentClaimBoxPopup::kCongratsParticlesName));
+    ASSERT_NE(particles, nullptr);
+    EXPECT_FLOAT_EQ(particles->getScale(), 0.5f);
+    EXPECT_LT(particles->getLocalZOrder(), congrats->getLocalZOrder());
     bool sounded = false;
     for (const std::string& call : engine::AudioEngine::getInstance()->getCalls()) {
         sounded = sounded || call.find(TournamentClaimBoxPopup::kClaimSound) != std::string::npos;
@@ -200,6 +206,8 @@ TEST_F(TournamentPopupsTest, AClaimCongratulatesAndReloadsTheInbox) {
     // The congratulation plays once and goes.
     frames.runSeconds(2);
     EXPECT_EQ(engine::NodeQuery::findByName(popup, TournamentClaimBoxPopup::kCongratsName),
+              nullptr);
+    EXPECT_EQ(engine::NodeQuery::findByName(popup, TournamentClaimBoxPopup::kCongratsParticlesName),
               nullptr);
     EXPECT_EQ(popup->getRewards().size(), 3u);
 
