@@ -383,6 +383,35 @@ TEST_F(EasterEggSceneTest, TooLittleOfTheTurnsCurrencyOffersItAndSendsNothing) {
     }
 }
 
+TEST_F(EasterEggSceneTest, BuyingTheMissingGoldAsksAgainAndTheTurnGoesOn) {
+    EasterEggScene* game = openGame();
+    ASSERT_NE(game, nullptr);
+    playTurn(game, 0, "{}");
+    playTurn(game, 1, "{}");
+    user()->gold = 99;
+    answerPost(kPath, okReply(R"({"currency": [3, 40]})"));
+    answerPost("/shop/buy",
+               okReply(R"({"wallet": [490, 1099, 0, 0, 0], "walletChange": [-10, 1000, 0, 0, 0]})"));
+    EasterEggNextPopup* popup = pick(game, 2);
+    ASSERT_NE(popup, nullptr);
+    tap(popup->getYesButton());
+    frames.runFrames(30);
+    auto* offer = dynamic_cast<Galdora::PleaseBuyPopup*>(
+        popup->getChildByTag(EasterEggNextPopup::kBlockingChildTag));
+    ASSERT_NE(offer, nullptr);
+    ASSERT_FALSE(offer->getCells().empty());
+    tap(offer->getCells()[0]->getItemCard());
+    frames.runFrames(kOpenedFrames);
+
+    EXPECT_EQ(user()->gold, 1099);
+    EXPECT_EQ(pricePopup(), nullptr);
+    EXPECT_EQ(game->getOpenedCount(), 3);
+    const std::vector<std::string> sent = sentRequests();
+    ASSERT_GE(sent.size(), 2u);
+    EXPECT_EQ(sent[sent.size() - 2].rfind("/shop/buy ", 0), 0u) << sent[sent.size() - 2];
+    EXPECT_EQ(sent.back(), std::string(kPath) + R"( {"count":3})");
+}
+
 TEST_F(EasterEggSceneTest, TheFirstVisitExplainsTheGameOnce) {
     engine::KeyValueStore::getInstance()->setBoolForKey(tutorialFlag(), false);
     EasterEggScene* game = openGame();
