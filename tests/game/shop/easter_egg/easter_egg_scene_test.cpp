@@ -390,8 +390,9 @@ TEST_F(EasterEggSceneTest, BuyingTheMissingGoldAsksAgainAndTheTurnGoesOn) {
     playTurn(game, 1, "{}");
     user()->gold = 99;
     answerPost(kPath, okReply(R"({"currency": [3, 40]})"));
-    answerPost("/shop/buy",
-               okReply(R"({"wallet": [490, 1099, 0, 0, 0], "walletChange": [-10, 1000, 0, 0, 0]})"));
+    answerPost(
+        "/shop/buy",
+        okReply(R"({"wallet": [490, 1099, 0, 0, 0], "walletChange": [-10, 1000, 0, 0, 0]})"));
     EasterEggNextPopup* popup = pick(game, 2);
     ASSERT_NE(popup, nullptr);
     tap(popup->getYesButton());
@@ -410,6 +411,18 @@ TEST_F(EasterEggSceneTest, BuyingTheMissingGoldAsksAgainAndTheTurnGoesOn) {
     ASSERT_GE(sent.size(), 2u);
     EXPECT_EQ(sent[sent.size() - 2].rfind("/shop/buy ", 0), 0u) << sent[sent.size() - 2];
     EXPECT_EQ(sent.back(), std::string(kPath) + R"( {"count":3})");
+}
+
+TEST_F(EasterEggSceneTest, AGameThatCannotBeMadePushesNoScene) {
+    // Without the tray no screen is made, and no empty scene takes the player's back key.
+    ASSERT_NE(EasterEggScene::create(), nullptr);
+    engine::SpriteFrameCache::getInstance()->removeSpriteFrameByName(EasterEggScene::kTrayFrame);
+    EXPECT_EQ(EasterEggScene::scene(), nullptr);
+    const size_t scenes = engine::Director::getInstance()->getSceneStackSize();
+    Galdora::ScreenOpeners::get().easterEggScene();
+    frames.runFrames(2);
+    EXPECT_EQ(engine::Director::getInstance()->getSceneStackSize(), scenes);
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), scene);
 }
 
 TEST_F(EasterEggSceneTest, TheFirstVisitExplainsTheGameOnce) {
