@@ -246,6 +246,10 @@ bool FightSession::doAction(FightAction action, float attackGrade, float defence
 }
 
 bool FightSession::switchAttackingTeam(int team, int firstHp, int secondHp) {
+    // A fight this phone already ended (and committed) is not reopened.
+    if (_state == FightState::Finished) {
+        return true;
+    }
     const int next = toLocalTeam(team);
     const bool turnChanged = next == _defendingTeam;
     if (turnChanged) {
