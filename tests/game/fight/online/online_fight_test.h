@@ -294,9 +294,10 @@ class OnlineFightTest : public fight_test::FightSceneTest {
     };
 
     // A session of this phone's view of the fight: host or client.
-    std::unique_ptr<Galdora::FightSession> session(bool host) const {
+    std::unique_ptr<Galdora::FightSession> session(bool host,
+                                                   int64_t fightId = kOnlineFightId) const {
         auto fight = std::make_unique<Galdora::FightSession>();
-        fight->init(Galdora::GameType::Online, kOnlineFightId);
+        fight->init(Galdora::GameType::Online, fightId);
         for (size_t i = 0; i < roostersOfFight.size(); ++i) {
             const Rooster& r = roostersOfFight[i];
             const bool hostRooster = i < 2;
