@@ -429,6 +429,14 @@ void FightSession::doMove(int move) {
                                            ? FightAction::Punch
                                            : _attacker->decideAction();
             const int removed = getRemovedWeaponOf(_attacker);
+            if (_opponentDefenseMode) {
+                // Neither grade is known until both challenges end; the defender's may come
+                // first.
+                if (FightActionData* data = _attacker->getActionData(action)) {
+                    data->setAttackFactor(-1);
+                    data->setDefenseFactor(-1);
+                }
+            }
             actionDecided(action);
             LayerExtension* challenge =
                 _ui != nullptr
@@ -462,15 +470,20 @@ void FightSession::emitAction(FightAction action, float attackGrade, float defen
         _darkLayerCallback(false, false);
     }
     if (actionType == FightActionType::Attack) {
+        FightActionData* data = _attacker != nullptr ? _attacker->getActionData(action) : nullptr;
+        // A defence grade that arrived while this attack was being graded is kept.
+        const bool defended =
+            data != nullptr && data->getAttackFactor() < 0 && data->getDefenseFactor() >= 0;
         if (_opponentDefenseMode) {
-            // Not graded until the defence comes back.
-            if (FightActionData* data =
-                    _attacker != nullptr ? _attacker->getActionData(action) : nullptr) {
+            // The attack counts once its own event comes back.
+            if (data != nullptr) {
                 data->setAttackFactor(-1);
-                data->setDefenseFactor(-1);
             }
         } else {
             actionType = FightActionType::Execute;
+            if (defended) {
+                defenceGrade = data->getDefenseFactor();
+            }
         }
     }
     FightEvent event;
