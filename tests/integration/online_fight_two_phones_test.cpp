@@ -103,10 +103,10 @@ class OnlineFightTwoPhonesTest : public online_test::OnlineFightTest {
             const Galdora::Fighter* first = session->getFighter(0, 0);
             const Galdora::Fighter* second = session->getFighter(0, 1);
             const std::string body =
-                R"({"fightId":)" + std::to_string(session->getFightId()) +
-                R"(,"firstRoosterId":)" + std::to_string(first->getRoosterData()->getId()) +
-                R"(,"secondRoosterId":)" + std::to_string(second->getRoosterData()->getId()) +
-                R"(,"winner":)" + (won ? "true" : "false") + R"(,"host":)" +
+                R"({"fightId":)" + std::to_string(session->getFightId()) + R"(,"firstRoosterId":)" +
+                std::to_string(first->getRoosterData()->getId()) + R"(,"secondRoosterId":)" +
+                std::to_string(second->getRoosterData()->getId()) + R"(,"winner":)" +
+                (won ? "true" : "false") + R"(,"host":)" +
                 (phone.system->isHost() ? "true" : "false") + "}";
             const auto reply = phone.player->call("/fight/online/commit", body);
             EXPECT_EQ(reply.status, 200) << reply.body;
@@ -127,7 +127,8 @@ class OnlineFightTwoPhonesTest : public online_test::OnlineFightTest {
             const float grade = kGrades[phone.nextGrade++ % 4];
             const bool perfect = grade >= 1.1f;
             if (challenge->defenceSide) {
-                fight->emitAction(challenge->action, 1.0f, grade, FightActionType::Defense, perfect);
+                fight->emitAction(challenge->action, 1.0f, grade, FightActionType::Defense,
+                                  perfect);
             } else {
                 fight->emitAction(challenge->action, grade, 1.0f, FightActionType::Attack, perfect);
             }

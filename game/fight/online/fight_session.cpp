@@ -205,10 +205,9 @@ bool FightSession::doAction(FightAction action, float attackGrade, float defence
     }
     switch (actionType) {
         case FightActionType::Execute: {
-            const bool accepted = _localTeamAttacks
-                                      ? _state == FightState::Challenge
-                                      : _state == FightState::ChooseMove ||
-                                            _state == FightState::Challenge;
+            const bool accepted = _localTeamAttacks ? _state == FightState::Challenge
+                                                    : _state == FightState::ChooseMove ||
+                                                          _state == FightState::Challenge;
             if (!accepted) {
                 return false;
             }
@@ -401,8 +400,8 @@ void FightSession::doMove(int move) {
     if (_ui != nullptr) {
         _ui->setRopeVisible(false, nullptr);
     }
-    const bool awaited = _localTeamAttacks ? _state == FightState::MoveUnderWay
-                                           : _state == FightState::ChooseMove;
+    const bool awaited =
+        _localTeamAttacks ? _state == FightState::MoveUnderWay : _state == FightState::ChooseMove;
     if (!awaited) {
         return;
     }
@@ -439,9 +438,9 @@ void FightSession::doMove(int move) {
             }
             actionDecided(action);
             LayerExtension* challenge =
-                _ui != nullptr
-                    ? _ui->createPatternChallenge(action, *this, false, _abilityAgainstLocal, removed)
-                    : nullptr;
+                _ui != nullptr ? _ui->createPatternChallenge(action, *this, false,
+                                                             _abilityAgainstLocal, removed)
+                               : nullptr;
             if (challenge != nullptr) {
                 if (_darkLayerCallback) {
                     _darkLayerCallback(true, _attacker->getIsLocal());
@@ -549,7 +548,8 @@ void FightSession::startEndingAnimation() {
         }
     };
     // Without a "Win" to play the ending follows at once, so that the fight never waits.
-    if (winner == nullptr || !winner->setAnimation(0, Fighter::kWinAnimation, false, true, ending)) {
+    if (winner == nullptr ||
+        !winner->setAnimation(0, Fighter::kWinAnimation, false, true, ending)) {
         ending();
     }
 }
@@ -888,7 +888,7 @@ float FightSession::getAbilityValue(FightAbility ability) const {
             const bool second = hasWeapon(target, RoosterItemSlot::SecondWeapon);
             if (first && second) {
                 return engine::Random::lrand48() % 2 == 0 ? kRemoveFirstWeapon
-                                                         : kRemoveSecondWeapon;
+                                                          : kRemoveSecondWeapon;
             }
             return first ? kRemoveFirstWeapon : second ? kRemoveSecondWeapon : 0;
         }
@@ -909,8 +909,8 @@ int FightSession::getRemovedWeaponOf(const Fighter* fighter) const {
     if (fighter == nullptr || fighter->getRoosterData() == nullptr) {
         return FightOverlay::kNoRemovedWeapon;
     }
-    const int64_t id = fighter->getIsLocal() ? _localRemovedWeaponRoosterId
-                                             : _opponentRemovedWeaponRoosterId;
+    const int64_t id =
+        fighter->getIsLocal() ? _localRemovedWeaponRoosterId : _opponentRemovedWeaponRoosterId;
     const int action =
         fighter->getIsLocal() ? _localRemovedWeaponAction : _opponentRemovedWeaponAction;
     return id == fighter->getRoosterData()->getId() && (action == 1 || action == 2)

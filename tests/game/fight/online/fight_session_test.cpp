@@ -85,12 +85,18 @@ TEST_F(FightSessionTest, EachHandlerTakesItsEventOnlyInItsStates) {
         FightState after;  // when accepted and it changes the state
     };
     const std::vector<Row> rows = {
-        {"startFight", [](FightSession& f) { return f.startFight(true); }, {FightState::Created},
+        {"startFight",
+         [](FightSession& f) { return f.startFight(true); },
+         {FightState::Created},
          FightState::TurnOver},
-        {"setDefenseMode", [](FightSession& f) { return f.setDefenseMode(0); },
-         {FightState::ChooseMove, FightState::MoveUnderWay}, FightState::TurnOver},
-        {"switchAttackingFighter", [](FightSession& f) { return f.switchAttackingFighter(0, 1); },
-         {FightState::ChooseMove, FightState::MoveUnderWay}, FightState::TurnOver},
+        {"setDefenseMode",
+         [](FightSession& f) { return f.setDefenseMode(0); },
+         {FightState::ChooseMove, FightState::MoveUnderWay},
+         FightState::TurnOver},
+        {"switchAttackingFighter",
+         [](FightSession& f) { return f.switchAttackingFighter(0, 1); },
+         {FightState::ChooseMove, FightState::MoveUnderWay},
+         FightState::TurnOver},
         {"startDefenseAction (own)",
          [](FightSession& f) { return f.startDefenseAction(0, FightAction::Punch); },
          {FightState::ChooseMove, FightState::MoveUnderWay, FightState::Challenge},
@@ -99,7 +105,8 @@ TEST_F(FightSessionTest, EachHandlerTakesItsEventOnlyInItsStates) {
          [](FightSession& f) {
              return f.doAction(FightAction::Punch, 1, 1, FightActionType::Execute, false);
          },
-         {FightState::Challenge}, FightState::Attacking},
+         {FightState::Challenge},
+         FightState::Attacking},
     };
     for (const Row& row : rows) {
         for (int value = 0; value <= 7; ++value) {
@@ -175,9 +182,8 @@ TEST_F(FightSessionTest, TheWeaponRemovalStrengthFollowsTheOpposingWeapons) {
 
 TEST_F(FightSessionTest, AbilitiesByRace) {
     const std::vector<std::pair<Galdora::Race, FightAbility>> rows = {
-        {1, FightAbility::Damage},       {2, FightAbility::RemoveWeapon},
-        {3, FightAbility::Heal},         {4, FightAbility::LockWeapons},
-        {0, FightAbility::Heal},         {7, FightAbility::Heal}};
+        {1, FightAbility::Damage},      {2, FightAbility::RemoveWeapon}, {3, FightAbility::Heal},
+        {4, FightAbility::LockWeapons}, {0, FightAbility::Heal},         {7, FightAbility::Heal}};
     for (const auto& [race, ability] : rows) {
         EXPECT_EQ(FightSession::abilityOfRace(race), ability) << race;
     }
