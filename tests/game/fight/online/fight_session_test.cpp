@@ -481,3 +481,23 @@ TEST_F(FightDefenceExchangeTest, AnEarlyStrongDefenceExecutesWhenTheAttacksOwnEv
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FightSessionTest, AnAttackWithoutAnAnimationStillLandsAsOneHit) {
+    // The bomb has no attack animation of its own.
+    roostersOfFight[0].equipment = "[0, 0, 0, 211, 0, 303]";
+    Phone& host = hostIn(FightState::Challenge);
+    FightSession& fight = *host.fight();
+    const int before = fight.getDefender()->getHitPoints();
+    ASSERT_TRUE(fight.doAction(FightAction::Consumable, 1, 1, FightActionType::Execute, false));
+    EXPECT_LT(fight.getDefender()->getHitPoints(), before);
+    EXPECT_EQ(host.overlay.damages.size(), 1u);
+    EXPECT_EQ(fight.getState(), FightState::Attacking);
+    // Nothing to wait for: the turn is handed over.
+    runSeconds(0.3f);
+    EXPECT_EQ(fight.getState(), FightState::SwitchSent);
+    EXPECT_EQ(queued(host).back().payloadType, FightEvent::SwitchTeams);
+}
+
+}  // namespace
