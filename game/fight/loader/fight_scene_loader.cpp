@@ -998,8 +998,7 @@ void FightSceneLoader::showOpponentRooster(RoosterData* opponent) {
         _opponentSkeleton->removeFromParent();
     }
     _opponentSkeleton =
-        addRoosterSkeleton(opponent,
-                           engine::Vec2(outside + kOpponentOutside, kPlayerOffset.y),
+        addRoosterSkeleton(opponent, engine::Vec2(outside + kOpponentOutside, kPlayerOffset.y),
                            team ? kTeamScale : kRoosterScale, RoosterDirection::OpponentSide, 1);
     if (_opponentSkeleton) {
         _opponentSkeleton->setAnimation(0, RoosterSkeleton::kIdleAnimation, true);

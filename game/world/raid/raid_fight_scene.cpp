@@ -92,8 +92,7 @@ engine::TrackEntry* play(RoosterSkeleton* skeleton, const char* animation, bool 
     return entry;
 }
 
-engine::TrackEntry* playBoss(engine::SkeletonAnimation* boss, const char* animation,
-                             float speed) {
+engine::TrackEntry* playBoss(engine::SkeletonAnimation* boss, const char* animation, float speed) {
     engine::TrackEntry* entry = boss ? boss->setAnimation(0, animation, false) : nullptr;
     if (entry) {
         entry->setTimeScale(speed);
@@ -209,8 +208,8 @@ bool RaidFightScene::initKillBar() {
         if (!marker || !tick) {
             continue;
         }
-        marker->setPosition(engine::Vec2(static_cast<float>(start) * bar.width / 100,
-                                         bar.height / 2 + 1));
+        marker->setPosition(
+            engine::Vec2(static_cast<float>(start) * bar.width / 100, bar.height / 2 + 1));
         const engine::Size markerSize = marker->getContentSize();
         tick->setPosition(engine::Vec2(markerSize.width / 2, markerSize.height / 2));
         tick->setVisible(false);
@@ -338,9 +337,8 @@ void RaidFightScene::updateDrawChances() {
 
 void RaidFightScene::doAction(FightAction action, float attackGrade, float defenseGrade) {
     const bool awaited = getState() == WaitingForAction;
-    const bool potion =
-        action == FightAction::Consumable &&
-        isHealingPotion(attacker().getItem(RoosterItemSlot::Consumable));
+    const bool potion = action == FightAction::Consumable &&
+                        isHealingPotion(attacker().getItem(RoosterItemSlot::Consumable));
     FightScene::doAction(action, attackGrade, defenseGrade);
     if (!awaited) {
         return;
@@ -366,7 +364,7 @@ void RaidFightScene::impactTime(int hits) {
 }
 
 void RaidFightScene::startAnimationFinishedCallback(int, int) {
-    setState(_bossPhase ? BossTurnSetUp : ChooseAttacker);
+    setState(_bossPhase ? static_cast<int>(BossTurnSetUp) : static_cast<int>(ChooseAttacker));
 }
 
 void RaidFightScene::attackAnimationFinishedCallback(int track, int loops) {
@@ -557,9 +555,8 @@ void RaidFightScene::guardiansCommitted(const rapidjson::Value& reply) {
     const rapidjson::Value* data =
         reply.IsObject() && reply.HasMember("data") && reply["data"].IsObject() ? &reply["data"]
                                                                                 : nullptr;
-    if (!data ||
-        ParserHelper::tryGetValueByKey<int>(*data, "raidId").value_or(-1) !=
-            RaidSystem::getRaidID()) {
+    if (!data || ParserHelper::tryGetValueByKey<int>(*data, "raidId").value_or(-1) !=
+                     RaidSystem::getRaidID()) {
         pop();
         return;
     }
@@ -705,12 +702,12 @@ void RaidFightScene::bossImpact() {
 }
 
 void RaidFightScene::shakeScene(unsigned times) {
-    auto* shake = engine::Sequence::create(
-        engine::EaseSineIn::create(engine::ScaleTo::create(0.04f, 1.04f)),
-        engine::EaseSineIn::create(engine::RotateTo::create(0.03f, 2)),
-        engine::EaseSineIn::create(engine::RotateTo::create(0.06f, -2)),
-        engine::EaseSineIn::create(engine::RotateTo::create(0.03f, 0)),
-        engine::EaseSineIn::create(engine::ScaleTo::create(0.04f, 1)));
+    auto* shake =
+        engine::Sequence::create(engine::EaseSineIn::create(engine::ScaleTo::create(0.04f, 1.04f)),
+                                 engine::EaseSineIn::create(engine::RotateTo::create(0.03f, 2)),
+                                 engine::EaseSineIn::create(engine::RotateTo::create(0.06f, -2)),
+                                 engine::EaseSineIn::create(engine::RotateTo::create(0.03f, 0)),
+                                 engine::EaseSineIn::create(engine::ScaleTo::create(0.04f, 1)));
     runAction(engine::Repeat::create(shake, times));
 }
 
