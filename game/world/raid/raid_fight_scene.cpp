@@ -608,6 +608,8 @@ void RaidFightScene::switchRoosters() {
 }
 
 void RaidFightScene::resetRoosterStates() {
+    // The fallen guardian's "Lose" cut its hit short, whose end would free the next turn.
+    hitAnimationFinishedCallback();
     for (bool left : {true, false}) {
         FightSide& side = left ? getLeftSide() : getRightSide();
         side.shieldUp = false;

@@ -35,9 +35,10 @@ constexpr int64_t kPlayerId = 3000000001;
 constexpr const char* kGuardiansCommit = "/raid/guardian/commit";
 constexpr const char* kFightCommit = "/raid/fight/commit";
 
-// The player: 300 HP, sword and axe. A guardian of `hp` with a sword.
+// The player: 300 HP, two swords, whose hits outlast their blows (a guardian falls while it
+// still plays its hit). A guardian of `hp` with a sword.
 const std::string kPlayer =
-    fight_test::roosterJson(kPlayerId, 1, "[300, 20, 10, 20]", "[101, 102, 0, 211, 212, 0]");
+    fight_test::roosterJson(kPlayerId, 1, "[300, 20, 10, 20]", "[101, 102, 0, 211, 213, 0]");
 std::string guardian(int64_t id, int hp, int strength = 5) {
     return fight_test::roosterJson(
         id, 2, "[" + std::to_string(hp) + ", " + std::to_string(strength) + ", 10, 20]",
