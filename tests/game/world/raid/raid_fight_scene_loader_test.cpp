@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/runtime/director.h"
+#include "game/core/services/service_hooks.h"
 #include "game/fight/fight_loader_test.h"
 #include "game/shop/live_ops_system.h"
 #include "game/world/raid/raid_fight_scene.h"
@@ -33,10 +34,10 @@ std::string ok(const std::string& data) {
 std::string guardian(int64_t id) {
     return loaderRoosterJson(id, 2, "Guard " + std::to_string(id), "[0, 0, 0, 201, 0, 0]");
 }
-// The begin reply's data for two guardians.
+// The begin reply's data for two guardians, on the first fight background.
 std::string beginData() {
     return R"({"opponentRoosters": [)" + guardian(11) + ", " + guardian(12) +
-           R"(], "pointOpponentRoosters": [10, 20], "bossId": 1, "rooster": )" +
+           R"(], "pointOpponentRoosters": [10, 20], "bossId": 1, "backgroundTypeId": 1, "rooster": )" +
            loaderRoosterJson(kRooster, 1, "Crimson", kTwoWeapons) + R"(, "fightId": )" +
            std::to_string(kFightId) + "}";
 }
@@ -57,8 +58,13 @@ class RaidFightSceneLoaderTest : public fight_test::FightLoaderTest {
         ASSERT_TRUE(
             liveOps->setLiveOpsData(Galdora::LiveOpsType::Raid, kRaidId, kNow - 60, kNow + 3600));
         liveOps->oneSecondUpdate(1);
+        // The raid's background, as the world's start-up wiring gives it.
+        Galdora::ServiceHooks::get().raidBackgroundNumber = [] {
+            return RaidSystem::getInstance()->getBackgroundTypeId();
+        };
     }
     void TearDown() override {
+        Galdora::ServiceHooks::reset();
         RaidSystem::destroyInstance();
         Galdora::LiveOpsSystem::destroyInstance();
         FightLoaderTest::TearDown();
