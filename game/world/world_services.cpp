@@ -15,6 +15,7 @@
 #include "game/world/raid/raid_fight_scene_loader.h"
 #include "game/world/raid/raid_leader_board_popup.h"
 #include "game/world/raid/raid_system.h"
+#include "game/world/tournaments/tournament_table_scene.h"
 #include "game/world/tutorial/hint_button.h"
 #include "game/world/tutorial/tutorial_panel.h"
 #include "game/world/tutorial/tutorial_system.h"
@@ -86,6 +87,14 @@ void WorldServices::install() {
     openers.raidScene.set([] {
         if (engine::Scene* scene = RaidFightSceneLoader::createScene()) {
             engine::Director::getInstance()->pushScene(scene);
+        }
+    });
+    openers.tournamentBracket.set([](LayerExtension* screen, const TournamentData& tournament) {
+        if (!screen) {
+            return;
+        }
+        if (auto* bracket = TournamentTableScene::create(tournament)) {
+            screen->pushPopup(bracket);
         }
     });
     openers.campaignScene.set([](int unused) {
