@@ -7,6 +7,7 @@
 
 #include "engine/base/ref_ptr.h"
 #include "engine/media/skeleton_animation.h"
+#include "engine/scene/label.h"
 #include "engine/testing/input_injector.h"
 #include "engine/testing/node_query.h"
 #include "engine/ui/bars.h"
@@ -187,6 +188,14 @@ TEST_F(RaidFightSceneTest, ThreeGuardiansThenTheBossTurnWhoseTapsAreTheDamage) {
     EXPECT_FLOAT_EQ(fight->getKillBar()->getPercentage(), 90);
 
     ASSERT_TRUE(tapTheBoss(6));
+    // Every tap's damage label on the boss reads 1.
+    std::vector<std::string> labels;
+    for (engine::Node* child : fight->getChildren()) {
+        if (auto* label = dynamic_cast<engine::Label*>(child)) {
+            labels.push_back(label->getString());
+        }
+    }
+    EXPECT_EQ(labels, std::vector<std::string>(6, " 1 "));
     EXPECT_TRUE(fight->isBossPhase());
     EXPECT_TRUE(fight->getBoss()->isVisible());
     EXPECT_FALSE(fight->getSkeleton(false)->isVisible()) << "the last guardian made way";
