@@ -12,8 +12,10 @@
 #include "game/world/dungeons/dungeone_scene.h"
 #include "game/world/map/map_hooks.h"
 #include "game/world/map/top_bar.h"
+#include "game/world/raid/raid_fight_scene_loader.h"
 #include "game/world/raid/raid_leader_board_popup.h"
 #include "game/world/raid/raid_system.h"
+#include "game/world/tournaments/tournament_table_scene.h"
 #include "game/world/tutorial/hint_button.h"
 #include "game/world/tutorial/tutorial_panel.h"
 #include "game/world/tutorial/tutorial_system.h"
@@ -56,6 +58,7 @@ void WorldServices::install() {
         DungeonSystem::getInstance()->updateUserData(data);
     };
     hooks.raidBackgroundNumber = [] { return RaidSystem::getInstance()->getBackgroundTypeId(); };
+    hooks.raidDefenseComboLimit = [] { return RaidSystem::getInstance()->getMaxCombo(); };
     FightLoaderHooks::get().currentDungeonStatus = [] {
         return static_cast<int>(DungeonSystem::getInstance()->getCurrentDungeoneStatus());
     };
@@ -81,6 +84,19 @@ void WorldServices::install() {
                 screen->pushPopup(popup);
             }
         });
+    openers.raidScene.set([] {
+        if (engine::Scene* scene = RaidFightSceneLoader::createScene()) {
+            engine::Director::getInstance()->pushScene(scene);
+        }
+    });
+    openers.tournamentBracket.set([](LayerExtension* screen, const TournamentData& tournament) {
+        if (!screen) {
+            return;
+        }
+        if (auto* bracket = TournamentTableScene::create(tournament)) {
+            screen->pushPopup(bracket);
+        }
+    });
     openers.campaignScene.set([](int unused) {
         if (engine::Scene* scene = CampaignScene::createScene(unused)) {
             engine::Director::getInstance()->pushScene(scene);
