@@ -4,6 +4,7 @@
 #include <rapidjson/document.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -193,6 +194,17 @@ TEST_F(ShopSystemTest, ARewriteNeverLeavesTheCacheMissingAndACutTextIsNeverStore
     ShopSystem::waitForCacheWrites();
     EXPECT_EQ(stored(ShopSystem::kVersionKey), "v42");
     EXPECT_EQ(engine::FileUtils::getInstance()->listFiles(writable.str()), files);
+}
+
+TEST_F(ShopSystemTest, ACacheThatCannotReachTheDiskStoresNoVersionNorTag) {
+    // The cache's place is taken by a folder: the worker's write fails.
+    std::filesystem::create_directory(cachePath());
+    engine::KeyValueStore::getInstance()->setStringForKey(ShopSystem::kVersionKey, "v41");
+    loadCatalogue();
+    EXPECT_TRUE(shop()->isInitialised()) << "the catalogue stands without its cache";
+    ShopSystem::waitForCacheWrites();
+    EXPECT_EQ(stored(ShopSystem::kVersionKey), "NA") << "the next start asks for full data";
+    EXPECT_EQ(stored(ShopSystem::kCacheTagKey, "unset"), "unset");
 }
 
 TEST_F(ShopSystemTest, ACatalogueReReadReplacesTheItemWhole) {
