@@ -117,12 +117,11 @@ void EventDispatcher::removeEventListenersForTarget(const Node* node) {
     auto& entry = const_cast<Node*>(node)->_graphListeners;
     const auto listeners = std::move(entry);
     entry.clear();
+    // Every listener in a node's entry is registered: unregister takes it out of the entry.
     boost::container::small_vector<RefPtr<EventListener>, 4> held;
     for (EventListener* listener : listeners) {
         ++_removalVisits;
-        if (hasEventListener(listener)) {
-            held.push_back(unregister(listener, false));
-        }
+        held.push_back(unregister(listener, false));
     }
 }
 
