@@ -38,6 +38,9 @@ void OnlineFightMatch::queued() {
 
 std::optional<OnlineFightMatch::Agreement> OnlineFightMatch::hear(SocketEventType type,
                                                                   const std::string& message) {
+    if (type != SocketEventType::FightMessage && type != SocketEventType::FightStart) {
+        return std::nullopt;
+    }
     rapidjson::Document document;
     if (!ParserHelper::parseDocument(message, document) || !document.IsObject()) {
         return std::nullopt;
