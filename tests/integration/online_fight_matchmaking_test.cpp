@@ -29,21 +29,12 @@ using online_fight_testing::Player;
 class SecondPhone {
   public:
     explicit SecondPhone(online_fight_testing::Servers& servers)
-        : player(servers, "phone-b"),
-          match(
-              player.numericId(),
-              [this](const std::string& event, const std::string& text) {
-                  player.socket()->emit(event, text);
-              },
-              [this] { queue(); }) {
-        player.onFightMessage = [this](const std::string& text) {
-            // The socket node's rule: a message naming a begin sender is a begin check.
-            const bool check = text.find("\"BeginSender\"") != std::string::npos;
-            if (auto result = match.hear(
-                    check ? SocketEventType::FightStart : SocketEventType::FightMessage, text)) {
+        : player(servers, "phone-b"), link(player), match(link, [this] { queue(); }) {
+        link.listen([this](SocketEventType type, const std::string& text) {
+            if (auto result = match.hear(type, text)) {
                 agreement = result;
             }
-        };
+        });
     }
     int64_t queue() {
         match.queued();
@@ -51,6 +42,7 @@ class SecondPhone {
     }
 
     Player player;
+    online_fight_testing::PlayerLink link;
     OnlineFightMatch match;
     std::optional<Agreement> agreement;
 };
