@@ -19,21 +19,14 @@
 #include "game/core/services/user_system.h"
 #include "game/fight/classic/fight_hud.h"
 #include "game/fight/classic/fight_scene.h"
+#include "game/fight/online/fight_background.h"
 #include "game/roosters/drawing/rooster_skeleton.h"
 
 namespace Galdora {
 
 namespace {
 
-constexpr int kMaxBackgroundsConfig = 135;
-constexpr const char* kBackgroundSkeleton = "common/Backgrounds/%d/skeleton.json";
-constexpr const char* kBackgroundAtlas = "common/Backgrounds/%d/skeleton.atlas";
-constexpr const char* kFarSkeleton = "common/Backgrounds/%d/back/skeleton.json";
-constexpr const char* kFarAtlas = "common/Backgrounds/%d/back/skeleton.atlas";
 constexpr const char* kMusicFormat = "music/bgm_%d.mp3";
-constexpr const char* kMainLoop = "Main Loop";
-constexpr int kFarZOrder = -10;
-constexpr int kExtraTrack = 10;
 
 constexpr const char* kFightSheet = "FightScene";
 constexpr const char* kComboFrame = "FIGHTSCENE_Combo.png";
@@ -69,40 +62,11 @@ std::string numbered(const char* format, int number) {
     return GameHelpers::formatLocalized(format, number);
 }
 
-// The queued or set track-10 and track-0 animations each background adds to its main loop.
-void addBackgroundAnimations(engine::SkeletonAnimation* background, int number) {
-    switch (number) {
-        case 1:
-            background->addAnimation(kExtraTrack, "animation", true);
-            break;
-        case 2:
-            background->addAnimation(0, "animation", true);
-            background->addAnimation(kExtraTrack, "clouds", true);
-            break;
-        case 3:
-            background->addAnimation(0, "1", true);
-            background->addAnimation(kExtraTrack, "ship", true);
-            break;
-        case 4:
-        case 5:
-            background->setAnimation(kExtraTrack, "animation", true);
-            break;
-        case 6:
-            background->setAnimation(0, "end", true);
-            break;
-        case 7:
-            background->setAnimation(0, "1", true);
-            break;
-        default:
-            break;
-    }
-}
-
 }  // namespace
 
 bool FightScene::initBackground() {
-    const int maximum =
-        std::max(1, GameConfigs::getInstance()->getConfig(kMaxBackgroundsConfig).asInt());
+    const int maximum = std::max(
+        1, GameConfigs::getInstance()->getConfig(FightBackground::kMaxBackgroundsConfig).asInt());
     _backgroundNumber = engine::Random::uniformInt(1, maximum);
     if (getGameType() == GameType::Raid) {
         const int raid = ServiceHooks::get().raidBackgroundNumber();
@@ -114,29 +78,10 @@ bool FightScene::initBackground() {
     }
     _musicPath = numbered(kMusicFormat, _backgroundNumber);
 
-    const float scale = 1.0f / engine::Director::getInstance()->getContentScaleFactor();
     const engine::Size size = _cameraNode->getContentSize();
-    const engine::Vec2 centre(size.width / 2, size.height / 2);
-    if (_backgroundNumber == 1 || _backgroundNumber == 2 || _backgroundNumber == 5) {
-        if (engine::SkeletonAnimation* far = engine::SkeletonAnimation::createWithJsonFile(
-                numbered(kFarSkeleton, _backgroundNumber), numbered(kFarAtlas, _backgroundNumber),
-                scale)) {
-            far->setPosition(centre);
-            far->setAnimation(0, _backgroundNumber == 1 ? "bg_shamo" : "animation", true);
-            _cameraNode->addChild(far, kFarZOrder);
-        }
-    }
-    _background = engine::SkeletonAnimation::createWithJsonFile(
-        numbered(kBackgroundSkeleton, _backgroundNumber),
-        numbered(kBackgroundAtlas, _backgroundNumber), scale);
-    if (_background == nullptr) {
-        return false;
-    }
-    _background->setPosition(centre);
-    _background->setAnimation(0, kMainLoop, true);
-    addBackgroundAnimations(_background, _backgroundNumber);
-    _cameraNode->addChild(_background, 0);
-    return true;
+    _background = FightBackground::addLayers(_cameraNode, _backgroundNumber,
+                                             engine::Vec2(size.width / 2, size.height / 2));
+    return _background != nullptr;
 }
 
 void FightScene::initCombo() {
