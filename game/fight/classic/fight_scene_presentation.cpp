@@ -19,6 +19,7 @@
 #include "game/core/services/user_system.h"
 #include "game/fight/classic/fight_hud.h"
 #include "game/fight/classic/fight_scene.h"
+#include "game/fight/fight_effects.h"
 #include "game/fight/online/fight_background.h"
 #include "game/roosters/drawing/rooster_skeleton.h"
 
@@ -27,16 +28,6 @@ namespace Galdora {
 namespace {
 
 constexpr const char* kMusicFormat = "music/bgm_%d.mp3";
-
-constexpr const char* kFightSheet = "FightScene";
-constexpr const char* kComboFrame = "FIGHTSCENE_Combo.png";
-constexpr const char* kComboFormat = "x%d";
-constexpr float kComboLabelSize = 32;
-constexpr float kComboLabelRotation = 10;
-const engine::Vec2 kComboLabelOffset(-20, 5);
-constexpr float kComboRise = 50;
-constexpr float kComboPulseScale = 1.2f;
-constexpr float kComboPulseTime = 0.3f;
 
 constexpr const char* kLoadingSheet = "Loading";
 constexpr const char* kWaitFrame = "LWait.png";
@@ -47,16 +38,7 @@ constexpr float kFocusAngle = 5;
 constexpr float kFocusScale = 1.3f;
 constexpr float kFocusShift = 50;
 
-constexpr const char* kFeedbackFrames[4] = {"FIGHTSCENE_Perfect.png", "FIGHTSCENE_Good.png",
-                                            "FIGHTSCENE_Bad.png", "FIGHTSCENE_Critical.png"};
 constexpr float kFeedbackRise = 160;
-constexpr float kFeedbackScale = 0.8f;
-
-constexpr float kDamageLabelSize = 28;
-constexpr float kDamageLabelStartScale = 0.1f;
-constexpr float kDamageLabelLife = 0.9f;
-const engine::Color3B kNormalTint(228, 255, 0);
-const engine::Color3B kCriticalTint(228, 10, 0);
 
 std::string numbered(const char* format, int number) {
     return GameHelpers::formatLocalized(format, number);
@@ -85,40 +67,13 @@ bool FightScene::initBackground() {
 }
 
 void FightScene::initCombo() {
-    GameHelpers::addLocalizedSpriteFrames(kFightSheet);
-    _comboSprite = engine::Sprite::createWithSpriteFrameName(kComboFrame);
-    if (_comboSprite == nullptr) {
-        return;
-    }
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    _comboSprite->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE_LEFT);
-    _comboSprite->setPosition(engine::Vec2(0, visible.height / 2 + kComboRise));
-    _comboSprite->setVisible(false);
-    addChild(_comboSprite);
-    _comboLabel = gdLabel::create("", kComboLabelSize, LabelStyle::FirstOutline);
-    if (_comboLabel != nullptr) {
-        const engine::Size size = _comboSprite->getContentSize();
-        _comboLabel->setRotation(kComboLabelRotation);
-        _comboLabel->setPosition(engine::Vec2(size.width / 2, size.height / 2) + kComboLabelOffset);
-        _comboSprite->addChild(_comboLabel);
-    }
+    const FightEffects::Combo combo = FightEffects::addCombo(this);
+    _comboSprite = combo.sprite;
+    _comboLabel = combo.label;
 }
 
 void FightScene::showCombo() {
-    if (_comboSprite == nullptr) {
-        return;
-    }
-    _comboSprite->setVisible(true);
-    if (_comboLabel == nullptr) {
-        return;
-    }
-    _comboLabel->setString(numbered(kComboFormat, _comboCount));
-    _comboLabel->stopAllActions();
-    _comboLabel->setScale(1);
-    _comboLabel->runAction(engine::Sequence::create(
-        engine::EaseExponentialIn::create(
-            engine::ScaleTo::create(kComboPulseTime, kComboPulseScale)),
-        engine::EaseExponentialOut::create(engine::ScaleTo::create(kComboPulseTime, 1))));
+    FightEffects::showCombo({_comboSprite, _comboLabel}, _comboCount);
 }
 
 void FightScene::showWaitingSprite() {
@@ -189,62 +144,18 @@ void FightScene::unFocus() {
 }
 
 void FightScene::showFeedback(FeedbackType type) {
-    const int index = static_cast<int>(type);
-    if (index < 0 || index > 3) {
-        return;
-    }
-    GameHelpers::addLocalizedSpriteFrames(kFightSheet);
-    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(kFeedbackFrames[index]);
-    if (sprite == nullptr) {
-        return;
-    }
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    engine::Vec2 point;
     if (type == FeedbackType::Critical) {
-        sprite->setPosition(engine::Vec2(visible.width / 2, visible.height / 2));
+        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+        point = engine::Vec2(visible.width / 2, visible.height / 2);
     } else if (RoosterSkeleton* target = defenderSkeleton()) {
-        sprite->setPosition(target->getPosition() + engine::Vec2(0, kFeedbackRise));
+        point = target->getPosition() + engine::Vec2(0, kFeedbackRise);
     }
-    sprite->setScale(0);
-    sprite->runAction(engine::Sequence::create(
-        engine::EaseExponentialInOut::create(engine::ScaleTo::create(0.1f, kFeedbackScale)),
-        engine::DelayTime::create(0.4f), engine::FadeOut::create(0.1f),
-        engine::RemoveSelf::create()));
-    addChild(sprite, kEffectZOrder);
+    FightEffects::addFeedback(this, static_cast<int>(type), point, kEffectZOrder);
 }
 
 void FightScene::showDamageLabel(const engine::Vec2& point, int value, bool critical) {
-    gdLabel* label =
-        gdLabel::create(std::to_string(value), kDamageLabelSize, LabelStyle::FirstOutline);
-    if (label == nullptr) {
-        return;
-    }
-    label->setPosition(point);
-    label->setColor(engine::Color3B::WHITE);
-    label->setScale(kDamageLabelStartScale);
-    addChild(label, kEffectZOrder);
-    label->runAction(
-        engine::Sequence::create(engine::DelayTime::create(0.5f), engine::FadeOut::create(0.1f)));
-    label->runAction(engine::Sequence::create(engine::DelayTime::create(kDamageLabelLife),
-                                              engine::RemoveSelf::create()));
-    const engine::Color3B tint = critical ? kCriticalTint : kNormalTint;
-    label->runAction(engine::Sequence::create(engine::DelayTime::create(0.1f),
-                                              engine::TintTo::create(0.2f, tint)));
-    if (!critical) {
-        label->runAction(engine::ScaleTo::create(0.1f, 0.8f));
-        label->runAction(engine::MoveBy::create(1, engine::Vec2(0, 10)));
-        return;
-    }
-    label->runAction(engine::ScaleTo::create(0.1f, 1));
-    std::vector<engine::FiniteTimeAction*> shake;
-    for (float dx : {-10.0f, 10.0f, 8.0f, -8.0f, -6.0f, 6.0f}) {
-        shake.push_back(engine::MoveBy::create(0.05f, engine::Vec2(dx, 0)));
-    }
-    shake.push_back(engine::ScaleTo::create(0.05f, 1.8f));
-    for (float dx : {4.0f, -4.0f, -2.0f, 2.0f}) {
-        shake.push_back(engine::MoveBy::create(0.05f, engine::Vec2(dx, 0)));
-    }
-    label->runAction(engine::Sequence::create(shake));
-    label->runAction(engine::MoveBy::create(1, engine::Vec2(0, 2)));
+    FightEffects::addDamageLabel(this, point, value, critical, kEffectZOrder);
 }
 
 void FightScene::toggleGlow(bool on) {

@@ -269,12 +269,20 @@ void FightRealTimeHUD::updateWeaponPart(Fighter* fighter) {
 }
 
 void FightRealTimeHUD::addIcon(const RoosterShopItem* item, float place) {
-    if (item == nullptr || _weaponNode == nullptr) {
+    if (_weaponNode == nullptr) {
         return;
     }
-    engine::Sprite* holder = addSprite(_weaponNode, kItemContainerFrame, engine::Vec2(place, 0));
+    if (engine::Sprite* holder = createItemIcon(item)) {
+        holder->setPosition(engine::Vec2(place, 0));
+        _weaponNode->addChild(holder);
+    }
+}
+
+engine::Sprite* FightRealTimeHUD::createItemIcon(const RoosterShopItem* item) {
+    engine::Sprite* holder =
+        item != nullptr ? engine::Sprite::createWithSpriteFrameName(kItemContainerFrame) : nullptr;
     if (holder == nullptr) {
-        return;
+        return nullptr;
     }
     if (engine::Sprite* icon = engine::Sprite::create(kItemIconFolder + item->getIcon())) {
         const engine::Size size = holder->getContentSize();
@@ -282,6 +290,7 @@ void FightRealTimeHUD::addIcon(const RoosterShopItem* item, float place) {
         icon->setScale(kItemIconScale);
         holder->addChild(icon);
     }
+    return holder;
 }
 
 void FightRealTimeHUD::setWeaponRemoveAbility(int race, int slot) {

@@ -66,6 +66,9 @@ class FightRealTimeHUD : public engine::Node {
     void updateWeaponPart(Fighter* fighter);
     // An item's icon at a place of the weapon node; nothing without an item or weapon node.
     void addIcon(const RoosterShopItem* item, float place);
+    // The item frame with the item's icon in it, as the online fight draws items; null without
+    // an item or the frame's picture.
+    static engine::Sprite* createItemIcon(const RoosterShopItem* item);
     // Only slots 3 and 4: the record of the race keeps the slot, its place shows the marker.
     void setWeaponRemoveAbility(int race, int slot);
     // Locking marks every occupied place; unlocking clears every record's lock and marker.
