@@ -7,7 +7,9 @@
 #include "game/fight/arena/pvp.h"
 #include "game/fight/classic/fight_scene.h"
 #include "game/fight/ending/game_ending_popup.h"
+#include "game/fight/loader/fight_loader_hooks.h"
 #include "game/fight/loader/fight_scene_loader.h"
+#include "game/fight/online/fight_system.h"
 #include "game/fight/pattern/pattern_action_popup.h"
 #include "game/fight/pattern/pattern_training_scene.h"
 #include "game/fight/pattern/select_action_popup.h"
@@ -39,6 +41,10 @@ constexpr const char* kUnreadableResultKey = "FIGHT_RESULT_UNREADABLE";
 
 void FightServices::install() {
     ScreenOpeners& openers = ScreenOpeners::get();
+    FightLoaderHooks::get().initiateOnlineFight = [](const rapidjson::Value& data, int64_t fightId,
+                                                     int64_t hostUserId) {
+        return FightSystem::getInstance()->initiateFromBeginReply(data, fightId, hostUserId);
+    };
     openers.fightScene.set([](GameType gameType, int64_t fightId) {
         engine::Scene* scene = gameType == GameType::PatternTraining
                                    ? PatternTrainingScene::createScene(gameType, fightId)
