@@ -23,7 +23,8 @@ namespace fight_test {
 // The fight catalogue world (see FightTest) on a 480 x 320 design view with a running scene,
 // the fight rules' server values (seven backgrounds) and the online fight's art
 // (tests/fixtures/game/fight: RFightScene, the ability and rope skeletons; the race icons of
-// game/shop's ShopScene). Game-rule draws come from a scripted source.
+// game/shop's ShopScene), with the rooster skeletons of the four races loaded for the
+// fighters' drawings. Game-rule draws come from a scripted source.
 class OnlineFightTest : public FightTest {
   protected:
     void SetUp() override {
@@ -35,7 +36,14 @@ class OnlineFightTest : public FightTest {
         scene = engine::Scene::create();
         engine::Director::getInstance()->runWithScene(scene);
         frames.tick();
-        engine::FileUtils::getInstance()->addSearchPath("shop");
+        auto* files = engine::FileUtils::getInstance();
+        files->addSearchPath("shop");
+        // The fighters' drawings.
+        files->addSearchPath("roosters/art");
+        ASSERT_TRUE(roosters()->init());
+        for (Galdora::Race race = 1; race <= 4; ++race) {
+            ASSERT_TRUE(roosters()->loadSkeletonData(race)) << race;
+        }
         ASSERT_TRUE(loadFightRulesConfig());
         auto source = std::make_unique<engine::ScriptedRandomSource>();
         random = source.get();
