@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/runtime/director.h"
 #include "engine/runtime/gl_view.h"
@@ -16,9 +18,32 @@
 #include "engine/testing/input_injector.h"
 #include "game/fight/fight_rules_config.h"
 #include "game/fight/fight_test.h"
+#include "game/fight/online/fight_link.h"
+#include "game/fight/online/fight_session.h"
+#include "game/fight/online/fight_system.h"
 #include "game/fight/online/fighter.h"
 
 namespace fight_test {
+
+// A phone's link that keeps what it sends; the socket counts as registered.
+class RecordingFightLink : public Galdora::FightLink {
+  public:
+    static constexpr int64_t kLocalUserId = 4200000000123;
+
+    int64_t getLocalUserId() const override { return kLocalUserId; }
+    bool isSocketRegistered() const override { return true; }
+    void emit(const std::string& event, const std::string& text) override {
+        emitted.emplace_back(event, text);
+    }
+    void listen(Listener listener) override { _listener = std::move(listener); }
+    void stopListening() override { _listener = nullptr; }
+    bool isListening() const override { return static_cast<bool>(_listener); }
+
+    std::vector<std::pair<std::string, std::string>> emitted;
+
+  private:
+    Listener _listener;
+};
 
 // The fight catalogue world (see FightTest) on a 480 x 320 design view with a running scene,
 // the fight rules' server values (seven backgrounds) and the online fight's art
@@ -64,6 +89,17 @@ class OnlineFightTest : public FightTest {
         auto made = std::make_unique<Galdora::Fighter>();
         EXPECT_TRUE(made->init(rooster(race, 5, "[100, 10, 10, 10]", equipment, id), team, local));
         return made;
+    }
+    // A fight of the local team (race 1 with the sword, the axe and the potion; race 2 with the
+    // sword) against races 3 and 4 (unarmed), every rooster at 100 HP.
+    static std::unique_ptr<Galdora::FightSession> session(int64_t fightId = 77) {
+        auto fight = std::make_unique<Galdora::FightSession>();
+        EXPECT_TRUE(fight->init(Galdora::GameType::Online, fightId));
+        fight->addFighter(fighter(1, "[0, 0, 0, 211, 212, 301]", 3000000001, 0, true));
+        fight->addFighter(fighter(2, "[0, 0, 0, 211, 0, 0]", 3000000002, 0, true));
+        fight->addFighter(fighter(3, "[]", 4000000001, 1, false));
+        fight->addFighter(fighter(4, "[]", 4000000002, 1, false));
+        return fight;
     }
     // The frame a sprite shows; empty for anything else.
     static std::string frameOf(const engine::Node* node) {
