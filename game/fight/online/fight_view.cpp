@@ -208,16 +208,21 @@ void FightView::openEnding() {
     }
     _endingShown = true;
     _endingPending = false;
+    FightSession* fight = liveFight();
+    if (fight == nullptr) {
+        pop();
+        return;
+    }
     rapidjson::Document data;
     data.Parse<rapidjson::kParseIterativeFlag>(_commitReply.c_str(), _commitReply.size());
     std::vector<RoosterData*> team;
-    for (Fighter* fighter : _fight->getFighters(0)) {
+    for (Fighter* fighter : fight->getFighters(0)) {
         team.push_back(fighter->getRoosterData());
     }
     GameEndingPopup* popup =
         data.HasParseError()
             ? nullptr
-            : GameEndingPopup::create(data, _fight->getLocalWon(), GameType::Online, team);
+            : GameEndingPopup::create(data, _localWon, GameType::Online, team);
     if (popup == nullptr) {
         // Without its ending the player would be left on a finished fight.
         pop();
@@ -261,9 +266,15 @@ void FightView::sendRequestFailed(const std::string& apiName, FetchFailCause cau
     pop();
 }
 
+FightSession* FightView::liveFight() const {
+    return _fight != nullptr && FightSystem::getInstance()->getFight() == _fight ? _fight : nullptr;
+}
+
 void FightView::onExit() {
     LayerExtension::onExit();
-    if (_fight == nullptr) {
+    // The fight system may have dropped the fight already (a log-out).
+    if (liveFight() == nullptr) {
+        _fight = nullptr;
         return;
     }
     _fight->setUI(nullptr);

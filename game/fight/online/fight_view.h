@@ -69,6 +69,8 @@ class FightView : public LayerExtension {
     void placeFighters();
     void sendCommit();
     void openEnding();
+    // The fight while FightSystem still runs it, else null.
+    FightSession* liveFight() const;
 
     // Owned by FightSystem until the view leaves.
     FightSession* _fight = nullptr;
@@ -76,6 +78,7 @@ class FightView : public LayerExtension {
     bool _replyReceived = false;
     bool _endingPending = false;
     bool _endingShown = false;
+    // The result of the commit that was sent: the ending shows it.
     bool _localWon = false;
     int _commitFailures = 0;
     rapidjson::Document _commitBody;

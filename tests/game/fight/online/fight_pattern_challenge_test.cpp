@@ -20,37 +20,6 @@ using Galdora::FightAction;
 using Galdora::FightEvent;
 using Galdora::FightPatternChallenge;
 
-// An overlay that records the feedback and builds nothing of its own.
-class RecordingOverlay : public Galdora::FightOverlay {
-  public:
-    Galdora::LayerExtension* getOverlayLayer() override { return layer; }
-    void updateActiveTeamsAndFighters(const std::map<int, int>&) override {}
-    void updateComboPresentation(int, bool) override {}
-    void showTimeoutProcess(bool) override {}
-    void setRopeVisible(bool, std::function<void()>) override {}
-    bool isRopeVisible() const override { return false; }
-    void showDamageLabel(const engine::Vec2&, int, int) override {}
-    void showFeedback(const engine::Vec2& position, int type) override {
-        feedback.push_back(type);
-        feedbackPositions.push_back(position);
-    }
-    void setWeaponRemoveAbility(int, Galdora::Race, int) override {}
-    void setWeaponLockAbility(int, Galdora::Race, bool) override {}
-    void playHealAnimations(int) override {}
-    void playDamageAnimations(int) override {}
-    Galdora::LayerExtension* createMoveSelector(Galdora::FightSession&) override {
-        return nullptr;
-    }
-    Galdora::LayerExtension* createPatternChallenge(FightAction, Galdora::FightSession&, bool,
-                                                    FightAbility, int) override {
-        return nullptr;
-    }
-
-    Galdora::LayerExtension* layer = nullptr;
-    std::vector<int> feedback;
-    std::vector<engine::Vec2> feedbackPositions;
-};
-
 // Three patterns that wait long before they move, so that a test can place the targets; a
 // bonus list of one such pattern; limits 0.5 and 0.8 with radius 100; the scores
 // [0, 0.5, 1, 1.5] on both sides.
@@ -138,7 +107,7 @@ class FightPatternChallengeTest : public fight_test::OnlineFightTest {
         return Emitted{e.paramInt, e.paramFloat, e.paramFloat2, e.paramInt2, e.paramInt3};
     }
 
-    RecordingOverlay overlay;
+    fight_test::RecordingOverlay overlay;
     std::unique_ptr<Galdora::FightSystem> system;
     Galdora::FightSession* fight = nullptr;
     engine::RefPtr<engine::Node> held;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -19,6 +21,8 @@
 #include "game/fight/fight_rules_config.h"
 #include "game/fight/fight_test.h"
 #include "game/fight/online/fight_link.h"
+#include "game/fight/online/fight_move_selector.h"
+#include "game/fight/online/fight_overlay.h"
 #include "game/fight/online/fight_session.h"
 #include "game/fight/online/fight_system.h"
 #include "game/fight/online/fighter.h"
@@ -43,6 +47,39 @@ class RecordingFightLink : public Galdora::FightLink {
 
   private:
     Listener _listener;
+};
+
+// An overlay that records the feedback; it builds the real move selector when asked to, and
+// no challenge.
+class RecordingOverlay : public Galdora::FightOverlay {
+  public:
+    Galdora::LayerExtension* getOverlayLayer() override { return layer; }
+    void updateActiveTeamsAndFighters(const std::map<int, int>&) override {}
+    void updateComboPresentation(int, bool) override {}
+    void showTimeoutProcess(bool) override {}
+    void setRopeVisible(bool, std::function<void()>) override {}
+    bool isRopeVisible() const override { return false; }
+    void showDamageLabel(const engine::Vec2&, int, int) override {}
+    void showFeedback(const engine::Vec2& position, int type) override {
+        feedback.push_back(type);
+        feedbackPositions.push_back(position);
+    }
+    void setWeaponRemoveAbility(int, Galdora::Race, int) override {}
+    void setWeaponLockAbility(int, Galdora::Race, bool) override {}
+    void playHealAnimations(int) override {}
+    void playDamageAnimations(int) override {}
+    Galdora::LayerExtension* createMoveSelector(Galdora::FightSession& fight) override {
+        return buildSelectors ? Galdora::FightMoveSelector::create(&fight) : nullptr;
+    }
+    Galdora::LayerExtension* createPatternChallenge(Galdora::FightAction, Galdora::FightSession&, bool,
+                                                    Galdora::FightAbility, int) override {
+        return nullptr;
+    }
+
+    Galdora::LayerExtension* layer = nullptr;
+    bool buildSelectors = false;
+    std::vector<int> feedback;
+    std::vector<engine::Vec2> feedbackPositions;
 };
 
 // The fight catalogue world (see FightTest) on a 480 x 320 design view with a running scene,
