@@ -11,6 +11,7 @@
 #include "game/fight/loader/fight_scene_loader.h"
 #include "game/fight/online/fight_system.h"
 #include "game/fight/online/fight_view.h"
+#include "game/fight/online/online_fight_queue_popup.h"
 #include "game/fight/pattern/pattern_action_popup.h"
 #include "game/fight/pattern/pattern_training_scene.h"
 #include "game/fight/pattern/select_action_popup.h"
@@ -90,6 +91,14 @@ void FightServices::install() {
         if (engine::Scene* scene =
                 Pvp::createScene(gameType, Pvp::getRoosterPosition(), fightParam)) {
             engine::Director::getInstance()->pushScene(scene);
+        }
+    });
+    openers.onlineFightQueuePopup.set([](LayerExtension* screen, int64_t firstRoosterId,
+                                         int64_t secondRoosterId,
+                                         std::function<void(int64_t, int64_t, int)> matched) {
+        if (screen) {
+            screen->pushPopup(
+                OnlineFightQueuePopup::create(firstRoosterId, secondRoosterId, matched));
         }
     });
     openers.selectActionPopup.set([](FightScene* fight) {

@@ -80,6 +80,7 @@ bool FightSession::init(GameType gameType, int64_t fightId) {
     _localTeamAttacks = false;
     _timeoutRunning = false;
     _localWon = false;
+    _openingTurn = false;
     _localRemovedWeaponRoosterId = 0;
     _localRemovedWeaponAction = 0;
     _opponentRemovedWeaponRoosterId = 0;
@@ -181,8 +182,10 @@ bool FightSession::startFight(bool isHost) {
             fighter->startFight();
         }
     }
-    // The host's team attacks first on both phones.
+    // The host's team attacks first on both phones: the opening hand-over keeps its turn.
     _attackingTeam = isHost ? 0 : 1;
+    _passTurn = false;
+    _openingTurn = true;
     _defendingTeam = 1 - _attackingTeam;
     _activeFighterIndex = {{0, 0}, {1, 0}};
     updateAttackerAndDefender();
@@ -243,11 +246,18 @@ bool FightSession::doAction(FightAction action, float attackGrade, float defence
 }
 
 bool FightSession::switchAttackingTeam(int team, int firstHp, int secondHp) {
+    // A fight this phone already ended (and committed) is not reopened.
+    if (_state == FightState::Finished) {
+        return true;
+    }
     const int next = toLocalTeam(team);
     const bool turnChanged = next == _defendingTeam;
     if (turnChanged) {
         std::swap(_attackingTeam, _defendingTeam);
     }
+    // The first turn of the fight is a new turn, not a kept one.
+    const bool newTurn = turnChanged || _openingTurn;
+    _openingTurn = false;
     if (firstHp != -1 && secondHp != -1) {
         const std::array<int, 2> hp = {firstHp, secondHp};
         for (int index = 0; index < 2; ++index) {
@@ -258,9 +268,9 @@ bool FightSession::switchAttackingTeam(int team, int firstHp, int secondHp) {
     }
     checkForDeadFighters();
     updateAttackerAndDefender();
-    updateTurnVariables(turnChanged);
+    updateTurnVariables(newTurn);
     setState(FightState::ChooseMove);
-    if (!checkFightFinished() && turnChanged) {
+    if (!checkFightFinished() && newTurn) {
         if (_turnNoticeCallback) {
             _turnNoticeCallback(_attackingTeam == 0);
         }

@@ -232,6 +232,8 @@ class FightSession {
     bool _isHost = false;
     bool _timeoutRunning = false;
     bool _localWon = false;
+    // The next switch-team event is the fight's first hand-over.
+    bool _openingTurn = false;
     int64_t _localRemovedWeaponRoosterId = 0;
     int _localRemovedWeaponAction = 0;
     int64_t _opponentRemovedWeaponRoosterId = 0;

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/button.h"
-#include "game/fight/online/online_fight_test.h"
+#include "game/fight/online/online_screens_test.h"
 
 namespace {
 

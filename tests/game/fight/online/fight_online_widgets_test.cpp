@@ -8,7 +8,7 @@
 
 #include "engine/media/skeleton_animation.h"
 #include "engine/ui/bars.h"
-#include "game/fight/online/online_fight_test.h"
+#include "game/fight/online/online_screens_test.h"
 #include "game/fight/online/fight_background.h"
 #include "game/fight/online/fight_real_time_hud.h"
 #include "game/fight/online/fighter.h"

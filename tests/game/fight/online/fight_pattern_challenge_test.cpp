@@ -11,7 +11,7 @@
 #include "game/core/services/sound_manager.h"
 #include "game/fight/online/fight_event.h"
 #include "game/fight/online/fight_overlay.h"
-#include "game/fight/online/online_fight_test.h"
+#include "game/fight/online/online_screens_test.h"
 
 namespace {
 

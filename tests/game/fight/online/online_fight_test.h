@@ -2,152 +2,342 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <deque>
 #include <functional>
-#include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/runtime/clock.h"
 #include "engine/runtime/director.h"
-#include "engine/runtime/gl_view.h"
-#include "engine/runtime/random.h"
-#include "engine/scene/scene.h"
-#include "engine/scene/sprite.h"
-#include "engine/scene/sprite_frame.h"
-#include "engine/scene/texture_cache.h"
-#include "engine/testing/frame_driver.h"
-#include "engine/testing/input_injector.h"
-#include "game/fight/fight_rules_config.h"
-#include "game/fight/fight_test.h"
+#include "game/core/screens/layer_extension.h"
+#include "game/fight/fight_scene_test.h"
 #include "game/fight/online/fight_link.h"
-#include "game/fight/online/fight_move_selector.h"
 #include "game/fight/online/fight_overlay.h"
 #include "game/fight/online/fight_session.h"
 #include "game/fight/online/fight_system.h"
 #include "game/fight/online/fighter.h"
 
-namespace fight_test {
+namespace online_test {
 
-// A phone's link that keeps what it sends; the socket counts as registered.
-class RecordingFightLink : public Galdora::FightLink {
+// One phone's socket: its player, whether the server registered it, and the messages it
+// sends; a test (or the relay) hands it the messages it hears.
+class TestLink : public Galdora::FightLink {
   public:
-    static constexpr int64_t kLocalUserId = 4200000000123;
+    explicit TestLink(int64_t userId) : userId(userId) {}
 
-    int64_t getLocalUserId() const override { return kLocalUserId; }
-    bool isSocketRegistered() const override { return true; }
+    int64_t getLocalUserId() const override { return userId; }
+    bool isSocketRegistered() const override { return registered; }
     void emit(const std::string& event, const std::string& text) override {
-        emitted.emplace_back(event, text);
+        sent.emplace_back(event, text);
+        if (onEmit) {
+            onEmit(event, text);
+        }
     }
-    void listen(Listener listener) override { _listener = std::move(listener); }
-    void stopListening() override { _listener = nullptr; }
-    bool isListening() const override { return static_cast<bool>(_listener); }
+    void listen(Listener callback) override { listener = std::move(callback); }
+    void stopListening() override { listener = nullptr; }
+    bool isListening() const override { return listener != nullptr; }
 
-    std::vector<std::pair<std::string, std::string>> emitted;
+    // A socket message arrives.
+    void hear(const std::string& text,
+              Galdora::SocketEventType type = Galdora::SocketEventType::FightMessage) const {
+        if (listener) {
+            listener(type, text);
+        }
+    }
+
+    int64_t userId;
+    bool registered = true;
+    std::vector<std::pair<std::string, std::string>> sent;
+    std::function<void(const std::string&, const std::string&)> onEmit;
+    Listener listener;
+};
+
+// The socket server between two phones: every "send_to_fight" of one reaches the other as a
+// fight message some frames later. It can lose, duplicate and reflect messages (a reflected one
+// goes back to its sender unchanged), and with a delay above 0 it reorders them.
+class Relay {
+  public:
+    struct Faults {
+        double loss = 0;
+        double duplicate = 0;
+        double reflect = 0;
+        int maxDelayFrames = 0;
+    };
+
+    Relay(TestLink& a, TestLink& b, Faults faults, uint32_t seed)
+        : _faults(faults), _random(seed) {
+        a.onEmit = [this, &a, &b](const std::string&, const std::string& text) {
+            send(a, b, text);
+        };
+        b.onEmit = [this, &a, &b](const std::string&, const std::string& text) {
+            send(b, a, text);
+        };
+    }
+
+    // Hands over the messages that are due, in a shuffled order.
+    void step() {
+        ++_frame;
+        std::vector<Message> due;
+        std::erase_if(_inFlight, [&](const Message& message) {
+            if (message.dueFrame > _frame) {
+                return false;
+            }
+            due.push_back(message);
+            return true;
+        });
+        std::shuffle(due.begin(), due.end(), _random);
+        for (const Message& message : due) {
+            message.to->hear(message.text);
+        }
+    }
+
+    int delivered() const { return _delivered; }
+    int lost() const { return _lost; }
 
   private:
-    Listener _listener;
-};
+    struct Message {
+        const TestLink* to;
+        std::string text;
+        int dueFrame;
+    };
 
-// An overlay that records the feedback; it builds the real move selector when asked to, and
-// no challenge.
-class RecordingOverlay : public Galdora::FightOverlay {
-  public:
-    Galdora::LayerExtension* getOverlayLayer() override { return layer; }
-    void updateActiveTeamsAndFighters(const std::map<int, int>&) override {}
-    void updateComboPresentation(int, bool) override {}
-    void showTimeoutProcess(bool) override {}
-    void setRopeVisible(bool, std::function<void()>) override {}
-    bool isRopeVisible() const override { return false; }
-    void showDamageLabel(const engine::Vec2&, int, int) override {}
-    void showFeedback(const engine::Vec2& position, int type) override {
-        feedback.push_back(type);
-        feedbackPositions.push_back(position);
-    }
-    void setWeaponRemoveAbility(int, Galdora::Race, int) override {}
-    void setWeaponLockAbility(int, Galdora::Race, bool) override {}
-    void playHealAnimations(int) override {}
-    void playDamageAnimations(int) override {}
-    Galdora::LayerExtension* createMoveSelector(Galdora::FightSession& fight) override {
-        return buildSelectors ? Galdora::FightMoveSelector::create(&fight) : nullptr;
-    }
-    Galdora::LayerExtension* createPatternChallenge(Galdora::FightAction, Galdora::FightSession&, bool,
-                                                    Galdora::FightAbility, int) override {
-        return nullptr;
-    }
+    bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(_random) < p; }
 
-    Galdora::LayerExtension* layer = nullptr;
-    bool buildSelectors = false;
-    std::vector<int> feedback;
-    std::vector<engine::Vec2> feedbackPositions;
-};
-
-// The fight catalogue world (see FightTest) on a 480 x 320 design view with a running scene,
-// the fight rules' server values (seven backgrounds) and the online fight's art
-// (tests/fixtures/game/fight: RFightScene, the ability and rope skeletons; the race icons of
-// game/shop's ShopScene), with the rooster skeletons of the four races loaded for the
-// fighters' drawings. Game-rule draws come from a scripted source.
-class OnlineFightTest : public FightTest {
-  protected:
-    void SetUp() override {
-        FightTest::SetUp();
-        auto* view = engine::GLView::create("test");
-        view->setFrameSize(1024, 576);
-        view->setDesignResolutionSize(480, 320, engine::ResolutionPolicy::FIXED_WIDTH);
-        engine::Director::getInstance()->setOpenGLView(view);
-        scene = engine::Scene::create();
-        engine::Director::getInstance()->runWithScene(scene);
-        frames.tick();
-        auto* files = engine::FileUtils::getInstance();
-        files->addSearchPath("shop");
-        // The fighters' drawings.
-        files->addSearchPath("roosters/art");
-        ASSERT_TRUE(roosters()->init());
-        for (Galdora::Race race = 1; race <= 4; ++race) {
-            ASSERT_TRUE(roosters()->loadSkeletonData(race)) << race;
+    void send(const TestLink& from, const TestLink& to, const std::string& text) {
+        if (chance(_faults.loss)) {
+            ++_lost;
+            return;
         }
-        ASSERT_TRUE(loadFightRulesConfig());
-        auto source = std::make_unique<engine::ScriptedRandomSource>();
-        random = source.get();
-        engine::Random::setSource(std::move(source));
+        const int copies = chance(_faults.duplicate) ? 2 : 1;
+        for (int i = 0; i < copies; ++i) {
+            queue(to, text);
+        }
+        if (chance(_faults.reflect)) {
+            queue(from, text);
+        }
     }
-    void TearDown() override {
-        engine::Random::setSource(nullptr);
-        scene = nullptr;
-        input = engine::InputInjector();
-        engine::TextureCache::destroyInstance();
-        FightTest::TearDown();
+    void queue(const TestLink& to, const std::string& text) {
+        const int delay =
+            std::uniform_int_distribution<int>(0, std::max(0, _faults.maxDelayFrames))(_random);
+        _inFlight.push_back({&to, text, _frame + 1 + delay});
+        ++_delivered;
     }
 
-    // A fighter of the race with 100 HP, strength 10 and the equipment of slots 0 to 5.
-    static std::unique_ptr<Galdora::Fighter> fighter(int race, const std::string& equipment,
-                                                     int64_t id, int team = 0,
-                                                     bool local = true) {
+    Faults _faults;
+    std::mt19937 _random;
+    std::vector<Message> _inFlight;
+    int _frame = 0;
+    int _delivered = 0;
+    int _lost = 0;
+};
+
+// The fight's overlay as the session sees it, recording every call. Its layer sits in the
+// running scene so that the countdown action runs; the widgets it makes are plain layers.
+class FakeOverlay : public Galdora::FightOverlay {
+  public:
+    struct Challenge {
+        Galdora::FightAction action;
+        bool defenceSide;
+        Galdora::FightAbility ability;
+        int removedWeapon;
+        bool operator==(const Challenge&) const = default;
+    };
+
+    explicit FakeOverlay(engine::Node* parent) : layer(Galdora::LayerExtension::create()) {
+        parent->addChild(layer.get());
+    }
+    ~FakeOverlay() override { layer->removeFromParent(); }
+
+    Galdora::LayerExtension* getOverlayLayer() override { return layer.get(); }
+    void updateActiveTeamsAndFighters(const std::map<int, int>& active) override {
+        activeFighters = active;
+    }
+    void updateComboPresentation(int count, bool) override { combos.push_back(count); }
+    void showTimeoutProcess(bool show) override { disconnectedShown = show; }
+    void setRopeVisible(bool show, std::function<void()> callback) override {
+        ropeVisible = show;
+        ropeCallback = show ? std::move(callback) : nullptr;
+        ropeShows += show ? 1 : 0;
+    }
+    bool isRopeVisible() const override { return ropeVisible; }
+    void showDamageLabel(const engine::Vec2&, int, int amount) override {
+        damages.push_back(amount);
+    }
+    void showFeedback(const engine::Vec2&, int) override {}
+    void setWeaponRemoveAbility(int team, Galdora::Race, int slot) override {
+        removeMarks.emplace_back(team, slot);
+    }
+    void setWeaponLockAbility(int team, Galdora::Race, bool on) override {
+        lockMarks[team] = on;
+    }
+    void playHealAnimations(int team) override { heals.push_back(team); }
+    void playDamageAnimations(int team) override { poisons.push_back(team); }
+    Galdora::LayerExtension* createMoveSelector(Galdora::FightSession&) override {
+        ++selectors;
+        return Galdora::LayerExtension::create();
+    }
+    Galdora::LayerExtension* createPatternChallenge(Galdora::FightAction action,
+                                                    Galdora::FightSession&, bool defenceSide,
+                                                    Galdora::FightAbility ability,
+                                                    int removedWeapon) override {
+        challenges.push_back({action, defenceSide, ability, removedWeapon});
+        pendingChallenge = true;
+        return Galdora::LayerExtension::create();
+    }
+    // The challenge the session opened last, once: the caller answers it.
+    std::optional<Challenge> takeChallenge() {
+        if (!pendingChallenge) {
+            return std::nullopt;
+        }
+        pendingChallenge = false;
+        return challenges.back();
+    }
+
+    engine::RefPtr<Galdora::LayerExtension> layer;
+    std::map<int, int> activeFighters;
+    std::vector<int> combos;
+    bool disconnectedShown = false;
+    bool ropeVisible = false;
+    int ropeShows = 0;
+    std::function<void()> ropeCallback;
+    std::vector<int> damages;
+    std::vector<std::pair<int, int>> removeMarks;
+    std::map<int, bool> lockMarks;
+    std::vector<int> heals;
+    std::vector<int> poisons;
+    int selectors = 0;
+    std::vector<Challenge> challenges;
+    bool pendingChallenge = false;
+};
+
+// One phone of an online fight: its link, its fight system and the overlay of its session,
+// with the commits and ending calls the session made.
+struct Phone {
+    Phone(int64_t userId, engine::Node* scene)
+        : link(new TestLink(userId)),
+          system(std::unique_ptr<Galdora::FightLink>(link)),
+          overlay(scene) {}
+
+    Galdora::FightSession* fight() const { return system.getFight(); }
+
+    TestLink* link;  // owned by the system
+    Galdora::FightSystem system;
+    FakeOverlay overlay;
+    std::vector<bool> commits;
+    int endings = 0;
+    std::vector<bool> turnNotices;
+};
+
+// The fight art and rules of the classic fight tests, a clock that moves with the frames of
+// 0.05 s, and roosters and phones for online fights.
+class OnlineFightTest : public fight_test::FightSceneTest {
+  protected:
+    static constexpr int64_t kOnlineFightId = 7700000000001;
+    static constexpr int64_t kHostId = 5000000042;
+    static constexpr int64_t kClientId = 5000000077;
+    static constexpr float kFrame = 0.05f;
+
+    void TearDown() override {
+        phones.clear();
+        frames.tick();
+        FightSceneTest::TearDown();
+    }
+
+    // One frame: the clock, the relay, then the engine.
+    void tick() {
+        engine::Clock::advanceMillis(50);
+        if (relay) {
+            relay->step();
+        }
+        frames.tick(kFrame);
+    }
+    void runSeconds(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) {
+            tick();
+        }
+    }
+    bool runUntil(const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) {
+                return true;
+            }
+            tick();
+        }
+        return done();
+    }
+
+    // A fighter of the race with [HP, strength, charisma, agility] and equipment.
+    static std::unique_ptr<Galdora::Fighter> fighter(Galdora::Race race, const std::string& stats,
+                                                     const std::string& equipment, int64_t id,
+                                                     int team) {
         auto made = std::make_unique<Galdora::Fighter>();
-        EXPECT_TRUE(made->init(rooster(race, 5, "[100, 10, 10, 10]", equipment, id), team, local));
+        EXPECT_TRUE(made->init(rooster(race, 9, stats, equipment, id), team, team == 0));
         return made;
     }
-    // A fight of the local team (race 1 with the sword, the axe and the potion; race 2 with the
-    // sword) against races 3 and 4 (unarmed), every rooster at 100 HP.
-    static std::unique_ptr<Galdora::FightSession> session(int64_t fightId = 77) {
+
+    // The four roosters of a fight, as the host sees them: its two, then the client's two.
+    struct Rooster {
+        Galdora::Race race;
+        std::string stats;
+        std::string equipment;
+        int64_t id;
+    };
+    std::vector<Rooster> roostersOfFight = {
+        {1, "[120, 10, 5, 10]", "[0, 0, 0, 211, 0, 0]", 6000000001},
+        {3, "[90, 8, 5, 10]", "[0, 0, 0, 211, 212, 0]", 6000000002},
+        {2, "[110, 9, 5, 10]", "[0, 0, 0, 0, 212, 0]", 6000000003},
+        {4, "[100, 12, 5, 10]", "[0, 0, 0, 0, 0, 0]", 6000000004},
+    };
+
+    // A session of this phone's view of the fight: host or client.
+    std::unique_ptr<Galdora::FightSession> session(bool host) const {
         auto fight = std::make_unique<Galdora::FightSession>();
-        EXPECT_TRUE(fight->init(Galdora::GameType::Online, fightId));
-        fight->addFighter(fighter(1, "[0, 0, 0, 211, 212, 301]", 3000000001, 0, true));
-        fight->addFighter(fighter(2, "[0, 0, 0, 211, 0, 0]", 3000000002, 0, true));
-        fight->addFighter(fighter(3, "[]", 4000000001, 1, false));
-        fight->addFighter(fighter(4, "[]", 4000000002, 1, false));
+        fight->init(Galdora::GameType::Online, kOnlineFightId);
+        for (size_t i = 0; i < roostersOfFight.size(); ++i) {
+            const Rooster& r = roostersOfFight[i];
+            const bool hostRooster = i < 2;
+            const int team = hostRooster == host ? 0 : 1;
+            fight->addFighter(fighter(r.race, r.stats, r.equipment, r.id, team));
+        }
         return fight;
     }
-    // The frame a sprite shows; empty for anything else.
-    static std::string frameOf(const engine::Node* node) {
-        const auto* sprite = dynamic_cast<const engine::Sprite*>(node);
-        return sprite && sprite->getSpriteFrame() ? sprite->getSpriteFrame()->getName() : "";
+
+    // A phone with its session initiated and its callbacks recording.
+    Phone& addPhone(int64_t userId, bool withOverlay = true) {
+        phones.push_back(std::make_unique<Phone>(userId, scene));
+        Phone& phone = *phones.back();
+        phone.system.initiateFight(session(userId == kHostId), kHostId);
+        Galdora::FightSession* fight = phone.fight();
+        // The ring the fight scene would place the drawings in: they animate there.
+        for (int team = 0; team < 2; ++team) {
+            for (Galdora::Fighter* each : fight->getFighters(team)) {
+                scene->addChild(each->getSkeleton());
+            }
+        }
+        if (withOverlay) {
+            fight->setUI(&phone.overlay);
+        }
+        fight->setCommitCallback([&phone](bool won) {
+            phone.commits.push_back(won);
+            return true;
+        });
+        fight->setCreateGameEndingCallback([&phone] { ++phone.endings; });
+        fight->setShakeCameraCallback([&phone](bool local) { phone.turnNotices.push_back(local); });
+        return phone;
     }
 
-    engine::Scene* scene = nullptr;
-    engine::FrameDriver frames;
-    engine::InputInjector input;
-    engine::ScriptedRandomSource* random = nullptr;
+    // The fight message of a payload as the other phone would send it.
+    static std::string message(const std::string& payload, int64_t fightId = kOnlineFightId) {
+        return R"({"FightId": )" + std::to_string(fightId) + R"(, "Type": 2, "PayLoad": )" +
+               payload + "}";
+    }
+
+    std::vector<std::unique_ptr<Phone>> phones;
+    std::unique_ptr<Relay> relay;
 };
 
-}  // namespace fight_test
+}  // namespace online_test
