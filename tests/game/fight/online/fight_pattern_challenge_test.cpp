@@ -53,10 +53,12 @@ class FightPatternChallengeTest : public fight_test::OnlineFightTest {
         OnlineFightTest::TearDown();
     }
 
-    // The challenge of the action on the overlay, its targets started by hand (no roll).
+    // The challenge of the action on the overlay in a turn that would pass, its targets
+    // started by hand (no roll).
     FightPatternChallenge* open(FightAction action, bool defence = false,
                                 const std::string& config = kConfig) {
         EXPECT_TRUE(fight_test::loadFightRulesConfig(config));
+        fight->setPassTurn(true);
         FightPatternChallenge* challenge =
             FightPatternChallenge::create(action, fight, defence, FightAbility::None, 7);
         if (challenge == nullptr) {

@@ -53,9 +53,12 @@ class FightViewTest : public fight_test::FightScreensTest {
         }
     }
     void TearDown() override {
-        // The screens leave first: a screen that leaves ends its fight.
-        FightScreensTest::TearDown();
+        // The fight screens leave first (a screen that leaves ends its fight), then the fight
+        // system goes while the dispatcher it listens on is still there.
+        engine::Director::getInstance()->popToRootScene();
+        frames.runFrames(2);
         FightSystem::destroyInstance();
+        FightScreensTest::TearDown();
     }
 
     std::unique_ptr<Galdora::Fighter> fighter(int race, int64_t id, int team) {
