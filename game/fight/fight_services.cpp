@@ -7,6 +7,7 @@
 #include "game/fight/arena/pvp.h"
 #include "game/fight/classic/fight_scene.h"
 #include "game/fight/ending/game_ending_popup.h"
+#include "game/fight/loader/fight_loader_choose_rooster.h"
 #include "game/fight/loader/fight_loader_hooks.h"
 #include "game/fight/loader/fight_scene_loader.h"
 #include "game/fight/online/fight_system.h"
@@ -65,6 +66,15 @@ void FightServices::install() {
             engine::Director::getInstance()->pushScene(scene);
         }
     });
+    openers.simpleRoosterChooser.set(
+        [](engine::Node* parent, int race, std::function<void(int)> onRace) {
+            FightLoaderChooseRooster* chooser =
+                parent ? FightLoaderChooseRooster::create(std::move(onRace), false) : nullptr;
+            if (chooser) {
+                chooser->setSelectedGlow(race);
+                parent->addChild(chooser);
+            }
+        });
     ScreenOpeners::get().dungeonFight.set([](int dungeonId, int level) {
         if (engine::Scene* scene = FightSceneLoader::createSceneDungeonMode(dungeonId, level)) {
             engine::Director::getInstance()->pushScene(scene);

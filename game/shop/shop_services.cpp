@@ -16,6 +16,7 @@
 #include "game/shop/claims/daily_login_panel.h"
 #include "game/shop/claims/live_ops_popup.h"
 #include "game/shop/claims/quest_panel.h"
+#include "game/shop/claims/treasury_panel.h"
 #include "game/shop/daily_login_system.h"
 #include "game/shop/live_ops_system.h"
 #include "game/shop/piggy_bank_manager.h"
@@ -72,6 +73,13 @@ void ShopServices::install() {
     openers.liveOpsPopup.set([](LayerExtension* screen) {
         if (auto* popup = LiveOpsPopup::create(screen)) {
             screen->pushPopup(popup);
+        }
+    });
+    openers.treasuryPanel.set([](LayerExtension* screen, int tab) {
+        if (screen && tab >= TREASURY_CLAN_EVENT && tab <= TREASURY_TOURNAMENT) {
+            if (auto* panel = TreasuryPanel::create(static_cast<TreasuryTab>(tab))) {
+                screen->pushPopup(panel);
+            }
         }
     });
     RequestHooks::get().updateQuestData = [](const Json& data) {
