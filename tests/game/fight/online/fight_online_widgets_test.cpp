@@ -11,6 +11,7 @@
 #include "game/fight/online/online_screens_test.h"
 #include "game/fight/online/fight_background.h"
 #include "game/fight/online/fight_real_time_hud.h"
+#include "game/fight/online/fight_ui_rooster_info.h"
 #include "game/fight/online/fighter.h"
 
 namespace {
@@ -168,6 +169,37 @@ TEST_F(FightOnlineWidgetsTest, BarsAndIconsFollowTheHitPointsAndTheActiveRooster
     EXPECT_EQ(frameOf(hud->getSmallRaceIcon()), "SHOP_Race_1.png");
     EXPECT_FLOAT_EQ(hud->getBar(Bar::Large)->getPercentage(), 100);
     EXPECT_FLOAT_EQ(hud->getBar(Bar::Small)->getPercentage(), 40);
+}
+
+TEST_F(FightOnlineWidgetsTest, FighterStripShowsTheLostShareFadingAndItsItemsBySlot) {
+    auto shown = fighter(1, "[0, 0, 0, 0, 212, 301]", 3000000001);
+    Galdora::FightUIRoosterInfo* info = Galdora::FightUIRoosterInfo::create(shown.get(), true);
+    ASSERT_NE(info, nullptr);
+    scene->addChild(info);
+    EXPECT_TRUE(info->getContainer()->isFlippedX());
+    // No first weapon: the axe and the potion keep the places of slots 4 and 5.
+    std::vector<float> places;
+    for (engine::Node* item : info->getItemRow()->getChildren()) {
+        places.push_back(item->getPosition().x);
+    }
+    EXPECT_EQ(places, (std::vector<float>{0, 30}));
+    frames.runSeconds(1);
+    EXPECT_FLOAT_EQ(info->getHpBar()->getPercent(), 100);
+
+    shown->setHitPoints(60);
+    frames.tick();
+    EXPECT_FLOAT_EQ(info->getHpBar()->getPercent(), 60);
+    EXPECT_FLOAT_EQ(info->getDamageBar()->getPercent(), 100) << "the share just lost";
+    EXPECT_GT(info->getDamageBar()->getOpacity(), 200) << "shown, then fading";
+    frames.runSeconds(0.5f);
+    EXPECT_EQ(info->getDamageBar()->getOpacity(), 0);
+
+    info->setSelected(false);
+    EXPECT_EQ(info->getContainer()->getOpacity(), Galdora::FightUIRoosterInfo::kUnselectedOpacity);
+    EXPECT_FALSE(info->getDamageBar()->isVisible());
+    info->setSelected(true);
+    EXPECT_EQ(info->getHpBar()->getOpacity(), Galdora::FightUIRoosterInfo::kSelectedOpacity);
+    EXPECT_TRUE(info->getDamageBar()->isVisible());
 }
 
 }  // namespace

@@ -298,6 +298,14 @@ TEST_F(FightViewTest, OverlayShowsTheComboTheRopeAndTheFeedback) {
 
     overlay->showTimeoutProcess(true);
     EXPECT_TRUE(overlay->getDisconnectedLabel()->isVisible());
+
+    // The team boxes follow the fighters' hit points within the refresh time.
+    Galdora::Fighter* hurt = view->getFight()->getFighter(1, 0);
+    hurt->setHitPoints(25);
+    frames.runSeconds(0.2f);
+    EXPECT_EQ(overlay->getHud(1)->getRecords()[0].hitPoints, 100) << "not refreshed yet";
+    frames.runSeconds(0.4f);
+    EXPECT_EQ(overlay->getHud(1)->getRecords()[0].hitPoints, 25);
 }
 
 }  // namespace
