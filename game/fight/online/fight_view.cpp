@@ -169,7 +169,8 @@ void FightView::setGrayLayerVisible(bool visible, bool attack) {
 }
 
 bool FightView::commitFight(bool localWon) {
-    if (FightSystem::getInstance()->getStopped()) {
+    // One commit at a time: the one out keeps its body for its retries.
+    if (FightSystem::getInstance()->getStopped() || hasPendingRequest(kCommitApi)) {
         return false;
     }
     _localWon = localWon;
@@ -186,12 +187,11 @@ bool FightView::commitFight(bool localWon) {
         static_cast<int64_t>(pair ? team[1]->getRoosterData()->getId() : 0), allocator);
     _commitBody.AddMember("winner", localWon, allocator);
     _commitBody.AddMember("host", _fight->getIsHost(), allocator);
-    sendCommit();
-    return true;
+    return sendCommit();
 }
 
-void FightView::sendCommit() {
-    sendRequest(kCommitApi, _commitBody, false);
+bool FightView::sendCommit() {
+    return trySendRequest(kCommitApi, _commitBody, false);
 }
 
 void FightView::createEndingPopup() {

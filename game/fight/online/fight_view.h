@@ -35,7 +35,8 @@ class FightView : public LayerExtension {
     // None without a running fight, without the overlay or when a team has no fighter.
     static FightView* create(int backgroundType);
 
-    // The session's commit callback: false while the fight system is stopped (a reply came).
+    // The session's commit callback: true when the commit went out; false once a reply came
+    // (the fight system is stopped) or while an earlier commit is out.
     bool commitFight(bool localWon);
     // The session's ending callback (the "Win" animation ended).
     void createEndingPopup();
@@ -67,7 +68,7 @@ class FightView : public LayerExtension {
     FightView() = default;
     bool initWithBackground(int backgroundType);
     void placeFighters();
-    void sendCommit();
+    bool sendCommit();
     void openEnding();
     // The fight while FightSystem still runs it, else null.
     FightSession* liveFight() const;

@@ -183,8 +183,10 @@ TEST_F(FightViewTest, TheEndingOpensWhenBothTheReplyAndTheWinAnimationAreIn) {
         startFight();
         FightView* view = openView();
         ASSERT_NE(view, nullptr);
+        const size_t before = commitsSent();
         scriptCommit(ScriptedHttpTransport::Reply::of(200, R"({"msg": "OK", "data": {}})"));
         ASSERT_TRUE(view->commitFight(true));
+        EXPECT_FALSE(view->commitFight(false)) << "one commit at a time";
         if (replyFirst) {
             frames.runFrames(3);
             EXPECT_TRUE(FightSystem::getInstance()->getStopped());
@@ -207,7 +209,7 @@ TEST_F(FightViewTest, TheEndingOpensWhenBothTheReplyAndTheWinAnimationAreIn) {
         EXPECT_FALSE(view->commitFight(true));
         view->createEndingPopup();
         frames.runFrames(2);
-        EXPECT_EQ(commitsSent(), replyFirst ? 1u : 2u);
+        EXPECT_EQ(commitsSent(), before + 1);
         EXPECT_EQ(engine::NodeQuery::findAllOf<Galdora::GameEndingPopup>(view).size(), 1u);
 
         // Leaving the screen ends the fight.
