@@ -247,6 +247,23 @@ TEST_F(FightPatternChallengeTest, APerfectSeriesWithoutABonusListEndsWithWhatItE
     EXPECT_TRUE(fight->getPassTurn()) << "a perfect defence hands the turn over";
 }
 
+TEST_F(FightPatternChallengeTest, RageEndsAfterTheRageTimeAsAPlainAction) {
+    Galdora::SoundManager::_musicVolumePercent = 80;
+    FightPatternChallenge* challenge = open(FightAction::Rage, false, R"({"rageTime": 2.6})");
+    ASSERT_NE(challenge, nullptr);
+    EXPECT_TRUE(challenge->getRage());
+    EXPECT_EQ(Galdora::SoundManager::_musicVolumePercent, 16) << "the music at 20 %";
+    input.tap(challenge->getTargetCentre());
+    frames.runSeconds(1.5f);
+    EXPECT_FALSE(emitted()) << "taps do nothing; the rage runs its whole seconds";
+    frames.runSeconds(1);
+    ASSERT_TRUE(emitted());
+    EXPECT_EQ(emitted()->action, 6);
+    EXPECT_FLOAT_EQ(emitted()->attack, 1.0f);
+    EXPECT_FLOAT_EQ(emitted()->defence, 1.0f);
+    EXPECT_EQ(Galdora::SoundManager::_musicVolumePercent, 80);
+}
+
 TEST_F(FightPatternChallengeTest, RollShowsTheAttackersChancesWithoutTheExcludedWeapon) {
     ASSERT_TRUE(fight_test::loadFightRulesConfig(kConfig));
     FightPatternChallenge* open = FightPatternChallenge::create(FightAction::FirstWeapon, fight,
