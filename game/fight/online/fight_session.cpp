@@ -205,10 +205,9 @@ bool FightSession::doAction(FightAction action, float attackGrade, float defence
     }
     switch (actionType) {
         case FightActionType::Execute: {
-            const bool accepted = _localTeamAttacks
-                                      ? _state == FightState::Challenge
-                                      : _state == FightState::ChooseMove ||
-                                            _state == FightState::Challenge;
+            const bool accepted = _localTeamAttacks ? _state == FightState::Challenge
+                                                    : _state == FightState::ChooseMove ||
+                                                          _state == FightState::Challenge;
             if (!accepted) {
                 return false;
             }
@@ -401,8 +400,8 @@ void FightSession::doMove(int move) {
     if (_ui != nullptr) {
         _ui->setRopeVisible(false, nullptr);
     }
-    const bool awaited = _localTeamAttacks ? _state == FightState::MoveUnderWay
-                                           : _state == FightState::ChooseMove;
+    const bool awaited =
+        _localTeamAttacks ? _state == FightState::MoveUnderWay : _state == FightState::ChooseMove;
     if (!awaited) {
         return;
     }
@@ -429,11 +428,19 @@ void FightSession::doMove(int move) {
                                            ? FightAction::Punch
                                            : _attacker->decideAction();
             const int removed = getRemovedWeaponOf(_attacker);
+            if (_opponentDefenseMode) {
+                // Neither grade is known until both challenges end; the defender's may come
+                // first.
+                if (FightActionData* data = _attacker->getActionData(action)) {
+                    data->setAttackFactor(-1);
+                    data->setDefenseFactor(-1);
+                }
+            }
             actionDecided(action);
             LayerExtension* challenge =
-                _ui != nullptr
-                    ? _ui->createPatternChallenge(action, *this, false, _abilityAgainstLocal, removed)
-                    : nullptr;
+                _ui != nullptr ? _ui->createPatternChallenge(action, *this, false,
+                                                             _abilityAgainstLocal, removed)
+                               : nullptr;
             if (challenge != nullptr) {
                 if (_darkLayerCallback) {
                     _darkLayerCallback(true, _attacker->getIsLocal());
@@ -462,15 +469,20 @@ void FightSession::emitAction(FightAction action, float attackGrade, float defen
         _darkLayerCallback(false, false);
     }
     if (actionType == FightActionType::Attack) {
+        FightActionData* data = _attacker != nullptr ? _attacker->getActionData(action) : nullptr;
+        // A defence grade that arrived while this attack was being graded is kept.
+        const bool defended =
+            data != nullptr && data->getAttackFactor() < 0 && data->getDefenseFactor() >= 0;
         if (_opponentDefenseMode) {
-            // Not graded until the defence comes back.
-            if (FightActionData* data =
-                    _attacker != nullptr ? _attacker->getActionData(action) : nullptr) {
+            // The attack counts once its own event comes back.
+            if (data != nullptr) {
                 data->setAttackFactor(-1);
-                data->setDefenseFactor(-1);
             }
         } else {
             actionType = FightActionType::Execute;
+            if (defended) {
+                defenceGrade = data->getDefenseFactor();
+            }
         }
     }
     FightEvent event;
@@ -536,7 +548,8 @@ void FightSession::startEndingAnimation() {
         }
     };
     // Without a "Win" to play the ending follows at once, so that the fight never waits.
-    if (winner == nullptr || !winner->setAnimation(0, Fighter::kWinAnimation, false, true, ending)) {
+    if (winner == nullptr ||
+        !winner->setAnimation(0, Fighter::kWinAnimation, false, true, ending)) {
         ending();
     }
 }
@@ -875,7 +888,7 @@ float FightSession::getAbilityValue(FightAbility ability) const {
             const bool second = hasWeapon(target, RoosterItemSlot::SecondWeapon);
             if (first && second) {
                 return engine::Random::lrand48() % 2 == 0 ? kRemoveFirstWeapon
-                                                         : kRemoveSecondWeapon;
+                                                          : kRemoveSecondWeapon;
             }
             return first ? kRemoveFirstWeapon : second ? kRemoveSecondWeapon : 0;
         }
@@ -896,8 +909,8 @@ int FightSession::getRemovedWeaponOf(const Fighter* fighter) const {
     if (fighter == nullptr || fighter->getRoosterData() == nullptr) {
         return FightOverlay::kNoRemovedWeapon;
     }
-    const int64_t id = fighter->getIsLocal() ? _localRemovedWeaponRoosterId
-                                             : _opponentRemovedWeaponRoosterId;
+    const int64_t id =
+        fighter->getIsLocal() ? _localRemovedWeaponRoosterId : _opponentRemovedWeaponRoosterId;
     const int action =
         fighter->getIsLocal() ? _localRemovedWeaponAction : _opponentRemovedWeaponAction;
     return id == fighter->getRoosterData()->getId() && (action == 1 || action == 2)

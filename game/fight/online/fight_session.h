@@ -23,14 +23,14 @@ class LayerExtension;
 // Where an online fight stands. 8 and 9 are reserved: the tick turns 8 into 9, nothing
 // enters 8.
 enum class FightState : int {
-    Created = 0,         // waiting for the start event
-    TurnOver = 1,        // the next turn is being handed over
-    SwitchSent = 2,      // the attacking phone sent the switch-team event
-    ChooseMove = 3,      // a new turn: the attacking side chooses a move
-    MoveUnderWay = 4,    // the local attacker's selector, or its defence or switch event
-    Challenge = 5,       // a pattern challenge runs
-    Attacking = 6,       // the attack is played
-    Finished = 7,        // the fight is over
+    Created = 0,       // waiting for the start event
+    TurnOver = 1,      // the next turn is being handed over
+    SwitchSent = 2,    // the attacking phone sent the switch-team event
+    ChooseMove = 3,    // a new turn: the attacking side chooses a move
+    MoveUnderWay = 4,  // the local attacker's selector, or its defence or switch event
+    Challenge = 5,     // a pattern challenge runs
+    Attacking = 6,     // the attack is played
+    Finished = 7,      // the fight is over
     Reserved8 = 8,
     Reserved9 = 9,
 };

@@ -85,8 +85,8 @@ void FightSystem::initiateFight(std::unique_ptr<FightSession> fight, int64_t hos
     }
     scheduler()->schedule([this](float dt) { updateInbound(dt); }, this, kInboundInterval, false,
                           kInboundKey);
-    scheduler()->schedule([this](float dt) { updateOutbound(dt); }, this, kOutboundInterval,
-                          false, kOutboundKey);
+    scheduler()->schedule([this](float dt) { updateOutbound(dt); }, this, kOutboundInterval, false,
+                          kOutboundKey);
 }
 
 bool FightSystem::initiateFromBeginReply(const rapidjson::Value& data, int64_t fightId,
@@ -245,8 +245,7 @@ bool FightSystem::handleEvent(const FightEvent& event, bool ownEvent) {
             return ownEvent ? fight.startFight(isHost()) : true;
         case FightEvent::Action:
             return fight.doAction(static_cast<FightAction>(event.paramInt), event.paramFloat,
-                                  event.paramFloat2,
-                                  static_cast<FightActionType>(event.paramInt2),
+                                  event.paramFloat2, static_cast<FightActionType>(event.paramInt2),
                                   event.paramInt3 == 1);
         case FightEvent::SwitchTeams:
             return ownEvent ? fight.switchAttackingTeam(event.paramInt, -1, -1)

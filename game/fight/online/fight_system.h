@@ -52,8 +52,7 @@ class FightSystem {
     // "secondRooster" as the local team, "opponentFirstRooster", "opponentSecondRooster"),
     // the races of the player's two roosters, then initiateFight. False, with nothing changed,
     // when a team cannot be built.
-    bool initiateFromBeginReply(const rapidjson::Value& data, int64_t fightId,
-                                int64_t hostUserId);
+    bool initiateFromBeginReply(const rapidjson::Value& data, int64_t fightId, int64_t hostUserId);
     // The fight's fighters free their drawings and it is dropped; stops hearing the socket,
     // unschedules the updates and empties the lists.
     void finalizeFight();

@@ -31,12 +31,11 @@ bool Fighter::init(std::unique_ptr<RoosterData> rooster, int team, bool isLocal)
     if (!_skeleton) {
         return false;
     }
-    _skeleton->setImpactCallback(
-        [alive = std::weak_ptr<int>(_lifetime), this](int impacts) {
-            if (!alive.expired()) {
-                impactEvent(impacts);
-            }
-        });
+    _skeleton->setImpactCallback([alive = std::weak_ptr<int>(_lifetime), this](int impacts) {
+        if (!alive.expired()) {
+            impactEvent(impacts);
+        }
+    });
     return true;
 }
 
@@ -83,18 +82,17 @@ bool Fighter::setAnimation(int track, const std::string& name, bool loop, bool f
         return false;
     }
     _animating = true;
-    entry->setCompleteListener(
-        [alive = std::weak_ptr<int>(_lifetime), this, completed = std::move(completed)](
-            engine::TrackEntry*, int) {
-            if (alive.expired()) {
-                return;
-            }
-            const bool wasAnimating = _animating;
-            animationFinishedCallback();
-            if (wasAnimating && completed) {
-                completed();
-            }
-        });
+    entry->setCompleteListener([alive = std::weak_ptr<int>(_lifetime), this,
+                                completed = std::move(completed)](engine::TrackEntry*, int) {
+        if (alive.expired()) {
+            return;
+        }
+        const bool wasAnimating = _animating;
+        animationFinishedCallback();
+        if (wasAnimating && completed) {
+            completed();
+        }
+    });
     return true;
 }
 
@@ -248,7 +246,8 @@ void Fighter::setShieldAnimation(bool on) {
     }
     if (!_shield) {
         const float scale = 1.0f / engine::Director::getInstance()->getContentScaleFactor();
-        _shield = engine::SkeletonAnimation::createWithJsonFile(kShieldSkeleton, kShieldAtlas, scale);
+        _shield =
+            engine::SkeletonAnimation::createWithJsonFile(kShieldSkeleton, kShieldAtlas, scale);
         if (!_shield) {
             return;
         }

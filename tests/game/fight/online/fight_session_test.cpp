@@ -85,12 +85,18 @@ TEST_F(FightSessionTest, EachHandlerTakesItsEventOnlyInItsStates) {
         FightState after;  // when accepted and it changes the state
     };
     const std::vector<Row> rows = {
-        {"startFight", [](FightSession& f) { return f.startFight(true); }, {FightState::Created},
+        {"startFight",
+         [](FightSession& f) { return f.startFight(true); },
+         {FightState::Created},
          FightState::TurnOver},
-        {"setDefenseMode", [](FightSession& f) { return f.setDefenseMode(0); },
-         {FightState::ChooseMove, FightState::MoveUnderWay}, FightState::TurnOver},
-        {"switchAttackingFighter", [](FightSession& f) { return f.switchAttackingFighter(0, 1); },
-         {FightState::ChooseMove, FightState::MoveUnderWay}, FightState::TurnOver},
+        {"setDefenseMode",
+         [](FightSession& f) { return f.setDefenseMode(0); },
+         {FightState::ChooseMove, FightState::MoveUnderWay},
+         FightState::TurnOver},
+        {"switchAttackingFighter",
+         [](FightSession& f) { return f.switchAttackingFighter(0, 1); },
+         {FightState::ChooseMove, FightState::MoveUnderWay},
+         FightState::TurnOver},
         {"startDefenseAction (own)",
          [](FightSession& f) { return f.startDefenseAction(0, FightAction::Punch); },
          {FightState::ChooseMove, FightState::MoveUnderWay, FightState::Challenge},
@@ -99,7 +105,8 @@ TEST_F(FightSessionTest, EachHandlerTakesItsEventOnlyInItsStates) {
          [](FightSession& f) {
              return f.doAction(FightAction::Punch, 1, 1, FightActionType::Execute, false);
          },
-         {FightState::Challenge}, FightState::Attacking},
+         {FightState::Challenge},
+         FightState::Attacking},
     };
     for (const Row& row : rows) {
         for (int value = 0; value <= 7; ++value) {
@@ -175,9 +182,8 @@ TEST_F(FightSessionTest, TheWeaponRemovalStrengthFollowsTheOpposingWeapons) {
 
 TEST_F(FightSessionTest, AbilitiesByRace) {
     const std::vector<std::pair<Galdora::Race, FightAbility>> rows = {
-        {1, FightAbility::Damage},       {2, FightAbility::RemoveWeapon},
-        {3, FightAbility::Heal},         {4, FightAbility::LockWeapons},
-        {0, FightAbility::Heal},         {7, FightAbility::Heal}};
+        {1, FightAbility::Damage},      {2, FightAbility::RemoveWeapon}, {3, FightAbility::Heal},
+        {4, FightAbility::LockWeapons}, {0, FightAbility::Heal},         {7, FightAbility::Heal}};
     for (const auto& [race, ability] : rows) {
         EXPECT_EQ(FightSession::abilityOfRace(race), ability) << race;
     }
@@ -404,6 +410,74 @@ TEST_F(FightSessionTest, AllFourDownIsALocalWin) {
     fight.switchAttackingTeam(0, 0, 0);
     EXPECT_EQ(client.commits, std::vector<bool>{true});
     EXPECT_TRUE(fight.getLocalWon());
+}
+
+}  // namespace
+
+namespace {
+
+// The host attacks into the client's defence mode; the client's defence grade comes back
+// before the host's own attack challenge ends.
+class FightDefenceExchangeTest : public FightSessionTest {
+  protected:
+    FightAction attackIntoDefence(Phone& host) {
+        FightSession& fight = *host.fight();
+        EXPECT_TRUE(fight.setDefenseMode(1));
+        EXPECT_TRUE(fight.getOpponentDefenseMode());
+        runSeconds(0.1f);
+        fight.switchAttackingTeam(0, -1, -1);
+        runSeconds(0.1f);
+        EXPECT_EQ(fight.getState(), FightState::MoveUnderWay);
+        fight.doMove(static_cast<int>(FightMove::Attack));
+        const auto challenge = host.overlay.takeChallenge();
+        EXPECT_TRUE(challenge.has_value());
+        const FightEvent start = queued(host).back();
+        EXPECT_EQ(start.payloadType, FightEvent::StartDefenseAction);
+        return challenge ? challenge->action : FightAction::Punch;
+    }
+    static std::vector<FightEvent> executes(const Phone& phone) {
+        std::vector<FightEvent> found;
+        for (const FightEvent& each : queued(phone)) {
+            if (each.payloadType == FightEvent::Action &&
+                each.paramInt2 == static_cast<int>(FightActionType::Execute)) {
+                found.push_back(each);
+            }
+        }
+        return found;
+    }
+};
+
+TEST_F(FightDefenceExchangeTest, AnEarlyWeakDefenceWaitsForTheAttackAndKeepsItsGrade) {
+    Phone& host = hostIn(FightState::ChooseMove);
+    const FightAction action = attackIntoDefence(host);
+    FightSession& fight = *host.fight();
+    ASSERT_TRUE(fight.doAction(action, 1, 0.8f, FightActionType::Defense, false));
+    EXPECT_FALSE(fight.getOpponentDefenseMode());
+    EXPECT_TRUE(executes(host).empty()) << "the attack is not graded yet";
+    fight.emitAction(action, 1.1f, 1.0f, FightActionType::Attack, true);
+    const std::vector<FightEvent> sent = executes(host);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_FLOAT_EQ(sent[0].paramFloat, 1.1f);
+    EXPECT_FLOAT_EQ(sent[0].paramFloat2, 0.8f);
+}
+
+TEST_F(FightDefenceExchangeTest, AnEarlyStrongDefenceExecutesWhenTheAttacksOwnEventReturns) {
+    Phone& host = hostIn(FightState::ChooseMove);
+    const FightAction action = attackIntoDefence(host);
+    FightSession& fight = *host.fight();
+    ASSERT_TRUE(fight.doAction(action, 1, 1.1f, FightActionType::Defense, true));
+    EXPECT_TRUE(fight.getOpponentDefenseMode());
+    fight.emitAction(action, 0.9f, 1.0f, FightActionType::Attack, false);
+    EXPECT_TRUE(executes(host).empty());
+    const FightEvent graded = queued(host).back();
+    EXPECT_EQ(graded.paramInt2, static_cast<int>(FightActionType::Attack));
+    // The attack's own event comes back: both grades are known.
+    ASSERT_TRUE(fight.doAction(action, 0.9f, 1.0f, FightActionType::Attack, false));
+    const std::vector<FightEvent> sent = executes(host);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_FLOAT_EQ(sent[0].paramFloat, 0.9f);
+    EXPECT_FLOAT_EQ(sent[0].paramFloat2, 1.1f);
+    EXPECT_TRUE(fight.getDefender()->getDodgeNext());
 }
 
 }  // namespace

@@ -106,8 +106,7 @@ TEST_F(FightSystemTest, OnlyEventsOfThisFightFromItsPlayersAreTaken) {
         {"no fight id", SocketEventType::FightMessage,
          R"({"Type": 2, "PayLoad": {"payloadType": 1, "eventId": 1, "userId": 5000000042,
             "echoC": false, "echoH": false}})"},
-        {"a third player", SocketEventType::FightMessage,
-         event(1, 1, kStrangerId, false, false)},
+        {"a third player", SocketEventType::FightMessage, event(1, 1, kStrangerId, false, false)},
         {"an action out of range", SocketEventType::FightMessage,
          event(2, 1, kHostId, false, false, R"(, "paramInt": 9, "paramInt2": 2)")},
         {"a begin check", SocketEventType::FightStart, event(1, 1, kHostId, false, false)},
@@ -138,9 +137,8 @@ TEST_F(FightSystemTest, TheHostTakesTheFirstOtherPlayerOfTheFightAsItsOpponent) 
 TEST_F(FightSystemTest, APeerEventHeardTwiceIsAppliedOnceAndEchoedTwice) {
     Phone& client = startedClient();
     // The host keeps the turn and reports its roosters' HP.
-    const std::string handOver =
-        event(FightEvent::SwitchTeams, 3, kHostId, false, false,
-              R"(, "paramInt": 0, "paramInt2": 33, "paramInt3": 44)");
+    const std::string handOver = event(FightEvent::SwitchTeams, 3, kHostId, false, false,
+                                       R"(, "paramInt": 0, "paramInt2": 33, "paramInt3": 44)");
     client.link->hear(handOver);
     runSeconds(0.1f);
     EXPECT_EQ(client.fight()->getFighter(1, 0)->getHitPoints(), 33);
@@ -238,11 +236,11 @@ TEST_F(FightSystemTest, TheBeginReplyBuildsBothTeamsWithTheirWholeIds) {
                R"(, "name": "R", "levelInfo": [9, 0], "stats": [100, 10, 5, 10],
                    "equipment": [0, 0, 0, 211, 0, 0]})";
     };
-    const rapidjson::Document data = parse(
-        R"({"fightId": 7700000000001, "firstRooster": )" + record(2, 9000000000001) +
-        R"(, "secondRooster": )" + record(3, 9000000000002) + R"(, "opponentFirstRooster": )" +
-        record(1, 9000000000003) + R"(, "opponentSecondRooster": )" + record(4, 9000000000004) +
-        "}");
+    const rapidjson::Document data =
+        parse(R"({"fightId": 7700000000001, "firstRooster": )" + record(2, 9000000000001) +
+              R"(, "secondRooster": )" + record(3, 9000000000002) +
+              R"(, "opponentFirstRooster": )" + record(1, 9000000000003) +
+              R"(, "opponentSecondRooster": )" + record(4, 9000000000004) + "}");
     online_test::TestLink* link = new online_test::TestLink(kClientId);
     Galdora::FightSystem system{std::unique_ptr<Galdora::FightLink>(link)};
     ASSERT_TRUE(system.initiateFromBeginReply(data, kOnlineFightId, kHostId));

@@ -44,8 +44,7 @@ class FighterTest : public online_test::OnlineFightTest {
 TEST_F(FighterTest, EachUsableActionOwnsASpanOfTheDrawByItsWeight) {
     // Punch 50 (the race's configured weight), sword 30, axe 20, bomb 25: slots 0-49, 50-79,
     // 80-99 and 100-124.
-    const auto armed =
-        fighter(1, "[100, 10, 5, 10]", "[0, 0, 0, 211, 212, 303]", 6000000001, 0);
+    const auto armed = fighter(1, "[100, 10, 5, 10]", "[0, 0, 0, 211, 212, 303]", 6000000001, 0);
     EXPECT_EQ(decide(*armed, {0, 49, 50, 79, 80, 99, 100, 124}),
               (std::vector<FightAction>{FightAction::Punch, FightAction::Punch,
                                         FightAction::FirstWeapon, FightAction::FirstWeapon,

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -68,8 +70,7 @@ class Relay {
         int maxDelayFrames = 0;
     };
 
-    Relay(TestLink& a, TestLink& b, Faults faults, uint32_t seed)
-        : _faults(faults), _random(seed) {
+    Relay(TestLink& a, TestLink& b, Faults faults, uint32_t seed) : _faults(faults), _random(seed) {
         a.onEmit = [this, &a, &b](const std::string&, const std::string& text) {
             send(a, b, text);
         };
@@ -171,9 +172,7 @@ class FakeOverlay : public Galdora::FightOverlay {
     void setWeaponRemoveAbility(int team, Galdora::Race, int slot) override {
         removeMarks.emplace_back(team, slot);
     }
-    void setWeaponLockAbility(int team, Galdora::Race, bool on) override {
-        lockMarks[team] = on;
-    }
+    void setWeaponLockAbility(int team, Galdora::Race, bool on) override { lockMarks[team] = on; }
     void playHealAnimations(int team) override { heals.push_back(team); }
     void playDamageAnimations(int team) override { poisons.push_back(team); }
     Galdora::LayerExtension* createMoveSelector(Galdora::FightSession&) override {
@@ -294,9 +293,10 @@ class OnlineFightTest : public fight_test::FightSceneTest {
     };
 
     // A session of this phone's view of the fight: host or client.
-    std::unique_ptr<Galdora::FightSession> session(bool host) const {
+    std::unique_ptr<Galdora::FightSession> session(bool host,
+                                                   int64_t fightId = kOnlineFightId) const {
         auto fight = std::make_unique<Galdora::FightSession>();
-        fight->init(Galdora::GameType::Online, kOnlineFightId);
+        fight->init(Galdora::GameType::Online, fightId);
         for (size_t i = 0; i < roostersOfFight.size(); ++i) {
             const Rooster& r = roostersOfFight[i];
             const bool hostRooster = i < 2;

@@ -114,17 +114,16 @@ class TwoPhoneFightTest : public online_test::OnlineFightTest {
         client->fight()->requestFightStart();
         return runUntil(
             [&] {
-                for (auto [phone, player] : {std::pair{host, &hostPlayer},
-                                             std::pair{client, &clientPlayer}}) {
+                for (auto [phone, player] :
+                     {std::pair{host, &hostPlayer}, std::pair{client, &clientPlayer}}) {
                     if (player->play(*phone) && firstMover == nullptr) {
                         firstMover = phone;
                     }
                 }
                 return host->fight()->getState() == FightState::Finished &&
                        client->fight()->getState() == FightState::Finished &&
-                       host->system.getOutbound().empty() &&
-                       client->system.getOutbound().empty() && host->endings == 1 &&
-                       client->endings == 1;
+                       host->system.getOutbound().empty() && client->system.getOutbound().empty() &&
+                       host->endings == 1 && client->endings == 1;
             },
             60000);
     }
@@ -182,8 +181,8 @@ TEST_F(TwoPhoneFightTest, ALossyDuplicatingReorderingRelayEndsTheSameOnBothPhone
         firstMover = nullptr;
         hostPlayer = makeHostPlayer();
         clientPlayer = makeClientPlayer();
-        ASSERT_TRUE(fight({.loss = 0.3, .duplicate = 0.2, .reflect = 0.1, .maxDelayFrames = 6},
-                          seed));
+        ASSERT_TRUE(
+            fight({.loss = 0.3, .duplicate = 0.2, .reflect = 0.1, .maxDelayFrames = 6}, seed));
         EXPECT_EQ(firstMover, host);
         EXPECT_GT(relay->lost(), 0);
         expectSameFightOnBothPhones();
