@@ -73,9 +73,9 @@ void FightEffects::addDamageLabel(engine::Node* parent, const engine::Vec2& poin
         engine::Sequence::create(engine::DelayTime::create(0.5f), engine::FadeOut::create(0.1f)));
     label->runAction(engine::Sequence::create(engine::DelayTime::create(kDamageLabelLife),
                                               engine::RemoveSelf::create()));
-    label->runAction(engine::Sequence::create(engine::DelayTime::create(0.1f),
-                                              engine::TintTo::create(0.2f, heavy ? kHeavyTint
-                                                                                 : kNormalTint)));
+    label->runAction(
+        engine::Sequence::create(engine::DelayTime::create(0.1f),
+                                 engine::TintTo::create(0.2f, heavy ? kHeavyTint : kNormalTint)));
     if (!heavy) {
         label->runAction(engine::ScaleTo::create(0.1f, 0.8f));
         label->runAction(engine::MoveBy::create(1, engine::Vec2(0, 10)));
@@ -110,8 +110,7 @@ FightEffects::Combo FightEffects::addCombo(engine::Node* parent) {
     if (combo.label != nullptr) {
         const engine::Size size = combo.sprite->getContentSize();
         combo.label->setRotation(kComboLabelRotation);
-        combo.label->setPosition(engine::Vec2(size.width / 2, size.height / 2) +
-                                 kComboLabelOffset);
+        combo.label->setPosition(engine::Vec2(size.width / 2, size.height / 2) + kComboLabelOffset);
         combo.sprite->addChild(combo.label);
     }
     return combo;

@@ -170,8 +170,7 @@ bool rowShown(GameType gameType, bool hasRewards) {
 
 }  // namespace
 
-GameEndingPopup* GameEndingPopup::create(const rapidjson::Value& data, bool win,
-                                         GameType gameType,
+GameEndingPopup* GameEndingPopup::create(const rapidjson::Value& data, bool win, GameType gameType,
                                          const std::vector<RoosterData*>& onlineTeam) {
     return engine::createRef(new GameEndingPopup(), [&](GameEndingPopup* popup) {
         return popup->init(data, win, gameType, onlineTeam);
@@ -540,12 +539,12 @@ engine::ui::LoadingBar* GameEndingPopup::addXpBar(const engine::Vec2& position, 
 
     if (auto* field = engine::Sprite::createWithSpriteFrameName(kLevelFieldFrame)) {
         field->setPosition(position -
-                           engine::Vec2(bar->getContentSize().width * scale.x / 2 +
-                                            kLevelFieldGap + field->getContentSize().width / 2,
+                           engine::Vec2(bar->getContentSize().width * scale.x / 2 + kLevelFieldGap +
+                                            field->getContentSize().width / 2,
                                         0));
         addChild(field, 5);
-        if (gdLabel* label = gdLabel::create(std::to_string(level), kLevelFontSize,
-                                             LabelStyle::FirstOutline)) {
+        if (gdLabel* label =
+                gdLabel::create(std::to_string(level), kLevelFontSize, LabelStyle::FirstOutline)) {
             label->setName(kLevelLabelName);
             label->setColor(kOrange);
             label->setPosition(engine::Vec2(field->getContentSize().width / 2,
@@ -588,8 +587,8 @@ void GameEndingPopup::createOnlineXpBars() {
     for (size_t i = 0; i < _onlineTeam.size() && i < 2; ++i) {
         const RoosterData* rooster = _onlineTeam[i];
         engine::ui::LoadingBar* bar = addXpBar(
-            centre + kXpBarOffset + engine::Vec2(i == 0 ? -spread : spread, 0),
-            rooster->getLevel(), xpPercent(rooster->getXp(), rooster->getLevel()), kOnlineXpScale);
+            centre + kXpBarOffset + engine::Vec2(i == 0 ? -spread : spread, 0), rooster->getLevel(),
+            xpPercent(rooster->getXp(), rooster->getLevel()), kOnlineXpScale);
         if (!_xpBar) {
             _xpBar = bar;
         }

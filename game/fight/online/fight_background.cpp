@@ -101,8 +101,7 @@ bool FightBackground::initWithNumber(int backgroundNumber) {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     setContentSize(visible);
     _backgroundNumber = resolveNumber(backgroundNumber);
-    _main = addLayers(this, _backgroundNumber,
-                      engine::Vec2(visible.width / 2, visible.height / 2));
+    _main = addLayers(this, _backgroundNumber, engine::Vec2(visible.width / 2, visible.height / 2));
     return _main != nullptr;
 }
 

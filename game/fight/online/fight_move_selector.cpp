@@ -30,8 +30,7 @@ FightMoveSelector* FightMoveSelector::create(FightSession* fight) {
 FightMoveSelector::ButtonStates FightMoveSelector::buttonStates(int turnsSinceDefense,
                                                                 int turnsSinceSwitch,
                                                                 bool otherFighterAlive,
-                                                                int defenseTurns,
-                                                                int switchTurns) {
+                                                                int defenseTurns, int switchTurns) {
     ButtonStates states;
     const auto defense = static_cast<size_t>(FightMove::DefenseMode);
     const auto fighterSwitch = static_cast<size_t>(FightMove::SwitchFighter);
@@ -51,16 +50,17 @@ bool FightMoveSelector::initWithFight(FightSession* fight) {
     PopupParts::loadSheets({kFightSheet, kRFightSheet});
 
     const GameConfigs* configs = GameConfigs::getInstance();
-    const ButtonStates states = buttonStates(
-        fight->getTurnsSinceDefenseMode(), fight->getTurnsSinceFighterSwitch(),
-        fight->getFightMoveAvailable(FightMove::SwitchFighter),
-        configs->getConfigQuietly(FightSession::kDefenseTurnsConfig).asInt(),
-        configs->getConfigQuietly(FightSession::kSwitchTurnsConfig).asInt());
+    const ButtonStates states =
+        buttonStates(fight->getTurnsSinceDefenseMode(), fight->getTurnsSinceFighterSwitch(),
+                     fight->getFightMoveAvailable(FightMove::SwitchFighter),
+                     configs->getConfigQuietly(FightSession::kDefenseTurnsConfig).asInt(),
+                     configs->getConfigQuietly(FightSession::kSwitchTurnsConfig).asInt());
     const float middle = engine::Director::getInstance()->getVisibleSize().width / 2;
     for (int move = 0; move < kMoveCount; ++move) {
         auto* button =
             engine::ui::Button::create(kButtonFrame, {}, {}, engine::ui::TextureResType::PLIST);
-        auto* icon = engine::Sprite::createWithSpriteFrameName(kIconFrames[static_cast<size_t>(move)]);
+        auto* icon =
+            engine::Sprite::createWithSpriteFrameName(kIconFrames[static_cast<size_t>(move)]);
         if (button == nullptr || icon == nullptr) {
             return false;
         }
@@ -76,7 +76,8 @@ bool FightMoveSelector::initWithFight(FightSession* fight) {
             button->setBright(false);
             icon->setVisible(false);
         }
-        button->addTouchEventListener(PopupParts::onTouchEnded([this, move] { moveTouched(move); }));
+        button->addTouchEventListener(
+            PopupParts::onTouchEnded([this, move] { moveTouched(move); }));
         addChild(button);
         _buttons[static_cast<size_t>(move)] = button;
         _icons[static_cast<size_t>(move)] = icon;

@@ -285,9 +285,9 @@ void FightPatternChallenge::onTap(engine::Node* target) {
     _targets.erase(std::find(_targets.begin(), _targets.end(), target));
     target->stopAllActions();
     target->removeFromParent();
-    _bonus.show(_perfect, count > 0 ? static_cast<float>(_grades.size()) /
-                                          static_cast<float>(count) * 100
-                                    : 0);
+    _bonus.show(_perfect, count > 0
+                              ? static_cast<float>(_grades.size()) / static_cast<float>(count) * 100
+                              : 0);
     startNextPattern();
 }
 
@@ -323,9 +323,9 @@ void FightPatternChallenge::onFinishied() {
     const int count = patternCount();
     // A series without patterns has nothing to grade: a plain action, never a perfect one.
     const bool graded = !_grades.empty();
-    const float multiplier =
-        count > 0 ? std::clamp(_total / static_cast<float>(count), 0.0f, PatternGrading::kMaxQuality)
-                  : 1.0f;
+    const float multiplier = count > 0 ? std::clamp(_total / static_cast<float>(count), 0.0f,
+                                                    PatternGrading::kMaxQuality)
+                                       : 1.0f;
     const bool perfect = _perfect && graded;
     if (_action != FightAction::Punch && graded &&
         ((!_defence && perfect) || (_defence && !perfect))) {

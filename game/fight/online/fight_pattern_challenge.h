@@ -80,8 +80,8 @@ class FightPatternChallenge : public ActionPopupBase {
 
   private:
     FightPatternChallenge() = default;
-    bool initWithFight(FightAction action, FightSession* fight, bool defence,
-                       FightAbility ability, int excludedAction);
+    bool initWithFight(FightAction action, FightSession* fight, bool defence, FightAbility ability,
+                       int excludedAction);
     int patternCount() const;
     void startTargets(const WeaponPatternData& list, const char* frame, int sharedTag);
     void removeTargets();

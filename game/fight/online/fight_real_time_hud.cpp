@@ -87,8 +87,8 @@ engine::ui::ProgressTimer* addBar(engine::Node* parent, const char* frame,
     return bar;
 }
 
-engine::SkeletonAnimation* addAbility(engine::Node* parent, const char* skeleton,
-                                      const char* atlas, const engine::Vec2& position) {
+engine::SkeletonAnimation* addAbility(engine::Node* parent, const char* skeleton, const char* atlas,
+                                      const engine::Vec2& position) {
     auto* node = engine::SkeletonAnimation::createWithJsonFile(skeleton, atlas);
     if (node != nullptr) {
         node->setPosition(position);
@@ -335,8 +335,7 @@ void FightRealTimeHUD::addLockMarkers() {
         if ((_itemMask & kMaskBits[i]) == 0) {
             continue;
         }
-        if (engine::Sprite* marker =
-                engine::Sprite::createWithSpriteFrameName(kLockFrame)) {
+        if (engine::Sprite* marker = engine::Sprite::createWithSpriteFrameName(kLockFrame)) {
             marker->setPosition(engine::Vec2(kPlaces[i], 0));
             _weaponNode->addChild(marker, 1, kMarkerTags[i]);
         }

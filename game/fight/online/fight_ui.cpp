@@ -71,8 +71,7 @@ bool FightUI::initWithFight(FightSession* fight) {
         addChild(_disconnectedLabel);
     }
     const float top = visible.height - kHudDrop;
-    _opponentHud =
-        makeHud(1, origin + engine::Vec2(visible.width / 2 + kHudSpread, top), true);
+    _opponentHud = makeHud(1, origin + engine::Vec2(visible.width / 2 + kHudSpread, top), true);
     _localHud = makeHud(0, origin + engine::Vec2(visible.width / 2 - kHudSpread, top), false);
     return true;
 }
@@ -168,7 +167,8 @@ void FightUI::setRopeVisible(bool show, std::function<void()> callback) {
         _rope->setPosition(kRopePosition);
         _rope->setScale(kRopeScale);
         // The rope is this layer's child: its listener never outlives the layer.
-        _rope->setCompleteListener([this](engine::TrackEntry*, int) { animationFinishedCallback(); });
+        _rope->setCompleteListener(
+            [this](engine::TrackEntry*, int) { animationFinishedCallback(); });
         addChild(_rope);
     }
     _rope->setVisible(true);
@@ -230,8 +230,7 @@ LayerExtension* FightUI::createMoveSelector(FightSession& fight) {
 }
 
 LayerExtension* FightUI::createPatternChallenge(FightAction action, FightSession& fight,
-                                                bool defenceSide,
-                                                FightAbility abilityAgainstLocal,
+                                                bool defenceSide, FightAbility abilityAgainstLocal,
                                                 int removedWeapon) {
     return FightPatternChallenge::create(action, &fight, defenceSide, abilityAgainstLocal,
                                          removedWeapon);

@@ -72,7 +72,8 @@ bool FightUIRoosterInfo::initWithFighter(Fighter* fighter, bool mirrored) {
     addChild(_itemRow);
     const RoosterData* rooster = fighter->getRoosterData();
     for (size_t i = 0; i < kItemSlots.size(); ++i) {
-        engine::Sprite* item = FightRealTimeHUD::createItemIcon(rooster->getAllocatedItem(kItemSlots[i]));
+        engine::Sprite* item =
+            FightRealTimeHUD::createItemIcon(rooster->getAllocatedItem(kItemSlots[i]));
         if (item == nullptr) {
             continue;
         }

@@ -39,9 +39,8 @@ engine::Scene* FightView::createScene(int backgroundType) {
 }
 
 FightView* FightView::create(int backgroundType) {
-    return engine::createRef(new FightView(), [&](FightView* view) {
-        return view->initWithBackground(backgroundType);
-    });
+    return engine::createRef(
+        new FightView(), [&](FightView* view) { return view->initWithBackground(backgroundType); });
 }
 
 bool FightView::initWithBackground(int backgroundType) {
@@ -86,13 +85,14 @@ bool FightView::initWithBackground(int backgroundType) {
         [this](bool visible, bool attack) { setGrayLayerVisible(visible, attack); });
     _fight->requestFightStart();
 
-    _darkLayer = engine::LayerColor::create(kDarkLayerColor, _visibleSize.width,
-                                            _visibleSize.height);
+    _darkLayer =
+        engine::LayerColor::create(kDarkLayerColor, _visibleSize.width, _visibleSize.height);
     _darkLayer->setPosition(_visibleOrigin);
     _darkLayer->setVisible(false);
     _ring->addChild(_darkLayer, kDarkLayerZOrder);
     const engine::Vec2 turnPoint =
-        _visibleOrigin + engine::Vec2(_visibleSize.width / 2, _visibleSize.height - kTurnSpriteDrop);
+        _visibleOrigin +
+        engine::Vec2(_visibleSize.width / 2, _visibleSize.height - kTurnSpriteDrop);
     for (engine::Sprite** sprite : {&_yourTurnSprite, &_opponentTurnSprite}) {
         *sprite = engine::Sprite::createWithSpriteFrameName(
             sprite == &_yourTurnSprite ? kYourTurnFrame : kOpponentTurnFrame);
@@ -109,9 +109,9 @@ void FightView::placeFighters() {
     for (int team = 0; team < 2; ++team) {
         const bool local = team == 0;
         const engine::Vec2 place =
-            _visibleOrigin + engine::Vec2(_visibleSize.width / 2 +
-                                              (local ? -kFighterSpread : kFighterSpread),
-                                          _visibleSize.height / 2 - kFighterDrop);
+            _visibleOrigin +
+            engine::Vec2(_visibleSize.width / 2 + (local ? -kFighterSpread : kFighterSpread),
+                         _visibleSize.height / 2 - kFighterDrop);
         const std::vector<Fighter*> fighters = _fight->getFighters(team);
         for (size_t i = 0; i < fighters.size(); ++i) {
             RoosterSkeleton* skeleton = fighters[i]->getSkeleton();
@@ -179,12 +179,12 @@ bool FightView::commitFight(bool localWon) {
     _commitBody.SetObject();
     auto& allocator = _commitBody.GetAllocator();
     _commitBody.AddMember("fightId", static_cast<int64_t>(_fight->getFightId()), allocator);
-    _commitBody.AddMember(
-        "firstRoosterId",
-        static_cast<int64_t>(pair ? team[0]->getRoosterData()->getId() : 0), allocator);
-    _commitBody.AddMember(
-        "secondRoosterId",
-        static_cast<int64_t>(pair ? team[1]->getRoosterData()->getId() : 0), allocator);
+    _commitBody.AddMember("firstRoosterId",
+                          static_cast<int64_t>(pair ? team[0]->getRoosterData()->getId() : 0),
+                          allocator);
+    _commitBody.AddMember("secondRoosterId",
+                          static_cast<int64_t>(pair ? team[1]->getRoosterData()->getId() : 0),
+                          allocator);
     _commitBody.AddMember("winner", localWon, allocator);
     _commitBody.AddMember("host", _fight->getIsHost(), allocator);
     return sendCommit();
@@ -219,10 +219,9 @@ void FightView::openEnding() {
     for (Fighter* fighter : fight->getFighters(0)) {
         team.push_back(fighter->getRoosterData());
     }
-    GameEndingPopup* popup =
-        data.HasParseError()
-            ? nullptr
-            : GameEndingPopup::create(data, _localWon, GameType::Online, team);
+    GameEndingPopup* popup = data.HasParseError()
+                                 ? nullptr
+                                 : GameEndingPopup::create(data, _localWon, GameType::Online, team);
     if (popup == nullptr) {
         // Without its ending the player would be left on a finished fight.
         pop();

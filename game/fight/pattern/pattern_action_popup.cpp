@@ -291,9 +291,9 @@ void PatternActionPopup::onTap(engine::Node* target) {
     _targets.erase(std::find(_targets.begin(), _targets.end(), target));
     target->stopAllActions();
     target->removeFromParent();
-    _bonus.show(_allPerfect,
-                count > 0 ? static_cast<float>(_grades.size()) / static_cast<float>(count) * 100
-                          : 0);
+    _bonus.show(
+        _allPerfect,
+        count > 0 ? static_cast<float>(_grades.size()) / static_cast<float>(count) * 100 : 0);
     startNextPattern();
 }
 
@@ -347,9 +347,9 @@ void PatternActionPopup::onFinishied() {
     _currentTarget = 0;
     const int count = patternCount();
     // A series without patterns has nothing to grade: it counts as a plain action.
-    const float quality =
-        count > 0 ? std::clamp(_qualityTotal / static_cast<float>(count), 0.0f,
-                                 PatternGrading::kMaxQuality) : 1.0f;
+    const float quality = count > 0 ? std::clamp(_qualityTotal / static_cast<float>(count), 0.0f,
+                                                 PatternGrading::kMaxQuality)
+                                    : 1.0f;
     const float attackQuality = _isDefense ? 1.0f : quality;
     const float defenseQuality = _isDefense ? quality : 1.0f;
     if (_actionItem != nullptr) {

@@ -71,8 +71,8 @@ float PatternGrading::score(int index) const {
 PatternBonusHolder PatternBonusHolder::create(engine::Node* parent, bool defence,
                                               const engine::Vec2& centre) {
     PatternBonusHolder made;
-    made.holder =
-        engine::Sprite::createWithSpriteFrameName(defence ? kDefenseBonusHolder : kAttackBonusHolder);
+    made.holder = engine::Sprite::createWithSpriteFrameName(defence ? kDefenseBonusHolder
+                                                                    : kAttackBonusHolder);
     if (made.holder == nullptr) {
         return made;
     }

@@ -131,8 +131,7 @@ engine::Node* buildChallenge(GallerySession& session) {
 engine::Node* buildOnlineEnding(GallerySession& session) {
     gallery::useRoosterArtFiles();
     Galdora::RoosterSystem* roosters = Galdora::RoosterSystem::getInstance();
-    roosters->initRoosterLevelXp(
-        rapidjson::Document().Parse(R"({"6": 150, "7": 200, "8": 300})"));
+    roosters->initRoosterLevelXp(rapidjson::Document().Parse(R"({"6": 150, "7": 200, "8": 300})"));
     std::vector<Galdora::RoosterData*> team;
     for (int i = 0; i < roosters->getUserRoostersDataSize() && team.size() < 2; ++i) {
         team.push_back(roosters->getUserRoostersData(i));

@@ -8,11 +8,11 @@
 
 #include "engine/media/skeleton_animation.h"
 #include "engine/ui/bars.h"
-#include "game/fight/online/online_screens_test.h"
 #include "game/fight/online/fight_background.h"
 #include "game/fight/online/fight_real_time_hud.h"
 #include "game/fight/online/fight_ui_rooster_info.h"
 #include "game/fight/online/fighter.h"
+#include "game/fight/online/online_screens_test.h"
 
 namespace {
 
@@ -47,8 +47,8 @@ TEST_F(FightOnlineWidgetsTest, BackgroundNumberFallsBackToADrawOutsideTheConfigu
     };
     // Seven backgrounds are configured; a draw answers 5 when one is made.
     const std::vector<Row> rows = {
-        {0, 5, "Main Loop", true},  {-3, 5, "Main Loop", true}, {8, 5, "Main Loop", true},
-        {1, 1, "Main Loop", true},  {3, 3, "Main Loop", false}, {6, 6, "end", false},
+        {0, 5, "Main Loop", true}, {-3, 5, "Main Loop", true}, {8, 5, "Main Loop", true},
+        {1, 1, "Main Loop", true}, {3, 3, "Main Loop", false}, {6, 6, "end", false},
         {7, 7, "1", false},
     };
     for (const Row& row : rows) {

@@ -152,9 +152,9 @@ TEST_F(FightPatternChallengeTest, OneGoodGradeShowsNoBonusAndEndsTheSeries) {
     };
     // A good grade in defence keeps the turn for the attacker (not with a punch); in attack it
     // hands it over.
-    for (const Row& row : {Row{false, FightAction::FirstWeapon, true},
-                           Row{true, FightAction::FirstWeapon, false},
-                           Row{true, FightAction::Punch, true}}) {
+    for (const Row& row :
+         {Row{false, FightAction::FirstWeapon, true}, Row{true, FightAction::FirstWeapon, false},
+          Row{true, FightAction::Punch, true}}) {
         SCOPED_TRACE(row.defence);
         system->initiateFight(session(), fight_test::RecordingFightLink::kLocalUserId);
         fight = system->getFight();
@@ -218,8 +218,7 @@ TEST_F(FightPatternChallengeTest, WithoutPatternsTheSeriesCountsAsAPlainActionAt
         fight = system->getFight();
         fight->setUI(&overlay);
         ASSERT_TRUE(fight->startFight(true));
-        FightPatternChallenge* challenge =
-            open(action, false, R"({"p": "", "bp": "not json",
+        FightPatternChallenge* challenge = open(action, false, R"({"p": "", "bp": "not json",
                  "weaponPatternConfig": [0.5, 0.8, 0.3, 100],
                  "attackPatternBonus": [0, 0.5, 1, 1.5]})");
         ASSERT_NE(challenge, nullptr);
@@ -277,8 +276,8 @@ TEST_F(FightPatternChallengeTest, RollShowsTheAttackersChancesWithoutTheExcluded
     EXPECT_GT(chances.initialConsumable, 0);
     EXPECT_EQ(chances.punch, 0);
 
-    FightPatternChallenge* locked = FightPatternChallenge::create(
-        FightAction::Punch, fight, false, FightAbility::LockWeapons, 7);
+    FightPatternChallenge* locked = FightPatternChallenge::create(FightAction::Punch, fight, false,
+                                                                  FightAbility::LockWeapons, 7);
     ASSERT_NE(locked, nullptr);
     held = locked;
     const Galdora::DrawChanceHolder lockedChances = locked->getDrawChanceHolder();

@@ -25,10 +25,10 @@
 
 namespace {
 
+using engine::ScriptedHttpTransport;
 using Galdora::FightSystem;
 using Galdora::FightUI;
 using Galdora::FightView;
-using engine::ScriptedHttpTransport;
 
 constexpr const char* kCommitPath = "/fight/online/commit";
 
@@ -47,8 +47,8 @@ class FightViewTest : public fight_test::FightScreensTest {
             errors.push_back(text);
         };
         user()->playerId = kLocalPlayer;
-        for (const char* frame : {"FIGHTSCENE_Combo.png", "FIGHTSCENE_Perfect.png",
-                                  "FIGHTSCENE_Critical.png"}) {
+        for (const char* frame :
+             {"FIGHTSCENE_Combo.png", "FIGHTSCENE_Perfect.png", "FIGHTSCENE_Critical.png"}) {
             engine::SpriteFrameCache::getInstance()->registerFrame(frame, engine::Size(60, 30));
         }
     }
@@ -63,12 +63,12 @@ class FightViewTest : public fight_test::FightScreensTest {
 
     std::unique_ptr<Galdora::Fighter> fighter(int race, int64_t id, int team) {
         auto made = std::make_unique<Galdora::Fighter>();
-        EXPECT_TRUE(made->init(
-            rooster(R"({"roosterRace": )" + std::to_string(race) + R"(, "id": )" +
-                    std::to_string(id) +
-                    R"(, "name": "R", "levelInfo": [7, 100], "stats": [100, 10, 10, 10],
+        EXPECT_TRUE(
+            made->init(rooster(R"({"roosterRace": )" + std::to_string(race) + R"(, "id": )" +
+                               std::to_string(id) +
+                               R"(, "name": "R", "levelInfo": [7, 100], "stats": [100, 10, 10, 10],
                     "equipment": [0, 0, 0, 0, 0, 0]})"),
-            team, team == 0));
+                       team, team == 0));
         return made;
     }
     // The fight of the given teams handed to the game's fight system.

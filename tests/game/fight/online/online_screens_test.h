@@ -71,8 +71,8 @@ class RecordingOverlay : public Galdora::FightOverlay {
     Galdora::LayerExtension* createMoveSelector(Galdora::FightSession& fight) override {
         return buildSelectors ? Galdora::FightMoveSelector::create(&fight) : nullptr;
     }
-    Galdora::LayerExtension* createPatternChallenge(Galdora::FightAction, Galdora::FightSession&, bool,
-                                                    Galdora::FightAbility, int) override {
+    Galdora::LayerExtension* createPatternChallenge(Galdora::FightAction, Galdora::FightSession&,
+                                                    bool, Galdora::FightAbility, int) override {
         return nullptr;
     }
 
@@ -121,8 +121,7 @@ class OnlineFightTest : public FightTest {
 
     // A fighter of the race with 100 HP, strength 10 and the equipment of slots 0 to 5.
     static std::unique_ptr<Galdora::Fighter> fighter(int race, const std::string& equipment,
-                                                     int64_t id, int team = 0,
-                                                     bool local = true) {
+                                                     int64_t id, int team = 0, bool local = true) {
         auto made = std::make_unique<Galdora::Fighter>();
         EXPECT_TRUE(made->init(rooster(race, 5, "[100, 10, 10, 10]", equipment, id), team, local));
         return made;
