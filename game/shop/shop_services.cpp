@@ -21,6 +21,9 @@
 #include "game/shop/piggy_bank_manager.h"
 #include "game/shop/please_buy_popup.h"
 #include "game/shop/quest_system.h"
+#include "game/shop/shops/secret_shop_scene.h"
+#include "game/shop/shops/shop_items_scene.h"
+#include "game/shop/shops/shop_scene.h"
 
 namespace Galdora {
 
@@ -72,6 +75,21 @@ void ShopServices::install() {
     openers.liveOpsPopup.set([](LayerExtension* screen) {
         if (auto* popup = LiveOpsPopup::create(screen)) {
             screen->pushPopup(popup);
+        }
+    });
+    openers.shopScene.set([](int itemId, int category) {
+        if (engine::Scene* scene = ShopScene::createScene(itemId, static_cast<ShopCategory>(category))) {
+            engine::Director::getInstance()->pushScene(scene);
+        }
+    });
+    openers.shopItemsScene.set([] {
+        if (engine::Scene* scene = ShopItemsScene::createScene()) {
+            engine::Director::getInstance()->pushScene(scene);
+        }
+    });
+    openers.secretShopScene.set([] {
+        if (engine::Scene* scene = SecretShopScene::scene()) {
+            engine::Director::getInstance()->pushScene(scene);
         }
     });
     RequestHooks::get().updateQuestData = [](const Json& data) {
