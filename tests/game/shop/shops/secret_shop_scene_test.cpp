@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/sprite_frame.h"
 #include "game/shop/confirm_purchase_popup.h"
 #include "game/shop/shops/shops_test.h"
 
@@ -49,6 +50,16 @@ class SecretShopSceneTest : public shops_test::ShopsTest {
         }
         return count;
     }
+    static size_t covers(const SecretShopScene* screen) {
+        size_t count = 0;
+        for (const engine::Sprite* sprite : all<engine::Sprite>(screen->getItemContainer())) {
+            count += sprite->getSpriteFrame() &&
+                             sprite->getSpriteFrame()->getName() == "SSS_ItemBackB.png"
+                         ? 1
+                         : 0;
+        }
+        return count;
+    }
     // Per place: "-" for an empty one, else the item id and whether its button takes touches.
     static std::vector<std::string> places(const SecretShopScene* screen) {
         std::vector<std::string> shown;
@@ -85,6 +96,10 @@ TEST_F(SecretShopSceneTest, TheOfferFillsItsPlacesAndATouchSellsForTheItemsFeath
     for (int place = 0; place < 3; ++place) {
         EXPECT_EQ(text(screen->getFeatherLabel(place)), std::to_string(11 + place));
     }
+    // The covers slide away one after another; the empty place keeps its closed cover.
+    EXPECT_EQ(covers(screen), 6u);
+    runSeconds(3);
+    EXPECT_EQ(covers(screen), 1u);
 
     struct TouchCase {
         int place;
