@@ -10,6 +10,7 @@
 #include "game/account/attribution_service.h"
 #include "game/shop/confirm_purchase_popup.h"
 #include "game/shop/custom_shop_cell.h"
+#include "game/shop/live_ops_visual_info.h"
 #include "game/shop/shops/shops_test.h"
 
 namespace {
@@ -319,6 +320,45 @@ TEST_F(ShopSceneTest, TheShopOpenerPushesTheScreenAtItsCategory) {
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->getCategory(), ShopCategory::Consumables);
     EXPECT_EQ(shown(screen), (std::vector<int>{3001, 3002}));
+}
+
+// The resources offer's badge shows on the resources and the special offers, and only while
+// that live event runs.
+TEST_F(ShopSceneTest, TheResourcesOfferBadgeShowsOnResourcesAndSpecialOffers) {
+    liveOps()->init(parse(R"({"data": {"liveOpsList": [{"type": 5, "value": 30, "date": [)" +
+                          std::to_string(kNow - 10) + ", " + std::to_string(kNow + 100) + "]}]}}"));
+    ShopScene* screen = open();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->getLiveOpBadge(), nullptr);
+    screen->buyCallback(button(screen, 4));
+    Galdora::LiveOpsVisualInfo* badge = screen->getLiveOpBadge();
+    ASSERT_NE(badge, nullptr);
+    screen->keyBack();
+    screen->buyCallback(button(screen, 5));
+    EXPECT_NE(screen->getLiveOpBadge(), nullptr);
+    screen->keyBack();
+    EXPECT_EQ(screen->getLiveOpBadge(), nullptr);
+    EXPECT_TRUE(all<Galdora::LiveOpsVisualInfo>(screen).empty());
+}
+
+TEST_F(ShopSceneTest, DuringTheTutorialTheChestsButtonIsHandedToItsStep) {
+    std::vector<int> started;
+    engine::RefPtr<engine::Node> lifted;
+    Galdora::ScreenOpeners::get().tutorialStep.set(
+        [&](Galdora::LayerExtension*, int step, engine::Node* node) {
+            started.push_back(step);
+            lifted = node;
+        });
+    user()->tutorialStep = 21;
+    ShopScene* screen = open();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(started, (std::vector<int>{ShopScene::kTutorialStep}));
+    auto* cell = dynamic_cast<CustomShopCell*>(lifted.get());
+    ASSERT_NE(cell, nullptr);
+    ASSERT_NE(cell->getCategoryButton(), nullptr);
+    EXPECT_EQ(cell->getCategoryButton()->getTag(), 2);
+    EXPECT_EQ(cell->getPosition(), engine::Vec2(37.13f, 135.83f));
+    EXPECT_FLOAT_EQ(cell->getScale(), 1.04f);
 }
 
 }  // namespace
