@@ -7,7 +7,11 @@
 #include "game/fight/arena/pvp.h"
 #include "game/fight/classic/fight_scene.h"
 #include "game/fight/ending/game_ending_popup.h"
+#include "game/fight/loader/fight_loader_choose_rooster.h"
+#include "game/fight/loader/fight_loader_hooks.h"
 #include "game/fight/loader/fight_scene_loader.h"
+#include "game/fight/online/fight_system.h"
+#include "game/fight/online/online_fight_queue_popup.h"
 #include "game/fight/pattern/pattern_action_popup.h"
 #include "game/fight/pattern/pattern_training_scene.h"
 #include "game/fight/pattern/select_action_popup.h"
@@ -39,6 +43,10 @@ constexpr const char* kUnreadableResultKey = "FIGHT_RESULT_UNREADABLE";
 
 void FightServices::install() {
     ScreenOpeners& openers = ScreenOpeners::get();
+    FightLoaderHooks::get().initiateOnlineFight = [](const rapidjson::Value& data, int64_t fightId,
+                                                     int64_t hostUserId) {
+        return FightSystem::getInstance()->initiateFromBeginReply(data, fightId, hostUserId);
+    };
     openers.fightScene.set([](GameType gameType, int64_t fightId) {
         engine::Scene* scene = gameType == GameType::PatternTraining
                                    ? PatternTrainingScene::createScene(gameType, fightId)
@@ -57,6 +65,15 @@ void FightServices::install() {
             engine::Director::getInstance()->pushScene(scene);
         }
     });
+    openers.simpleRoosterChooser.set(
+        [](engine::Node* parent, int race, std::function<void(int)> onRace) {
+            FightLoaderChooseRooster* chooser =
+                parent ? FightLoaderChooseRooster::create(std::move(onRace), false) : nullptr;
+            if (chooser) {
+                chooser->setSelectedGlow(race);
+                parent->addChild(chooser);
+            }
+        });
     ScreenOpeners::get().dungeonFight.set([](int dungeonId, int level) {
         if (engine::Scene* scene = FightSceneLoader::createSceneDungeonMode(dungeonId, level)) {
             engine::Director::getInstance()->pushScene(scene);
@@ -78,6 +95,14 @@ void FightServices::install() {
         if (engine::Scene* scene =
                 Pvp::createScene(gameType, Pvp::getRoosterPosition(), fightParam)) {
             engine::Director::getInstance()->pushScene(scene);
+        }
+    });
+    openers.onlineFightQueuePopup.set([](LayerExtension* screen, int64_t firstRoosterId,
+                                         int64_t secondRoosterId,
+                                         std::function<void(int64_t, int64_t, int)> matched) {
+        if (screen) {
+            screen->pushPopup(
+                OnlineFightQueuePopup::create(firstRoosterId, secondRoosterId, matched));
         }
     });
     openers.selectActionPopup.set([](FightScene* fight) {

@@ -16,8 +16,13 @@
 #include "game/shop/claims/daily_login_panel.h"
 #include "game/shop/claims/live_ops_popup.h"
 #include "game/shop/claims/quest_panel.h"
+#include "game/shop/claims/treasury_panel.h"
 #include "game/shop/daily_login_system.h"
+#include "game/shop/easter_egg/easter_egg_scene.h"
 #include "game/shop/live_ops_system.h"
+#include "game/shop/offers/one_time_offer.h"
+#include "game/shop/offers/piggy_bank_offer_popup.h"
+#include "game/shop/offers/piggy_bank_presentation.h"
 #include "game/shop/piggy_bank_manager.h"
 #include "game/shop/please_buy_popup.h"
 #include "game/shop/quest_system.h"
@@ -77,6 +82,13 @@ void ShopServices::install() {
             screen->pushPopup(popup);
         }
     });
+    openers.treasuryPanel.set([](LayerExtension* screen, int tab) {
+        if (screen && tab >= TREASURY_CLAN_EVENT && tab <= TREASURY_TOURNAMENT) {
+            if (auto* panel = TreasuryPanel::create(static_cast<TreasuryTab>(tab))) {
+                screen->pushPopup(panel);
+            }
+        }
+    });
     openers.shopScene.set([](int itemId, int category) {
         if (engine::Scene* scene = ShopScene::createScene(itemId, static_cast<ShopCategory>(category))) {
             engine::Director::getInstance()->pushScene(scene);
@@ -109,6 +121,26 @@ void ShopServices::install() {
                                                        std::move(doneAction), sender);
         if (screen && popup) {
             screen->pushPopup(popup);
+        }
+    });
+    openers.easterEggScene.set([] {
+        if (engine::Scene* scene = EasterEggScene::scene()) {
+            engine::Director::getInstance()->pushScene(scene);
+        }
+    });
+    openers.piggyBankOfferPopup.set([](LayerExtension* screen) {
+        if (auto* popup = PiggyBankOfferPopup::create(); screen && popup) {
+            screen->pushPopup(popup);
+        }
+    });
+    openers.oneTimeOffer.set([](LayerExtension* screen) {
+        if (auto* popup = OneTimeOffer::create(); screen && popup) {
+            screen->pushPopup(popup);
+        }
+    });
+    openers.piggyBankPresentation.set([](LayerExtension* screen, int gems) {
+        if (auto* presentation = PiggyBankPresentation::create(gems); screen && presentation) {
+            screen->pushOverlay(presentation);
         }
     });
 }

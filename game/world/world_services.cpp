@@ -14,6 +14,7 @@
 #include "game/world/map/top_bar.h"
 #include "game/world/raid/raid_leader_board_popup.h"
 #include "game/world/raid/raid_system.h"
+#include "game/world/tournaments/tournament_table_scene.h"
 #include "game/world/tutorial/hint_button.h"
 #include "game/world/tutorial/tutorial_panel.h"
 #include "game/world/tutorial/tutorial_system.h"
@@ -81,6 +82,14 @@ void WorldServices::install() {
                 screen->pushPopup(popup);
             }
         });
+    openers.tournamentBracket.set([](LayerExtension* screen, const TournamentData& tournament) {
+        if (!screen) {
+            return;
+        }
+        if (auto* bracket = TournamentTableScene::create(tournament)) {
+            screen->pushPopup(bracket);
+        }
+    });
     openers.campaignScene.set([](int unused) {
         if (engine::Scene* scene = CampaignScene::createScene(unused)) {
             engine::Director::getInstance()->pushScene(scene);

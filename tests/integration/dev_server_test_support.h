@@ -209,10 +209,6 @@ inline Reply sendRequest(engine::HttpRequest::Type type, const std::string& url,
     return std::move(**reply);
 }
 
-// The login body of the demo device.
-inline const std::string kLoginBody =
-    R"({"DeviceId":"dev-device-1","Market":128,"ClientVersion":12})";
-
 // A call of the API at relativeUrl with a fresh unique id and no session.
 inline SignedCall unsignedCall(engine::HttpRequest::Type type, const std::string& relativeUrl,
                                const std::string& body) {
@@ -225,10 +221,12 @@ inline SignedCall unsignedCall(engine::HttpRequest::Type type, const std::string
 }
 
 // Logs in as the game does before it has a session (empty token and player id); the session's
-// token and player id.
-inline SignedCall logIn(const LoopbackProcess& server, const Signer& signer) {
+// token and player id. Each device is a player of its own on the dev server.
+inline SignedCall logIn(const LoopbackProcess& server, const Signer& signer,
+                        const std::string& deviceId = "dev-device-1") {
     const SignedCall login =
-        unsignedCall(engine::HttpRequest::Type::POST, "/player/login", kLoginBody);
+        unsignedCall(engine::HttpRequest::Type::POST, "/player/login",
+                     R"({"DeviceId":")" + deviceId + R"(","Market":128,"ClientVersion":12})");
     const Reply reply = sendRequest(login.type, server.url("/api/v1" + login.relativeUrl),
                                     login.body, signer.headers(login));
     SignedCall session;

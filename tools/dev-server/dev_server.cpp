@@ -27,6 +27,8 @@ const std::pair<const char*, std::vector<RequiredMember>> kStartupBodies[] = {
     {"player_login",
      {{"DeviceId", &Value::IsString}, {"Market", &Value::IsInt}, {"ClientVersion", &Value::IsInt}}},
     {"fight_camp_begin", {{"roosterId", &Value::IsInt64}, {"robotRoosterId", &Value::IsInt64}}},
+    {"fight_online_request",
+     {{"firstRoosterId", &Value::IsInt64}, {"secondRoosterId", &Value::IsInt64}}},
 };
 
 // The keys of an error-log record; "errorBuffer" is optional.
@@ -46,6 +48,9 @@ const std::vector<RequiredMember> kSessionCheckKeys = {
 };
 
 constexpr size_t kMaxSessions = 1000;
+constexpr size_t kMaxDevices = 1000;
+// The socket server's path for a pairing of the online fight.
+constexpr const char* kFightMatchPath = "/fight_match";
 constexpr size_t kMaxBodySize = 1 << 20;
 
 DevServer::Answer answer(int status, const std::string& msg, const std::string& reason = "") {
@@ -161,8 +166,12 @@ void DevServer::routes() {
                   answer(405, "METHOD_NOT_ALLOWED", lookup.row->name + " is " + lookup.row->method),
                   lookup.row->name);
         } else {
-            reply(request, response, answerApi(request, relativeUrl, *lookup.row),
-                  lookup.row->name);
+            std::optional<Matchmaker::Match> announce;
+            const Answer given = answerApi(request, relativeUrl, *lookup.row, announce);
+            if (announce) {
+                announceMatch(*announce);
+            }
+            reply(request, response, given, lookup.row->name);
         }
     };
     _server.Get(apiPattern, api);
@@ -214,7 +223,8 @@ void DevServer::routes() {
 }
 
 DevServer::Answer DevServer::answerApi(const httplib::Request& request,
-                                       const std::string& relativeUrl, const ApiRow& api) {
+                                       const std::string& relativeUrl, const ApiRow& api,
+                                       std::optional<Matchmaker::Match>& announce) {
     std::lock_guard lock(_mutex);
     if (auto refusal =
             _verifier.verify(request.method, relativeUrl, request.body, request.headers)) {
@@ -246,17 +256,32 @@ DevServer::Answer DevServer::answerApi(const httplib::Request& request,
         return {200, _data.baseInfoReply(body["version"].GetString(), _socketUrl), "OK"};
     }
     if (api.name == "player_login") {
+        const std::string device = body["DeviceId"].GetString();
+        auto player = _devicePlayers.find(device);
+        if (player == _devicePlayers.end()) {
+            if (_devicePlayers.size() >= kMaxDevices) {
+                return answer(400, "BAD_REQUEST", "too many devices");
+            }
+            const auto next = static_cast<int64_t>(_devicePlayers.size());
+            player = _devicePlayers.emplace(device, _data.getPlayerId() + next).first;
+        }
         const std::string token = randomHex(16);
-        _sessions[token] = _data.getPlayerIdText();
+        _sessions[token] = std::to_string(player->second);
         _sessionOrder.push_back(token);
         if (_sessionOrder.size() > kMaxSessions) {
             _sessions.erase(_sessionOrder.front());
             _sessionOrder.pop_front();
         }
-        return {200, _data.loginReply(token, static_cast<int64_t>(std::time(nullptr))), "OK"};
+        return {200,
+                _data.loginReply(token, static_cast<int64_t>(std::time(nullptr)), player->second),
+                "OK"};
     }
-    if (!isSessionOf(headerValue(request, "access-token"), headerValue(request, "Player-Id"))) {
+    const std::string playerId = headerValue(request, "Player-Id");
+    if (!isSessionOf(headerValue(request, "access-token"), playerId)) {
         return answer(200, "INVALID_ACCESS_TOKEN");
+    }
+    if (api.name == "fight_online_request" || api.name == "fight_online_cancel") {
+        return answerOnlineQueue(api.name, body, playerId, announce);
     }
     if (api.name == "game_campaign") {
         return {200, _data.campaignReply(request.get_param_value("version")), "OK"};
@@ -343,6 +368,62 @@ DevServer::Answer DevServer::answerSessionCheck(const httplib::Request& request)
     const bool valid = isSessionOf(body["accessToken"].GetString(), body["playerId"].GetString());
     return {200, valid ? R"({"valid":true})" : R"({"valid":false})",
             valid ? "session valid" : "session refused"};
+}
+
+DevServer::Answer DevServer::answerOnlineQueue(const std::string& apiName,
+                                               const rapidjson::Value& body,
+                                               const std::string& player,
+                                               std::optional<Matchmaker::Match>& announce) {
+    if (apiName == "fight_online_cancel") {
+        _matchmaker.cancel(player);
+        const Value empty(rapidjson::kObjectType);
+        return {200, envelope("OK", &empty), "OK (left the queue)"};
+    }
+    const int64_t first = body["firstRoosterId"].GetInt64();
+    const int64_t second = body["secondRoosterId"].GetInt64();
+    if (first == second || !_data.hasRooster(first) || !_data.hasRooster(second)) {
+        return answer(400, "BAD_REQUEST", "not two different roosters of the player");
+    }
+    const Matchmaker::Queued queued = _matchmaker.request(player, _lastFightId + 1);
+    if (queued.match) {
+        ++_lastFightId;
+    }
+    rapidjson::Document data(rapidjson::kObjectType);
+    data.AddMember("fightId", Value(queued.fightId), data.GetAllocator());
+    announce = queued.match;
+    return {200, envelope("OK", &data),
+            queued.match ? "OK (paired, fight " + std::to_string(queued.fightId) + ")"
+                         : "OK (waiting)"};
+}
+
+void DevServer::announceMatch(const Matchmaker::Match& match) {
+    std::string socketUrl;
+    {
+        std::lock_guard lock(_mutex);
+        socketUrl = _socketUrl;
+    }
+    rapidjson::Document body(rapidjson::kObjectType);
+    auto& allocator = body.GetAllocator();
+    body.AddMember("fightId", Value(match.fightId), allocator);
+    body.AddMember("host", Value(match.host.c_str(), allocator), allocator);
+    Value players(rapidjson::kArrayType);
+    players.PushBack(Value(match.host.c_str(), allocator), allocator);
+    players.PushBack(Value(match.guest.c_str(), allocator), allocator);
+    body.AddMember("players", players, allocator);
+
+    httplib::Client socketServer(socketUrl);
+    socketServer.set_connection_timeout(std::chrono::seconds(2));
+    socketServer.set_read_timeout(std::chrono::seconds(5));
+    const auto result = socketServer.Post(kFightMatchPath, jsonText(body), "application/json");
+    const std::string fight = "match " + std::to_string(match.fightId);
+    if (!result) {
+        logLine(fight + " not announced: the socket server did not answer");
+    } else if (result->status != 200) {
+        logLine(fight + " not announced: the socket server answered " +
+                std::to_string(result->status));
+    } else {
+        logLine(fight + " announced");
+    }
 }
 
 bool DevServer::isSessionOf(const std::string& accessToken, const std::string& playerId) const {

@@ -13,6 +13,7 @@
 #include "api_table.h"
 #include "asset_store.h"
 #include "game_data.h"
+#include "matchmaker.h"
 #include "request_verifier.h"
 
 namespace devserver {
@@ -41,7 +42,9 @@ const char* modeName(ServerMode mode);
 //   member is missing or mistyped) from the game data, a fresh access token per login; every
 //   other API needs the token and player id of a login ("access-token", "Player-Id"; else
 //   "INVALID_ACCESS_TOKEN") and gets {"msg": "OK", "data": {}}. Refusals carry the reason as
-//   "data".
+//   "data". Each device ("DeviceId") logs in as its own player. "fight_online_request" queues
+//   the player for the online fight and pairs it with the one waiting, announcing the pairing
+//   through the socket server; "fight_online_cancel" leaves the queue.
 // - POST "/api/main/setlog": one error-log record (a JSON object with the record's keys);
 //   200 {"msg": "OK"}, or 400 when it is not such a record.
 // - GET "/manifests/project.manifest", "/manifests/version.manifest" and "/assets/<path>".
@@ -86,13 +89,20 @@ class DevServer {
 
   private:
     void routes();
+    // `announce` receives a pairing of the online fight that the socket server must announce.
     Answer answerApi(const httplib::Request& request, const std::string& relativeUrl,
-                     const ApiRow& api);
+                     const ApiRow& api, std::optional<Matchmaker::Match>& announce);
     Answer answerErrorLog(const httplib::Request& request);
     Answer answerControl(const httplib::Request& request);
     Answer answerSessionCheck(const httplib::Request& request);
     // The token is that of a login of the player; the caller holds _mutex.
     bool isSessionOf(const std::string& accessToken, const std::string& playerId) const;
+    // "fight_online_request" and "fight_online_cancel" of the player; the caller holds _mutex.
+    Answer answerOnlineQueue(const std::string& apiName, const rapidjson::Value& body,
+                             const std::string& player, std::optional<Matchmaker::Match>& announce);
+    // Has the socket server send the match message to both players (POST /fight_match), and
+    // tells it the two players who may relay that fight's events to each other.
+    void announceMatch(const Matchmaker::Match& match);
     void reply(const httplib::Request& request, httplib::Response& response, const Answer& given,
                const std::string& apiName = "");
     void logLine(const std::string& line);
@@ -118,8 +128,12 @@ class DevServer {
     std::map<std::string, std::string> _sessions;
     std::deque<std::string> _sessionOrder;
     std::vector<std::string> _errorLogs;
-    // The id of the last fight begun.
+    // The id of the last fight begun or paired.
     int64_t _lastFightId = 9000000000000;
+    // Each device logs in as a player of its own: the first as the data's player, the next
+    // ones with the ids that follow it.
+    std::map<std::string, int64_t> _devicePlayers;
+    Matchmaker _matchmaker;
 };
 
 }  // namespace devserver

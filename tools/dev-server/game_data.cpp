@@ -90,7 +90,7 @@ std::optional<GameData> GameData::loadFromDirectory(const std::string& directory
         }
     }
     data._version = (*baseInfo)["version"].GetString();
-    data._playerIdText = std::to_string((*login)["id"].GetInt64());
+    data._playerId = (*login)["id"].GetInt64();
     data._baseInfo = std::move(baseInfo);
     data._login = std::move(login);
     return data;
@@ -114,14 +114,20 @@ std::string GameData::baseInfoReply(const std::string& heldVersion,
     return envelope("OK", &reply);
 }
 
-std::string GameData::loginReply(const std::string& token, int64_t serverTime) const {
+std::string GameData::loginReply(const std::string& token, int64_t serverTime,
+                                 int64_t playerId) const {
     rapidjson::Document reply;
     reply.CopyFrom(*_login, reply.GetAllocator());
+    reply["id"].SetInt64(playerId);
     reply.RemoveMember("token");
     reply.RemoveMember("serverTime");
     reply.AddMember("token", Value(token.c_str(), reply.GetAllocator()), reply.GetAllocator());
     reply.AddMember("serverTime", Value(static_cast<int64_t>(serverTime)), reply.GetAllocator());
     return envelope("OK", &reply);
+}
+
+bool GameData::hasRooster(int64_t roosterId) const {
+    return findRooster((*_login)["roosters"], roosterId) != nullptr;
 }
 
 std::string GameData::campaignReply(const std::string& heldVersion) const {

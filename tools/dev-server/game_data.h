@@ -26,8 +26,9 @@ class GameData {
     // version; otherwise the base info, with "config"."socketServerAddress" set to the Base64
     // of `socketUrl` when that is not empty.
     std::string baseInfoReply(const std::string& heldVersion, const std::string& socketUrl) const;
-    // The "player_login" envelope with the session's token and the server time.
-    std::string loginReply(const std::string& token, int64_t serverTime) const;
+    // The "player_login" envelope with the session's token and the server time, for the player
+    // of that id (the data's player, or another device's player with the same roosters).
+    std::string loginReply(const std::string& token, int64_t serverTime, int64_t playerId) const;
     // The "fight_camp_commit" envelope: the "data" of "fight_camp_commit.json" (a won campaign
     // fight), or an empty object when the data folder has no such file.
     std::string campaignCommitReply() const;
@@ -42,8 +43,10 @@ class GameData {
                                                   int64_t fightId) const;
 
     const std::string& getVersion() const { return _version; }
-    // The player id as the request layer sends it in "Player-Id".
-    const std::string& getPlayerIdText() const { return _playerIdText; }
+    // The id of the data's player, the first device's.
+    int64_t getPlayerId() const { return _playerId; }
+    // The player has a rooster of that id.
+    bool hasRooster(int64_t roosterId) const;
 
   private:
     std::shared_ptr<const rapidjson::Document> _baseInfo;
@@ -51,7 +54,7 @@ class GameData {
     std::shared_ptr<const rapidjson::Document> _campaign;  // null without a campaign file
     std::shared_ptr<const rapidjson::Document> _campaignCommit;
     std::string _version;
-    std::string _playerIdText;
+    int64_t _playerId = 0;
 };
 
 // {"msg": msg} with "data" when given.

@@ -4,8 +4,9 @@
 //
 // Listens on 127.0.0.1 (port 8586 by default, 0 picks a free one) and prints "LISTENING <port>"
 // once ready, "REGISTERED <player id>" for each registration, "REFUSED <player id>" for each
-// refused one and "PUSHED <type> <count>" for each pushed message. With --watch-stdin it stops
-// when its standard input closes.
+// refused one, "PUSHED <type> <count>" for each pushed message, "MATCHED <fight id> <host>
+// <guest>" for each pairing of the online fight and "DROPPED <reason> <player id>" for each
+// fight message it does not relay. With --watch-stdin it stops when its standard input closes.
 //
 // A registration proves who registers: the player id comes with the session's access token, and
 // the dev server (--dev-server, http://127.0.0.1:8585 by default) is asked whether they are
@@ -16,9 +17,17 @@
 //        -> "register_callback" {"Msg": "REGISTERED", "playerId": id}
 //        or "register_refused" {"error": reason}, and the server ends the session
 //   "ping" <anything>            -> "pong" {"type": 100}
+//   "send_to_fight" {"FightId": id, ...}
+//        -> "fight_activity" with the same message to the other player of that fight. Relayed
+//           only from a registered player of a fight the dev server paired, to its partner;
+//           a "BeginSender" must be the sender itself and a "userId" one of the two players.
 // Plain HTTP on the same port:
 //   POST /global_message <JSON object with a numeric "type">
 //        -> "global_message" with that object to every registered client; answers {"sent": n}
+//   POST /fight_match {"fightId": id, "host": player id, "players": [player id, player id]}
+//        (the dev server, when it pairs two players) -> "fight_activity" {"Type": 1,
+//        "FightId": id, "Host": host} to both; from then on the two may relay that fight's
+//        messages to each other. Answers {"sent": n}.
 "use strict";
 
 const http = require("http");
@@ -32,14 +41,36 @@ function option(name, fallback) {
 const port = Number(option("--port", "8586"));
 const devServer = new URL("/__control/session", option("--dev-server", "http://127.0.0.1:8585"));
 const maxBody = 64 * 1024;
-const registered = new Set();
+// Registered sockets by player id (a player may hold more than one session).
+const registered = new Map();
+// The pairings of the online fight the dev server announced: fight id -> [host, guest]; the
+// oldest go first.
+const fights = new Map();
+const maxFights = 1000;
 
 function answer(res, status, value) {
     res.writeHead(status, { "Content-Type": "application/json" });
     res.end(JSON.stringify(value));
 }
 
-function pushGlobalMessage(req, res) {
+function registeredSockets() {
+    let all = [];
+    for (const sockets of registered.values()) {
+        all = all.concat([...sockets]);
+    }
+    return all;
+}
+
+function emitToPlayer(player, event, message) {
+    const sockets = registered.get(player) || new Set();
+    for (const socket of sockets) {
+        socket.emit(event, message);
+    }
+    return sockets.size;
+}
+
+// Reads a JSON object body and hands it to `use`; answers 400 or 413 itself otherwise.
+function readObject(req, res, use) {
     let body = "";
     req.setEncoding("utf8");
     req.on("data", (chunk) => {
@@ -56,22 +87,65 @@ function pushGlobalMessage(req, res) {
         } catch (error) {
             message = null;
         }
-        if (!message || typeof message !== "object" || Array.isArray(message) ||
-            typeof message.type !== "number") {
+        if (!message || typeof message !== "object" || Array.isArray(message)) {
+            answer(res, 400, { error: "expected a JSON object" });
+            return;
+        }
+        use(message);
+    });
+}
+
+function pushGlobalMessage(req, res) {
+    readObject(req, res, (message) => {
+        if (typeof message.type !== "number") {
             answer(res, 400, { error: "expected a JSON object with a numeric \"type\"" });
             return;
         }
-        for (const socket of registered) {
+        const sockets = registeredSockets();
+        for (const socket of sockets) {
             socket.emit("global_message", message);
         }
-        process.stdout.write(`PUSHED ${message.type} ${registered.size}\n`);
-        answer(res, 200, { sent: registered.size });
+        process.stdout.write(`PUSHED ${message.type} ${sockets.length}\n`);
+        answer(res, 200, { sent: sockets.length });
+    });
+}
+
+// Player ids travel as text; the match message carries the host's as a number, so only ids
+// that a double holds exactly are taken.
+function isPlayerId(text) {
+    return typeof text === "string" && /^-?[0-9]{1,16}$/.test(text) &&
+        Number.isSafeInteger(Number(text));
+}
+
+function announceMatch(req, res) {
+    readObject(req, res, (match) => {
+        const players = match.players;
+        const valid = Number.isSafeInteger(match.fightId) && Array.isArray(players) &&
+            players.length === 2 && players.every(isPlayerId) &&
+            players[0] !== players[1] && players.includes(match.host);
+        if (!valid) {
+            answer(res, 400, {
+                error: "expected {\"fightId\": integer, \"host\": id, \"players\": [id, id]}",
+            });
+            return;
+        }
+        fights.delete(match.fightId);
+        fights.set(match.fightId, players.slice());
+        if (fights.size > maxFights) {
+            fights.delete(fights.keys().next().value);
+        }
+        const message = { Type: 1, FightId: match.fightId, Host: Number(match.host) };
+        const sent = players.reduce((n, player) => n + emitToPlayer(player, "fight_activity", message), 0);
+        process.stdout.write(`MATCHED ${match.fightId} ${players[0]} ${players[1]}\n`);
+        answer(res, 200, { sent });
     });
 }
 
 const httpServer = http.createServer((req, res) => {
     if (req.method === "POST" && req.url === "/global_message") {
         pushGlobalMessage(req, res);
+    } else if (req.method === "POST" && req.url === "/fight_match") {
+        announceMatch(req, res);
     } else {
         answer(res, 404, { error: "unknown path" });
     }
@@ -103,6 +177,46 @@ function sessionIsValid(playerId, accessToken, done) {
     request.end(body);
 }
 
+function dropFightMessage(reason, player) {
+    process.stdout.write(`DROPPED ${reason} ${player || "-"}\n`);
+}
+
+// A fight message goes only from a registered player of a paired fight to its partner.
+function relayFightMessage(socket, message) {
+    const sender = socket.data.playerId;
+    if (!sender) {
+        dropFightMessage("unregistered", sender);
+        return;
+    }
+    if (typeof message === "string") {
+        try {
+            message = JSON.parse(message);
+        } catch (error) {
+            message = null;
+        }
+    }
+    if (!message || typeof message !== "object" || !Number.isSafeInteger(message.FightId)) {
+        dropFightMessage("malformed", sender);
+        return;
+    }
+    const players = fights.get(message.FightId);
+    if (!players || !players.includes(sender)) {
+        dropFightMessage("not-a-player", sender);
+        return;
+    }
+    const payload = message.PayLoad;
+    if (payload && typeof payload === "object") {
+        const forged = ("BeginSender" in payload && String(payload.BeginSender) !== sender) ||
+            ("userId" in payload && !players.includes(String(payload.userId)));
+        if (forged) {
+            dropFightMessage("forged-sender", sender);
+            return;
+        }
+    }
+    const partner = players[0] === sender ? players[1] : players[0];
+    emitToPlayer(partner, "fight_activity", message);
+}
+
 function refuse(socket, id, reason) {
     socket.emit("register_refused", { error: reason });
     process.stdout.write(`REFUSED ${id}\n`);
@@ -127,14 +241,33 @@ io.on("connection", (socket) => {
             if (!socket.connected) {
                 return;
             }
-            registered.add(socket);
+            forget(socket);
+            socket.data.playerId = id;
+            if (!registered.has(id)) {
+                registered.set(id, new Set());
+            }
+            registered.get(id).add(socket);
             socket.emit("register_callback", { Msg: "REGISTERED", playerId: id });
             process.stdout.write(`REGISTERED ${id}\n`);
         });
     });
     socket.on("ping", () => socket.emit("pong", { type: 100 }));
-    socket.on("disconnect", () => registered.delete(socket));
+    socket.on("send_to_fight", (message) => relayFightMessage(socket, message));
+    socket.on("disconnect", () => forget(socket));
 });
+
+// The socket is no longer registered as anyone.
+function forget(socket) {
+    const id = socket.data.playerId;
+    const sockets = id && registered.get(id);
+    if (sockets) {
+        sockets.delete(socket);
+        if (sockets.size === 0) {
+            registered.delete(id);
+        }
+    }
+    delete socket.data.playerId;
+}
 
 httpServer.listen(port, "127.0.0.1", () => {
     process.stdout.write(`LISTENING ${httpServer.address().port}\n`);

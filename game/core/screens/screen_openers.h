@@ -183,7 +183,7 @@ struct ScreenOpeners {
     // screen asks for it (tutorialChanged).
     ScreenOpener<std::function<void()>> tutorialOnChange{"tutorialOnChange"};
     ScreenOpener<> tutorialChanged{"tutorialChanged"};  // TutorialSystem::callOnChangeCallback
-    // TournamentBracket::create of a copy of the tournament, pushed as a popup on the screen.
+    // TournamentTableScene::create of a copy of the tournament, pushed as a popup on the screen.
     ScreenOpener<LayerExtension*, const TournamentData&> tournamentBracket{"tournamentBracket"};
 
     // Shop and economy.

@@ -9,6 +9,7 @@
 #include "engine/actions/interval_actions.h"
 #include "engine/media/skeleton_animation.h"
 #include "engine/runtime/director.h"
+#include "engine/scene/particle_system.h"
 #include "engine/scene/sprite.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/ui/button.h"
@@ -80,6 +81,9 @@ constexpr float kPlayerPanelZ = 5;
 constexpr float kVersusRise = 20;
 constexpr float kVersusStartScale = 10;
 constexpr float kFlashScale = 4;
+constexpr const char* kVersusParticlesFile = "particles/vs_particle_texture2.plist";
+constexpr float kVersusParticlesScale = 0.5f;
+constexpr float kVersusParticlesRateShare = 0.6f;
 // The intro a race-1 rooster plays in Arabic (language 3) and Turkish (2).
 constexpr int kArabicIntro = 5;
 constexpr int kTurkishIntro = 6;
@@ -458,6 +462,26 @@ void Pvp::setFlash() {
         _playerSkeleton->toggleStandAnimation(true, false, kStandGreen, 1, false);
     }
     _opponentSkeleton->toggleStandAnimation(true, false, kStandRed, 1, true);
+    addVersusParticles();
+}
+
+void Pvp::addVersusParticles() {
+    if (!_versusSprite) {
+        return;
+    }
+    // A second flash (the versus shown again) replaces the effect instead of piling it up.
+    if (engine::Node* old = getChildByName(kVersusParticlesName)) {
+        old->removeFromParent();
+    }
+    engine::ParticleSystem* particles = engine::ParticleSystem::create(kVersusParticlesFile);
+    if (!particles) {
+        return;
+    }
+    particles->setName(kVersusParticlesName);
+    particles->setScale(kVersusParticlesScale);
+    particles->setEmissionRate(particles->getEmissionRate() * kVersusParticlesRateShare);
+    particles->setPosition(_versusSprite->getPosition());
+    addChild(particles, _versusSprite->getLocalZOrder() - 1);
 }
 
 void Pvp::setForLastPvpTutorial() {

@@ -43,6 +43,7 @@ class Pvp : public LayerExtension {
     static constexpr const char* kPlayerPanelName = "player_panel";
     static constexpr const char* kOpponentPanelName = "opponent_panel";
     static constexpr const char* kVersusName = "versus";
+    static constexpr const char* kVersusParticlesName = "versus_particles";
     static constexpr const char* kReplayKey = "IsFightReplay";
 
     // A scene holding the screen; null when it cannot be built.
@@ -70,6 +71,8 @@ class Pvp : public LayerExtension {
     void updateRoosterDetails();
     void setVersus();
     void setFlash();
+    // The sparks behind the versus sign, at a share of the effect file's rate.
+    void addVersusParticles();
     void setForLastPvpTutorial();
     bool isOpponentCreated() const { return _opponentSkeleton != nullptr; }
 
@@ -88,8 +91,11 @@ class Pvp : public LayerExtension {
 
     const char* getTypeName() const override { return "Pvp"; }
 
-  private:
+  protected:
+    // For the tournament's variant of the screen.
     Pvp() = default;
+
+  private:
     bool init(GameType gameType, const engine::Vec2& roosterPosition, int fightParam);
     bool createFightPanel();
     bool createRoosterPanels();

@@ -431,7 +431,10 @@ void PatternActionPopup::onFinishied() {
 
 void PatternActionPopup::returnToFightScene() {
     _finished = true;
-    SoundManager::_musicVolumePercent = _savedMusicVolume;
+    // Only the rage spree changes it.
+    if (SoundManager::_musicVolumePercent != _savedMusicVolume) {
+        SoundManager::setMusicVolume(_savedMusicVolume);
+    }
     if (FightScene* fight = getFightScene()) {
         fight->toggleGrayLayer(false);
     }
@@ -449,8 +452,8 @@ void PatternActionPopup::startRage() {
     if (_countTaps) {
         _rageTimeLeft = static_cast<float>(ownTime);
     }
-    SoundManager::_musicVolumePercent =
-        static_cast<int>(static_cast<float>(_savedMusicVolume) * kRageMusicShare);
+    SoundManager::setMusicVolume(
+        static_cast<int>(static_cast<float>(_savedMusicVolume) * kRageMusicShare));
     SoundManager::playSound(kRageStartSound);
     fight->toggleGrayLayer(true);
     fight->toggleGlow(true);

@@ -141,6 +141,17 @@ void TournamentDetailsData::addLog(TournamentLog log) {
     roosterId = log.firstRoosterId;
 }
 
+const Json* tournamentReplyData(const Json& reply) {
+    if (!reply.IsObject() || !reply.HasMember("data")) {
+        return nullptr;
+    }
+    const Json& data = reply["data"];
+    if (data.IsObject() && data.HasMember("Data")) {
+        return &data["Data"];
+    }
+    return &data;
+}
+
 int TournamentDetailsData::getWinPercentage() const {
     if (fights == 0) {
         return 0;

@@ -82,4 +82,8 @@ class TournamentDetailsData {
     int fights = 0;
 };
 
+// The payload of a tournament reply: the member "Data" inside "data", or "data" itself; null
+// without "data".
+const rapidjson::Value* tournamentReplyData(const rapidjson::Value& reply);
+
 }  // namespace Galdora

@@ -72,18 +72,6 @@ std::string localized(const std::string& key) {
     return GameOptions::getInstance()->getLocalizedString(key);
 }
 
-// The reply's payload: the member "Data" inside "data", or "data" itself; null without "data".
-const rapidjson::Value* replyData(const rapidjson::Value& reply) {
-    if (!reply.IsObject() || !reply.HasMember("data")) {
-        return nullptr;
-    }
-    const rapidjson::Value& data = reply["data"];
-    if (data.IsObject() && data.HasMember("Data")) {
-        return &data["Data"];
-    }
-    return &data;
-}
-
 // The state the panel shows: the states without the player show as their joined twins.
 int shownState(TournamentState state) {
     switch (state) {
@@ -566,7 +554,7 @@ void TournamentScene::onRegistered() {
 
 void TournamentScene::sendRequestSuccedded(const std::string& apiName,
                                            const rapidjson::Value& reply) {
-    const rapidjson::Value* data = replyData(reply);
+    const rapidjson::Value* data = tournamentReplyData(reply);
     if (apiName == kListRequest) {
         if (data && data->IsArray()) {
             readList(*data);

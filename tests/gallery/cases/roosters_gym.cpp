@@ -10,6 +10,7 @@
 #include "gallery/gallery.h"
 #include "game/core/screens/layer_extension.h"
 #include "game/core/services/user_system.h"
+#include "game/fight/fight_services.h"
 #include "game/roosters/gym/levelup_popup.h"
 #include "game/roosters/gym/train_ending_popup.h"
 #include "game/roosters/gym/training_levelup_popup.h"
@@ -67,6 +68,10 @@ Galdora::RoosterData* useGym(bool training) {
 
 engine::Node* buildGym(GallerySession& session, bool training) {
     useGym(training);
+    // The gym's race chooser is the fight entry's, with its art.
+    engine::FileUtils::getInstance()->addSearchPath(
+        testing_support::fixturePath("game/fight/loader"));
+    Galdora::FightServices::install();
     Galdora::TrainingScene* gym = Galdora::TrainingScene::create();
     if (gym) {
         session.scene()->addChild(gym);

@@ -19,8 +19,19 @@ class FightActionDataTest : public fight_test::FightTest {
   protected:
     void SetUp() override {
         FightTest::SetUp();
+        // A fighter is drawn: the fight art's race skeleton.
+        engine::FileUtils::getInstance()->addSearchPath(
+            testing_support::fixturePath("game/fight/art"), true);
+        ASSERT_TRUE(roosters()->init());
+        ASSERT_TRUE(roosters()->loadSkeletonData(1));
         ASSERT_TRUE(
             attacker.init(rooster(1, 9, "[100, 10, 12, 10]", "[0, 0, 0, 211, 0, 303]"), 0, true));
+    }
+    void TearDown() override {
+        // The drawings go while the engine still runs.
+        attacker.finalize();
+        target.reset();
+        FightTest::TearDown();
     }
     // An action record of the attacker aimed at a target with the given stats and armour.
     FightActionData* aimed(FightAction action, const std::string& targetStats,

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "fight_loader_test.h"
+#include "game/core/screens/screen_openers.h"
+#include "game/fight/fight_services.h"
 
 namespace {
 
@@ -119,6 +121,28 @@ TEST_F(FightLoaderChooseRoosterTest, TouchingARaceMovesTheGlowOfTheModeAndReport
         EXPECT_EQ(chooser->getGlow(1)->getSpriteFrame()->getName(), c.chosen);
         chooser->removeFromParent();
     }
+}
+
+// The gym reaches the simple chooser through its opener: added to the given node with the
+// shown race glowing, and a touch reports the race to the gym.
+TEST_F(FightLoaderChooseRoosterTest, TheSimpleChooserOpenerAddsAChooserWithTheShownRaceGlowing) {
+    own({1, 2});
+    Galdora::FightServices::install();
+    engine::Node* holder = engine::Node::create();
+    holder->setPosition(engine::Vec2(90, 120));
+    scene->addChild(holder);
+    Galdora::ScreenOpeners::get().simpleRoosterChooser(holder, 2,
+                                                      [this](int race) { touched.push_back(race); });
+    ASSERT_EQ(holder->getChildrenCount(), 1u);
+    auto* chooser = dynamic_cast<FightLoaderChooseRooster*>(holder->getChildren().front());
+    ASSERT_NE(chooser, nullptr);
+    EXPECT_FALSE(chooser->isDetail());
+    EXPECT_EQ(chooser->getGlow(2)->getSpriteFrame()->getName(), "FSL_SelectedRoosterBlue.png");
+    EXPECT_EQ(chooser->getGlow(1)->getSpriteFrame()->getName(), "FSL_SelectedRooster.png");
+    input.tap(onScreen(chooser->getRow(1)));
+    EXPECT_EQ(touched, std::vector<int>{1});
+    // Without a node nothing is made.
+    Galdora::ScreenOpeners::get().simpleRoosterChooser(nullptr, 1, [](int) {});
 }
 
 TEST_F(FightLoaderChooseRoosterTest, TicksQueueTwoRoostersAndKeepThePairStored) {

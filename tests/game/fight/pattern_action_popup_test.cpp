@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/media/audio_engine.h"
 #include "engine/testing/input_injector.h"
 #include "engine/ui/bars.h"
 #include "engine/ui/menu.h"
 #include "fight_scene_test.h"
 #include "game/core/services/service_hooks.h"
+#include "game/core/services/sound_manager.h"
 #include "game/fight/pattern/pattern_action_popup.h"
 #include "game/fight/pattern/select_action_popup.h"
 #include "game/fight/pattern/tut_pattern_action_popup.h"
@@ -257,10 +259,13 @@ TEST_F(PatternActionPopupTest, APlainRageStopsAtTheCapAndHandsOverTheDamage) {
     ASSERT_NE(fight, nullptr);
     fight->playerAttacks(true);
     scene->addChild(fight);
+    Galdora::SoundManager::setMusicVolume(80);
     popup = PatternActionPopup::create(fight, false, true);
     held = popup;
     fight->addChild(popup, 50);
     popup->createStand(true, FightAction::Rage);
+    // The music drops to a fifth during the spree and comes back after it.
+    EXPECT_FLOAT_EQ(engine::AudioEngine::getInstance()->getBackgroundMusicVolume(), 0.16f);
     EXPECT_FALSE(popup->getCountTaps());
     EXPECT_FLOAT_EQ(popup->getRageTimeLeft(), 2) << "configuration 127 in whole seconds";
     for (int i = 0; i < 10; ++i) {
@@ -270,6 +275,8 @@ TEST_F(PatternActionPopupTest, APlainRageStopsAtTheCapAndHandsOverTheDamage) {
     frames.runSeconds(2.2f);
     ASSERT_EQ(fight->choices.size(), 1u);
     EXPECT_FLOAT_EQ(fight->choices[0].attack, static_cast<float>(popup->getRageDamage()));
+    EXPECT_FLOAT_EQ(engine::AudioEngine::getInstance()->getBackgroundMusicVolume(), 0.8f);
+    EXPECT_EQ(Galdora::SoundManager::_musicVolumePercent, 80);
 }
 
 TEST_F(PatternActionPopupTest, TheRageOpponentNeverTapsWithAChanceBelowOne) {

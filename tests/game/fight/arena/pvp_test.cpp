@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/runtime/director.h"
+#include "engine/scene/particle_system.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/ui/button.h"
 #include "game/core/data/game_options.h"
@@ -94,6 +95,21 @@ TEST_F(PvpTest, RevengeShowsTheOpponentAndItsBeginRequestCarriesTheRevengeFight)
     EXPECT_EQ(fightOpenings(), (std::vector<std::vector<std::string>>{{"2", "9000000001"}}));
     EXPECT_FALSE(engine::KeyValueStore::getInstance()->getBoolForKey(Pvp::kReplayKey, true));
     EXPECT_EQ(roosters()->getPlayerRoosterData()->getId(), kRoosterId);
+}
+
+TEST_F(PvpTest, TheVersusFlashLeavesSparksBehindTheSignAtAShareOfTheirRate) {
+    setOpponent(opponent());
+    Pvp* pvp = show(GameType::Revenge, 77);
+    ASSERT_NE(pvp, nullptr);
+    const engine::Node* versus = pvp->getChildByName(Pvp::kVersusName);
+    auto* sparks =
+        dynamic_cast<engine::ParticleSystem*>(pvp->getChildByName(Pvp::kVersusParticlesName));
+    ASSERT_NE(versus, nullptr);
+    ASSERT_NE(sparks, nullptr);
+    EXPECT_EQ(sparks->getPosition(), versus->getPosition());
+    EXPECT_LT(sparks->getLocalZOrder(), versus->getLocalZOrder());
+    EXPECT_FLOAT_EQ(sparks->getScale(), 0.5f);
+    EXPECT_FLOAT_EQ(sparks->getEmissionRate(), 30) << "0.6 of the file's 100 over 2 s";
 }
 
 TEST_F(PvpTest, TournamentBeginGoesToItsOwnRequestWithTheTournament) {

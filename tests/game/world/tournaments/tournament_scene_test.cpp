@@ -9,8 +9,10 @@
 #include "game/core/data/game_helpers.h"
 #include "game/core/services/notification_system.h"
 #include "game/core/services/user_system.h"
+#include "game/shop/shop_services.h"
 #include "game/world/map/world_map_test.h"
 #include "game/world/tournaments/tournament_join_confirmation_popup.h"
+#include "game/world/world_services.h"
 
 namespace {
 
@@ -277,6 +279,26 @@ TEST_F(TournamentSceneTest, TheJoinPopupConfirmsAndCloses) {
     screen->pushPopup(popup);
     EXPECT_EQ(popup->getTournamentId(), 4);
     EXPECT_EQ(Galdora::TournamentJoinConfirmationPopup::create(nullptr, 4, 25), nullptr);
+}
+
+TEST_F(TournamentSceneTest, ThePlayAndTreasuryButtonsOpenTheRealScreens) {
+    openEveryFeature();
+    engine::FileUtils::getInstance()->addSearchPath("shop/claims", true);
+    Galdora::WorldServices::install();
+    Galdora::ShopServices::install();
+    const auto shown = [this](const char* type) {
+        for (engine::Node* child : screen->getChildren()) {
+            if (std::string(child->getTypeName()) == type) {
+                return true;
+            }
+        }
+        return false;
+    };
+    list({tournament(6, kRunning, true)});
+    screen->slotCallback();
+    EXPECT_TRUE(shown("TournamentTableScene"));
+    screen->rewardsCallback();
+    EXPECT_TRUE(shown("TreasuryPanel"));
 }
 
 }  // namespace
