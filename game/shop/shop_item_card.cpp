@@ -377,15 +377,16 @@ void ShopItemCard::buildBuyButtons() {
                  size.width * 0.25f);
     addBuyButton(kBuyAllTag, _sceneData->getBulkPrice(), GameHelpers::formatLocalized("+%d", left),
                  size.width * 0.75f);
-    _availablePair = IconLabelPair::create(kAvailableFrame, GameHelpers::formatLocalized("x%d", left),
-                                           static_cast<int>(kAvailableSize), 0);
+    _availablePair =
+        IconLabelPair::create(kAvailableFrame, GameHelpers::formatLocalized("x%d", left),
+                              static_cast<int>(kAvailableSize), 0);
     if (_availablePair) {
         _availablePair->setPosition(size.width / 2 - _availablePair->getSize().width / 2,
                                     -kAvailableBelow);
         _background->addChild(_availablePair);
     }
-    _purchaseAvailableLabel =
-        gdLabel::createByKey(kPurchaseAvailableKey, kPurchaseAvailableSize, LabelStyle::FirstOutline);
+    _purchaseAvailableLabel = gdLabel::createByKey(kPurchaseAvailableKey, kPurchaseAvailableSize,
+                                                   LabelStyle::FirstOutline);
     if (_purchaseAvailableLabel) {
         _purchaseAvailableLabel->setPosition(size.width / 2, -kPurchaseAvailableBelow);
         _background->addChild(_purchaseAvailableLabel);
@@ -429,12 +430,12 @@ void ShopItemCard::addBuyButton(int tag, int64_t price, const std::string& count
     buy.button->setPosition(engine::Vec2(x, -kBuyButtonsBelow));
     _background->addChild(buy.button);
     const engine::Size size = buy.button->getContentSize();
-    const auto shown = static_cast<int>(
-        std::min<int64_t>(price, std::numeric_limits<int>::max()));
+    const auto shown = static_cast<int>(std::min<int64_t>(price, std::numeric_limits<int>::max()));
     buy.price = IconLabelPair::create(kGoldIcon, shown, static_cast<int>(kBuyPriceSize), 0);
     if (buy.price) {
         buy.price->setIconScale(kBuyIconScale);
-        buy.price->setPosition(size.width / 2 - buy.price->getSize().width / 2, size.height * 0.75f);
+        buy.price->setPosition(size.width / 2 - buy.price->getSize().width / 2,
+                               size.height * 0.75f);
         buy.button->addChild(buy.price);
     }
     buy.count = gdLabel::create(count, kBuyCountSize, LabelStyle::FirstOutline);

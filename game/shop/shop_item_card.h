@@ -141,7 +141,7 @@ class ShopItemCard : public engine::Node {
     int _cardsToUpgrade = 0;
     int _finalCount = 0;
     float _barFillTime = 0;
-    ChestOpeningPopup* _owner = nullptr;  // the popup that holds the card
+    ChestOpeningPopup* _owner = nullptr;       // the popup that holds the card
     ShopItemsSceneData* _sceneData = nullptr;  // the card shop's, not owned
     BuyCallback _buyCallback;
 

@@ -90,7 +90,8 @@ void ShopServices::install() {
         }
     });
     openers.shopScene.set([](int itemId, int category) {
-        if (engine::Scene* scene = ShopScene::createScene(itemId, static_cast<ShopCategory>(category))) {
+        if (engine::Scene* scene =
+                ShopScene::createScene(itemId, static_cast<ShopCategory>(category))) {
             engine::Director::getInstance()->pushScene(scene);
         }
     });

@@ -139,8 +139,7 @@ bool SecretShopScene::init() {
     if (art.width > 0 && art.height > 0) {
         _background->setScale(view.width / art.width, view.height / art.height);
     }
-    _background->setPosition(director->getVisibleOrigin() +
-                             Vec2(view.width / 2, view.height / 2));
+    _background->setPosition(director->getVisibleOrigin() + Vec2(view.width / 2, view.height / 2));
     addChild(_background);
     addKeeper();
     fetchSecretShopItems();
@@ -153,8 +152,7 @@ void SecretShopScene::addKeeper() {
         return;
     }
     auto* director = engine::Director::getInstance();
-    const float k =
-        (director->getVisibleSize().height - kKeeperBaseHeight) / kKeeperStepHeight;
+    const float k = (director->getVisibleSize().height - kKeeperBaseHeight) / kKeeperStepHeight;
     _keeper->setAnchorPoint(Vec2(0.5f, 0.5f));
     _keeper->setPosition(director->getVisibleOrigin() +
                          Vec2(kKeeperX, kKeeperBaseY + kKeeperStepY * k));
@@ -179,23 +177,24 @@ bool SecretShopScene::setTopBar() {
     if (auto* back = engine::ui::Button::create(kBackButtonFrame, "", "",
                                                 engine::ui::TextureResType::PLIST)) {
         back->setScale(kBackButtonScale);
-        back->setPosition(Vec2(back->getContentSize().width * kBackButtonScale / 2 + 4,
-                               size.height / 2));
-        back->addTouchEventListener(
-            [this](engine::Ref* sender, Widget::TouchEventType type) {
-                backButtonCallback(sender, type);
-            });
+        back->setPosition(
+            Vec2(back->getContentSize().width * kBackButtonScale / 2 + 4, size.height / 2));
+        back->addTouchEventListener([this](engine::Ref* sender, Widget::TouchEventType type) {
+            backButtonCallback(sender, type);
+        });
         bar->addChild(back);
     }
     if (auto* header = engine::Sprite::createWithSpriteFrameName(kHeaderFrame)) {
         header->setPosition(size.width * 0.4f, size.height / 2);
         bar->addChild(header);
         const engine::Size box = header->getContentSize();
-        if (gdLabel* title = gdLabel::createByKey(kTitleKey, kTitleSize, LabelStyle::FirstOutline)) {
+        if (gdLabel* title =
+                gdLabel::createByKey(kTitleKey, kTitleSize, LabelStyle::FirstOutline)) {
             title->setPosition(box.width / 2, box.height * 0.7f);
             header->addChild(title);
         }
-        if (gdLabel* endsIn = gdLabel::createByKey(kEndsInKey, kEndsInSize, LabelStyle::FirstOutline)) {
+        if (gdLabel* endsIn =
+                gdLabel::createByKey(kEndsInKey, kEndsInSize, LabelStyle::FirstOutline)) {
             endsIn->setAnchorPoint(Vec2(1, 0.5f));
             endsIn->setPosition(box.width / 2, box.height * 0.25f);
             header->addChild(endsIn);
@@ -219,14 +218,13 @@ bool SecretShopScene::setTopBar() {
             _featherLabels[i]->setPosition(x - 8, size.height / 2);
             bar->addChild(_featherLabels[i]);
         }
-        if (auto* plus = engine::ui::Button::create(kPlusFrame, "", "",
-                                                    engine::ui::TextureResType::PLIST)) {
+        if (auto* plus =
+                engine::ui::Button::create(kPlusFrame, "", "", engine::ui::TextureResType::PLIST)) {
             plus->setTag(static_cast<int>(i));
             plus->setPosition(Vec2(x + 12, size.height / 2));
-            plus->addTouchEventListener(
-                [this](engine::Ref* sender, Widget::TouchEventType type) {
-                    plusButtonCallback(sender, type);
-                });
+            plus->addTouchEventListener([this](engine::Ref* sender, Widget::TouchEventType type) {
+                plusButtonCallback(sender, type);
+            });
             bar->addChild(plus);
         }
     }
@@ -327,8 +325,9 @@ void SecretShopScene::loadItems(bool reveal) {
         if (!back) {
             continue;
         }
-        back->setPosition(kFirstPlace + Vec2(kPlaceGap * static_cast<float>(place % kPlacesPerRow),
-                                             -kRowDrop * static_cast<float>(place / kPlacesPerRow)));
+        back->setPosition(kFirstPlace +
+                          Vec2(kPlaceGap * static_cast<float>(place % kPlacesPerRow),
+                               -kRowDrop * static_cast<float>(place / kPlacesPerRow)));
         _items->addChild(back);
         const bool filled = fillPlace(place, back);
         if (filled && !reveal) {
@@ -364,7 +363,8 @@ bool SecretShopScene::fillPlace(int place, engine::Sprite* back) {
         return false;
     }
     const engine::Size box = back->getContentSize();
-    auto* button = engine::ui::Button::create(kLightFrame, "", "", engine::ui::TextureResType::PLIST);
+    auto* button =
+        engine::ui::Button::create(kLightFrame, "", "", engine::ui::TextureResType::PLIST);
     if (button) {
         button->setTag(id);
         button->setPressedActionEnabled(false);
@@ -381,7 +381,8 @@ bool SecretShopScene::fillPlace(int place, engine::Sprite* back) {
         icon->setPosition(box.width / 2, 0);
         back->addChild(icon, 1);
     }
-    const bool gear = item->getType() == ShopItemType::Weapon || item->getType() == ShopItemType::Armor;
+    const bool gear =
+        item->getType() == ShopItemType::Weapon || item->getType() == ShopItemType::Armor;
     if (gear && item->getSubType() != kAdvertSubType && item->getMinLevel() > 0) {
         if (gdLabel* level = gdLabel::create(std::to_string(item->getMinLevel()), kLevelSize,
                                              LabelStyle::FirstOutline)) {
@@ -403,8 +404,8 @@ bool SecretShopScene::fillPlace(int place, engine::Sprite* back) {
             icon->setPosition(box.width / 2 - 10, -8);
             back->addChild(icon, 2);
         }
-        if (gdLabel* label = gdLabel::create(std::to_string(price), kPriceSize,
-                                             LabelStyle::FirstOutline)) {
+        if (gdLabel* label =
+                gdLabel::create(std::to_string(price), kPriceSize, LabelStyle::FirstOutline)) {
             label->setAnchorPoint(Vec2(0, 0.5f));
             label->setPosition(box.width / 2, -8);
             back->addChild(label, 2);
@@ -459,9 +460,10 @@ void SecretShopScene::plusButtonCallback(engine::Ref*, Widget::TouchEventType ty
     if (type != Widget::TouchEventType::ENDED) {
         return;
     }
-    const bool offers = !ShopSystem::getInstance()
-                             ->getItemsByTypeAndSubType(ShopItemType::Package, kFeatherPackageSubType)
-                             .empty();
+    const bool offers =
+        !ShopSystem::getInstance()
+             ->getItemsByTypeAndSubType(ShopItemType::Package, kFeatherPackageSubType)
+             .empty();
     if (RoosterSystem::getInstance()->getUserRoostersDataSize() >= 1 && offers) {
         ScreenOpeners::get().shopScene(-1, static_cast<int>(ShopCategory::Resources));
     }
@@ -470,8 +472,8 @@ void SecretShopScene::plusButtonCallback(engine::Ref*, Widget::TouchEventType ty
 // Timers and the stage
 
 void SecretShopScene::oneSecondUpdate() {
-    const int64_t left =
-        ShopSystem::getInstance()->getSecretShopExpiryDate() - UserSystem::getInstance()->getNowTime();
+    const int64_t left = ShopSystem::getInstance()->getSecretShopExpiryDate() -
+                         UserSystem::getInstance()->getNowTime();
     if (left >= 0) {
         if (_timerLabel) {
             _timerLabel->setString(left <= kDaySeconds ? GameHelpers::GetTimeFormattedShort(left)

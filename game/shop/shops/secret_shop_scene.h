@@ -64,7 +64,9 @@ class SecretShopScene : public LayerExtension {
     int getFetchCount() const { return _fetchCount; }
     gdLabel* getTimerLabel() const { return _timerLabel; }
     // The label of gold (0), silver (1) or bronze (2) feathers.
-    gdLabel* getFeatherLabel(int index) const { return _featherLabels.at(static_cast<size_t>(index)); }
+    gdLabel* getFeatherLabel(int index) const {
+        return _featherLabels.at(static_cast<size_t>(index));
+    }
     engine::Node* getItemContainer() const { return _items; }
     // The item button of a place, or null when the place is empty.
     engine::ui::Button* getItemButton(int place) const {

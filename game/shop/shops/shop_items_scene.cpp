@@ -75,7 +75,8 @@ bool ShopItemsScene::init() {
     if (!_list) {
         return false;
     }
-    const float barHeight = TopBar::hasInstance() ? TopBar::getInstance()->getBackgroundHeight() : 0;
+    const float barHeight =
+        TopBar::hasInstance() ? TopBar::getInstance()->getBackgroundHeight() : 0;
     _list->setContentSize(engine::Size(view.width - 2 * kListMargin, view.height - barHeight));
     _list->setPosition(origin + engine::Vec2(kListMargin, 0));
     _list->setDirection(engine::ui::ScrollView::Direction::VERTICAL);

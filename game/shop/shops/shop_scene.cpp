@@ -51,7 +51,8 @@ bool isOfferPackage(const ShopItemBase* item) {
 }
 
 float tableHeight() {
-    const float barHeight = TopBar::hasInstance() ? TopBar::getInstance()->getBackgroundHeight() : 0;
+    const float barHeight =
+        TopBar::hasInstance() ? TopBar::getInstance()->getBackgroundHeight() : 0;
     return engine::Director::getInstance()->getVisibleSize().height - barHeight;
 }
 
@@ -81,7 +82,8 @@ bool ShopScene::init(int itemId, ShopCategory category) {
     }
     auto* director = engine::Director::getInstance();
     const engine::Size view = director->getVisibleSize();
-    const engine::Vec2 centre = director->getVisibleOrigin() + engine::Vec2(view.width / 2, view.height / 2);
+    const engine::Vec2 centre =
+        director->getVisibleOrigin() + engine::Vec2(view.width / 2, view.height / 2);
     _background = engine::Sprite::createWithSpriteFrameName(kBackgroundFrame);
     _content = engine::Node::create();
     if (!_background || !_content) {
@@ -95,8 +97,8 @@ bool ShopScene::init(int itemId, ShopCategory category) {
         _background->setPosition(centre);
     } else {
         _background->setPosition(centre + engine::Vec2(0, kBackgroundRise));
-        _background->runAction(engine::EaseExponentialOut::create(
-            engine::MoveTo::create(kBackgroundSeconds, centre)));
+        _background->runAction(
+            engine::EaseExponentialOut::create(engine::MoveTo::create(kBackgroundSeconds, centre)));
     }
     addChild(_background);
     _content->setContentSize(engine::Size(kContentWidth, tableHeight()));
@@ -233,8 +235,8 @@ long ShopScene::numberOfCellsInTableView(TableView*) {
 }
 
 engine::Size ShopScene::tableCellSizeForIndex(TableView*, long) {
-    return engine::Size(kRowWidth, _category == ShopCategory::CategoryList ? kListRowHeight
-                                                                           : kItemRowHeight);
+    return engine::Size(kRowWidth,
+                        _category == ShopCategory::CategoryList ? kListRowHeight : kItemRowHeight);
 }
 
 TableViewCell* ShopScene::tableCellAtIndex(TableView* table, long idx) {
@@ -265,8 +267,8 @@ TableViewCell* ShopScene::tableCellAtIndex(TableView* table, long idx) {
             cell->updateCategory(n + 1, column);
             cell->setVisible(true);
         } else if (list) {
-            cell->updateItem(ShopSystem::getInstance()->getItemById((*list)[static_cast<size_t>(n)]),
-                             column);
+            cell->updateItem(
+                ShopSystem::getInstance()->getItemById((*list)[static_cast<size_t>(n)]), column);
             cell->setVisible(true);
         }
     }
@@ -439,8 +441,8 @@ void ShopScene::handleLiveUpsFalg() {
         return;
     }
     // The badge, a child of the screen, removes itself when its live event ends.
-    _liveOpBadge = LiveOpsVisualInfo::create(LiveOpsType::ResourcesOffer,
-                                             [this] { _liveOpBadge = nullptr; });
+    _liveOpBadge =
+        LiveOpsVisualInfo::create(LiveOpsType::ResourcesOffer, [this] { _liveOpBadge = nullptr; });
     if (_liveOpBadge) {
         _background->addChild(_liveOpBadge);
     }

@@ -51,14 +51,21 @@ engine::Node* shopAt(GallerySession& s, ShopCategory category) {
 const bool registered = gallery::registerCases({
     // Six category buttons, three to a row.
     {"shop/shop_categories",
-     [](GallerySession& s) { return shopAt(s, ShopCategory::CategoryList); }, {}, 90},
+     [](GallerySession& s) { return shopAt(s, ShopCategory::CategoryList); },
+     {},
+     90},
     // The gem and gold packages, four to a row; the gold on sale.
-    {"shop/shop_resources", [](GallerySession& s) { return shopAt(s, ShopCategory::Resources); },
-     {}, 150},
+    {"shop/shop_resources",
+     [](GallerySession& s) { return shopAt(s, ShopCategory::Resources); },
+     {},
+     150},
     // The special offers: the piggy bank with its level, the gold on sale and the new
     // consumable.
     {"shop/shop_specials",
-     [](GallerySession& s) { return shopAt(s, ShopCategory::SpecialOffers); }, {}, 150, {"lvl"}},
+     [](GallerySession& s) { return shopAt(s, ShopCategory::SpecialOffers); },
+     {},
+     150,
+     {"lvl"}},
     // An offer of two items: the armour with cards left to buy, the weapon sold out.
     {"shop/card_shop",
      [](GallerySession& s) -> engine::Node* {

@@ -34,8 +34,8 @@ class SecretShopSceneTest : public shops_test::ShopsTest {
         user()->bronzeFeathers = 13;
     }
     static std::string offer(const std::string& items, int64_t nextTime) {
-        return R"({"msg": "OK", "Data": {"Items": )" + items +
-               R"(, "NextTime": )" + std::to_string(nextTime) + "}}";
+        return R"({"msg": "OK", "Data": {"Items": )" + items + R"(, "NextTime": )" +
+               std::to_string(nextTime) + "}}";
     }
     SecretShopScene* open(const Reply& reply) {
         http->reply(engine::HttpRequest::Type::GET, std::string(kBase) + kItemsPath, reply);

@@ -27,8 +27,8 @@ class ShopItemsSceneTest : public shops_test::ShopsTest {
     void SetUp() override {
         ShopsTest::SetUp();
         Galdora::AttributionService::getInstance()->start();
-        for (const char* name : {"buy_item", "newItem_purchase", "bulk_purchase",
-                                 "single_purchase", "shop_items_page_view"}) {
+        for (const char* name : {"buy_item", "newItem_purchase", "bulk_purchase", "single_purchase",
+                                 "shop_items_page_view"}) {
             Galdora::AnalyticsWrapper::eventTokenTable[name] = name;
         }
         user()->gold = 1000;
@@ -109,8 +109,7 @@ TEST_F(ShopItemsSceneTest, AnOfferCountsTheCardsLeftAndTheirPrices) {
         // A count outside the offer stays inside it.
         {"[-1, 100, 150, 0]", {100, 150}, 0, 2, 100, 250},
         {"[9, 100, 150, 0]", {100, 150}, 2, 0, 0, 0},
-        {"[0, 2000000000, 2000000000, 0]", {2000000000, 2000000000}, 0, 2, 2000000000,
-         4000000000},
+        {"[0, 2000000000, 2000000000, 0]", {2000000000, 2000000000}, 0, 2, 2000000000, 4000000000},
     };
     for (const OfferCase& c : cases) {
         SCOPED_TRACE(c.offer);
@@ -200,8 +199,8 @@ TEST_F(ShopItemsSceneTest, ShortOfGoldTheShortfallPopupOpensAndTheSameButtonBuys
     pleaseBuyDone(pleaseBuySender.get());
     frames.runFrames(2);
     ASSERT_EQ(sentRequests().size(), 2u);
-    EXPECT_EQ(sentRequests()[1], std::string(kBuyPath) +
-                                     R"( {"itemId":101,"currency":3,"bulk":"true"})");
+    EXPECT_EQ(sentRequests()[1],
+              std::string(kBuyPath) + R"( {"itemId":101,"currency":3,"bulk":"true"})");
 }
 
 TEST_F(ShopItemsSceneTest, TheBuyReplyAddsTheCardsAndReadsTheOfferAgain) {
@@ -218,13 +217,21 @@ TEST_F(ShopItemsSceneTest, TheBuyReplyAddsTheCardsAndReadsTheOfferAgain) {
     const BuyCase cases[] = {
         // All helmet cards: the reply's offer has none left; without a deadline it keeps the
         // old one.
-        {"helmet, all", ShopItemCard::kBuyAllTag,
-         offerReply(R"("101": [4, 100, 150, 200, 250, 0], "202": [0, 80, 90, 0])", ""), 102, 9,
-         {"buy_item", "bulk_purchase"}, kNow + 600},
-        {"sword, one", ShopItemCard::kBuyOneTag,
+        {"helmet, all",
+         ShopItemCard::kBuyAllTag,
+         offerReply(R"("101": [4, 100, 150, 200, 250, 0], "202": [0, 80, 90, 0])", ""),
+         102,
+         9,
+         {"buy_item", "bulk_purchase"},
+         kNow + 600},
+        {"sword, one",
+         ShopItemCard::kBuyOneTag,
          offerReply(R"("101": [2, 100, 150, 200, 250, 0], "202": [1, 80, 90, 0])",
                     std::to_string(kNow + 900)),
-         202, 1, {"buy_item", "newItem_purchase", "single_purchase"}, kNow + 900},
+         202,
+         1,
+         {"buy_item", "newItem_purchase", "single_purchase"},
+         kNow + 900},
     };
     for (const BuyCase& c : cases) {
         SCOPED_TRACE(c.name);

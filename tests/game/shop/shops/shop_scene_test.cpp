@@ -40,9 +40,9 @@ class ShopSceneTest : public shops_test::ShopsTest {
     }
     // The one-time offer of package 7100, running or over.
     void offer(bool running) {
-        chests()->initSpecialOfferChest(parse(
-            R"({"offer": {"id": 7100, "expiry": )" + std::to_string(kNow + (running ? 3600 : -1)) +
-            R"(, "chest": )" + chestJson(90, 2, 0) + "}}"));
+        chests()->initSpecialOfferChest(parse(R"({"offer": {"id": 7100, "expiry": )" +
+                                              std::to_string(kNow + (running ? 3600 : -1)) +
+                                              R"(, "chest": )" + chestJson(90, 2, 0) + "}}"));
     }
     // The cells the table shows, row by row.
     static std::vector<CustomShopCell*> shownCells(const ShopScene* screen) {
@@ -69,9 +69,9 @@ class ShopSceneTest : public shops_test::ShopsTest {
     }
     static engine::Node* button(const ShopScene* screen, int value) {
         for (CustomShopCell* cell : shownCells(screen)) {
-            engine::Node* sender = cell->getCategoryButton() ? static_cast<engine::Node*>(
-                                                                   cell->getCategoryButton())
-                                                             : cell->getItemCard();
+            engine::Node* sender = cell->getCategoryButton()
+                                       ? static_cast<engine::Node*>(cell->getCategoryButton())
+                                       : cell->getItemCard();
             if (sender->getTag() == value) {
                 return sender;
             }
@@ -185,8 +185,9 @@ TEST_F(ShopSceneTest, ATouchedCardOpensThePopupThatSellsIt) {
     };
     for (const RouteCase& c : cases) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(piggyBank()->initFromServer(parse(
-            R"({"piggyBank": [1, 10, )" + std::to_string(c.piggyBreaking ? kNow + 600 : 0) + "]}")));
+        ASSERT_TRUE(piggyBank()->initFromServer(
+            parse(R"({"piggyBank": [1, 10, )" + std::to_string(c.piggyBreaking ? kNow + 600 : 0) +
+                  "]}")));
         offer(c.offerRunning);
         ShopScene* screen = open(-1, ShopCategory::CategoryList);
         ASSERT_NE(screen, nullptr);
@@ -271,7 +272,8 @@ TEST_F(ShopSceneTest, TheJumpOffsetCountsTheRowsBelowTheItem) {
     };
     // Rows of 4, 120 high.
     const OffsetCase cases[] = {
-        {5, 0, 25}, {5, 4, 145}, {12, 0, -215}, {12, 5, 25}, {12, 1, -95}, {12, 11, 145}, {4, 3, 145},
+        {5, 0, 25},   {5, 4, 145},   {12, 0, -215}, {12, 5, 25},
+        {12, 1, -95}, {12, 11, 145}, {4, 3, 145},
     };
     for (const OffsetCase& c : cases) {
         EXPECT_FLOAT_EQ(ShopScene::getJumpOffset(c.count, c.index, 4, 120), c.offset)
