@@ -290,4 +290,32 @@ TEST_F(ShopItemsSceneTest, AReplyWithoutDataChangesNothing) {
     }
 }
 
+// A button of an offer that a later reply replaced buys nothing, even after the shortfall
+// popup bought the gold.
+TEST_F(ShopItemsSceneTest, AButtonOfAReplacedOfferBuysNothing) {
+    catchPleaseBuy();
+    ShopItemsScene* screen =
+        open(offerReply(R"("101": [2, 100, 150, 200, 250, 0])", std::to_string(kNow + 600)));
+    ASSERT_NE(screen, nullptr);
+    user()->gold = 10;
+    tap(screen->getCards().at(0)->getBuyButton(ShopItemCard::kBuyOneTag));
+    ASSERT_TRUE(pleaseBuyDone);
+    screen->updateDataFromServer(
+        parse(offerReply(R"("101": [3, 100, 150, 200, 250, 0])", std::to_string(kNow + 600))));
+    user()->gold = 1000;
+    pleaseBuyDone(pleaseBuySender.get());
+    frames.runFrames(2);
+    EXPECT_EQ(sentRequests(), (std::vector<std::string>{kOfferPath}));
+}
+
+TEST_F(ShopItemsSceneTest, CardsNamedByNoItemIdAreLeftOut) {
+    ShopItemsScene* screen = open(offerReply(
+        R"("abc": [0, 10, 0], "12x": [0, 10, 0], "": [0, 10, 0], "99999999999": [0, 10, 0],)"
+        R"( "202": [0, 80, 0])",
+        std::to_string(kNow + 600)));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->getItems().size(), 1u);
+    EXPECT_EQ(screen->getItems()[0]->getItemId(), 202);
+}
+
 }  // namespace

@@ -28,6 +28,8 @@ class ShopSceneTest : public shops_test::ShopsTest {
     void SetUp() override {
         ShopsTest::SetUp();
         ASSERT_TRUE(shop()->initFromServer(shopFixture("shops/catalogue.json")));
+        // The easter-egg game is only asked for: its opener records the call.
+        Galdora::ScreenOpeners::get().easterEggScene.set([] {});
         Galdora::AttributionService::getInstance()->start();
         for (const char* name : {"shop_consumables_page_view", "shop_resources_page_view"}) {
             Galdora::AnalyticsWrapper::eventTokenTable[name] = name;
