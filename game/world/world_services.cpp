@@ -12,6 +12,7 @@
 #include "game/world/dungeons/dungeone_scene.h"
 #include "game/world/map/map_hooks.h"
 #include "game/world/map/top_bar.h"
+#include "game/world/raid/raid_fight_scene_loader.h"
 #include "game/world/raid/raid_leader_board_popup.h"
 #include "game/world/raid/raid_system.h"
 #include "game/world/tournaments/tournament_table_scene.h"
@@ -57,6 +58,7 @@ void WorldServices::install() {
         DungeonSystem::getInstance()->updateUserData(data);
     };
     hooks.raidBackgroundNumber = [] { return RaidSystem::getInstance()->getBackgroundTypeId(); };
+    hooks.raidDefenseComboLimit = [] { return RaidSystem::getInstance()->getMaxCombo(); };
     FightLoaderHooks::get().currentDungeonStatus = [] {
         return static_cast<int>(DungeonSystem::getInstance()->getCurrentDungeoneStatus());
     };
@@ -82,6 +84,11 @@ void WorldServices::install() {
                 screen->pushPopup(popup);
             }
         });
+    openers.raidScene.set([] {
+        if (engine::Scene* scene = RaidFightSceneLoader::createScene()) {
+            engine::Director::getInstance()->pushScene(scene);
+        }
+    });
     openers.tournamentBracket.set([](LayerExtension* screen, const TournamentData& tournament) {
         if (!screen) {
             return;

@@ -158,7 +158,7 @@ struct ScreenOpeners {
     // World: the town map, campaign, raid, dungeons, tournaments, tutorial.
     ScreenOpener<int> campaignScene{"campaignScene"};  // CampaignScene::createScene, pushed
     ScreenOpener<> dungeonScene{"dungeonScene"};       // DungeoneScene::createScene, pushed
-    ScreenOpener<> raidScene{"raidScene"};  // RaidScene::createScene (pre-fight), pushed
+    ScreenOpener<> raidScene{"raidScene"};  // RaidFightSceneLoader::createScene, pushed
     // TopBar::changeParent: the resources bar moves onto the screen (show the shop shortcut,
     // force the move, show the experience bar).
     ScreenOpener<LayerExtension*, bool, bool, bool> topBar{"topBar"};

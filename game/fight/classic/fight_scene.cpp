@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "engine/actions/interval_actions.h"
 #include "engine/media/skeleton_animation.h"
@@ -255,6 +256,16 @@ bool FightScene::initWithSteps(GameType gameType, const rapidjson::Value& steps)
     return true;
 }
 
+void FightScene::setOpponentRooster(RoosterData* rooster) {
+    _rightRooster = rooster;
+    _right.rooster = rooster;
+}
+
+void FightScene::setResult(std::string replyText) {
+    _replyText = std::move(replyText);
+    _replyReceived = true;
+}
+
 RoosterData* FightScene::getOpponent() {
     return RoosterSystem::getInstance()->getOpponentRoosterData();
 }
@@ -374,12 +385,16 @@ void FightScene::startAnimationFinishedCallback(int, int) {
     _state = ChooseAttacker;
 }
 
+void FightScene::hideCombo() {
+    if (_comboSprite != nullptr) {
+        _comboSprite->setVisible(false);
+    }
+    _comboCount = 0;
+}
+
 void FightScene::chooseAttacker() {
     if (_switchAttacker) {
-        if (_comboSprite != nullptr) {
-            _comboSprite->setVisible(false);
-        }
-        _comboCount = 0;
+        hideCombo();
         _leftAttacks = !_leftAttacks;
     } else {
         if (_comboCount == 0) {
@@ -394,6 +409,11 @@ void FightScene::chooseAttacker() {
         showCombo();
     }
     _switchAttacker = true;
+    beginTurn();
+    _state = AskAction;
+}
+
+void FightScene::beginTurn() {
     attackerSkeleton()->setLocalZOrder(kBackZOrder);
     defenderSkeleton()->setLocalZOrder(kFrontZOrder);
     for (bool left : {true, false}) {
@@ -411,7 +431,6 @@ void FightScene::chooseAttacker() {
     _actionDamage = 0;
     _ankhUsed = false;
     setPosition(engine::Vec2::ZERO);
-    _state = AskAction;
 }
 
 void FightScene::askForAction() {

@@ -213,10 +213,20 @@ class FightScene : public LayerExtension {
     RoosterSkeleton* defenderSkeleton() const { return getSkeleton(!_leftAttacks); }
     RoosterData* defenderRooster() const { return _leftAttacks ? _rightRooster : _leftRooster; }
     void setLeftAttacks(bool left) { _leftAttacks = left; }
+    void setFightId(int64_t fightId) { _fightId = fightId; }
+    const FightRuleParams& getRuleParams() const { return _params; }
+    // Another opponent takes the right side (its drawing and HUD are the caller's).
+    void setOpponentRooster(RoosterData* rooster);
+    // The commit's result text for the ending, marked received.
+    void setResult(std::string replyText);
 
     // The turn flow of the tick.
     void chooseAttacker();
     void askForAction();
+    // A new turn of the current attacker: z-orders, idle loops, the turn counter and the
+    // per-turn flags cleared, the screen back in place.
+    void beginTurn();
+    void hideCombo();
     // The ending popup once the reply is in and the ending animation finished.
     void showEnding();
     bool checkAnkhUsage();

@@ -619,14 +619,13 @@ void FightSceneLoader::inventoryBottomPanelCallback(int tag) {
         default:
             return;
     }
-    onFightButtonClickCallback();
     if (_shownRooster->getEndTrainTime() != 0 && !training) {
         CoreHooks::get().showError(localized(kTrainingRefusalKey));
         return;
     }
     switch (_gameType) {
         case GameType::Raid:
-            sendFightBeginRequest();
+            onFightButtonClickCallback();
             return;
         case GameType::PatternTraining: {
             hideUI();
@@ -974,8 +973,11 @@ bool FightSceneLoader::readOnlineBeginReply(const rapidjson::Value& reply) {
 
 void FightSceneLoader::fightRoostersReady() {
     RoosterSystem* roosters = RoosterSystem::getInstance();
-    _playerFightRoosterId = roosters->getPlayerRoosterData()->getId();
-    _opponentFightRoosterId = roosters->getOpponentRoosterData()->getId();
+    const RoosterData* player = roosters->getPlayerRoosterData();
+    const RoosterData* opponent = roosters->getOpponentRoosterData();
+    // The raid's opponents are its guardians, not RoosterSystem's opponent.
+    _playerFightRoosterId = player ? player->getId() : 0;
+    _opponentFightRoosterId = opponent ? opponent->getId() : 0;
     if (_bottomPanel) {
         _bottomPanel->setButtonEnable(false);
     }
@@ -985,12 +987,18 @@ void FightSceneLoader::fightRoostersReady() {
 // ---- the hand-over --------------------------------------------------------------------------
 
 void FightSceneLoader::showOpponent() {
+    showOpponentRooster(RoosterSystem::getInstance()->getOpponentRoosterData());
+}
+
+void FightSceneLoader::showOpponentRooster(RoosterData* opponent) {
     RoosterSystem* roosters = RoosterSystem::getInstance();
     const bool team = _gameType == GameType::Online;
     const float outside = engine::Director::getInstance()->getVisibleSize().width;
+    if (_opponentSkeleton) {
+        _opponentSkeleton->removeFromParent();
+    }
     _opponentSkeleton =
-        addRoosterSkeleton(roosters->getOpponentRoosterData(),
-                           engine::Vec2(outside + kOpponentOutside, kPlayerOffset.y),
+        addRoosterSkeleton(opponent, engine::Vec2(outside + kOpponentOutside, kPlayerOffset.y),
                            team ? kTeamScale : kRoosterScale, RoosterDirection::OpponentSide, 1);
     if (_opponentSkeleton) {
         _opponentSkeleton->setAnimation(0, RoosterSkeleton::kIdleAnimation, true);

@@ -126,6 +126,9 @@ class FightSceneLoader : public LayerExtension {
 
     // The fight slots are filled: ids kept, the fight button off, no more starting.
     void fightRoostersReady();
+    // The opponent's drawing off screen on the right (a former one goes), then the move-in of
+    // both sides and the hand-over to the fight.
+    void showOpponentRooster(RoosterData* opponent);
 
   private:
     bool showPlayer();

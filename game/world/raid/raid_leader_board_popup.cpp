@@ -163,7 +163,8 @@ bool RaidLeaderBoardPopup::init(const Json& data, LayerExtension* parent, bool o
     // Only a popup that saw the raid running asks again when its time runs out.
     _refreshSent = !raidLiveOp || remaining <= 0;
 
-    auto* close = engine::ui::Button::create(kCloseFrame, "", "", engine::ui::TextureResType::PLIST);
+    auto* close =
+        engine::ui::Button::create(kCloseFrame, "", "", engine::ui::TextureResType::PLIST);
     if (!close) {
         return false;
     }
@@ -195,7 +196,8 @@ bool RaidLeaderBoardPopup::buildLeaderBoard() {
         }
         _rows.push_back(row);
     }
-    const auto ownRow = std::find_if(_rows.begin(), _rows.end(), [](const Row& r) { return r.own; });
+    const auto ownRow =
+        std::find_if(_rows.begin(), _rows.end(), [](const Row& r) { return r.own; });
     std::string pinnedRank;
     if (ownRow != _rows.end()) {
         const int rank = _data.ranks[static_cast<size_t>(ownRow - _rows.begin())];
@@ -207,8 +209,7 @@ bool RaidLeaderBoardPopup::buildLeaderBoard() {
     }
     if (!pinnedRank.empty()) {
         _visibleRows = kVisibleRows - 1;
-        _pinned = createRow(pinnedRank, UserSystem::getInstance()->name, _data.playerDamage,
-                            true);
+        _pinned = createRow(pinnedRank, UserSystem::getInstance()->name, _data.playerDamage, true);
         if (!_pinned.layout) {
             return false;
         }
@@ -243,7 +244,8 @@ bool RaidLeaderBoardPopup::buildLeaderBoard() {
         return false;
     }
     header->setPosition(kHeaderPosition);
-    if (auto* title = gdLabel::createByKey("RAID_LEADER_BOARD", kSize11, LabelStyle::FirstOutline)) {
+    if (auto* title =
+            gdLabel::createByKey("RAID_LEADER_BOARD", kSize11, LabelStyle::FirstOutline)) {
         const engine::Size size = header->getContentSize();
         title->setPosition(size.width / 2, size.height / 2);
         header->addChild(title);
@@ -328,8 +330,7 @@ bool RaidLeaderBoardPopup::buildRunningPanel() {
     if (!loadBossInfo(kBossFrame)) {
         return false;
     }
-    _damageBar =
-        engine::ui::LoadingBar::create(kBarFrame, engine::ui::TextureResType::PLIST);
+    _damageBar = engine::ui::LoadingBar::create(kBarFrame, engine::ui::TextureResType::PLIST);
     if (!_damageBar) {
         return false;
     }
@@ -509,9 +510,10 @@ void RaidLeaderBoardPopup::sendRequestSuccedded(const std::string& apiName, cons
     }
     const Json& data = reply["data"];
     if (apiName == kBoardRequest) {
-        LayerExtension* screen = TopBar::hasInstance() && TopBar::getInstance()->getParentLayerExtension()
-                                     ? TopBar::getInstance()->getParentLayerExtension()
-                                     : _parent;
+        LayerExtension* screen =
+            TopBar::hasInstance() && TopBar::getInstance()->getParentLayerExtension()
+                ? TopBar::getInstance()->getParentLayerExtension()
+                : _parent;
         if (auto* popup = create(data, _parent, false); popup && screen) {
             screen->pushPopup(popup);
         }

@@ -87,7 +87,7 @@ bool RaidSystem::init(const Json& data) {
     return true;
 }
 
-const RoosterData* RaidSystem::guardianAt(int number) {
+RoosterData* RaidSystem::guardianAt(int number) {
     if (number < 1 || number > static_cast<int>(_guardians.size())) {
         return nullptr;
     }
@@ -95,11 +95,11 @@ const RoosterData* RaidSystem::guardianAt(int number) {
     return _guardians[static_cast<size_t>(number - 1)].get();
 }
 
-const RoosterData* RaidSystem::getFirstRooster() {
+RoosterData* RaidSystem::getFirstRooster() {
     return guardianAt(1);
 }
 
-const RoosterData* RaidSystem::getNextRooster() {
+RoosterData* RaidSystem::getNextRooster() {
     return guardianAt(_guardianIndex + 1);
 }
 

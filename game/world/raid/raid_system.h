@@ -25,9 +25,9 @@ class RaidSystem {
     void reset();
 
     // Guardian 1, or none without guardians.
-    const RoosterData* getFirstRooster();
+    RoosterData* getFirstRooster();
     // The guardian after the current one, or none when all were given.
-    const RoosterData* getNextRooster();
+    RoosterData* getNextRooster();
     bool isGuardiansFinished() const;
     // Adds the current guardian's points to the kill level.
     void addCurrentRoosterScoreToTotal();
@@ -49,7 +49,7 @@ class RaidSystem {
 
   private:
     RaidSystem() = default;
-    const RoosterData* guardianAt(int number);
+    RoosterData* guardianAt(int number);
 
     std::vector<std::unique_ptr<RoosterData>> _guardians;
     int _guardianIndex = 0;

@@ -8,13 +8,10 @@
 #include "engine/net/scripted_http_transport.h"
 #include "engine/runtime/random.h"
 #include "engine/scene/scene.h"
-#include "engine/storage/file_utils.h"
+#include "fight_art.h"
 #include "gallery/gallery.h"
 #include "game/fight/classic/fight_scene.h"
-#include "game/fight/fight_rules_config.h"
 #include "game/roosters/rooster_system.h"
-#include "game/roosters/shop_system.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -32,31 +29,13 @@ constexpr const char* kCampCommitPath = "/fight/camp/commit";
 // The commit's reply comes after the case's last frame.
 constexpr int kCommitReplyFrames = 60 * 60;
 
-rapidjson::Document readFixture(const std::string& relativePath) {
-    const std::string text = engine::FileUtils::getInstance()->getStringFromFile(
-        testing_support::fixturePath(relativePath));
-    rapidjson::Document document;
-    document.Parse(text.c_str(), text.size());
-    return document;
-}
-
 // A campaign fight against an opponent of that HP, in the running scene, from fixed seeds; its
 // commit's reply comes late so that the ending stays on screen.
 engine::Node* buildFight(GallerySession& session, int opponentHp) {
-    // The fight's catalogue and its rooster skeletons with their attack animations.
-    engine::FileUtils::getInstance()->addSearchPath(testing_support::fixturePath("game/fight/art"),
-                                                    true);
-    if (!fight_test::loadFightRulesConfig()) {
+    if (!gallery::useFightArtFiles()) {
         return nullptr;
     }
-    Galdora::ShopSystem::getInstance()->initFromServer(readFixture("game/fight/base_info.json"));
     Galdora::RoosterSystem* roosters = Galdora::RoosterSystem::getInstance();
-    if (!roosters->getBodyPartsData()) {
-        roosters->init();
-    }
-    for (Galdora::Race race = 1; race <= 4; ++race) {
-        roosters->loadSkeletonData(race);
-    }
     rapidjson::Document player;
     player.Parse(kPlayer);
     char opponentText[512];

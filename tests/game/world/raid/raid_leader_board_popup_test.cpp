@@ -24,16 +24,16 @@ std::string boardJson(int count, int ownRank) {
     std::string text;
     for (int rank = 1; rank <= count; ++rank) {
         const int64_t id = rank == ownRank ? kSelf : 1000 + rank;
-        text += (text.empty() ? "" : ", ") + std::string(R"({"playerId": )") +
-                std::to_string(id) + R"(, "playerName": "p)" + std::to_string(rank) +
-                R"(", "damage": )" + std::to_string(1000 - rank) + "}";
+        text += (text.empty() ? "" : ", ") + std::string(R"({"playerId": )") + std::to_string(id) +
+                R"(, "playerName": "p)" + std::to_string(rank) + R"(", "damage": )" +
+                std::to_string(1000 - rank) + "}";
     }
     return "[" + text + "]";
 }
 
 std::string replyData(const std::string& values, const std::string& boards = "[]") {
-    return R"({"name": "Vulture", )" + values + (values.empty() ? "" : ", ") +
-           R"("boards": )" + boards + "}";
+    return R"({"name": "Vulture", )" + values + (values.empty() ? "" : ", ") + R"("boards": )" +
+           boards + "}";
 }
 
 // The raid popup on a plain screen, against the raid fixtures of tests/fixtures/game/world/raid
@@ -197,8 +197,8 @@ TEST_F(RaidLeaderBoardPopupTest, AfterTheRaidThePrizeButtonSaysWhetherThereIsAPr
          false, "The boss took the city"},
         {R"("totalDamage": 20, "maxDamage": 20, "playerStatus": 4, "playerChest": 2)", "Collect",
          true, "Boss beaten"},
-        {R"("totalDamage": 20, "maxDamage": 20, "playerStatus": 4, "playerChest": 0)",
-         "Collected", false, "Boss beaten"},
+        {R"("totalDamage": 20, "maxDamage": 20, "playerStatus": 4, "playerChest": 0)", "Collected",
+         false, "Boss beaten"},
         {R"("totalDamage": 20, "maxDamage": 20, "playerStatus": 3, "playerChest": 2)", "No prize",
          false, "Boss beaten"},
     };
@@ -255,7 +255,8 @@ TEST_F(RaidLeaderBoardPopupTest, WhenTheRaidEndsTheBoardOfTheCurrentRaidReplaces
     startRaid(2);
     const std::string after =
         replyData(R"("totalDamage": 20, "maxDamage": 20, "playerStatus": 4, "playerChest": 1)");
-    script(Type::GET, "/raid/leaderboard/7", Reply::of(200, R"({"msg": "OK", "data": )" + after + "}"));
+    script(Type::GET, "/raid/leaderboard/7",
+           Reply::of(200, R"({"msg": "OK", "data": )" + after + "}"));
     auto* popup = open(replyData(R"("playerStatus": 1)"));
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(text(popup->getTimeLabel()), "00:00:02");
