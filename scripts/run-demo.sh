@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The main road: installs what is missing, builds, starts the dev server and the socket server on
 # free loopback ports, runs galdora-desktop over the demo data through the logo, loading and login to the
-# town map, taps the campaign building, the campaign's first level and its BATTLE button, the
-# fight entry's fight button, and after the automatic fight its ending popup, back to the
-# campaign (design points of the demo's art), and stops everything again. Each scene change, tap and
+# town map, taps the shop building and the shop's back button, then the campaign building, the
+# campaign's first level and its BATTLE button, the fight entry's fight button, and after the
+# automatic fight its ending popup, back to the campaign (design points of the demo's art), and
+# stops everything again. Each scene change, tap and
 # server request prints one line; PNG snapshots of the scenes and of each tap's result go to the
 # output folder, replacing the snapshots an earlier run left there.
 #
@@ -97,6 +98,7 @@ rm -f "$output"/scene-*.png "$output"/frame-*.png "$output"/tap-*.png
 status=0
 "$build/galdora-desktop" 3>&- --data "$work/data" --options "$work/options.json" \
     --writable "$work/writable" --snapshots "$output" --snapshot-scenes \
+    --tap MAP_SCENE@96,114 --tap ShopScene@20,245 \
     --tap MAP_SCENE@330,205 --tap CampaignScene@70,90 \
     --tap CampaignScene@240,64 --tap FightSceneLoader@367,32 --tap FightScene@240,135/40 \
     --exit-after-taps --timeout 150 || status=$?

@@ -63,6 +63,12 @@ class BeastWebSocketLink : public WebSocketLink,
                         if (error || self->_ended) {
                             return self->lost("cannot connect: " + error.message());
                         }
+                        // Small frames go out at once: with Nagle's algorithm a frame sent
+                        // while another is unacknowledged waits for the peer's delayed
+                        // acknowledgement (about 40 ms).
+                        boost::system::error_code ignored;
+                        beast::get_lowest_layer(self->_ws).socket().set_option(tcp::no_delay(true),
+                                                                               ignored);
                         self->secure();
                     });
             });

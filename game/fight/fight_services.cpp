@@ -11,6 +11,7 @@
 #include "game/fight/loader/fight_loader_hooks.h"
 #include "game/fight/loader/fight_scene_loader.h"
 #include "game/fight/online/fight_system.h"
+#include "game/fight/online/fight_view.h"
 #include "game/fight/online/online_fight_queue_popup.h"
 #include "game/fight/pattern/pattern_action_popup.h"
 #include "game/fight/pattern/pattern_training_scene.h"
@@ -91,6 +92,11 @@ void FightServices::install() {
             CoreHooks::get().showError(GameHelpers::getLocalString(kUnreadableResultKey));
             fight->pop();
         });
+    openers.fightView.set([](int backgroundType) {
+        if (engine::Scene* scene = FightView::createScene(backgroundType)) {
+            engine::Director::getInstance()->replaceScene(scene);
+        }
+    });
     ScreenOpeners::get().pvpScene.set([](GameType gameType, int fightParam) {
         if (engine::Scene* scene =
                 Pvp::createScene(gameType, Pvp::getRoosterPosition(), fightParam)) {

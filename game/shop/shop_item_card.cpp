@@ -1,6 +1,7 @@
 #include "game/shop/shop_item_card.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/actions/composite_actions.h"
 #include "engine/actions/instant_actions.h"
@@ -8,11 +9,14 @@
 #include "game/core/data/game_helper.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/data/game_options.h"
+#include "game/core/services/user_system.h"
+#include "game/core/ui/table_button.h"
 #include "game/roosters/inventory_system.h"
 #include "game/roosters/rooster_shop_item.h"
 #include "game/roosters/shop_system.h"
 #include "game/shop/chests/chest_opening_popup.h"
 #include "game/shop/piggy_bank_manager.h"
+#include "game/shop/shops/shop_items_scene_data.h"
 
 namespace Galdora {
 
@@ -47,6 +51,17 @@ constexpr float kBarDrop = 17;
 constexpr float kBlinkTime = 1;
 constexpr int kBlinkTag = 11;
 const engine::Color3B kGrey(128, 128, 128);
+const char* const kGoldIcon = "CA_Gold.png";
+constexpr float kBuyPressedZoom = -0.05f;
+constexpr float kBuyIconScale = 0.5f;
+constexpr float kBuyPriceSize = 9;
+constexpr float kBuyCountSize = 15;
+constexpr float kAvailableSize = 10;
+constexpr float kPurchaseAvailableSize = 7;
+// Below the card's bottom edge: the buy buttons, then the cards left.
+constexpr float kBuyButtonsBelow = 16;
+constexpr float kAvailableBelow = 44;
+constexpr float kPurchaseAvailableBelow = 56;
 
 void fadeIn(engine::Node* node) {
     if (!node) {
@@ -129,8 +144,15 @@ RoosterShopItem* ShopItemCard::getNextItem(const RoosterShopItem* item) {
 
 void ShopItemCard::clearCard() {
     stopAllActions();
+    unschedule(kTimerKey);
     removeAllChildren();
     _item = nullptr;
+    _sceneData = nullptr;
+    _buyOne = BuyButton();
+    _buyAll = BuyButton();
+    _availablePair = nullptr;
+    _purchaseAvailableLabel = nullptr;
+    _soldMark = nullptr;
     _cardsToUpgrade = 0;
     _background = _itemBack = _icon = _saleBadge = _barBack = _barReflect = _currencyBack =
         _backCover = nullptr;
@@ -141,10 +163,18 @@ void ShopItemCard::clearCard() {
 }
 
 void ShopItemCard::chestUpdateItem(ShopItemBase* item, int index) {
+    updateItem(nullptr, index, item);
+}
+
+void ShopItemCard::updateItem(ShopItemsSceneData* data, int index, ShopItemBase* item) {
     for (const char* sheet : kSheets) {
         GameHelpers::addLocalizedSpriteFrames(sheet);
     }
     clearCard();
+    _sceneData = data;
+    if (!item && data) {
+        item = ShopSystem::getInstance()->getItemById(data->getItemId());
+    }
     if (!item) {
         return;
     }
@@ -210,8 +240,14 @@ void ShopItemCard::chestUpdateItem(ShopItemBase* item, int index) {
     }
     if (isArmorOrWeapon(_itemType)) {
         buildArmorWeaponContent();
+        buildBuyButtons();
     } else {
         buildResourceContent();
+    }
+    applyLockLook();
+    if (!_isChestCard) {
+        schedule([this](float) { colourBuyPrices(); }, 1, kTimerKey);
+        colourBuyPrices();
     }
 }
 
@@ -326,6 +362,137 @@ void ShopItemCard::buildResourceContent() {
     if (_namePair) {
         _namePair->setPosition(size.width / 2 - _namePair->getSize().width / 2, size.height * 0.3f);
         _background->addChild(_namePair);
+    }
+}
+
+// Card shop
+
+void ShopItemCard::buildBuyButtons() {
+    if (!_sceneData || _isChestCard || !_background) {
+        return;
+    }
+    const engine::Size size = _background->getContentSize();
+    const int left = std::max(0, _sceneData->getNumberOfAvailableCards());
+    addBuyButton(kBuyOneTag, _sceneData->getPriceForCurrentIndex(), left > 0 ? "+1" : "+0",
+                 size.width * 0.25f);
+    addBuyButton(kBuyAllTag, _sceneData->getBulkPrice(), GameHelpers::formatLocalized("+%d", left),
+                 size.width * 0.75f);
+    _availablePair =
+        IconLabelPair::create(kAvailableFrame, GameHelpers::formatLocalized("x%d", left),
+                              static_cast<int>(kAvailableSize), 0);
+    if (_availablePair) {
+        _availablePair->setPosition(size.width / 2 - _availablePair->getSize().width / 2,
+                                    -kAvailableBelow);
+        _background->addChild(_availablePair);
+    }
+    _purchaseAvailableLabel = gdLabel::createByKey(kPurchaseAvailableKey, kPurchaseAvailableSize,
+                                                   LabelStyle::FirstOutline);
+    if (_purchaseAvailableLabel) {
+        _purchaseAvailableLabel->setPosition(size.width / 2, -kPurchaseAvailableBelow);
+        _background->addChild(_purchaseAvailableLabel);
+    }
+    if (_itemBack) {
+        _soldMark = engine::Sprite::createWithSpriteFrameName(kSoldFrame);
+        if (_soldMark) {
+            const engine::Size back = _itemBack->getContentSize();
+            _soldMark->setPosition(back.width / 2, back.height / 2);
+            _soldMark->setVisible(left == 0);
+            _itemBack->addChild(_soldMark, 4);
+        }
+    }
+    if (left == 0) {
+        // Sold out: both buttons dimmed and deaf.
+        for (BuyButton* buy : {&_buyOne, &_buyAll}) {
+            if (buy->button) {
+                buy->button->setBright(false);
+                buy->button->setEnabled(false);
+            }
+        }
+    }
+}
+
+void ShopItemCard::addBuyButton(int tag, int64_t price, const std::string& count, float x) {
+    BuyButton& buy = tag == kBuyOneTag ? _buyOne : _buyAll;
+    buy.amount = price;
+    buy.button = TableButton::create(
+        kBuyButtonFrame, [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+            if (type == engine::ui::Widget::TouchEventType::ENDED && _buyCallback) {
+                _buyCallback(sender);
+            }
+        });
+    if (!buy.button) {
+        return;
+    }
+    buy.button->setTag(tag);
+    buy.button->setUserData(_sceneData);
+    buy.button->setPressedActionEnabled(true);
+    buy.button->setZoomScale(kBuyPressedZoom);
+    buy.button->setPosition(engine::Vec2(x, -kBuyButtonsBelow));
+    _background->addChild(buy.button);
+    const engine::Size size = buy.button->getContentSize();
+    const auto shown = static_cast<int>(std::min<int64_t>(price, std::numeric_limits<int>::max()));
+    buy.price = IconLabelPair::create(kGoldIcon, shown, static_cast<int>(kBuyPriceSize), 0);
+    if (buy.price) {
+        buy.price->setIconScale(kBuyIconScale);
+        buy.price->setPosition(size.width / 2 - buy.price->getSize().width / 2,
+                               size.height * 0.75f);
+        buy.button->addChild(buy.price);
+    }
+    buy.count = gdLabel::create(count, kBuyCountSize, LabelStyle::FirstOutline);
+    if (buy.count) {
+        buy.count->setPosition(size.width / 2, size.height * 0.3f);
+        buy.button->addChild(buy.count);
+    }
+}
+
+engine::ui::Button* ShopItemCard::getBuyButton(int tag) const {
+    return tag == kBuyOneTag ? _buyOne.button : tag == kBuyAllTag ? _buyAll.button : nullptr;
+}
+
+IconLabelPair* ShopItemCard::getBuyPricePair(int tag) const {
+    return tag == kBuyOneTag ? _buyOne.price : tag == kBuyAllTag ? _buyAll.price : nullptr;
+}
+
+gdLabel* ShopItemCard::getBuyCountLabel(int tag) const {
+    return tag == kBuyOneTag ? _buyOne.count : tag == kBuyAllTag ? _buyAll.count : nullptr;
+}
+
+void ShopItemCard::applyLockLook() {
+    if (_lockState != 3) {
+        return;
+    }
+    if (_icon) {
+        _icon->setColor(kGrey);
+    }
+    if (_newLabel) {
+        _newLabel->setTextColor(engine::Color4B(kGrey, 255));
+    }
+    if (_saleBadge) {
+        _saleBadge->setColor(kGrey);
+    }
+    if (!isArmorOrWeapon(_itemType)) {
+        if (_pricePair) {
+            _pricePair->setPairEnable(false);
+        }
+        return;
+    }
+    for (BuyButton* buy : {&_buyOne, &_buyAll}) {
+        if (buy->button) {
+            buy->button->setBright(false);
+        }
+        if (buy->price) {
+            buy->price->setPairEnable(false);
+        }
+    }
+}
+
+void ShopItemCard::colourBuyPrices() {
+    const int gold = UserSystem::getInstance()->getCurrency(Currency::Gold);
+    for (const BuyButton* buy : {&_buyOne, &_buyAll}) {
+        if (buy->price) {
+            buy->price->setMainLabelColor(gold < buy->amount ? engine::Color3B::RED
+                                                             : engine::Color3B::WHITE);
+        }
     }
 }
 

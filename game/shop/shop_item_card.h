@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -17,11 +18,13 @@ namespace Galdora {
 
 class RoosterShopItem;
 class ChestOpeningPopup;
+class ShopItemsSceneData;
 
 // The card of one catalogue item with the player's progress on it: for armour and weapons the
 // rarity, level and the level bar of the cards owned against the cards the next level needs
 // (or the full-level badge), for resources the price. A chest card (setChestOpeningObject) is
 // the card that flies out of an opened chest, flips over and fills its bar with the cards won.
+// In the card shop an armour or weapon card also sells the offer's cards: one, or all left.
 class ShopItemCard : public engine::Node {
   public:
     using BuyCallback = std::function<void(engine::Ref* sender)>;
@@ -34,13 +37,25 @@ class ShopItemCard : public engine::Node {
     static constexpr const char* kNewKey = "NEW";
     static constexpr const char* kGemRewardKey = "REWARD_TYPE_GEM";
     static constexpr const char* kGoldRewardKey = "REWARD_TYPE_GOLD";
+    static constexpr const char* kTimerKey = "custom_shop_card_one_sec_update";
+    static constexpr const char* kBuyButtonFrame = "SHOP_ARMOR_WEAPON_BUTTON.png";
+    static constexpr const char* kAvailableFrame = "SHOP_AVAILABEL_CARD.png";
+    static constexpr const char* kSoldFrame = "SHOP_SoldIcon.png";
+    static constexpr const char* kPurchaseAvailableKey = "PURCHASE_AVAILABLE";
     static constexpr int kChestAnimationTag = 10;
+    // The card shop's buy buttons.
+    static constexpr int kBuyOneTag = 1;
+    static constexpr int kBuyAllTag = 2;
     static constexpr float kColumnWidth = 85;
     static constexpr float kFlightTime = 0.6f;
 
     static ShopItemCard* create();
 
-    // Builds or refreshes the card for the item at its place in a row of three.
+    // Builds or refreshes the card for the item at its place in a row of three. With the card
+    // shop's offer data the card sells its cards; a null item is the catalogue item of the
+    // data's id. The data must outlive the card.
+    void updateItem(ShopItemsSceneData* data, int index, ShopItemBase* item);
+    // updateItem without offer data.
     void chestUpdateItem(ShopItemBase* item, int index);
     void setChestOpeningObject() { _isChestCard = true; }
     void setOwner(ChestOpeningPopup* owner) { _owner = owner; }
@@ -90,6 +105,13 @@ class ShopItemCard : public engine::Node {
     IconLabelPair* getPricePair() const { return _pricePair; }
     engine::Sprite* getCurrencyBack() const { return _currencyBack; }
     gdLabel* getCountLabel() const { return _countLabel; }
+    ShopItemsSceneData* getSceneData() const { return _sceneData; }
+    // The card shop's buy buttons (kBuyOneTag, kBuyAllTag), their price pairs and "+n" labels.
+    engine::ui::Button* getBuyButton(int tag) const;
+    IconLabelPair* getBuyPricePair(int tag) const;
+    gdLabel* getBuyCountLabel(int tag) const;
+    IconLabelPair* getAvailablePair() const { return _availablePair; }
+    engine::Sprite* getSoldMark() const { return _soldMark; }
 
     void onExit() override;
 
@@ -100,6 +122,12 @@ class ShopItemCard : public engine::Node {
     void clearCard();
     void buildArmorWeaponContent();
     void buildResourceContent();
+    void buildBuyButtons();
+    // The buy button of the tag with its gold price and count, under the card.
+    void addBuyButton(int tag, int64_t price, const std::string& count, float x);
+    void applyLockLook();
+    // Red buy prices while the player holds less gold than they say.
+    void colourBuyPrices();
     // The bar's share for count, divided by at least 1.
     float barPercent(int count) const;
     void setBarPicture(float percent);
@@ -113,7 +141,8 @@ class ShopItemCard : public engine::Node {
     int _cardsToUpgrade = 0;
     int _finalCount = 0;
     float _barFillTime = 0;
-    ChestOpeningPopup* _owner = nullptr;  // the popup that holds the card
+    ChestOpeningPopup* _owner = nullptr;       // the popup that holds the card
+    ShopItemsSceneData* _sceneData = nullptr;  // the card shop's, not owned
     BuyCallback _buyCallback;
 
     // Children, or null.
@@ -133,6 +162,18 @@ class ShopItemCard : public engine::Node {
     IconLabelPair* _pricePair = nullptr;
     engine::Sprite* _backCover = nullptr;
     gdLabel* _countLabel = nullptr;
+    // The card shop's buy buttons, one and all, and their parts.
+    struct BuyButton {
+        engine::ui::Button* button = nullptr;
+        IconLabelPair* price = nullptr;
+        gdLabel* count = nullptr;
+        int64_t amount = 0;
+    };
+    BuyButton _buyOne;
+    BuyButton _buyAll;
+    IconLabelPair* _availablePair = nullptr;
+    gdLabel* _purchaseAvailableLabel = nullptr;
+    engine::Sprite* _soldMark = nullptr;
 };
 
 }  // namespace Galdora

@@ -26,6 +26,9 @@
 #include "game/shop/piggy_bank_manager.h"
 #include "game/shop/please_buy_popup.h"
 #include "game/shop/quest_system.h"
+#include "game/shop/shops/secret_shop_scene.h"
+#include "game/shop/shops/shop_items_scene.h"
+#include "game/shop/shops/shop_scene.h"
 
 namespace Galdora {
 
@@ -84,6 +87,22 @@ void ShopServices::install() {
             if (auto* panel = TreasuryPanel::create(static_cast<TreasuryTab>(tab))) {
                 screen->pushPopup(panel);
             }
+        }
+    });
+    openers.shopScene.set([](int itemId, int category) {
+        if (engine::Scene* scene =
+                ShopScene::createScene(itemId, static_cast<ShopCategory>(category))) {
+            engine::Director::getInstance()->pushScene(scene);
+        }
+    });
+    openers.shopItemsScene.set([] {
+        if (engine::Scene* scene = ShopItemsScene::createScene()) {
+            engine::Director::getInstance()->pushScene(scene);
+        }
+    });
+    openers.secretShopScene.set([] {
+        if (engine::Scene* scene = SecretShopScene::scene()) {
+            engine::Director::getInstance()->pushScene(scene);
         }
     });
     RequestHooks::get().updateQuestData = [](const Json& data) {

@@ -26,6 +26,7 @@
 #include "game/roosters/shop_system.h"
 #include "game/roosters/training_system.h"
 #include "game/shop/chest_system.h"
+#include "game/fight/online/fight_system.h"
 #include "game/shop/daily_login_system.h"
 #include "game/shop/live_ops_system.h"
 #include "game/shop/quest_system.h"
@@ -157,6 +158,7 @@ void GalleryTest::resetGallerySingletons() {
     Galdora::DailyLoginSystem::destroyInstance();
     Galdora::QuestSystem::destroyInstance();
     Galdora::LiveOpsSystem::destroyInstance();
+    Galdora::FightSystem::destroyInstance();
 }
 
 void GalleryTest::writeMergedStrings() {

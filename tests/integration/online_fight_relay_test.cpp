@@ -82,6 +82,15 @@ TEST_F(OnlineFightServersTest, AskingAgainLeavesTheMatchAndQueuesAnew) {
     EXPECT_NE(fresh, old);
     EXPECT_TRUE(
         guest.waitFor([&](const std::string& t) { return t == matchMessage(fresh, host.id()); }));
+
+    // Only the new pairing relays.
+    const size_t dropped = servers.socket->process().lines("DROPPED not-a-player").size();
+    host.socket()->emit("send_to_fight", R"({"FightId":)" + std::to_string(old) + "}");
+    EXPECT_TRUE(net_testing::pumpUntil(
+        [&] { return servers.socket->process().lines("DROPPED not-a-player").size() > dropped; }));
+    const std::string fresher = R"({"FightId":)" + std::to_string(fresh) + "}";
+    host.socket()->emit("send_to_fight", fresher);
+    EXPECT_TRUE(guest.waitFor([&](const std::string& t) { return t == fresher; }));
 }
 
 TEST_F(OnlineFightServersTest, RelaysFightMessagesOnlyBetweenTheTwoMatchedPlayers) {

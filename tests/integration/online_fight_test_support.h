@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/net/socket_io.h"
+#include "game/fight/online/fight_link.h"
 #include "integration/dev_server_test_support.h"
 
 namespace online_fight_testing {
@@ -132,6 +133,38 @@ class Player : public engine::SocketIODelegate {
     bool _connected = false;
     bool _failed = false;
     bool _registered = false;
+};
+
+// A phone's link on a player's own socket.io session. A message whose payload names a begin
+// sender is heard as a begin check, any other as a fight message (the socket node's rule).
+class PlayerLink : public Galdora::FightLink {
+  public:
+    explicit PlayerLink(Player& player) : _player(player) {}
+    ~PlayerLink() override { stopListening(); }
+
+    int64_t getLocalUserId() const override { return _player.numericId(); }
+    bool isSocketRegistered() const override { return _player.isUp(); }
+    void emit(const std::string& event, const std::string& text) override {
+        _player.socket()->emit(event, text);
+    }
+    void listen(Listener listener) override {
+        _listening = true;
+        _player.onFightMessage = [listener](const std::string& text) {
+            const bool check = text.find("\"BeginSender\"") != std::string::npos;
+            listener(check ? Galdora::SocketEventType::FightStart
+                           : Galdora::SocketEventType::FightMessage,
+                     text);
+        };
+    }
+    void stopListening() override {
+        _listening = false;
+        _player.onFightMessage = nullptr;
+    }
+    bool isListening() const override { return _listening; }
+
+  private:
+    Player& _player;
+    bool _listening = false;
 };
 
 // The match message the socket server sends both players of a pairing.

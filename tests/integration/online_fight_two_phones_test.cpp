@@ -24,35 +24,8 @@ using Galdora::FightActionType;
 using Galdora::FightMove;
 using Galdora::FightState;
 using online_fight_testing::Player;
+using online_fight_testing::PlayerLink;
 using online_fight_testing::Servers;
-
-// A phone's link on its player's own socket.io session.
-class PlayerLink : public Galdora::FightLink {
-  public:
-    explicit PlayerLink(Player& player) : _player(player) {}
-    ~PlayerLink() override { stopListening(); }
-
-    int64_t getLocalUserId() const override { return _player.numericId(); }
-    bool isSocketRegistered() const override { return _player.isUp(); }
-    void emit(const std::string& event, const std::string& text) override {
-        _player.socket()->emit(event, text);
-    }
-    void listen(Listener listener) override {
-        _listening = true;
-        _player.onFightMessage = [listener](const std::string& text) {
-            listener(Galdora::SocketEventType::FightMessage, text);
-        };
-    }
-    void stopListening() override {
-        _listening = false;
-        _player.onFightMessage = nullptr;
-    }
-    bool isListening() const override { return _listening; }
-
-  private:
-    Player& _player;
-    bool _listening = false;
-};
 
 // One phone: the player, its fight and what its fight committed.
 struct Phone {

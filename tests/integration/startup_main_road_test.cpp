@@ -45,7 +45,8 @@ class StartupMainRoadTest : public ::testing::Test {
 };
 
 // The command as a newcomer types it: from their own folder, with a relative output folder,
-// under the usual umask.
+// under the usual umask. The road visits the shop from the map and comes back before the
+// campaign.
 TEST_F(StartupMainRoadTest,
        TheDemoCommandWalksFromTheMapIntoTheCampaignAndLeavesSnapshotsOfEachStep) {
     testing_support::TempDir caller;
@@ -69,8 +70,10 @@ TEST_F(StartupMainRoadTest,
         "scene LogoScene at frame ",       "scene LoadingScene at frame ",
         "request game_baseinfo: 200 OK",   "request player_login: 200 OK",
         "scene MAP_SCENE at frame ",       "tap 1 on MAP_SCENE at frame ",
+        "scene ShopScene at frame ",       "tap 2 on ShopScene at frame ",
+        "scene MAP_SCENE at frame ",       "tap 3 on MAP_SCENE at frame ",
         "scene CampaignScene at frame ",   "request game_campaign: 200 OK",
-        "tap 2 on CampaignScene at frame "};
+        "tap 4 on CampaignScene at frame "};
     size_t next = 0;
     for (const std::string& line : lines) {
         if (next < road.size() && line.rfind(road[next], 0) == 0) {
@@ -82,9 +85,10 @@ TEST_F(StartupMainRoadTest,
 
     for (const char* name :
          {"scene-1-LogoScene.png", "scene-2-LoadingScene.png", "scene-3-MAP_SCENE.png",
-          "scene-4-CampaignScene.png", "tap-1-CampaignScene.png", "tap-2-CampaignScene.png",
-          "scene-5-FightSceneLoader.png", "scene-6-FightScene.png", "tap-5-on-FightScene.png",
-          "scene-7-CampaignScene.png", "tap-5-CampaignScene.png"}) {
+          "scene-4-ShopScene.png", "tap-1-ShopScene.png", "scene-5-MAP_SCENE.png",
+          "tap-2-MAP_SCENE.png", "scene-6-CampaignScene.png", "tap-3-CampaignScene.png",
+          "tap-4-CampaignScene.png", "scene-7-FightSceneLoader.png", "scene-8-FightScene.png",
+          "tap-7-on-FightScene.png", "scene-9-CampaignScene.png", "tap-7-CampaignScene.png"}) {
         EXPECT_EQ(pngSize(output / name), std::make_pair(1024u, 576u)) << name;
         EXPECT_EQ(fs::status(output / name).permissions() & fs::perms::all,
                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |

@@ -27,7 +27,8 @@
 //   POST /fight_match {"fightId": id, "host": player id, "players": [player id, player id]}
 //        (the dev server, when it pairs two players) -> "fight_activity" {"Type": 1,
 //        "FightId": id, "Host": host} to both; from then on the two may relay that fight's
-//        messages to each other. Answers {"sent": n}.
+//        messages to each other, and no longer those of an earlier pairing of either. Answers
+//        {"sent": n}.
 "use strict";
 
 const http = require("http");
@@ -129,7 +130,12 @@ function announceMatch(req, res) {
             });
             return;
         }
-        fights.delete(match.fightId);
+        // A player is in one fight at a time: its earlier pairings end.
+        for (const [fight, pair] of fights) {
+            if (pair.some((player) => players.includes(player))) {
+                fights.delete(fight);
+            }
+        }
         fights.set(match.fightId, players.slice());
         if (fights.size > maxFights) {
             fights.delete(fights.keys().next().value);

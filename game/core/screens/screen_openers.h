@@ -228,6 +228,7 @@ struct ScreenOpeners {
     ScreenOpener<LayerExtension*, bool> setNicknamePopup{"setNicknamePopup"};
     // IrMigrationEnterCodePopup::create (screen, title key) popup: the migration code entry.
     ScreenOpener<LayerExtension*, std::string> migrationEnterCodePopup{"migrationEnterCodePopup"};
+    ScreenOpener<LayerExtension*> adDownloadPopup{"adDownloadPopup"};  // AdDownloadPopup popup
 
     static ScreenOpeners& get();
     // Every opener unset, the unset log and the recorder cleared (tests).

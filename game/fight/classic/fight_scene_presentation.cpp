@@ -19,31 +19,15 @@
 #include "game/core/services/user_system.h"
 #include "game/fight/classic/fight_hud.h"
 #include "game/fight/classic/fight_scene.h"
+#include "game/fight/fight_effects.h"
+#include "game/fight/online/fight_background.h"
 #include "game/roosters/drawing/rooster_skeleton.h"
 
 namespace Galdora {
 
 namespace {
 
-constexpr int kMaxBackgroundsConfig = 135;
-constexpr const char* kBackgroundSkeleton = "common/Backgrounds/%d/skeleton.json";
-constexpr const char* kBackgroundAtlas = "common/Backgrounds/%d/skeleton.atlas";
-constexpr const char* kFarSkeleton = "common/Backgrounds/%d/back/skeleton.json";
-constexpr const char* kFarAtlas = "common/Backgrounds/%d/back/skeleton.atlas";
 constexpr const char* kMusicFormat = "music/bgm_%d.mp3";
-constexpr const char* kMainLoop = "Main Loop";
-constexpr int kFarZOrder = -10;
-constexpr int kExtraTrack = 10;
-
-constexpr const char* kFightSheet = "FightScene";
-constexpr const char* kComboFrame = "FIGHTSCENE_Combo.png";
-constexpr const char* kComboFormat = "x%d";
-constexpr float kComboLabelSize = 32;
-constexpr float kComboLabelRotation = 10;
-const engine::Vec2 kComboLabelOffset(-20, 5);
-constexpr float kComboRise = 50;
-constexpr float kComboPulseScale = 1.2f;
-constexpr float kComboPulseTime = 0.3f;
 
 constexpr const char* kLoadingSheet = "Loading";
 constexpr const char* kWaitFrame = "LWait.png";
@@ -54,55 +38,17 @@ constexpr float kFocusAngle = 5;
 constexpr float kFocusScale = 1.3f;
 constexpr float kFocusShift = 50;
 
-constexpr const char* kFeedbackFrames[4] = {"FIGHTSCENE_Perfect.png", "FIGHTSCENE_Good.png",
-                                            "FIGHTSCENE_Bad.png", "FIGHTSCENE_Critical.png"};
 constexpr float kFeedbackRise = 160;
-constexpr float kFeedbackScale = 0.8f;
-
-constexpr float kDamageLabelSize = 28;
-constexpr float kDamageLabelStartScale = 0.1f;
-constexpr float kDamageLabelLife = 0.9f;
-const engine::Color3B kNormalTint(228, 255, 0);
-const engine::Color3B kCriticalTint(228, 10, 0);
 
 std::string numbered(const char* format, int number) {
     return GameHelpers::formatLocalized(format, number);
 }
 
-// The queued or set track-10 and track-0 animations each background adds to its main loop.
-void addBackgroundAnimations(engine::SkeletonAnimation* background, int number) {
-    switch (number) {
-        case 1:
-            background->addAnimation(kExtraTrack, "animation", true);
-            break;
-        case 2:
-            background->addAnimation(0, "animation", true);
-            background->addAnimation(kExtraTrack, "clouds", true);
-            break;
-        case 3:
-            background->addAnimation(0, "1", true);
-            background->addAnimation(kExtraTrack, "ship", true);
-            break;
-        case 4:
-        case 5:
-            background->setAnimation(kExtraTrack, "animation", true);
-            break;
-        case 6:
-            background->setAnimation(0, "end", true);
-            break;
-        case 7:
-            background->setAnimation(0, "1", true);
-            break;
-        default:
-            break;
-    }
-}
-
 }  // namespace
 
 bool FightScene::initBackground() {
-    const int maximum =
-        std::max(1, GameConfigs::getInstance()->getConfig(kMaxBackgroundsConfig).asInt());
+    const int maximum = std::max(
+        1, GameConfigs::getInstance()->getConfig(FightBackground::kMaxBackgroundsConfig).asInt());
     _backgroundNumber = engine::Random::uniformInt(1, maximum);
     if (getGameType() == GameType::Raid) {
         const int raid = ServiceHooks::get().raidBackgroundNumber();
@@ -114,66 +60,20 @@ bool FightScene::initBackground() {
     }
     _musicPath = numbered(kMusicFormat, _backgroundNumber);
 
-    const float scale = 1.0f / engine::Director::getInstance()->getContentScaleFactor();
     const engine::Size size = _cameraNode->getContentSize();
-    const engine::Vec2 centre(size.width / 2, size.height / 2);
-    if (_backgroundNumber == 1 || _backgroundNumber == 2 || _backgroundNumber == 5) {
-        if (engine::SkeletonAnimation* far = engine::SkeletonAnimation::createWithJsonFile(
-                numbered(kFarSkeleton, _backgroundNumber), numbered(kFarAtlas, _backgroundNumber),
-                scale)) {
-            far->setPosition(centre);
-            far->setAnimation(0, _backgroundNumber == 1 ? "bg_shamo" : "animation", true);
-            _cameraNode->addChild(far, kFarZOrder);
-        }
-    }
-    _background = engine::SkeletonAnimation::createWithJsonFile(
-        numbered(kBackgroundSkeleton, _backgroundNumber),
-        numbered(kBackgroundAtlas, _backgroundNumber), scale);
-    if (_background == nullptr) {
-        return false;
-    }
-    _background->setPosition(centre);
-    _background->setAnimation(0, kMainLoop, true);
-    addBackgroundAnimations(_background, _backgroundNumber);
-    _cameraNode->addChild(_background, 0);
-    return true;
+    _background = FightBackground::addLayers(_cameraNode, _backgroundNumber,
+                                             engine::Vec2(size.width / 2, size.height / 2));
+    return _background != nullptr;
 }
 
 void FightScene::initCombo() {
-    GameHelpers::addLocalizedSpriteFrames(kFightSheet);
-    _comboSprite = engine::Sprite::createWithSpriteFrameName(kComboFrame);
-    if (_comboSprite == nullptr) {
-        return;
-    }
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    _comboSprite->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE_LEFT);
-    _comboSprite->setPosition(engine::Vec2(0, visible.height / 2 + kComboRise));
-    _comboSprite->setVisible(false);
-    addChild(_comboSprite);
-    _comboLabel = gdLabel::create("", kComboLabelSize, LabelStyle::FirstOutline);
-    if (_comboLabel != nullptr) {
-        const engine::Size size = _comboSprite->getContentSize();
-        _comboLabel->setRotation(kComboLabelRotation);
-        _comboLabel->setPosition(engine::Vec2(size.width / 2, size.height / 2) + kComboLabelOffset);
-        _comboSprite->addChild(_comboLabel);
-    }
+    const FightEffects::Combo combo = FightEffects::addCombo(this);
+    _comboSprite = combo.sprite;
+    _comboLabel = combo.label;
 }
 
 void FightScene::showCombo() {
-    if (_comboSprite == nullptr) {
-        return;
-    }
-    _comboSprite->setVisible(true);
-    if (_comboLabel == nullptr) {
-        return;
-    }
-    _comboLabel->setString(numbered(kComboFormat, _comboCount));
-    _comboLabel->stopAllActions();
-    _comboLabel->setScale(1);
-    _comboLabel->runAction(engine::Sequence::create(
-        engine::EaseExponentialIn::create(
-            engine::ScaleTo::create(kComboPulseTime, kComboPulseScale)),
-        engine::EaseExponentialOut::create(engine::ScaleTo::create(kComboPulseTime, 1))));
+    FightEffects::showCombo({_comboSprite, _comboLabel}, _comboCount);
 }
 
 void FightScene::showWaitingSprite() {
@@ -244,62 +144,18 @@ void FightScene::unFocus() {
 }
 
 void FightScene::showFeedback(FeedbackType type) {
-    const int index = static_cast<int>(type);
-    if (index < 0 || index > 3) {
-        return;
-    }
-    GameHelpers::addLocalizedSpriteFrames(kFightSheet);
-    engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(kFeedbackFrames[index]);
-    if (sprite == nullptr) {
-        return;
-    }
-    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    engine::Vec2 point;
     if (type == FeedbackType::Critical) {
-        sprite->setPosition(engine::Vec2(visible.width / 2, visible.height / 2));
+        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+        point = engine::Vec2(visible.width / 2, visible.height / 2);
     } else if (RoosterSkeleton* target = defenderSkeleton()) {
-        sprite->setPosition(target->getPosition() + engine::Vec2(0, kFeedbackRise));
+        point = target->getPosition() + engine::Vec2(0, kFeedbackRise);
     }
-    sprite->setScale(0);
-    sprite->runAction(engine::Sequence::create(
-        engine::EaseExponentialInOut::create(engine::ScaleTo::create(0.1f, kFeedbackScale)),
-        engine::DelayTime::create(0.4f), engine::FadeOut::create(0.1f),
-        engine::RemoveSelf::create()));
-    addChild(sprite, kEffectZOrder);
+    FightEffects::addFeedback(this, static_cast<int>(type), point, kEffectZOrder);
 }
 
 void FightScene::showDamageLabel(const engine::Vec2& point, int value, bool critical) {
-    gdLabel* label =
-        gdLabel::create(std::to_string(value), kDamageLabelSize, LabelStyle::FirstOutline);
-    if (label == nullptr) {
-        return;
-    }
-    label->setPosition(point);
-    label->setColor(engine::Color3B::WHITE);
-    label->setScale(kDamageLabelStartScale);
-    addChild(label, kEffectZOrder);
-    label->runAction(
-        engine::Sequence::create(engine::DelayTime::create(0.5f), engine::FadeOut::create(0.1f)));
-    label->runAction(engine::Sequence::create(engine::DelayTime::create(kDamageLabelLife),
-                                              engine::RemoveSelf::create()));
-    const engine::Color3B tint = critical ? kCriticalTint : kNormalTint;
-    label->runAction(engine::Sequence::create(engine::DelayTime::create(0.1f),
-                                              engine::TintTo::create(0.2f, tint)));
-    if (!critical) {
-        label->runAction(engine::ScaleTo::create(0.1f, 0.8f));
-        label->runAction(engine::MoveBy::create(1, engine::Vec2(0, 10)));
-        return;
-    }
-    label->runAction(engine::ScaleTo::create(0.1f, 1));
-    std::vector<engine::FiniteTimeAction*> shake;
-    for (float dx : {-10.0f, 10.0f, 8.0f, -8.0f, -6.0f, 6.0f}) {
-        shake.push_back(engine::MoveBy::create(0.05f, engine::Vec2(dx, 0)));
-    }
-    shake.push_back(engine::ScaleTo::create(0.05f, 1.8f));
-    for (float dx : {4.0f, -4.0f, -2.0f, 2.0f}) {
-        shake.push_back(engine::MoveBy::create(0.05f, engine::Vec2(dx, 0)));
-    }
-    label->runAction(engine::Sequence::create(shake));
-    label->runAction(engine::MoveBy::create(1, engine::Vec2(0, 2)));
+    FightEffects::addDamageLabel(this, point, value, critical, kEffectZOrder);
 }
 
 void FightScene::toggleGlow(bool on) {

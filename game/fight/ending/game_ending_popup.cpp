@@ -93,6 +93,13 @@ constexpr float kAddFriendScale = 0.8f;
 const engine::Vec2 kMarkerInset(30, 50);
 
 const engine::Vec2 kHeadOffset(0, 22);
+// The online fight: the two roosters' portraits, bars and the two leaves lie this far either
+// side of the middle.
+constexpr float kOnlineHeadSpread = 64;
+constexpr float kOnlineXpSpread = 72;
+constexpr float kOnlineLeafSpread = 90;
+constexpr float kOnlineLeafScale = 0.8f;
+const engine::Vec2 kOnlineXpScale(0.4f, 0.6f);
 constexpr float kHeadBackScale = 1.33f;
 constexpr float kHeadSkeletonScale = 0.6f;
 const engine::Vec2 kXpBarOffset(10, -42);
@@ -163,14 +170,15 @@ bool rowShown(GameType gameType, bool hasRewards) {
 
 }  // namespace
 
-GameEndingPopup* GameEndingPopup::create(const rapidjson::Value& data, bool win,
-                                         GameType gameType) {
+GameEndingPopup* GameEndingPopup::create(const rapidjson::Value& data, bool win, GameType gameType,
+                                         const std::vector<RoosterData*>& onlineTeam) {
     return engine::createRef(new GameEndingPopup(), [&](GameEndingPopup* popup) {
-        return popup->init(data, win, gameType);
+        return popup->init(data, win, gameType, onlineTeam);
     });
 }
 
-bool GameEndingPopup::init(const rapidjson::Value& data, bool win, GameType gameType) {
+bool GameEndingPopup::init(const rapidjson::Value& data, bool win, GameType gameType,
+                           const std::vector<RoosterData*>& onlineTeam) {
     std::optional<FightEndingReply> reply = FightEndingReply::read(data, gameType);
     if (!reply || !LayerExtension::initWithColor(kBackdrop)) {
         return false;
@@ -178,6 +186,16 @@ bool GameEndingPopup::init(const rapidjson::Value& data, bool win, GameType game
     _reply = *reply;
     _win = win;
     _gameType = gameType;
+    if (gameType == GameType::Online) {
+        for (RoosterData* rooster : onlineTeam) {
+            if (rooster != nullptr) {
+                _onlineTeam.push_back(rooster);
+            }
+        }
+        if (_onlineTeam.empty() && endingRooster()) {
+            _onlineTeam.push_back(endingRooster());
+        }
+    }
     _kept.CopyFrom(data, _kept.GetAllocator());
     setContentSize(engine::Director::getInstance()->getVisibleSize());
     setPosition(engine::Director::getInstance()->getVisibleOrigin());
@@ -304,13 +322,18 @@ void GameEndingPopup::createEndingBackground() {
         }
         addChild(banner, 2);
     }
-    if (auto* leaf =
-            engine::Sprite::createWithSpriteFrameName(_win ? kWinLeafFrame : kLoseLeafFrame)) {
-        leaf->setPosition(centre + engine::Vec2(0, kLeafRise));
-        if (_gameType == GameType::Online) {
-            leaf->setScale(0.8f);
+    const bool online = _gameType == GameType::Online;
+    const std::vector<float> leafOffsets =
+        online ? std::vector<float>{-kOnlineLeafSpread, kOnlineLeafSpread} : std::vector<float>{0};
+    for (float offset : leafOffsets) {
+        if (auto* leaf =
+                engine::Sprite::createWithSpriteFrameName(_win ? kWinLeafFrame : kLoseLeafFrame)) {
+            leaf->setPosition(centre + engine::Vec2(offset, kLeafRise));
+            if (online) {
+                leaf->setScale(kOnlineLeafScale);
+            }
+            addChild(leaf, 1);
         }
-        addChild(leaf, 1);
     }
 
     createRewardsRow();
@@ -320,14 +343,26 @@ void GameEndingPopup::createEndingBackground() {
     if (!_win) {
         addFeatherSnow();
     }
-    createXpBar();
+    if (online) {
+        createOnlineXpBars();
+    } else {
+        createXpBar();
+    }
     // Under the background, clear of the rewards row.
     if (gdLabel* tap = gdLabel::createByKey(kTapKey, kTapFontSize, LabelStyle::FirstOutline)) {
         tap->setAnchorPoint(engine::Vec2(1, 0.5f));
         tap->setPosition(engine::Vec2(getContentSize().width - kTapInset, kTapRise));
         addChild(tap, 2);
     }
-    setRoosterHead(centre + kHeadOffset);
+    if (online) {
+        const float spread = _onlineTeam.size() > 1 ? kOnlineHeadSpread : 0;
+        for (size_t i = 0; i < _onlineTeam.size() && i < 2; ++i) {
+            setRoosterHead(centre + kHeadOffset + engine::Vec2(i == 0 ? -spread : spread, 0),
+                           _onlineTeam[i]);
+        }
+    } else {
+        setRoosterHead(centre + kHeadOffset, endingRooster());
+    }
 
     if (auto* marker = engine::Node::create()) {
         marker->setName(kTutorialMarkerName);
@@ -484,43 +519,54 @@ void GameEndingPopup::showObjective() {
     }
 }
 
-void GameEndingPopup::createXpBar() {
-    const engine::Vec2 centre(getContentSize().width / 2, getContentSize().height / 2);
+engine::ui::LoadingBar* GameEndingPopup::addXpBar(const engine::Vec2& position, int level,
+                                                  float percent, const engine::Vec2& scale) {
     auto* bar = engine::ui::LoadingBar::create(kXpBarFrame, engine::ui::TextureResType::PLIST);
     auto* cover = engine::Sprite::createWithSpriteFrameName(kXpBarCoverFrame);
     if (!bar || !cover) {
-        return;
+        return nullptr;
     }
     bar->setName(kXpBarName);
     bar->setDirection(engine::ui::LoadingBar::Direction::LEFT);
-    bar->setPosition(centre + kXpBarOffset);
+    bar->setPosition(position);
+    bar->setScale(scale.x, scale.y);
+    bar->setPercent(percent);
     addChild(bar, 3);
-    cover->setPosition(bar->getPosition());
+    cover->setPosition(position);
+    cover->setScale(scale.x, scale.y);
     addChild(cover, 4);
-    _xpBar = bar;
+    _xpBars.push_back(bar);
 
     if (auto* field = engine::Sprite::createWithSpriteFrameName(kLevelFieldFrame)) {
-        field->setPosition(bar->getPosition() -
-                           engine::Vec2(bar->getContentSize().width / 2 + kLevelFieldGap +
+        field->setPosition(position -
+                           engine::Vec2(bar->getContentSize().width * scale.x / 2 + kLevelFieldGap +
                                             field->getContentSize().width / 2,
                                         0));
         addChild(field, 5);
-        if (gdLabel* level = gdLabel::create(std::to_string(_oldLevel), kLevelFontSize,
-                                             LabelStyle::FirstOutline)) {
-            level->setName(kLevelLabelName);
-            level->setColor(kOrange);
-            level->setPosition(engine::Vec2(field->getContentSize().width / 2,
+        if (gdLabel* label =
+                gdLabel::create(std::to_string(level), kLevelFontSize, LabelStyle::FirstOutline)) {
+            label->setName(kLevelLabelName);
+            label->setColor(kOrange);
+            label->setPosition(engine::Vec2(field->getContentSize().width / 2,
                                             field->getContentSize().height / 2));
-            field->addChild(level);
-            _levelLabel = level;
+            field->addChild(label);
+            if (!_levelLabel) {
+                _levelLabel = label;
+            }
         }
     }
+    return bar;
+}
 
+void GameEndingPopup::createXpBar() {
+    const engine::Vec2 centre(getContentSize().width / 2, getContentSize().height / 2);
     const float from = xpPercent(_oldXp, _oldLevel);
-    bar->setPercent(from);
-    if (_gameType == GameType::Online) {
+    engine::ui::LoadingBar* bar =
+        addXpBar(centre + kXpBarOffset, _oldLevel, from, engine::Vec2(1, 1));
+    if (!bar) {
         return;
     }
+    _xpBar = bar;
     const float to = xpPercent(_reply.roosterXp, _reply.roosterLevel);
     if (!_reply.roosterLevelUp) {
         bar->runAction(engine::ProgressFromTo::create(kXpRunSeconds, from, to));
@@ -532,6 +578,21 @@ void GameEndingPopup::createXpBar() {
                                  engine::ProgressFromTo::create(kXpDropSeconds, 100, 0),
                                  engine::CallFunc::create([this] { addLevelCallback(); }),
                                  engine::ProgressFromTo::create(kXpRunSeconds, 0, to)));
+}
+
+void GameEndingPopup::createOnlineXpBars() {
+    // The online commit reply carries no experience: each bar stands at its rooster's own.
+    const engine::Vec2 centre(getContentSize().width / 2, getContentSize().height / 2);
+    const float spread = _onlineTeam.size() > 1 ? kOnlineXpSpread : 0;
+    for (size_t i = 0; i < _onlineTeam.size() && i < 2; ++i) {
+        const RoosterData* rooster = _onlineTeam[i];
+        engine::ui::LoadingBar* bar = addXpBar(
+            centre + kXpBarOffset + engine::Vec2(i == 0 ? -spread : spread, 0), rooster->getLevel(),
+            xpPercent(rooster->getXp(), rooster->getLevel()), kOnlineXpScale);
+        if (!_xpBar) {
+            _xpBar = bar;
+        }
+    }
 }
 
 void GameEndingPopup::addLevelCallback() {
@@ -559,7 +620,7 @@ RoosterData* GameEndingPopup::endingRooster() const {
     return roosters->getCurrentRoosterData();
 }
 
-void GameEndingPopup::setRoosterHead(const engine::Vec2& position) {
+void GameEndingPopup::setRoosterHead(const engine::Vec2& position, RoosterData* rooster) {
     auto* back = engine::Sprite::createWithSpriteFrameName(kHeadBackFrame);
     auto* ring = engine::Sprite::createWithSpriteFrameName(kHeadRingFrame);
     if (!back || !ring) {
@@ -573,7 +634,6 @@ void GameEndingPopup::setRoosterHead(const engine::Vec2& position) {
     back->addChild(ring, 2);
     RoosterSkeleton::setEndGameCenter(position);
 
-    RoosterData* rooster = endingRooster();
     RoosterSkeleton* skeleton = rooster ? RoosterSkeleton::create(rooster) : nullptr;
     if (!skeleton) {
         return;

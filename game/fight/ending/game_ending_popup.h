@@ -34,8 +34,12 @@ class GameEndingPopup : public LayerExtension {
     static constexpr int kTutorialRewardsStep = 15;
     static constexpr int kTutorialChestStep = 16;
 
-    // The reply is read whole first: none (and nothing applied) when it does not read.
-    static GameEndingPopup* create(const rapidjson::Value& data, bool win, GameType gameType);
+    // The reply is read whole first: none (and nothing applied) when it does not read. The
+    // online fight passes the local team's two roosters (not owned; they outlive the popup's
+    // building), which it shows side by side with a level and experience bar each; every other
+    // fight shows the player's rooster.
+    static GameEndingPopup* create(const rapidjson::Value& data, bool win, GameType gameType,
+                                   const std::vector<RoosterData*>& onlineTeam = {});
 
     // Raid fights: the tap count, or the failure line, on the rewards row. True and nothing
     // else for other fights; false without a rewards row.
@@ -59,12 +63,15 @@ class GameEndingPopup : public LayerExtension {
     bool getTapAllowed() const { return _tapAllowed; }
     engine::Node* getRewardsRow() const { return _rewardsRow; }
     engine::ui::LoadingBar* getXpBar() const { return _xpBar; }
+    // One bar per rooster shown: two for the online fight.
+    const std::vector<engine::ui::LoadingBar*>& getXpBars() const { return _xpBars; }
 
     const char* getTypeName() const override { return "GameEndingPopup"; }
 
   private:
     GameEndingPopup() = default;
-    bool init(const rapidjson::Value& data, bool win, GameType gameType);
+    bool init(const rapidjson::Value& data, bool win, GameType gameType,
+              const std::vector<RoosterData*>& onlineTeam);
     // Applies the read reply to the systems, in the order the systems expect.
     void applyReply(const rapidjson::Value& data);
     void createEndingBackground();
@@ -74,7 +81,12 @@ class GameEndingPopup : public LayerExtension {
     void placeRewardIcons();
     void showObjective();
     void createXpBar();
-    void setRoosterHead(const engine::Vec2& position);
+    // The online team's bars: each rooster's own level and experience, at a smaller scale.
+    void createOnlineXpBars();
+    // One bar under its cover with the level field to its left; null without the pictures.
+    engine::ui::LoadingBar* addXpBar(const engine::Vec2& position, int level, float percent,
+                                     const engine::Vec2& scale);
+    void setRoosterHead(const engine::Vec2& position, RoosterData* rooster);
     void createAddFriendButton();
     void addFeatherSnow();
     void addLevelCallback();
@@ -93,12 +105,15 @@ class GameEndingPopup : public LayerExtension {
     bool _tapAllowed = true;
     int _oldLevel = 0;
     int _oldXp = 0;
+    // The online fight's local team, not owned.
+    std::vector<RoosterData*> _onlineTeam;
 
     // Children, or null.
     engine::Node* _background = nullptr;
     engine::Node* _rewardsRow = nullptr;
     std::vector<engine::Node*> _rewardIcons;
     engine::ui::LoadingBar* _xpBar = nullptr;
+    std::vector<engine::ui::LoadingBar*> _xpBars;
     gdLabel* _levelLabel = nullptr;
 };
 

@@ -26,10 +26,8 @@ std::optional<long long> number(const Json& object, const char* key) {
 
 }  // namespace
 
-OnlineFightMatch::OnlineFightMatch(int64_t localUserId,
-                                   std::function<void(const std::string&, const std::string&)> emit,
-                                   std::function<void()> requeue)
-    : _localUserId(localUserId), _emit(std::move(emit)), _requeue(std::move(requeue)) {}
+OnlineFightMatch::OnlineFightMatch(FightLink& link, std::function<void()> requeue)
+    : _link(link), _requeue(std::move(requeue)) {}
 
 void OnlineFightMatch::queued() {
     _validating = false;
@@ -38,6 +36,9 @@ void OnlineFightMatch::queued() {
 
 std::optional<OnlineFightMatch::Agreement> OnlineFightMatch::hear(SocketEventType type,
                                                                   const std::string& message) {
+    if (type != SocketEventType::FightMessage && type != SocketEventType::FightStart) {
+        return std::nullopt;
+    }
     rapidjson::Document document;
     if (!ParserHelper::parseDocument(message, document) || !document.IsObject()) {
         return std::nullopt;
@@ -66,7 +67,7 @@ std::optional<OnlineFightMatch::Agreement> OnlineFightMatch::hear(SocketEventTyp
     }
     const Json& payload = found->value;
     const auto sender = number(payload, "BeginSender");
-    if (!sender || *sender == _localUserId) {
+    if (!sender || *sender == _link.getLocalUserId()) {
         return std::nullopt;
     }
     if (const auto background = number(payload, "BackgroundType")) {
@@ -104,7 +105,7 @@ std::string OnlineFightMatch::beginCheck() {
     rapidjson::Document check(rapidjson::kObjectType);
     auto& allocator = check.GetAllocator();
     Json payload(rapidjson::kObjectType);
-    payload.AddMember("BeginSender", Json(static_cast<int64_t>(_localUserId)), allocator);
+    payload.AddMember("BeginSender", Json(static_cast<int64_t>(_link.getLocalUserId())), allocator);
     if (isHost()) {
         payload.AddMember("BackgroundType", Json(_backgroundType), allocator);
     }
@@ -114,7 +115,7 @@ std::string OnlineFightMatch::beginCheck() {
 }
 
 void OnlineFightMatch::sendBeginCheck() {
-    _emit(kSendEvent, beginCheck());
+    _link.emit(kSendEvent, beginCheck());
 }
 
 }  // namespace Galdora

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/core/data/custom_socket_event.h"
+#include "game/fight/online/fight_link.h"
 
 namespace Galdora {
 
@@ -16,7 +17,7 @@ namespace Galdora {
 // it asks to be queued again.
 //
 // It holds no screen: the matchmaking popup feeds it the socket's fight messages and its frame
-// time, and gives it the socket to send on and the queue request to repeat.
+// time, and gives it the phone's link to send on and the queue request to repeat.
 class OnlineFightMatch {
   public:
     static constexpr float kBeginCheckSeconds = 0.8f;
@@ -34,11 +35,9 @@ class OnlineFightMatch {
         bool operator==(const Agreement&) const = default;
     };
 
-    // emit sends one socket event (name, JSON text); requeue sends the queue request again and
-    // must call queued().
-    OnlineFightMatch(int64_t localUserId,
-                     std::function<void(const std::string&, const std::string&)> emit,
-                     std::function<void()> requeue);
+    // The link names the local player and sends the checks; it must outlive the match.
+    // requeue sends the queue request again and must call queued().
+    OnlineFightMatch(FightLink& link, std::function<void()> requeue);
 
     // The queue request went out: no begin check runs and no background is chosen.
     void queued();
@@ -56,7 +55,7 @@ class OnlineFightMatch {
 
     bool isMatched() const { return _matched; }
     bool isValidating() const { return _validating; }
-    bool isHost() const { return _hostUserId == _localUserId; }
+    bool isHost() const { return _hostUserId == _link.getLocalUserId(); }
     int64_t getFightId() const { return _fightId; }
     int64_t getHostUserId() const { return _hostUserId; }
     int getBackgroundType() const { return _backgroundType; }
@@ -64,8 +63,7 @@ class OnlineFightMatch {
   private:
     void sendBeginCheck();
 
-    int64_t _localUserId;
-    std::function<void(const std::string&, const std::string&)> _emit;
+    FightLink& _link;
     std::function<void()> _requeue;
     bool _matched = false;
     bool _validating = false;

@@ -4,15 +4,11 @@
 
 #include "engine/actions/composite_actions.h"
 #include "engine/actions/interval_actions.h"
-#include "engine/events/event_dispatcher.h"
 #include "engine/runtime/director.h"
 #include "engine/scene/scale9_sprite.h"
-#include "game/core/app/background_node.h"
-#include "game/core/data/custom_socket_event.h"
 #include "game/core/data/game_configs.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/data/parser_helper.h"
-#include "game/core/services/user_system.h"
 #include "game/core/ui/popup_parts.h"
 
 namespace Galdora {
@@ -36,8 +32,6 @@ const float kDotOffsets[] = {10, 0, -10};
 constexpr float kDotDelayStep = 0.15f;
 constexpr float kBlinkSeconds = 1;
 constexpr float kDotsInterval = 1;
-// The socket listener hears fight messages after the scene's listeners.
-constexpr int kSocketListenerPriority = 1;
 
 }  // namespace
 
@@ -57,15 +51,9 @@ bool OnlineFightQueuePopup::init(int64_t firstRoosterId, int64_t secondRoosterId
     _firstRoosterId = firstRoosterId;
     _secondRoosterId = secondRoosterId;
     _matchCallback = std::move(matchCallback);
-    // The popup's own callbacks go with it: the match outlives neither.
-    _match = std::make_unique<OnlineFightMatch>(
-        UserSystem::getInstance()->playerId,
-        [](const std::string& event, const std::string& text) {
-            if (BackgroundNode* node = BackgroundNode::getInstance()) {
-                node->emitSocketMessage(event, text);
-            }
-        },
-        [this] { sendFindOpponentRequest(); });
+    _link = FightLink::createDefault();
+    // The match and its callback go with the popup.
+    _match = std::make_unique<OnlineFightMatch>(*_link, [this] { sendFindOpponentRequest(); });
     setBlur(true);
     PopupParts::loadSheets({"CommonAssets", "SharedPopup", "Buttons"});
 
@@ -171,11 +159,10 @@ void OnlineFightQueuePopup::sendRequestFailed(const std::string& apiName, FetchF
 
 // ---- socket and frames ----------------------------------------------------------------------
 
-void OnlineFightQueuePopup::onSocketEvent(engine::EventCustom* event) {
-    const auto* socketEvent = static_cast<CustomSocketEvent*>(event);
+void OnlineFightQueuePopup::onSocketMessage(SocketEventType type, const std::string& message) {
     const bool wasMatched = _match->isMatched();
     const int64_t fightBefore = _match->getFightId();
-    const auto agreement = _match->hear(socketEvent->type, socketEvent->message);
+    const auto agreement = _match->hear(type, message);
     if (_match->isMatched() && (!wasMatched || _match->getFightId() != fightBefore)) {
         setStatus(kMatchedKey);
     }
@@ -196,18 +183,13 @@ void OnlineFightQueuePopup::update(float dt) {
 void OnlineFightQueuePopup::onEnter() {
     LayerExtension::onEnter();
     scheduleUpdate();
-    if (!_socketListener) {
-        _socketListener = engine::EventListenerCustom::create(
-            CustomSocketEvent::kName, [this](engine::EventCustom* event) { onSocketEvent(event); });
-    }
-    getEventDispatcher()->addEventListenerWithFixedPriority(_socketListener.get(),
-                                                            kSocketListenerPriority);
+    _link->listen([this](SocketEventType type, const std::string& message) {
+        onSocketMessage(type, message);
+    });
 }
 
 void OnlineFightQueuePopup::onExit() {
-    if (_socketListener) {
-        getEventDispatcher()->removeEventListener(_socketListener.get());
-    }
+    _link->stopListening();
     unscheduleAllCallbacks();
     LayerExtension::onExit();
 }

@@ -5,12 +5,11 @@
 #include <functional>
 #include <memory>
 
-#include "engine/base/ref_ptr.h"
-#include "engine/events/event_listener.h"
 #include "engine/scene/sprite.h"
 #include "engine/ui/button.h"
 #include "game/core/screens/layer_extension.h"
 #include "game/core/services/gd_label.h"
+#include "game/fight/online/fight_link.h"
 #include "game/fight/online/online_fight_match.h"
 
 namespace Galdora {
@@ -66,19 +65,20 @@ class OnlineFightQueuePopup : public LayerExtension {
   private:
     OnlineFightQueuePopup() = default;
     bool init(int64_t firstRoosterId, int64_t secondRoosterId, MatchCallback matchCallback);
-    void onSocketEvent(engine::EventCustom* event);
+    void onSocketMessage(SocketEventType type, const std::string& message);
     void setStatus(const char* key);
     void startDots();
 
     int64_t _firstRoosterId = 0;
     int64_t _secondRoosterId = 0;
     MatchCallback _matchCallback;
+    // The phone's socket and player, declared before the match that uses it.
+    std::unique_ptr<FightLink> _link;
     std::unique_ptr<OnlineFightMatch> _match;
     gdLabel* _statusLabel = nullptr;              // a child of the panel
     engine::ui::Button* _cancelButton = nullptr;  // a child of the panel
     std::array<engine::Sprite*, 3> _dots{};       // children of the panel
     bool _dotsRunning = false;
-    engine::RefPtr<engine::EventListenerCustom> _socketListener;
 };
 
 }  // namespace Galdora

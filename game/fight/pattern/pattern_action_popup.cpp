@@ -25,14 +25,7 @@ namespace Galdora {
 
 namespace {
 
-constexpr int kDefaultPatternsConfig = 93;
-constexpr int kBonusPatternsConfig = 94;
 constexpr int kChallengeLimitConfig = 106;
-constexpr int kGoodLimitConfig = 107;
-constexpr int kBadLimitConfig = 108;
-constexpr int kZoneRadiusConfig = 109;
-constexpr int kAttackScoreConfig = 110;
-constexpr int kDefenseScoreConfig = 111;
 constexpr int kRageOpponentConfig = 126;
 constexpr int kRageTimeConfig = 127;
 constexpr int kRageShareConfig = 128;
@@ -41,10 +34,6 @@ constexpr const char* kAttackTarget = "FIGHTSCENE_AttackTarget.png";
 constexpr const char* kDefenseTarget = "FIGHTSCENE_DefenseTarget.png";
 constexpr const char* kAttackBonusTarget = "FIGHTSCENE_AttackTargetBonus.png";
 constexpr const char* kDefenseBonusTarget = "FIGHTSCENE_DefenseTargetBonus.png";
-constexpr const char* kAttackBonusHolder = "FIGHTSCENE_AttackBonusHolder.png";
-constexpr const char* kDefenseBonusHolder = "FIGHTSCENE_DefenseBonusHolder.png";
-constexpr const char* kAttackBonusBar = "FIGHTSCENE_AttackBonusHolderBar.png";
-constexpr const char* kDefenseBonusBar = "FIGHTSCENE_DefenseBonusHolderBar.png";
 constexpr const char* kRageTarget = "FIGHTSCENE_RageTarget.png";
 constexpr const char* kRageStartSound = "Fight/rage_start";
 constexpr const char* kRageTapSound = "Fight/rage_tap";
@@ -54,22 +43,12 @@ constexpr float kZoneShiftX = 120;
 constexpr float kZoneShiftY = -70;
 constexpr float kRollX = 88;
 constexpr float kRollY = 96;
-constexpr float kMaxQuality = 1.1f;
 constexpr int kRageSpread = 50;
 constexpr float kRageMusicShare = 0.2f;
 constexpr int kTargetZOrder = 10;
 
 ConfigValue config(int number) {
     return GameConfigs::getInstance()->getConfigQuietly(number);
-}
-
-// The list of the configuration text, or none when it holds no pattern.
-std::unique_ptr<WeaponPatternData> readList(int number) {
-    auto list = std::make_unique<WeaponPatternData>();
-    if (!list->initFromJson(config(number).asString())) {
-        return nullptr;
-    }
-    return list;
 }
 
 int weaponDamage(const RoosterData* rooster, RoosterItemSlot slot) {
@@ -115,30 +94,13 @@ bool PatternActionPopup::init(FightScene* fightScene, bool isDefense, bool tutor
                                  _visibleSize.height / 2 + kZoneShiftY) +
                     _visibleOrigin;
 
-    _defaultPatterns = readList(kDefaultPatternsConfig);
-    _bonusPatterns = readList(kBonusPatternsConfig);
-    _badLimit = config(kBadLimitConfig).asFloat();
-    _goodLimit = config(kGoodLimitConfig).asFloat();
+    _defaultPatterns = PatternGrading::readList(PatternGrading::kDefaultPatternsConfig);
+    _bonusPatterns = PatternGrading::readList(PatternGrading::kBonusPatternsConfig);
+    _grading = PatternGrading::fromConfig(isDefense);
     _challengeLimit = config(kChallengeLimitConfig).asFloat();
-    _zoneRadius = config(kZoneRadiusConfig).asInt();
 
     GameHelpers::addLocalizedSpriteFrames(kFightSheet);
-    _bonusHolder = engine::Sprite::createWithSpriteFrameName(isDefense ? kDefenseBonusHolder
-                                                                       : kAttackBonusHolder);
-    if (_bonusHolder != nullptr) {
-        _bonusHolder->setPosition(_targetCentre);
-        _bonusHolder->setVisible(false);
-        addChild(_bonusHolder);
-        _bonusBar = engine::ui::ProgressTimer::create(engine::Sprite::createWithSpriteFrameName(
-            isDefense ? kDefenseBonusBar : kAttackBonusBar));
-        if (_bonusBar != nullptr) {
-            _bonusBar->setType(engine::ui::ProgressTimer::Type::RADIAL);
-            _bonusBar->setMidpoint(engine::Vec2(0.5f, 0.5f));
-            const engine::Size size = _bonusHolder->getContentSize();
-            _bonusBar->setPosition(engine::Vec2(size.width / 2, size.height / 2));
-            _bonusHolder->addChild(_bonusBar);
-        }
-    }
+    _bonus = PatternBonusHolder::create(this, isDefense, _targetCentre);
 
     if (!tutorial) {
         createStand(false, FightAction::Punch);
@@ -277,31 +239,15 @@ engine::Node* PatternActionPopup::getTarget(int tag) const {
 }
 
 float PatternActionPopup::getTargetGrade(engine::Node* target) const {
-    if (target == nullptr || !target->isVisible()) {
-        return 0;
-    }
-    const float distance = target->getPosition().distance(_targetCentre);
-    if (_zoneRadius <= 0) {
-        return distance <= 0 ? 1.0f : 0.0f;
-    }
-    return 1 - std::min(distance / static_cast<float>(_zoneRadius), 1.0f);
+    return _grading.grade(target, _targetCentre);
 }
 
 PatternActionPopup::PatternQuality PatternActionPopup::determinePatternQuality(float grade) const {
-    if (grade < _badLimit) {
-        return Bad;
-    }
-    if (grade < _goodLimit) {
-        return Good;
-    }
-    return Perfect;
+    return static_cast<PatternQuality>(_grading.quality(grade));
 }
 
 float PatternActionPopup::score(int index) const {
-    const ConfigValue table = config(_isDefense ? kDefenseScoreConfig : kAttackScoreConfig);
-    const ConfigValue::List& values = table.asList();
-    return static_cast<size_t>(index) < values.size() ? values[static_cast<size_t>(index)].asFloat()
-                                                      : 0.0f;
+    return _grading.score(index);
 }
 
 int PatternActionPopup::patternCount() const {
@@ -345,13 +291,9 @@ void PatternActionPopup::onTap(engine::Node* target) {
     _targets.erase(std::find(_targets.begin(), _targets.end(), target));
     target->stopAllActions();
     target->removeFromParent();
-    if (_bonusHolder != nullptr) {
-        _bonusHolder->setVisible(_allPerfect);
-        if (_allPerfect && _bonusBar != nullptr && count > 0) {
-            _bonusBar->setPercentage(static_cast<float>(_grades.size()) /
-                                     static_cast<float>(count) * 100);
-        }
-    }
+    _bonus.show(
+        _allPerfect,
+        count > 0 ? static_cast<float>(_grades.size()) / static_cast<float>(count) * 100 : 0);
     startNextPattern();
 }
 
@@ -405,8 +347,9 @@ void PatternActionPopup::onFinishied() {
     _currentTarget = 0;
     const int count = patternCount();
     // A series without patterns has nothing to grade: it counts as a plain action.
-    const float quality =
-        count > 0 ? std::clamp(_qualityTotal / static_cast<float>(count), 0.0f, kMaxQuality) : 1.0f;
+    const float quality = count > 0 ? std::clamp(_qualityTotal / static_cast<float>(count), 0.0f,
+                                                 PatternGrading::kMaxQuality)
+                                    : 1.0f;
     const float attackQuality = _isDefense ? 1.0f : quality;
     const float defenseQuality = _isDefense ? quality : 1.0f;
     if (_actionItem != nullptr) {

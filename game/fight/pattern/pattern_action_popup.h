@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/geometry.h"
+#include "game/fight/pattern/pattern_grading.h"
 #include "game/fight/pattern/weapon_pattern_data.h"
 #include "game/fight/roll/action_popup_base.h"
 
@@ -79,8 +80,8 @@ class PatternActionPopup : public ActionPopupBase {
     float getQualityTotal() const { return _qualityTotal; }
     bool getAllPerfect() const { return _allPerfect; }
     const engine::Vec2& getTargetCentre() const { return _targetCentre; }
-    engine::Sprite* getBonusHolder() const { return _bonusHolder; }
-    engine::ui::ProgressTimer* getBonusBar() const { return _bonusBar; }
+    engine::Sprite* getBonusHolder() const { return _bonus.holder; }
+    engine::ui::ProgressTimer* getBonusBar() const { return _bonus.bar; }
     bool isRageRunning() const { return _rageRunning; }
     float getRageTimeLeft() const { return _rageTimeLeft; }
     int getRageDamageCap() const { return _rageDamageCap; }
@@ -122,8 +123,7 @@ class PatternActionPopup : public ActionPopupBase {
     std::unique_ptr<WeaponPatternData> _bonusPatterns;
     // Children of this popup.
     std::vector<engine::Node*> _targets;
-    engine::Sprite* _bonusHolder = nullptr;
-    engine::ui::ProgressTimer* _bonusBar = nullptr;
+    PatternBonusHolder _bonus;
     int _currentTarget = 0;
     std::vector<int> _grades;
     float _qualityTotal = 0;
@@ -131,10 +131,8 @@ class PatternActionPopup : public ActionPopupBase {
     engine::Size _visibleSize;
     engine::Vec2 _visibleOrigin;
     engine::Vec2 _targetCentre;
-    float _badLimit = 0;
-    float _goodLimit = 0;
+    PatternGrading _grading;
     float _challengeLimit = 0;
-    int _zoneRadius = 0;
     bool _rageRunning = false;
     float _rageTimeLeft = 0;
     int _rageDamageCap = 0;

@@ -10,6 +10,7 @@
 #include "game/core/services/service_hooks.h"
 #include "game/fight/fight_screens_test.h"
 #include "game/fight/rules/game_type.h"
+#include "game/roosters/drawing/rooster_skeleton.h"
 
 namespace {
 
@@ -378,6 +379,46 @@ TEST_F(GameEndingPopupTest, ADungeonRewardOfCardsOpensTheChestInPlaceOfTheFight)
     ASSERT_EQ(openerNames(), (std::vector<std::string>{"chestOpeningScene"}));
     EXPECT_EQ(openerCalls[0].arguments, (std::vector<std::string>{"value", "10", "0"}));
     EXPECT_FALSE(fightSceneRunning());
+}
+
+TEST_F(GameEndingPopupTest, OnlineFightShowsBothTeamRoostersWithTheirOwnLevelAndExperience) {
+    // Level 7 at 50 of 200 xp, level 8 at 150 of 300: each bar stands at its own share.
+    auto first = rooster(R"({"roosterRace": 1, "id": 3000000101, "name": "A",
+        "levelInfo": [7, 50], "stats": [90, 8, 10, 12], "equipment": [0, 0, 0, 0, 0, 0]})");
+    auto second = rooster(R"({"roosterRace": 3, "id": 3000000102, "name": "B",
+        "levelInfo": [8, 150], "stats": [90, 8, 10, 12], "equipment": [0, 0, 0, 0, 0, 0]})");
+    const rapidjson::Document data = parse("{}");
+    GameEndingPopup* popup =
+        GameEndingPopup::create(data, false, GameType::Online, {first.get(), second.get()});
+    ASSERT_NE(popup, nullptr);
+    fight->pushPopup(popup);
+    frames.runFrames(40);
+
+    ASSERT_EQ(popup->getXpBars().size(), 2u);
+    EXPECT_FLOAT_EQ(popup->getXpBars()[0]->getPercent(), 25);
+    EXPECT_FLOAT_EQ(popup->getXpBars()[1]->getPercent(), 50);
+    EXPECT_FLOAT_EQ(popup->getXpBars()[0]->getScaleX(), 0.4f);
+    EXPECT_FLOAT_EQ(popup->getXpBars()[0]->getScaleY(), 0.6f);
+    EXPECT_LT(popup->getXpBars()[0]->getPosition().x, popup->getXpBars()[1]->getPosition().x);
+    std::vector<std::string> levels;
+    for (engine::Node* label : engine::NodeQuery::findAll(popup, [](const engine::Node* node) {
+             return node->getName() == GameEndingPopup::kLevelLabelName;
+         })) {
+        levels.push_back(label->getDisplayText());
+    }
+    EXPECT_EQ(levels, (std::vector<std::string>{" 7 ", " 8 "}));
+    std::vector<int64_t> drawn;
+    for (auto* skeleton : engine::NodeQuery::findAllOf<Galdora::RoosterSkeleton>(popup)) {
+        drawn.push_back(skeleton->getRoosterData()->getId());
+    }
+    EXPECT_EQ(drawn, (std::vector<int64_t>{3000000101, 3000000102}));
+    int leaves = 0;
+    for (engine::Node* child : popup->getChildren()) {
+        leaves += frameOf(child) == "GE_LeafLose.png" ? 1 : 0;
+    }
+    EXPECT_EQ(leaves, 2);
+    EXPECT_EQ(user()->gold, 500) << "the online reply is not applied";
+    EXPECT_TRUE(popup->getTapAllowed());
 }
 
 TEST_F(GameEndingPopupTest, OnlineFightReadsNothing) {

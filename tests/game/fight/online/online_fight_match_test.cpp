@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/core/services/services_test.h"
+#include "game/fight/online/online_fight_test.h"
 
 namespace {
 
@@ -26,20 +27,21 @@ std::string matchMessage(int64_t fightId = kFight, int64_t host = kHost) {
            std::to_string(host) + "}";
 }
 
-// One phone's match with what it sent and how often it asked to be queued again.
+// One phone's match on its own link, with what it sent and how often it asked to be queued
+// again.
 struct Phone {
     explicit Phone(int64_t userId)
-        : match(
-              userId,
-              [this](const std::string& event, const std::string& text) {
-                  sent.push_back(event + " " + text);
-                  outbox.push_back(text);
-              },
-              [this] {
-                  ++requeues;
-                  match.queued();
-              }) {}
+        : link(userId), match(link, [this] {
+              ++requeues;
+              match.queued();
+          }) {
+        link.onEmit = [this](const std::string& event, const std::string& text) {
+            sent.push_back(event + " " + text);
+            outbox.push_back(text);
+        };
+    }
 
+    online_test::TestLink link;
     OnlineFightMatch match;
     std::vector<std::string> sent;
     std::deque<std::string> outbox;

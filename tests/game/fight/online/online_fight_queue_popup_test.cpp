@@ -183,6 +183,22 @@ TEST_F(OnlineFightQueuePopupTest, AMatchedPopupAgreesWithTheOtherPhoneAndLeaves)
     }
 }
 
+// The server announces the match before its reply to the second player's queue request
+// arrives; the reply's "waiting" must not hide the match.
+TEST_F(OnlineFightQueuePopupTest, AQueueReplyAfterTheMatchKeepsTheMatchShown) {
+    script(Type::POST, kQueuePath, Reply::held());
+    Galdora::ScreenOpeners::get().onlineFightQueuePopup(root, kFirstRooster, kSecondRooster,
+                                                        [](int64_t, int64_t, int) {});
+    frames.runFrames(3);
+    ASSERT_NE(popup(), nullptr);
+    EXPECT_EQ(status(), "Please wait");
+    hear(matchMessage(kOpponent));
+    http->answerHeld(0, Reply::of(200, queueReply(kFight)));
+    frames.runFrames(3);
+    EXPECT_EQ(status(), "Opponent found");
+    EXPECT_TRUE(popup()->getMatch().isValidating());
+}
+
 TEST_F(OnlineFightQueuePopupTest, APartnerThatNeverConfirmsSendsThePlayerBackToTheQueue) {
     ASSERT_NE(open(), nullptr);
     hear(matchMessage(kOpponent));

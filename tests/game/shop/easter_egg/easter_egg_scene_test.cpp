@@ -33,6 +33,9 @@ class EasterEggSceneTest : public offers_test::OffersTest {
   protected:
     void SetUp() override {
         OffersTest::SetUp();
+        // The shop the game opens when it ends is only recorded: the tests push their own
+        // stand-in for the shop.
+        Galdora::ScreenOpeners::get().shopScene.set([](int, int) {});
         setEggPrices(kPrices, 3);
         user()->easterEggNextTime = 0;
         // The first-visit explanation was shown; one case asks for it again.
