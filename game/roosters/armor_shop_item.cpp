@@ -5,26 +5,21 @@
 
 namespace Galdora {
 
-bool ArmorShopItem::initFromJson(const rapidjson::Value& json) {
-    if (!RoosterShopItem::initFromJson(json)) {
-        return false;
+void ArmorShopItem::readMembers(const Members& members) {
+    RoosterShopItem::readMembers(members);
+    if (members.i) {
+        const rapidjson::Value& defense =
+            ParserHelper::getArrayItem<const rapidjson::Value&>(*members.i, 1);
+        _minDefense = ParserHelper::getArrayItem<int>(defense, 0);
+        _maxDefense = ParserHelper::getArrayItem<int>(defense, 1);
     }
-    return readsWithoutError([&] {
-        if (json.HasMember("i")) {
-            const rapidjson::Value& defense = ParserHelper::getArrayItem<const rapidjson::Value&>(
-                ParserHelper::getMember(json, "i"), 1);
-            _minDefense = ParserHelper::getArrayItem<int>(defense, 0);
-            _maxDefense = ParserHelper::getArrayItem<int>(defense, 1);
+    if (members.ap) {
+        const rapidjson::Value& attachments = ParserHelper::getObject(*members.ap);
+        for (const auto& member : attachments.GetObject()) {
+            _attachments[member.name.GetString()] =
+                ParserHelper::getValue<std::string>(member.value);
         }
-        if (json.HasMember("ap")) {
-            const rapidjson::Value& attachments =
-                ParserHelper::getObject(ParserHelper::getMember(json, "ap"));
-            for (const auto& member : attachments.GetObject()) {
-                _attachments[member.name.GetString()] =
-                    ParserHelper::getValue<std::string>(member.value);
-            }
-        }
-    });
+    }
 }
 
 }  // namespace Galdora

@@ -14,7 +14,6 @@ class ArmorShopItem : public RoosterShopItem {
     // The attachment name that hides a skeleton slot.
     static constexpr const char* kHiddenAttachment = "NULL";
 
-    bool initFromJson(const rapidjson::Value& json) override;
     std::unique_ptr<ShopItemBase> createBlank() const override {
         return std::make_unique<ArmorShopItem>();
     }
@@ -23,6 +22,9 @@ class ArmorShopItem : public RoosterShopItem {
     int getMaxDefense() const { return _maxDefense; }
     // Skeleton slot name -> attachment name.
     const std::map<std::string, std::string>& getAttachments() const { return _attachments; }
+
+  protected:
+    void readMembers(const Members& members) override;
 
   private:
     int _minDefense = 0;

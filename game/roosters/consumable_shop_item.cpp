@@ -4,11 +4,9 @@
 
 namespace Galdora {
 
-bool ConsumableShopItem::initFromJson(const rapidjson::Value& json) {
-    if (!WeaponShopItem::initFromJson(json)) {
-        return false;
-    }
-    return readsWithoutError([&] { readOptional(json, "mai", _maiValue); });
+void ConsumableShopItem::readMembers(const Members& members) {
+    WeaponShopItem::readMembers(members);
+    readOptional(members.mai, _maiValue);
 }
 
 }  // namespace Galdora

@@ -9,13 +9,15 @@ namespace Galdora {
 // A consumable, read like a weapon plus its "mai" value.
 class ConsumableShopItem : public WeaponShopItem {
   public:
-    bool initFromJson(const rapidjson::Value& json) override;
     std::unique_ptr<ShopItemBase> createBlank() const override {
         return std::make_unique<ConsumableShopItem>();
     }
 
     // The server's "mai" value; the client only keeps it.
     int getMaiValue() const { return _maiValue; }
+
+  protected:
+    void readMembers(const Members& members) override;
 
   private:
     int _maiValue = 99999;

@@ -22,6 +22,22 @@ void readOptional(const rapidjson::Value& object, const char* key, T& out) {
     }
 }
 
+// The same for a member already found (null when absent).
+template <class T>
+void readOptional(const rapidjson::Value* member, T& out) {
+    if (member) {
+        out = ParserHelper::getValue<T>(*member);
+    }
+}
+
+// A member already found, or the error of ParserHelper::getMember for key when it is absent.
+inline const rapidjson::Value& requiredMember(const rapidjson::Value* member, const char* key) {
+    if (!member) {
+        throw std::invalid_argument(std::string("json: key ") + key + "not found");
+    }
+    return *member;
+}
+
 // Every element of an array read as T.
 template <class T>
 std::vector<T> readArrayItems(const rapidjson::Value& array) {

@@ -11,14 +11,10 @@ constexpr int kLastCurrency = 6;
 
 }  // namespace
 
-bool PackageShopItem::initFromJson(const rapidjson::Value& json) {
-    if (!RoosterShopItem::initFromJson(json)) {
-        return false;
-    }
-    return readsWithoutError([&] {
-        readPerCurrency(ParserHelper::getMember(json, "cur"), _containedCurrency);
-        readOptional(json, "che", _chestId);
-    });
+void PackageShopItem::readMembers(const Members& members) {
+    RoosterShopItem::readMembers(members);
+    readPerCurrency(requiredMember(members.cur, "cur"), _containedCurrency);
+    readOptional(members.che, _chestId);
 }
 
 float PackageShopItem::getContainedCurrency(Currency currency) const {

@@ -10,7 +10,6 @@ namespace Galdora {
 // A package of currencies and optionally a chest.
 class PackageShopItem : public RoosterShopItem {
   public:
-    bool initFromJson(const rapidjson::Value& json) override;
     std::unique_ptr<ShopItemBase> createBlank() const override {
         return std::make_unique<PackageShopItem>();
     }
@@ -19,6 +18,9 @@ class PackageShopItem : public RoosterShopItem {
     // The one currency number 1 to 6 with an amount when exactly one has; else 0.
     int getMainContainedCurrency() const;
     int getChestId() const { return _chestId; }
+
+  protected:
+    void readMembers(const Members& members) override;
 
   private:
     // Indexed by currency number 1 to 6; entry 0 is unused.

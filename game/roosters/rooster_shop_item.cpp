@@ -15,48 +15,44 @@ constexpr int kFirstClassMemberLevel = 2;
 
 }  // namespace
 
-bool RoosterShopItem::initFromJson(const Json& json) {
-    if (!ShopItemBase::initFromJson(json)) {
-        return false;
+void RoosterShopItem::readMembers(const Members& members) {
+    ShopItemBase::readMembers(members);
+    readOptional(members.sr, _raceRestriction);
+    int rarity = 0;
+    readOptional(members.rr, rarity);
+    _rarity = static_cast<CardRarity>(rarity);
+    if (members.v) {
+        const auto classMembers = readArrayItems<int>(*members.v);
+        for (size_t k = 0; k < classMembers.size(); ++k) {
+            if (classMembers[k] > 0) {
+                addItemToClass(classMembers[k], static_cast<int>(k) + kFirstClassMemberLevel);
+            }
+        }
     }
-    return readsWithoutError([&] {
-        readOptional(json, "sr", _raceRestriction);
-        int rarity = 0;
-        readOptional(json, "rr", rarity);
-        _rarity = static_cast<CardRarity>(rarity);
-        if (const Json* classMembers = ParserHelper::findMember(json, "v")) {
-            const auto members = readArrayItems<int>(*classMembers);
-            for (size_t k = 0; k < members.size(); ++k) {
-                if (members[k] > 0) {
-                    addItemToClass(members[k], static_cast<int>(k) + kFirstClassMemberLevel);
-                }
-            }
+    if (members.i) {
+        const Json& info = ParserHelper::getValue<const Json&>(*members.i);
+        const Json& uses = ParserHelper::getArrayItem<const Json&>(info, 0);
+        _maxUses = ParserHelper::getArrayItem<int>(uses, 0);
+        _repairGoldPerUse = ParserHelper::getArrayItem<int>(uses, 1);
+        _repairSecondsPerUse = ParserHelper::getArrayItem<int>(uses, 2);
+    }
+    readOptional(members.ano, _attackAnimationNumber);
+    if (members.upi) {
+        const Json& upgrade = ParserHelper::getArray(*members.upi);
+        _baseItemId = ParserHelper::tryGetArrayItem<int>(upgrade, 0, 0);
+        _classLevel = ParserHelper::tryGetArrayItem<int>(upgrade, 1, 0);
+        _cardsToUpgrade = ParserHelper::tryGetArrayItem<int>(upgrade, 2, 0);
+        _upgradeGoldCost = ParserHelper::tryGetArrayItem<int>(upgrade, 3, 0);
+    }
+    if (members.s) {
+        const Json& sounds = ParserHelper::getValue<const Json&>(*members.s);
+        std::vector<std::string>* lists[] = {&_attackSounds, &_dodgeSounds, &_hitSounds,
+                                             &_equipSounds};
+        for (unsigned k = 0; k < 4; ++k) {
+            *lists[k] =
+                readArrayItems<std::string>(ParserHelper::getArrayItem<const Json&>(sounds, k));
         }
-        if (const Json* infoMember = ParserHelper::findMember(json, "i")) {
-            const Json& info = ParserHelper::getValue<const Json&>(*infoMember);
-            const Json& uses = ParserHelper::getArrayItem<const Json&>(info, 0);
-            _maxUses = ParserHelper::getArrayItem<int>(uses, 0);
-            _repairGoldPerUse = ParserHelper::getArrayItem<int>(uses, 1);
-            _repairSecondsPerUse = ParserHelper::getArrayItem<int>(uses, 2);
-        }
-        readOptional(json, "ano", _attackAnimationNumber);
-        if (const Json* upgradeMember = ParserHelper::findMember(json, "upi")) {
-            const Json& upgrade = ParserHelper::getArray(*upgradeMember);
-            _baseItemId = ParserHelper::tryGetArrayItem<int>(upgrade, 0, 0);
-            _classLevel = ParserHelper::tryGetArrayItem<int>(upgrade, 1, 0);
-            _cardsToUpgrade = ParserHelper::tryGetArrayItem<int>(upgrade, 2, 0);
-            _upgradeGoldCost = ParserHelper::tryGetArrayItem<int>(upgrade, 3, 0);
-        }
-        if (const Json* soundsMember = ParserHelper::findMember(json, "s")) {
-            const Json& sounds = ParserHelper::getValue<const Json&>(*soundsMember);
-            std::vector<std::string>* lists[] = {&_attackSounds, &_dodgeSounds, &_hitSounds,
-                                                 &_equipSounds};
-            for (unsigned i = 0; i < 4; ++i) {
-                *lists[i] =
-                    readArrayItems<std::string>(ParserHelper::getArrayItem<const Json&>(sounds, i));
-            }
-        }
-    });
+    }
 }
 
 bool RoosterShopItem::updateWithUserData(const Json& entry) {

@@ -15,7 +15,6 @@ namespace Galdora {
 // class and its sounds.
 class RoosterShopItem : public ShopItemBase {
   public:
-    bool initFromJson(const rapidjson::Value& json) override;
     std::unique_ptr<ShopItemBase> createBlank() const override {
         return std::make_unique<RoosterShopItem>();
     }
@@ -54,6 +53,7 @@ class RoosterShopItem : public ShopItemBase {
     // A random entry (lrand48), empty for an empty list.
     static std::string randomEntry(const std::vector<std::string>& list);
     const std::vector<std::string>& getAttackSounds() const { return _attackSounds; }
+    void readMembers(const Members& members) override;
 
   private:
     Race _raceRestriction = 0;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <limits>
 #include <stdexcept>
+#include <string_view>
 
 #include "game/core/data/game_helpers.h"
 #include "game/core/data/game_options.h"
@@ -64,8 +65,70 @@ std::string iconFileName(std::string name) {
 
 }  // namespace
 
+namespace {
+
+// A member key of up to three bytes as one number: its length and its bytes. Longer keys are
+// none that the catalogue reads.
+constexpr uint32_t keyCode(std::string_view key) {
+    uint32_t code = static_cast<uint32_t>(key.size()) << 24;
+    for (size_t k = 0; k < key.size() && k < 3; ++k) {
+        code |= static_cast<uint32_t>(static_cast<unsigned char>(key[k])) << (8 * k);
+    }
+    return code;
+}
+
+}  // namespace
+
+ShopItemBase::Members::Members(const Json& object) {
+    if (!object.IsObject()) {
+        return;
+    }
+    for (auto member = object.MemberBegin(); member != object.MemberEnd(); ++member) {
+        const std::string_view key(member->name.GetString(), member->name.GetStringLength());
+        if (key.size() > 3) {
+            continue;
+        }
+        const Json** slot = nullptr;
+        switch (keyCode(key)) {
+            case keyCode("id"): slot = &id; break;
+            case keyCode("t"): slot = &t; break;
+            case keyCode("n"): slot = &n; break;
+            case keyCode("des"): slot = &des; break;
+            case keyCode("ic"): slot = &ic; break;
+            case keyCode("p"): slot = &p; break;
+            case keyCode("o"): slot = &o; break;
+            case keyCode("od"): slot = &od; break;
+            case keyCode("li"): slot = &li; break;
+            case keyCode("a"): slot = &a; break;
+            case keyCode("m"): slot = &m; break;
+            case keyCode("or"): slot = &order; break;
+            case keyCode("sku"): slot = &sku; break;
+            case keyCode("sr"): slot = &sr; break;
+            case keyCode("rr"): slot = &rr; break;
+            case keyCode("v"): slot = &v; break;
+            case keyCode("i"): slot = &i; break;
+            case keyCode("ano"): slot = &ano; break;
+            case keyCode("upi"): slot = &upi; break;
+            case keyCode("s"): slot = &s; break;
+            case keyCode("ap"): slot = &ap; break;
+            case keyCode("an"): slot = &an; break;
+            case keyCode("sa"): slot = &sa; break;
+            case keyCode("pt"): slot = &pt; break;
+            case keyCode("mai"): slot = &mai; break;
+            case keyCode("cur"): slot = &cur; break;
+            case keyCode("che"): slot = &che; break;
+            default: break;
+        }
+        // The first member of a name counts, as with ParserHelper::findMember.
+        if (slot && !*slot) {
+            *slot = &member->value;
+        }
+    }
+}
+
 bool ShopItemBase::initFromJson(const Json& json) {
-    return readsWithoutError([&] { readBase(json); });
+    const Members members(json);
+    return readsWithoutError([&] { readMembers(members); });
 }
 
 bool ShopItemBase::updateWithUserData(const Json&) {
@@ -74,20 +137,20 @@ bool ShopItemBase::updateWithUserData(const Json&) {
 
 void ShopItemBase::oneSecondUpdate(float) {}
 
-void ShopItemBase::readBase(const Json& json) {
-    _id = ParserHelper::getValueByKey<long long>(json, "id");
+void ShopItemBase::readMembers(const Members& members) {
+    _id = ParserHelper::getValue<long long>(requiredMember(members.id, "id"));
     _uniqueId = _id;
-    if (const Json* typeMember = ParserHelper::findMember(json, "t")) {
-        const Json& type = ParserHelper::getValue<const Json&>(*typeMember);
+    if (members.t) {
+        const Json& type = ParserHelper::getValue<const Json&>(*members.t);
         _type = static_cast<ShopItemType>(ParserHelper::getArrayItem<int>(type, 0));
         _subType = ParserHelper::getArrayItem<int>(type, 1);
     }
-    _name = ParserHelper::getValueByKey<std::string>(json, "n");
-    readOptional(json, "des", _description);
+    _name = ParserHelper::getValue<std::string>(requiredMember(members.n, "n"));
+    readOptional(members.des, _description);
 
     std::string icon = kDefaultIcon;
-    if (const Json* iconsMember = ParserHelper::findMember(json, "ic")) {
-        const Json& icons = ParserHelper::getValue<const Json&>(*iconsMember);
+    if (members.ic) {
+        const Json& icons = ParserHelper::getValue<const Json&>(*members.ic);
         icon = ParserHelper::getArrayItem<std::string>(icons, 0);
         if (ParserHelper::getArraySize(icons) > 1) {
             _secondIcon = ParserHelper::getArrayItem<std::string>(icons, 1);
@@ -99,29 +162,30 @@ void ShopItemBase::readBase(const Json& json) {
     if (!isPlainFileName(_secondIcon)) {
         _secondIcon.clear();
     }
-    _icon = iconFileName(icon);
+    _icon = iconFileName(std::move(icon));
 
-    readPerCurrency(ParserHelper::getValueByKey<const Json&>(json, "p"), _prices);
+    readPerCurrency(ParserHelper::getValue<const Json&>(requiredMember(members.p, "p")), _prices);
     checkPrices(_prices);
-    readPerCurrency(ParserHelper::getValueByKey<const Json&>(json, "o"), _offPercents);
-    const Json& saleDates = ParserHelper::getArray(ParserHelper::getMember(json, "od"));
+    readPerCurrency(ParserHelper::getValue<const Json&>(requiredMember(members.o, "o")),
+                    _offPercents);
+    const Json& saleDates = ParserHelper::getArray(requiredMember(members.od, "od"));
     _saleStart = ParserHelper::tryGetArrayItem<long long>(saleDates, 0, 0);
     _saleEnd = ParserHelper::tryGetArrayItem<long long>(saleDates, 1, 0);
-    if (const Json* levelsMember = ParserHelper::findMember(json, "li")) {
-        const Json& levels = ParserHelper::getValue<const Json&>(*levelsMember);
+    if (members.li) {
+        const Json& levels = ParserHelper::getValue<const Json&>(*members.li);
         _minLevel = ParserHelper::getArrayItem<int>(levels, 0);
         _secondLevelValue = ParserHelper::getArrayItem<int>(levels, 1);
         _requiredVersion = ParserHelper::getArrayItem<int>(levels, 2);
     }
-    if (const Json* flagsMember = ParserHelper::findMember(json, "a")) {
-        const Json& flags = ParserHelper::getValue<const Json&>(*flagsMember);
+    if (members.a) {
+        const Json& flags = ParserHelper::getValue<const Json&>(*members.a);
         _visible = ParserHelper::getArrayItem<bool>(flags, 0);
         _isNew = ParserHelper::getArrayItem<bool>(flags, 1);
     }
-    readOptional(json, "m", _marketMask);
-    readOptional(json, "or", _order);
-    if (const Json* skusMember = ParserHelper::findMember(json, "sku")) {
-        const Json& skus = ParserHelper::getValue<const Json&>(*skusMember);
+    readOptional(members.m, _marketMask);
+    readOptional(members.order, _order);
+    if (members.sku) {
+        const Json& skus = ParserHelper::getValue<const Json&>(*members.sku);
         const unsigned count = ParserHelper::getArraySize(skus);
         if (count > 0) {
             _sku = ParserHelper::getArrayItem<std::string>(skus, 0);

@@ -61,7 +61,7 @@ class ShopItemBase {
 
     // Reads one catalogue object; false when a required key is missing or of the wrong type.
     // Never throws.
-    virtual bool initFromJson(const rapidjson::Value& json);
+    bool initFromJson(const rapidjson::Value& json);
     // A new, unread item of the same class (a catalogue re-read replaces an item whole).
     virtual std::unique_ptr<ShopItemBase> createBlank() const {
         return std::make_unique<ShopItemBase>();
@@ -134,8 +134,45 @@ class ShopItemBase {
     int getOwnedCount() const;
 
   protected:
-    // The base keys; throws std::invalid_argument like ParserHelper.
-    void readBase(const rapidjson::Value& json);
+    // The members of one catalogue object that any item class reads, found in one walk over the
+    // object: each the first member of its name, null when absent (or when the value is not an
+    // object).
+    struct Members {
+        explicit Members(const rapidjson::Value& object);
+
+        using Json = rapidjson::Value;
+        const Json* id = nullptr;
+        const Json* t = nullptr;
+        const Json* n = nullptr;
+        const Json* des = nullptr;
+        const Json* ic = nullptr;
+        const Json* p = nullptr;
+        const Json* o = nullptr;
+        const Json* od = nullptr;
+        const Json* li = nullptr;
+        const Json* a = nullptr;
+        const Json* m = nullptr;
+        const Json* order = nullptr;  // "or"
+        const Json* sku = nullptr;
+        const Json* sr = nullptr;
+        const Json* rr = nullptr;
+        const Json* v = nullptr;
+        const Json* i = nullptr;
+        const Json* ano = nullptr;
+        const Json* upi = nullptr;
+        const Json* s = nullptr;
+        const Json* ap = nullptr;
+        const Json* an = nullptr;
+        const Json* sa = nullptr;
+        const Json* pt = nullptr;
+        const Json* mai = nullptr;
+        const Json* cur = nullptr;
+        const Json* che = nullptr;
+    };
+
+    // Reads this class's keys, after its base class read its own; throws std::invalid_argument
+    // like ParserHelper.
+    virtual void readMembers(const Members& members);
 
   private:
     static bool validPriceCurrency(Currency currency);

@@ -21,35 +21,34 @@ std::string entryAt(const std::vector<std::string>& list, int index) {
 WeaponShopItem::WeaponShopItem() = default;
 WeaponShopItem::~WeaponShopItem() = default;
 
-bool WeaponShopItem::initFromJson(const Json& json) {
-    if (!RoosterShopItem::initFromJson(json)) {
-        return false;
+void WeaponShopItem::readMembers(const Members& members) {
+    RoosterShopItem::readMembers(members);
+    if (members.i) {
+        const Json& damage = ParserHelper::getArrayItem<const Json&>(*members.i, 1);
+        _minDamage = ParserHelper::getArrayItem<int>(damage, 0);
+        _maxDamage = ParserHelper::getArrayItem<int>(damage, 1);
+        _drawChance = ParserHelper::getArrayItem<int>(damage, 2);
     }
-    return readsWithoutError([&] {
-        if (const Json* info = ParserHelper::findMember(json, "i")) {
-            const Json& damage = ParserHelper::getArrayItem<const Json&>(*info, 1);
-            _minDamage = ParserHelper::getArrayItem<int>(damage, 0);
-            _maxDamage = ParserHelper::getArrayItem<int>(damage, 1);
-            _drawChance = ParserHelper::getArrayItem<int>(damage, 2);
+    if (members.an) {
+        const Json& animations = ParserHelper::getValue<const Json&>(*members.an);
+        std::vector<std::string>* lists[] = {&_attackAnimations, &_dodgeAnimations,
+                                             &_hitAnimations};
+        for (unsigned k = 0; k < 3; ++k) {
+            *lists[k] = readArrayItems<std::string>(
+                ParserHelper::getArrayItem<const Json&>(animations, k));
         }
-        if (const Json* animationsMember = ParserHelper::findMember(json, "an")) {
-            const Json& animations = ParserHelper::getValue<const Json&>(*animationsMember);
-            std::vector<std::string>* lists[] = {&_attackAnimations, &_dodgeAnimations,
-                                                 &_hitAnimations};
-            for (unsigned i = 0; i < 3; ++i) {
-                *lists[i] = readArrayItems<std::string>(
-                    ParserHelper::getArrayItem<const Json&>(animations, i));
-            }
-        }
+    }
+    if (members.sa) {
+        _stanceAnimation = ParserHelper::getValue<std::string>(*members.sa);
+    } else {
         _stanceAnimation = entryAt(_attackAnimations, 0);
-        readOptional(json, "sa", _stanceAnimation);
-        if (const Json* patternMember = ParserHelper::findMember(json, "pt")) {
-            auto pattern = std::make_unique<WeaponPatternData>();
-            if (pattern->initFromJson(ParserHelper::getValue<std::string>(*patternMember))) {
-                _pattern = std::move(pattern);
-            }
+    }
+    if (members.pt) {
+        auto pattern = std::make_unique<WeaponPatternData>();
+        if (pattern->initFromJson(ParserHelper::getValue<std::string>(*members.pt))) {
+            _pattern = std::move(pattern);
         }
-    });
+    }
 }
 
 std::string WeaponShopItem::getAttackAnimation() {

@@ -17,7 +17,6 @@ class WeaponShopItem : public RoosterShopItem {
     WeaponShopItem();
     ~WeaponShopItem() override;
 
-    bool initFromJson(const rapidjson::Value& json) override;
     std::unique_ptr<ShopItemBase> createBlank() const override {
         return std::make_unique<WeaponShopItem>();
     }
@@ -37,6 +36,9 @@ class WeaponShopItem : public RoosterShopItem {
     int getDrawChance() const { return _drawChance; }
     // None when the item has no pattern or its text did not read.
     const WeaponPatternData* getPattern() const { return _pattern.get(); }
+
+  protected:
+    void readMembers(const Members& members) override;
 
   private:
     int _minDamage = 0;
