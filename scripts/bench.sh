@@ -13,7 +13,9 @@ status=0
 ctest --preset bench --output-log "$logs/ctest.log" >/dev/null || status=$?
 echo "| measure | project | floor or peer | ratio |"
 echo "|---|---|---|---|"
-grep -h '^BENCH' "$logs/ctest.log" | awk -F'\t' '{ printf "| %s | %s | %s | %s |\n", $2, $3, $4, $5 }'
+# The verbose log puts each test's number in front of its lines ("1446: BENCH ...").
+sed -E -n 's/^([0-9]+: )?BENCH\t/BENCH\t/p' "$logs/ctest.log" |
+    awk -F'\t' '{ printf "| %s | %s | %s | %s |\n", $2, $3, $4, $5 }'
 if ((status)); then
     echo "some benchmarks failed: see $logs/ctest.log" >&2
 fi

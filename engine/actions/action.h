@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstddef>
+
 #include "engine/base/ref.h"
 
 namespace engine {
 
+class ActionManager;
 class Node;
 
 // Something that changes a node over time. An action runs on one target at a time; run the
@@ -36,6 +39,13 @@ class Action : public Ref {
     Node* _target = nullptr;
     Node* _originalTarget = nullptr;
     int _tag = INVALID_TAG;
+
+  private:
+    friend class ActionManager;
+    // The action manager's own record: the node it runs on and its place in the running
+    // list, while the manager runs it.
+    Node* _managedTarget = nullptr;
+    size_t _managedSlot = 0;
 };
 
 // An action with a duration.

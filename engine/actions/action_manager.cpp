@@ -13,83 +13,84 @@ ActionManager::~ActionManager() {
     removeAllActions();
 }
 
+bool ActionManager::isRunning(const Action* action) const {
+    return action->_managedTarget && action->_managedSlot < _running.size() &&
+           _running[action->_managedSlot].get() == action;
+}
+
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
-    if (!action || !target || _byAction.count(action)) {
+    if (!action || !target || isRunning(action)) {
         return;
     }
-    auto& running = _running.emplace_back(std::make_unique<Running>(Running{action, target}));
-    _byTarget[target].push_back(running.get());
-    _byAction[action] = running.get();
+    action->_managedTarget = target;
+    action->_managedSlot = _running.size();
+    _running.emplace_back(action);
+    target->_managedActions.push_back(action);
     if (paused) {
-        _pausedTargets.insert(target);
+        target->_actionsPaused = true;
     }
     action->startWithTarget(target);
 }
 
-void ActionManager::forget(Running& running, bool fromTargetIndex) {
-    if (running.removed) {
-        return;
-    }
-    running.removed = true;
+void ActionManager::forget(Action* action, bool fromTarget) {
+    // Keep the action alive until stop() returns even when its slot was its last holder.
+    RefPtr<Action> held = std::move(_running[action->_managedSlot]);
     _needsCompaction = true;
-    _byAction.erase(running.action.get());
-    auto it = fromTargetIndex ? _byTarget.find(running.target) : _byTarget.end();
-    if (it != _byTarget.end()) {
-        _removalVisits += it->second.size();
-        it->second.erase(std::remove(it->second.begin(), it->second.end(), &running),
-                         it->second.end());
-        if (it->second.empty()) {
-            _byTarget.erase(it);
-        }
+    Node* target = action->_managedTarget;
+    action->_managedTarget = nullptr;
+    if (fromTarget) {
+        auto& actions = target->_managedActions;
+        _removalVisits += actions.size();
+        actions.erase(std::remove(actions.begin(), actions.end(), action), actions.end());
     }
-    // Keep the action alive until stop() returns even when its holder drops it.
-    RefPtr<Action> action = running.action;
     action->stop();
 }
 
-const ActionManager::TargetActions* ActionManager::actionsOf(const Node* target) const {
-    auto it = _byTarget.find(target);
-    return it == _byTarget.end() ? nullptr : &it->second;
-}
-
 void ActionManager::removeAction(Action* action) {
-    auto it = _byAction.find(action);
-    if (it != _byAction.end()) {
-        forget(*it->second);
+    if (action && isRunning(action)) {
+        forget(action);
     }
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
-    if (const auto* actions = actionsOf(target)) {
-        for (Running* r : *actions) {
-            if (r->action->getTag() == tag) {
-                forget(*r);
-                return;
-            }
+    if (!target) {
+        return;
+    }
+    for (Action* action : target->_managedActions) {
+        if (action->getTag() == tag) {
+            forget(action);
+            return;
         }
     }
 }
 
 void ActionManager::removeAllActionsFromTarget(Node* target) {
+    if (!target) {
+        return;
+    }
+    target->_actionsPaused = false;
+    if (target->_managedActions.empty()) {
+        return;
+    }
     // The target's entry goes first: stopping an action may remove others of the same target
-    // (already out of the index) or add new ones (a fresh entry).
-    auto it = _byTarget.find(target);
-    if (it != _byTarget.end()) {
-        const TargetActions actions = std::move(it->second);
-        _byTarget.erase(it);
-        for (Running* r : actions) {
-            ++_removalVisits;
-            forget(*r, false);
+    // (already out of the entry) or add new ones (a fresh entry).
+    const auto actions = std::move(target->_managedActions);
+    target->_managedActions.clear();
+    for (Action* action : actions) {
+        ++_removalVisits;
+        if (isRunning(action) && action->_managedTarget == target) {
+            forget(action, false);
         }
     }
-    _pausedTargets.erase(target);
 }
 
 void ActionManager::removeAllActions() {
     for (size_t i = 0; i < _running.size(); ++i) {
-        forget(*_running[i]);
+        if (Action* action = _running[i].get()) {
+            action->_managedTarget->_actionsPaused = false;
+            forget(action);
+        }
     }
-    _pausedTargets.clear();
     if (!_updating) {
         _running.clear();
         _needsCompaction = false;
@@ -97,10 +98,10 @@ void ActionManager::removeAllActions() {
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {
-    if (const auto* actions = actionsOf(target)) {
-        for (const Running* r : *actions) {
-            if (r->action->getTag() == tag) {
-                return r->action.get();
+    if (target) {
+        for (Action* action : target->_managedActions) {
+            if (action->getTag() == tag) {
+                return action;
             }
         }
     }
@@ -108,16 +109,27 @@ Action* ActionManager::getActionByTag(int tag, const Node* target) const {
 }
 
 size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
-    const auto* actions = actionsOf(target);
-    return actions ? actions->size() : 0;
+    return target ? target->_managedActions.size() : 0;
 }
 
 void ActionManager::pauseTarget(Node* target) {
-    _pausedTargets.insert(target);
+    if (target) {
+        target->_actionsPaused = true;
+    }
 }
 
 void ActionManager::resumeTarget(Node* target) {
-    _pausedTargets.erase(target);
+    if (target) {
+        target->_actionsPaused = false;
+    }
+}
+
+void ActionManager::compact() {
+    std::erase_if(_running, [](const RefPtr<Action>& action) { return !action; });
+    for (size_t i = 0; i < _running.size(); ++i) {
+        _running[i]->_managedSlot = i;
+    }
+    _needsCompaction = false;
 }
 
 void ActionManager::update(float dt) {
@@ -125,20 +137,19 @@ void ActionManager::update(float dt) {
     const size_t count = _running.size();
     for (size_t i = 0; i < count; ++i) {
         // Index access: actions may add actions (push_back) while stepping.
-        Running& running = *_running[i];
-        if (running.removed || _pausedTargets.count(running.target)) {
+        RefPtr<Action> action = _running[i];
+        if (!action || action->_managedTarget->_actionsPaused) {
             continue;
         }
-        RefPtr<Action> action = running.action;
         action->step(dt);
-        if (!running.removed && action->isDone()) {
-            forget(running);
+        // Still this slot's action: stepping may have removed it, or removed and re-added it.
+        if (_running[i] == action && action->isDone()) {
+            forget(action.get());
         }
     }
     _updating = false;
     if (_needsCompaction) {
-        std::erase_if(_running, [](const std::unique_ptr<Running>& r) { return r->removed; });
-        _needsCompaction = false;
+        compact();
     }
 }
 

@@ -1,12 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
-
-#include <boost/container/small_vector.hpp>
 
 #include "engine/base/ref_ptr.h"
 
@@ -16,9 +11,10 @@ class Action;
 class Node;
 
 // Runs the actions of every node. Actions added during a step first run in the next step.
-// Several actions may run on one node at once, in the order they were added. Running actions
-// are indexed by target and by action, so finding or removing a node's actions costs the
-// number of that node's actions, not of every running action.
+// Several actions may run on one node at once, in the order they were added. Each node and
+// each action carries its own entry (the node's actions and whether they are paused, the
+// action's place in the running list), so finding, pausing or removing a node's actions
+// costs the number of that node's actions: no lookup, and no scan of every running action.
 class ActionManager {
   public:
     ActionManager();
@@ -41,24 +37,15 @@ class ActionManager {
     void update(float dt);
 
   private:
-    struct Running {
-        RefPtr<Action> action;
-        Node* target;
-        bool removed = false;
-    };
-    // Marks it removed and stops it; also takes it out of the target's entry unless the caller
-    // already took that entry.
-    void forget(Running& running, bool fromTargetIndex = true);
-    // Most targets run one or two actions at a time.
-    using TargetActions = boost::container::small_vector<Running*, 2>;
-    const TargetActions* actionsOf(const Node* target) const;
+    bool isRunning(const Action* action) const;
+    // Takes it out of the running list (a hole until the next compaction) and stops it; also
+    // out of its target's entry unless the caller already took that entry.
+    void forget(Action* action, bool fromTarget = true);
+    void compact();
 
-    // Every running action in the order added; entries are stable while removed ones wait
-    // for the compaction at the end of a step.
-    std::vector<std::unique_ptr<Running>> _running;
-    std::unordered_map<const Node*, TargetActions> _byTarget;
-    std::unordered_map<const Action*, Running*> _byAction;
-    std::unordered_set<const Node*> _pausedTargets;
+    // Every running action in the order added; a removed one leaves a null hole, closed at
+    // the end of a step, so slots stay put while a step walks the list.
+    std::vector<RefPtr<Action>> _running;
     uint64_t _removalVisits = 0;
     bool _updating = false;
     bool _needsCompaction = false;

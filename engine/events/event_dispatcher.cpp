@@ -36,7 +36,7 @@ void EventDispatcher::add(EventListener* listener, Node* node, int fixedPriority
     listener->_slot = _listeners.size();
     _listeners.emplace_back(listener);
     if (node) {
-        _byNode[node].push_back(listener);
+        node->_graphListeners.push_back(listener);
     }
 }
 
@@ -64,16 +64,10 @@ RefPtr<EventListener> EventDispatcher::unregister(EventListener* listener, bool 
     RefPtr<EventListener> held = std::move(_listeners[listener->_slot]);
     ++_holes;
     if (fromIndex && listener->_node) {
-        auto entry = _byNode.find(listener->_node);
-        if (entry != _byNode.end()) {
-            auto& listeners = entry->second;
-            _removalVisits += listeners.size();
-            listeners.erase(std::remove(listeners.begin(), listeners.end(), listener),
-                            listeners.end());
-            if (listeners.empty()) {
-                _byNode.erase(entry);
-            }
-        }
+        auto& listeners = listener->_node->_graphListeners;
+        _removalVisits += listeners.size();
+        listeners.erase(std::remove(listeners.begin(), listeners.end(), listener),
+                        listeners.end());
     }
     listener->_registered = false;
     listener->_node = nullptr;
@@ -115,20 +109,19 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
 }
 
 void EventDispatcher::removeEventListenersForTarget(const Node* node) {
-    auto entry = _byNode.find(node);
-    if (entry == _byNode.end()) {
+    if (!node || node->_graphListeners.empty()) {
         return;
     }
-    // The node's entry goes first. Each listener is held until all are out: freeing one may
-    // free nodes that remove listeners.
-    boost::container::small_vector<RefPtr<EventListener>, 4> held(entry->second.begin(),
-                                                                  entry->second.end());
-    _byNode.erase(entry);
-    for (const auto& listener : held) {
+    // The node's entry goes first (it is bookkeeping of ours, not the node's state). Each
+    // listener is held until all are out: freeing one may free nodes that remove listeners.
+    auto& entry = const_cast<Node*>(node)->_graphListeners;
+    const auto listeners = std::move(entry);
+    entry.clear();
+    // Every listener in a node's entry is registered: unregister takes it out of the entry.
+    boost::container::small_vector<RefPtr<EventListener>, 4> held;
+    for (EventListener* listener : listeners) {
         ++_removalVisits;
-        if (hasEventListener(listener.get())) {
-            unregister(listener.get(), false);
-        }
+        held.push_back(unregister(listener, false));
     }
 }
 

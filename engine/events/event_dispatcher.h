@@ -3,10 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <unordered_map>
 #include <vector>
-
-#include <boost/container/small_vector.hpp>
 
 #include "engine/base/ref_ptr.h"
 #include "engine/events/event.h"
@@ -63,8 +60,8 @@ class EventDispatcher {
                                                const std::string* customName) const;
     void dispatchTouchEvent(EventTouch* event);
     static bool isActive(const EventListener* listener);
-    // Takes a listener out of the list (and of the node index unless the caller already took
-    // the node's entry), marks it unregistered and drops its touch claims. The caller holds the
+    // Takes a listener out of the list (and out of its node's entry unless the caller already
+    // took that entry), marks it unregistered and drops its touch claims. The caller holds the
     // returned reference while it walks the list: freeing a listener may free nodes that
     // remove listeners.
     RefPtr<EventListener> unregister(EventListener* listener, bool fromIndex);
@@ -86,8 +83,6 @@ class EventDispatcher {
     std::vector<RefPtr<EventListener>> _listeners;
     size_t _holes = 0;
     int _walking = 0;
-    // The listeners of each node, in the order added; most nodes have one or two.
-    std::unordered_map<const Node*, boost::container::small_vector<EventListener*, 2>> _byNode;
     uint64_t _removalVisits = 0;
     std::vector<TouchClaim> _touchClaims;
     uint64_t _nextOrder = 1;

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include <boost/container/small_vector.hpp>
+
 #include "engine/base/color.h"
 #include "engine/base/geometry.h"
 #include "engine/base/property_list.h"
@@ -16,6 +18,7 @@ namespace engine {
 class Action;
 class ActionManager;
 class EventDispatcher;
+class EventListener;
 class Scheduler;
 
 // A node of the scene graph. Children are ordered by local z-order, then by order of arrival
@@ -211,6 +214,9 @@ class Node : public Ref {
     virtual bool init() { return true; }
 
   private:
+    friend class ActionManager;
+    friend class EventDispatcher;
+
     void insertChild(Node* child, int localZOrder, std::vector<Node*>& list, bool& dirty);
     void detachChild(Node* child, std::vector<Node*>& list, size_t index, bool cleanup);
     // Children and protected children, for life-cycle calls that may change either list.
@@ -248,6 +254,12 @@ class Node : public Ref {
     bool _transitionFinished = false;
     bool _paused = false;
     bool _hasScheduled = false;
+    // Kept by the action manager and the event dispatcher, so that they find a node's
+    // actions and listeners without a lookup: the running actions in the order added, whether
+    // the manager holds them paused, and the scene-graph listeners in the order added.
+    bool _actionsPaused = false;
+    boost::container::small_vector<Action*, 2> _managedActions;
+    boost::container::small_vector<EventListener*, 2> _graphListeners;
     std::function<void()> _onEnter;
     std::function<void()> _onExit;
     std::function<void()> _onEnterTransitionDidFinish;

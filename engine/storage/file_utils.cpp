@@ -225,15 +225,20 @@ std::optional<std::vector<unsigned char>> FileUtils::getDataFromFile(
 }
 
 bool FileUtils::writeStringToFile(std::string_view contents, const std::string& fullPath) {
-    return writeBytes(contents.data(), contents.size(), fullPath);
+    if (!replaceFile(contents, fullPath)) {
+        storageWarning("a file write failed and was abandoned");
+        return false;
+    }
+    return true;
 }
 
 bool FileUtils::writeDataToFile(const std::vector<unsigned char>& data,
                                 const std::string& fullPath) {
-    return writeBytes(reinterpret_cast<const char*>(data.data()), data.size(), fullPath);
+    return writeStringToFile(
+        std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), fullPath);
 }
 
-bool FileUtils::writeBytes(const char* bytes, size_t size, const std::string& fullPath) {
+bool FileUtils::replaceFile(std::string_view contents, const std::string& fullPath) {
     const fs::path target(fullPath);
     if (fullPath.empty() || !target.has_filename() || isDirectory(target)) {
         return false;
@@ -249,11 +254,10 @@ bool FileUtils::writeBytes(const char* bytes, size_t size, const std::string& fu
     if (fd < 0) {
         return false;
     }
-    const bool written = writeAll(fd, bytes, size) && ::fsync(fd) == 0;
+    const bool written = writeAll(fd, contents.data(), contents.size()) && ::fsync(fd) == 0;
     const bool closed = ::close(fd) == 0;
     if (!written || !closed || ::rename(pattern.c_str(), target.c_str()) != 0) {
         ::unlink(pattern.c_str());
-        storageWarning("a file write failed and was abandoned");
         return false;
     }
     syncDirectory(dir);

@@ -61,6 +61,9 @@ class FileUtils {
     // Atomic replacement of the file at fullPath; false (and the old file untouched) on failure.
     bool writeStringToFile(std::string_view contents, const std::string& fullPath);
     bool writeDataToFile(const std::vector<unsigned char>& data, const std::string& fullPath);
+    // The atomic replacement behind those writes, for any thread: it touches no state of
+    // FileUtils and reports nothing. False, and the old file untouched, on failure.
+    static bool replaceFile(std::string_view contents, const std::string& fullPath);
 
     // Adds contents at the end of an existing file after dropping its last dropBytes bytes (a
     // closing bracket to reopen). Cheap but not atomic: a kill during the write may leave the
@@ -79,7 +82,6 @@ class FileUtils {
 
   private:
     FileUtils();
-    bool writeBytes(const char* bytes, size_t size, const std::string& fullPath);
     std::vector<std::string> lookupDirectories() const;
 
     std::string _resourceRoot;

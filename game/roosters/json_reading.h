@@ -17,8 +17,8 @@ namespace Galdora {
 // A present member is read as T into out (wrong type throws); an absent one leaves out alone.
 template <class T>
 void readOptional(const rapidjson::Value& object, const char* key, T& out) {
-    if (object.IsObject() && object.HasMember(key)) {
-        out = ParserHelper::getValueByKey<T>(object, key);
+    if (const rapidjson::Value* member = ParserHelper::findMember(object, key)) {
+        out = ParserHelper::getValue<T>(*member);
     }
 }
 

@@ -24,31 +24,31 @@ bool RoosterShopItem::initFromJson(const Json& json) {
         int rarity = 0;
         readOptional(json, "rr", rarity);
         _rarity = static_cast<CardRarity>(rarity);
-        if (json.HasMember("v")) {
-            const auto members = readArrayItems<int>(ParserHelper::getMember(json, "v"));
+        if (const Json* classMembers = ParserHelper::findMember(json, "v")) {
+            const auto members = readArrayItems<int>(*classMembers);
             for (size_t k = 0; k < members.size(); ++k) {
                 if (members[k] > 0) {
                     addItemToClass(members[k], static_cast<int>(k) + kFirstClassMemberLevel);
                 }
             }
         }
-        if (json.HasMember("i")) {
-            const Json& info = ParserHelper::getValueByKey<const Json&>(json, "i");
+        if (const Json* infoMember = ParserHelper::findMember(json, "i")) {
+            const Json& info = ParserHelper::getValue<const Json&>(*infoMember);
             const Json& uses = ParserHelper::getArrayItem<const Json&>(info, 0);
             _maxUses = ParserHelper::getArrayItem<int>(uses, 0);
             _repairGoldPerUse = ParserHelper::getArrayItem<int>(uses, 1);
             _repairSecondsPerUse = ParserHelper::getArrayItem<int>(uses, 2);
         }
         readOptional(json, "ano", _attackAnimationNumber);
-        if (json.HasMember("upi")) {
-            const Json& upgrade = ParserHelper::getArray(ParserHelper::getMember(json, "upi"));
+        if (const Json* upgradeMember = ParserHelper::findMember(json, "upi")) {
+            const Json& upgrade = ParserHelper::getArray(*upgradeMember);
             _baseItemId = ParserHelper::tryGetArrayItem<int>(upgrade, 0, 0);
             _classLevel = ParserHelper::tryGetArrayItem<int>(upgrade, 1, 0);
             _cardsToUpgrade = ParserHelper::tryGetArrayItem<int>(upgrade, 2, 0);
             _upgradeGoldCost = ParserHelper::tryGetArrayItem<int>(upgrade, 3, 0);
         }
-        if (json.HasMember("s")) {
-            const Json& sounds = ParserHelper::getValueByKey<const Json&>(json, "s");
+        if (const Json* soundsMember = ParserHelper::findMember(json, "s")) {
+            const Json& sounds = ParserHelper::getValue<const Json&>(*soundsMember);
             std::vector<std::string>* lists[] = {&_attackSounds, &_dodgeSounds, &_hitSounds,
                                                  &_equipSounds};
             for (unsigned i = 0; i < 4; ++i) {

@@ -77,8 +77,8 @@ void ShopItemBase::oneSecondUpdate(float) {}
 void ShopItemBase::readBase(const Json& json) {
     _id = ParserHelper::getValueByKey<long long>(json, "id");
     _uniqueId = _id;
-    if (json.HasMember("t")) {
-        const Json& type = ParserHelper::getValueByKey<const Json&>(json, "t");
+    if (const Json* typeMember = ParserHelper::findMember(json, "t")) {
+        const Json& type = ParserHelper::getValue<const Json&>(*typeMember);
         _type = static_cast<ShopItemType>(ParserHelper::getArrayItem<int>(type, 0));
         _subType = ParserHelper::getArrayItem<int>(type, 1);
     }
@@ -86,8 +86,8 @@ void ShopItemBase::readBase(const Json& json) {
     readOptional(json, "des", _description);
 
     std::string icon = kDefaultIcon;
-    if (json.HasMember("ic")) {
-        const Json& icons = ParserHelper::getValueByKey<const Json&>(json, "ic");
+    if (const Json* iconsMember = ParserHelper::findMember(json, "ic")) {
+        const Json& icons = ParserHelper::getValue<const Json&>(*iconsMember);
         icon = ParserHelper::getArrayItem<std::string>(icons, 0);
         if (ParserHelper::getArraySize(icons) > 1) {
             _secondIcon = ParserHelper::getArrayItem<std::string>(icons, 1);
@@ -107,21 +107,21 @@ void ShopItemBase::readBase(const Json& json) {
     const Json& saleDates = ParserHelper::getArray(ParserHelper::getMember(json, "od"));
     _saleStart = ParserHelper::tryGetArrayItem<long long>(saleDates, 0, 0);
     _saleEnd = ParserHelper::tryGetArrayItem<long long>(saleDates, 1, 0);
-    if (json.HasMember("li")) {
-        const Json& levels = ParserHelper::getValueByKey<const Json&>(json, "li");
+    if (const Json* levelsMember = ParserHelper::findMember(json, "li")) {
+        const Json& levels = ParserHelper::getValue<const Json&>(*levelsMember);
         _minLevel = ParserHelper::getArrayItem<int>(levels, 0);
         _secondLevelValue = ParserHelper::getArrayItem<int>(levels, 1);
         _requiredVersion = ParserHelper::getArrayItem<int>(levels, 2);
     }
-    if (json.HasMember("a")) {
-        const Json& flags = ParserHelper::getValueByKey<const Json&>(json, "a");
+    if (const Json* flagsMember = ParserHelper::findMember(json, "a")) {
+        const Json& flags = ParserHelper::getValue<const Json&>(*flagsMember);
         _visible = ParserHelper::getArrayItem<bool>(flags, 0);
         _isNew = ParserHelper::getArrayItem<bool>(flags, 1);
     }
     readOptional(json, "m", _marketMask);
     readOptional(json, "or", _order);
-    if (json.HasMember("sku")) {
-        const Json& skus = ParserHelper::getValueByKey<const Json&>(json, "sku");
+    if (const Json* skusMember = ParserHelper::findMember(json, "sku")) {
+        const Json& skus = ParserHelper::getValue<const Json&>(*skusMember);
         const unsigned count = ParserHelper::getArraySize(skus);
         if (count > 0) {
             _sku = ParserHelper::getArrayItem<std::string>(skus, 0);

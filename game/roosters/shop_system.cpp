@@ -12,6 +12,7 @@
 #include "engine/events/event_listener.h"
 #include "engine/runtime/director.h"
 #include "engine/runtime/scheduler.h"
+#include "engine/storage/background_file_writer.h"
 #include "engine/storage/file_utils.h"
 #include "engine/storage/key_value_store.h"
 #include "game/account/analytics_wrapper.h"
@@ -74,6 +75,14 @@ std::string md5Hex(std::initializer_list<std::string_view> parts) {
     return hex;
 }
 
+// The cache's tag: MD5 of the server base address, the text and the salt; the fallback when
+// the digest cannot be computed. Any thread.
+std::string integrityTag(std::string_view serverBase, std::string_view text,
+                         std::string_view salt) {
+    const std::string digest = md5Hex({serverBase, text, salt});
+    return digest.empty() ? kFallbackTag : digest;
+}
+
 engine::Scheduler* scheduler() {
     return engine::Director::getInstance()->getScheduler();
 }
@@ -93,6 +102,8 @@ void ShopSystem::destroyInstance() {
 }
 
 ShopSystem::~ShopSystem() {
+    // The writer's destructor waits for the cache writes and stores their tags.
+    _cacheWriter.reset();
     stopListeningForStoreDetails();
     if (engine::Director::hasInstance()) {
         scheduler()->unschedule(kTimerKey, this);
@@ -176,33 +187,61 @@ void ShopSystem::updateCachedItems(const Json& reply, std::string_view text) {
 
 void ShopSystem::cacheItems(const Json& reply, std::string_view text) {
     // Written from the reply's own text when it is at hand, serialised otherwise.
-    std::optional<std::string> serialised;
-    if (text.empty()) {
-        serialised = ParserHelper::compactText(reply);
-        if (serialised) {
-            text = *serialised;
-        }
+    std::string contents;
+    if (!text.empty()) {
+        contents.assign(text);
+    } else if (auto serialised = ParserHelper::compactText(reply)) {
+        contents = std::move(*serialised);
     }
     auto* store = engine::KeyValueStore::getInstance();
-    if (text.empty() || !GameHelpers::writeToFileInPath(cachePath(), text)) {
+    if (contents.empty()) {
         store->setStringForKey(kVersionKey, kNoVersion);
         return;
     }
+    std::optional<std::string> version;
     if (reply.IsObject() && reply.HasMember("data")) {
-        if (auto version = ParserHelper::tryGetValueByKey<std::string>(reply["data"], "version")) {
-            store->setStringForKey(kVersionKey, *version);
-        }
+        version = ParserHelper::tryGetValueByKey<std::string>(reply["data"], "version");
     }
-    store->setStringForKey(kCacheTagKey, getIntegrityHash(text));
+    if (!_cacheWriter) {
+        _cacheWriter = std::make_unique<engine::BackgroundFileWriter>(
+            scheduler()->getMainThreadQueue());
+    }
+    // The version and the tag are stored once the file is whole on disk: a start killed in
+    // between finds the old file under its old tag.
+    _cacheWriter->write(
+        cachePath(), std::move(contents),
+        [serverBase = GameOptions::getInstance()->getServerBaseAddress(),
+         salt = BuildSettings::getInstance()->getItemsCacheSalt()](std::string_view written) {
+            return integrityTag(serverBase, written, salt);
+        },
+        [version](bool written, const std::string& tag) {
+            auto* store = engine::KeyValueStore::getInstance();
+            if (!written) {
+                store->setStringForKey(kVersionKey, kNoVersion);
+                return;
+            }
+            if (version) {
+                store->setStringForKey(kVersionKey, *version);
+            }
+            store->setStringForKey(kCacheTagKey, tag.empty() ? kFallbackTag : tag);
+        });
+}
+
+void ShopSystem::waitForCacheWrites() {
+    auto& instance = instanceSlot();
+    if (instance && instance->_cacheWriter) {
+        instance->_cacheWriter->waitForWrites();
+    }
 }
 
 std::string ShopSystem::getIntegrityHash(std::string_view text) const {
-    const std::string digest = md5Hex({GameOptions::getInstance()->getServerBaseAddress(), text,
-                                       BuildSettings::getInstance()->getItemsCacheSalt()});
-    return digest.empty() ? kFallbackTag : digest;
+    return integrityTag(GameOptions::getInstance()->getServerBaseAddress(), text,
+                        BuildSettings::getInstance()->getItemsCacheSalt());
 }
 
 void ShopSystem::discardCache() {
+    // A write still queued would bring the file back, and its tag.
+    waitForCacheWrites();
     if (GameHelpers::fileExist(cachePath())) {
         GameHelpers::removeFile(cachePath());
     }
@@ -210,6 +249,7 @@ void ShopSystem::discardCache() {
 }
 
 bool ShopSystem::loadItemsFromCache() {
+    waitForCacheWrites();
     if (!GameHelpers::fileExist(cachePath())) {
         discardCache();
         return false;
@@ -236,6 +276,7 @@ bool ShopSystem::loadItemsFromCache() {
 }
 
 void ShopSystem::purge() {
+    waitForCacheWrites();
     _itemsBySku.clear();
     _listPricedBy.clear();
     _items.clear();

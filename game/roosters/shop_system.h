@@ -16,6 +16,7 @@
 #include "game/roosters/shop_item_base.h"
 
 namespace engine {
+class BackgroundFileWriter;
 class EventCustom;
 class EventListenerCustom;
 }  // namespace engine
@@ -55,9 +56,15 @@ class ShopSystem {
     // Replaces the cache with the reply (atomically: the old file stays until the new one is
     // whole), written from `text`, its JSON text, when given.
     void updateCachedItems(const rapidjson::Value& reply, std::string_view text = {});
-    // Writes the cache, its version and its tag; a reply that does not serialise or a failed
-    // write stores "NA" as the version and leaves the old file and tag.
+    // Writes the cache on a worker thread, then stores its version and its tag (computed on
+    // the worker over the bytes written) at the start of a later frame or in
+    // waitForCacheWrites. A reply that does not serialise or a failed write stores "NA" as
+    // the version and leaves the old file and tag.
     void cacheItems(const rapidjson::Value& reply, std::string_view text = {});
+    // Blocks until the cache writes asked for are on disk and their version and tag stored;
+    // nothing to wait for without an instance. Loading or dropping the cache, purge and the
+    // destructor wait too.
+    static void waitForCacheWrites();
     // MD5 (lower-case hex) of the server base address, the text and the build's cache salt; a
     // cache written for one server never checks out for another.
     std::string getIntegrityHash(std::string_view text) const;
@@ -146,7 +153,7 @@ class ShopSystem {
     void listenForStoreDetails();
     void stopListeningForStoreDetails();
     // The failure step of a cache load.
-    static void discardCache();
+    void discardCache();
     static std::string cachePath();
 
     bool _initialised = false;
@@ -164,6 +171,8 @@ class ShopSystem {
     std::vector<std::pair<float, float>> _easterEggCosts;
     int64_t _easterEggRechargeTime = 0;
     engine::RefPtr<engine::EventListenerCustom> _storeDetailsListener;
+    // Made at the first cache write.
+    std::unique_ptr<engine::BackgroundFileWriter> _cacheWriter;
 };
 
 }  // namespace Galdora

@@ -26,15 +26,14 @@ bool WeaponShopItem::initFromJson(const Json& json) {
         return false;
     }
     return readsWithoutError([&] {
-        if (json.HasMember("i")) {
-            const Json& damage =
-                ParserHelper::getArrayItem<const Json&>(ParserHelper::getMember(json, "i"), 1);
+        if (const Json* info = ParserHelper::findMember(json, "i")) {
+            const Json& damage = ParserHelper::getArrayItem<const Json&>(*info, 1);
             _minDamage = ParserHelper::getArrayItem<int>(damage, 0);
             _maxDamage = ParserHelper::getArrayItem<int>(damage, 1);
             _drawChance = ParserHelper::getArrayItem<int>(damage, 2);
         }
-        if (json.HasMember("an")) {
-            const Json& animations = ParserHelper::getValueByKey<const Json&>(json, "an");
+        if (const Json* animationsMember = ParserHelper::findMember(json, "an")) {
+            const Json& animations = ParserHelper::getValue<const Json&>(*animationsMember);
             std::vector<std::string>* lists[] = {&_attackAnimations, &_dodgeAnimations,
                                                  &_hitAnimations};
             for (unsigned i = 0; i < 3; ++i) {
@@ -44,9 +43,9 @@ bool WeaponShopItem::initFromJson(const Json& json) {
         }
         _stanceAnimation = entryAt(_attackAnimations, 0);
         readOptional(json, "sa", _stanceAnimation);
-        if (json.HasMember("pt")) {
+        if (const Json* patternMember = ParserHelper::findMember(json, "pt")) {
             auto pattern = std::make_unique<WeaponPatternData>();
-            if (pattern->initFromJson(ParserHelper::getValueByKey<std::string>(json, "pt"))) {
+            if (pattern->initFromJson(ParserHelper::getValue<std::string>(*patternMember))) {
                 _pattern = std::move(pattern);
             }
         }

@@ -37,6 +37,7 @@
 #include "game/roosters/rooster_system.h"
 #include "game/roosters/shop_system.h"
 #include "game/roosters/training_system.h"
+#include "game/world/map/top_bar.h"
 #include "host/desktop/request_log_transport.h"
 
 namespace fs = std::filesystem;
@@ -198,6 +199,8 @@ class SceneWatch {
 // Ends the run as the process would: the network first, then the engine, the application and
 // the systems, and the objects they released are freed.
 void shutDown(std::unique_ptr<Galdora::AppDelegate> application) {
+    // The top bar outlives its scenes (a singleton node): it goes while the engine is there.
+    Galdora::TopBar::purge();
     engine::HttpClient::destroyInstance();
     engine::SocketIO::destroyInstance();
     engine::Director::destroyInstance();

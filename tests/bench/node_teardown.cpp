@@ -65,7 +65,7 @@ int main() {
         director()->runWithScene(scene);
         director()->mainLoop(1.0f / 60);
         for (int count : {1000, 20000}) {
-            const int rounds = count > 5000 ? 11 : 31;
+            const int rounds = count > 5000 ? 21 : 31;
             const auto result = bench::paired(
                 2, rounds, [&] { return teardown(scene, count, true); },
                 [&] { return teardown(scene, count, false); });

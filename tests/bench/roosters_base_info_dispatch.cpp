@@ -1,5 +1,5 @@
 // The base-info dispatch of a 2,000-item catalogue (parse, build every item, hand the parts to
-// their systems, write the items cache) against rapidjson's and simdjson's bare parse of the
+// their systems, hand the items cache to its writer) against rapidjson's and simdjson's bare parse of the
 // same text; and the store's answers for that catalogue's products, one event each, against
 // rapidjson's bare parse of the answers.
 #include <rapidjson/document.h>
@@ -101,6 +101,11 @@ double dispatchRound() {
                      "the dispatch");
     });
     bench::check(shop->getAllItems().size() == 4u * kItemsPerList, "every item built");
+    // The cache goes to disk on its worker; rounds do not overlap with the last one's write.
+    Galdora::ShopSystem::waitForCacheWrites();
+    bench::check(engine::KeyValueStore::getInstance()->getStringForKey(
+                     Galdora::ShopSystem::kVersionKey) == "bench",
+                 "the cache written and its version stored");
     return ms;
 }
 

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/actions/action_manager.h"
+#include "engine/actions/composite_actions.h"
+#include "engine/actions/instant_actions.h"
 #include "engine/actions/interval_actions.h"
 #include "engine/events/event_dispatcher.h"
 #include "engine/events/event_listener.h"
@@ -97,6 +99,58 @@ TEST_F(TeardownTest, ListenersRemovedDuringATouchKeepTheIndexInStep) {
     EXPECT_EQ(dispatcher()->getListenerCount(), before - 20 * 2 - 1 + 3 * 2);
     next->removeFromParent();
     EXPECT_EQ(dispatcher()->getListenerCount(), before - 20 * 2 - 1);
+}
+
+TEST_F(TeardownTest, AnActionRestartedOrMovedWhileActionsStepKeepsOneEntry) {
+    auto* mover = Node::create();
+    auto* other = Node::create();
+    scene->addChild(mover);
+    scene->addChild(other);
+    engine::RefPtr<engine::Action> move = engine::MoveBy::create(1, {60, 0});
+    mover->runAction(move.get());
+    // Runs after `move` in the same steps: restarts it, later hands it to the other node.
+    scene->runAction(engine::Sequence::create(
+        engine::CallFunc::create([&] {
+            mover->stopAction(move.get());
+            mover->runAction(move.get());
+        }),
+        engine::DelayTime::create(0.6f), engine::CallFunc::create([&] {
+            mover->stopAction(move.get());
+            other->runAction(move.get());
+        })));
+    frames.tick(0.25f);
+    EXPECT_EQ(mover->getNumberOfRunningActions(), 1u) << "one entry after the restart";
+    const float restartedAt = mover->getPosition().x;
+    frames.tick(0.25f);
+    EXPECT_GT(mover->getPosition().x, restartedAt) << "the restarted action still steps";
+    frames.runUntil([&] { return other->getNumberOfRunningActions() == 1; }, 10);
+    EXPECT_EQ(mover->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(move->getTarget(), other);
+    frames.runSeconds(1.1f);
+    EXPECT_FLOAT_EQ(other->getPosition().x, 60) << "it ran to its end on the other node";
+    EXPECT_EQ(other->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(scene->getNumberOfRunningActions(), 0u);
+    // Running it again after its end is a new entry like any other.
+    other->runAction(move.get());
+    EXPECT_EQ(other->getNumberOfRunningActions(), 1u);
+    other->removeFromParent();
+    EXPECT_EQ(other->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(TeardownTest, ANodeOffStageHoldsItsActionsUntilItEnters) {
+    engine::RefPtr<Node> node = Node::create();
+    node->runAction(engine::MoveBy::create(1, {10, 0}));
+    frames.tick(0.5f);
+    EXPECT_FLOAT_EQ(node->getPosition().x, 0) << "paused while off stage";
+    scene->addChild(node.get());
+    frames.tick(0.5f);
+    EXPECT_FLOAT_EQ(node->getPosition().x, 5);
+    node->pause();
+    frames.tick(0.25f);
+    EXPECT_FLOAT_EQ(node->getPosition().x, 5);
+    node->resume();
+    frames.tick(0.25f);
+    EXPECT_FLOAT_EQ(node->getPosition().x, 7.5f);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "game/core/services/user_system.h"
 #include "game/fight/fight_services.h"
 #include "game/roosters/rooster_services.h"
+#include "game/roosters/shop_system.h"
 #include "game/shop/shop_services.h"
 #include "game/world/world_services.h"
 
@@ -101,7 +102,9 @@ void AppDelegate::applicationDidEnterBackground() {
     engine::AudioEngine::getInstance()->pauseBackgroundMusic();
     AnalyticsWrapper::onPause();
     director->pause();
-    // A phone may end a backgrounded app without another frame.
+    // A phone may end a backgrounded app without another frame: the items cache reaches the
+    // disk, then the settings with its tag.
+    ShopSystem::waitForCacheWrites();
     engine::KeyValueStore::getInstance()->flush();
 }
 

@@ -4,6 +4,7 @@
 #include <rapidjson/writer.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <type_traits>
@@ -83,16 +84,26 @@ T read(const Json& value) {
     }
 }
 
-const Json* findMember(const Json& object, const std::string& key) {
+}  // namespace
+
+const Json* ParserHelper::findMember(const Json& object, std::string_view key) {
     if (!object.IsObject()) {
         return nullptr;
     }
-    const auto it =
-        object.FindMember(Json(key.data(), static_cast<rapidjson::SizeType>(key.size())));
-    return it == object.MemberEnd() ? nullptr : &it->value;
+    // Keys are mostly one to three letters: the length and the first letter settle nearly
+    // every member without a call to memcmp.
+    for (auto member = object.MemberBegin(); member != object.MemberEnd(); ++member) {
+        const Json& name = member->name;
+        if (name.GetStringLength() != key.size()) {
+            continue;
+        }
+        const char* text = name.GetString();
+        if (key.empty() || (text[0] == key[0] && std::memcmp(text, key.data(), key.size()) == 0)) {
+            return &member->value;
+        }
+    }
+    return nullptr;
 }
-
-}  // namespace
 
 bool ParserHelper::parseDocument(std::string_view text, rapidjson::Document& document,
                                  size_t maxBytes) {
@@ -187,6 +198,10 @@ GALDORA_PARSER_READERS(double)
 GALDORA_PARSER_READERS(std::string)
 #undef GALDORA_PARSER_READERS
 
+template const ParserHelper::Json& ParserHelper::getValue<const ParserHelper::Json&>(const Json&);
+template int ParserHelper::getValue<int>(const Json&);
+template long long ParserHelper::getValue<long long>(const Json&);
+template bool ParserHelper::getValue<bool>(const Json&);
 template float ParserHelper::getValue<float>(const Json&);
 template double ParserHelper::getValue<double>(const Json&);
 template std::string ParserHelper::getValue<std::string>(const Json&);

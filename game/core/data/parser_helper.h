@@ -35,7 +35,7 @@ class ParserHelper {
     // The member key of object read as T; key missing, then type, are checked in that order.
     template <class T>
     static T getValueByKey(const Json& object, const std::string& key);
-    // value read as T (float, double, std::string).
+    // value read as T.
     template <class T>
     static T getValue(const Json& value);
     // Element index of array read as T; checks: not an array, index out of range, type.
@@ -51,6 +51,9 @@ class ParserHelper {
 
     // The member key of object, of any type; throws when it is missing.
     static const Json& getMember(const Json& object, const std::string& key);
+    // The member key of object (the first of that name), or null when it is missing or object
+    // is not an object; never throws. One lookup where "has it" and "read it" would be two.
+    static const Json* findMember(const Json& object, std::string_view key);
     // value itself; throws "json: argument is not an array" for anything but an array.
     static const Json& getArray(const Json& value);
     // value itself; throws the type mismatch for anything but an object.

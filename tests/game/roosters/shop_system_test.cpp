@@ -4,6 +4,7 @@
 #include <rapidjson/document.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -73,6 +74,7 @@ class ShopSystemTest : public roosters_test::RoostersTest {
 TEST_F(ShopSystemTest, TheDispatchBuildsTheCatalogueAndCachesTheReply) {
     loadCatalogue();
     EXPECT_TRUE(shop()->isInitialised());
+    ShopSystem::waitForCacheWrites();
     EXPECT_TRUE(engine::FileUtils::getInstance()->isFileExist(cachePath()));
     EXPECT_EQ(stored(ShopSystem::kVersionKey), "v42");
     const std::string tag = stored(ShopSystem::kCacheTagKey);
@@ -137,6 +139,7 @@ TEST_F(ShopSystemTest, ACacheWhoseDispatchFailsIsRemovedLikeABadOne) {
     rapidjson::Document reply = roosterFixture("base_info.json");
     reply["data"].RemoveMember("packages");
     shop()->cacheItems(reply);
+    ShopSystem::waitForCacheWrites();
     ASSERT_EQ(stored(ShopSystem::kVersionKey), "v42");
     restart();
     EXPECT_FALSE(shop()->loadItemsFromCache());
@@ -171,6 +174,7 @@ TEST_F(ShopSystemTest, AConfigurationThatFailsToReadFailsTheDispatchAndCachesNot
 
 TEST_F(ShopSystemTest, ARewriteNeverLeavesTheCacheMissingAndACutTextIsNeverStored) {
     loadCatalogue();
+    ShopSystem::waitForCacheWrites();
     const std::string good = engine::FileUtils::getInstance()->getStringFromFile(cachePath());
     const std::string tag = stored(ShopSystem::kCacheTagKey);
 
@@ -187,8 +191,20 @@ TEST_F(ShopSystemTest, ARewriteNeverLeavesTheCacheMissingAndACutTextIsNeverStore
     // A good rewrite replaces it and leaves no temporary file beside it.
     const auto files = engine::FileUtils::getInstance()->listFiles(writable.str());
     shop()->updateCachedItems(roosterFixture("base_info.json"));
+    ShopSystem::waitForCacheWrites();
     EXPECT_EQ(stored(ShopSystem::kVersionKey), "v42");
     EXPECT_EQ(engine::FileUtils::getInstance()->listFiles(writable.str()), files);
+}
+
+TEST_F(ShopSystemTest, ACacheThatCannotReachTheDiskStoresNoVersionNorTag) {
+    // The cache's place is taken by a folder: the worker's write fails.
+    std::filesystem::create_directory(cachePath());
+    engine::KeyValueStore::getInstance()->setStringForKey(ShopSystem::kVersionKey, "v41");
+    loadCatalogue();
+    EXPECT_TRUE(shop()->isInitialised()) << "the catalogue stands without its cache";
+    ShopSystem::waitForCacheWrites();
+    EXPECT_EQ(stored(ShopSystem::kVersionKey), "NA") << "the next start asks for full data";
+    EXPECT_EQ(stored(ShopSystem::kCacheTagKey, "unset"), "unset");
 }
 
 TEST_F(ShopSystemTest, ACatalogueReReadReplacesTheItemWhole) {

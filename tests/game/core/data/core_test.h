@@ -16,6 +16,7 @@
 #include "game/core/data/game_configs.h"
 #include "game/core/data/game_options.h"
 #include "game/core/data/parser_helper.h"
+#include "game/roosters/shop_system.h"
 #include "support/temp_dir.h"
 
 namespace core_test {
@@ -39,6 +40,8 @@ class CoreTest : public ::testing::Test {
     void TearDown() override { resetAll(); }
 
     static void resetAll() {
+        // A cache write of this test ends in this test, its tag in this test's store.
+        Galdora::ShopSystem::waitForCacheWrites();
         Galdora::GameOptions::purgeGameOptions();
         Galdora::GameConfigs::destroyInstance();
         Galdora::BuildSettings::destroyInstance();
