@@ -32,6 +32,8 @@ TutorialPanel* openTutorialPanel(LayerExtension* screen, const std::string& key)
         return nullptr;
     }
     panel->closeTutorialPanel();
+    // A close callback of an earlier screen must not run for this one.
+    panel->setCallBack(nullptr);
     panel->init(key, nullptr, /*closeOnTap=*/true, /*nodeTakesTouch=*/false, 1);
     return panel;
 }

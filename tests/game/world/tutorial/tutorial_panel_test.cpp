@@ -262,6 +262,14 @@ TEST_F(TutorialPanelTest, TheOpenersOpenWithACloseFunctionAndTakeItBack) {
     tapOverlay();
     EXPECT_EQ(called, 1) << "the function taken back never runs";
 
+    // A screen that left without taking its function back: the next plain explanation still
+    // does not call it.
+    openers.tutorialPanelWithCallback(screen, "TUT_FIGHT_SPHERES", [this] { ++called; });
+    openers.tutorialPanel(screen, "TUT_TOUR_FIRST");
+    frames.runSeconds(0.3f);
+    tapOverlay();
+    EXPECT_EQ(called, 1);
+
     openers.tutorialPanelState(5);
     EXPECT_EQ(panel()->getTutorialState(), 5);
 }
