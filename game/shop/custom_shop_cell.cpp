@@ -7,7 +7,6 @@
 #include "game/core/data/game_helpers.h"
 #include "game/core/services/service_hooks.h"
 #include "game/core/services/user_system.h"
-#include "game/core/ui/popup_parts.h"
 #include "game/roosters/shop_item_base.h"
 #include "game/roosters/shop_system.h"
 #include "game/shop/chest_system.h"
@@ -24,18 +23,15 @@ const char* const kCardFrame = "SHOP_Card.png";
 const char* const kNewBadgeFrame = "SHOP_NewBadge.png";
 const char* const kSaleBadgeFrame = "SHOP_SaleBadge.png";
 const char* const kTimerBoxFrame = "SHARED_TimeContainer.png";
-const char* const kNotificationFrame = "SHARED_Notification.png";
 const char* const kGoldIcon = "CA_Gold.png";
 const char* const kGemIcon = "CA_Gem.png";
 const char* const kMoneyIcon = "CA_Money.png";
 const char* const kIconFolder = "item_icons/";
 const char* const kFullPiggyPrefix = "full_";
 const char* const kMissingIcon = "item_icons/No.pvr.ccz";
-const char* const kTimerSheet = "SharedPopup";
 const char* const kNewKey = "NEW";
 const char* const kFreeKey = "FREE_PRICE";
 const char* const kLevelText = "lvl";
-const char* const kCategoryTitlePrefix = "SHOP_CATEGORY_";
 
 constexpr float kCardScale = 0.68f;
 constexpr float kPressedZoom = -0.05f;
@@ -75,11 +71,6 @@ constexpr float kFreeBelowCentre = 55;
 constexpr float kTimerBoxBelowTop = 10;
 constexpr float kTimerSize = 8;
 const Vec2 kTimerLabelPosition(57.67f, 8.35f);
-constexpr float kEggTimerBoxY = 6;
-constexpr float kCategoryPictureAbove = 10;
-constexpr float kCategoryTitleBelow = 25;
-constexpr float kCategoryTitleSize = 14;
-const Vec2 kNotificationOffset(-30, 25);
 constexpr float kCategoryY = -5;
 // The part of the visible height the shop's own rows take.
 constexpr float kShopRowsHeight = 220;
@@ -201,7 +192,7 @@ CustomShopCell::PriceGroup CustomShopCell::makePriceGroup(const char* iconFrame,
 
 void CustomShopCell::updateItem(ShopItemBase* item, int column) {
     unschedule(kTimerKey);
-    removeCategoryButton();
+    _category.remove();
     if (!item || (!_card && !makeCard())) {
         return;
     }
@@ -399,95 +390,36 @@ void CustomShopCell::showLockLook(ShopItemBase* item) {
 
 // --- Category button -------------------------------------------------------------------------
 
-void CustomShopCell::removeCategoryButton() {
-    if (_categoryButton) {
-        _categoryButton->removeFromParent();
-    }
-    _categoryButton = nullptr;
-    _eggTimerBox = nullptr;
-    _eggTimerLabel = nullptr;
-}
-
 void CustomShopCell::updateCategory(int category, int column) {
     unschedule(kTimerKey);
     if (_card) {
         _card->setVisible(false);
     }
-    removeCategoryButton();
-
-    const char* frame = category == kConsumablesCategory ? "SHOP_CategoryButton_3.png"
-                        : (category == kChestsCategory || category == kEasterEggCategory)
-                            ? "SHOP_CategoryButton_2.png"
-                            : "SHOP_CategoryButton_1.png";
-    _categoryButton = TableButton::create(
-        frame, [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+    TableButton* button = _category.build(
+        this, category, categoryDotShown(category),
+        [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
             onButtonTouched(sender, type);
         });
-    if (!_categoryButton) {
+    if (!button) {
         return;
     }
     const float visibleHeight = engine::Director::getInstance()->getVisibleSize().height;
     const int half = static_cast<int>(std::trunc(visibleHeight - kShopRowsHeight)) / 2;
     const float barHeight = ServiceHooks::get().topBarBackgroundHeight();
     const float drop = std::trunc(static_cast<float>(half) - (barHeight - kTopBarMargin));
-    _categoryButton->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
-    _categoryButton->setPosition(
-        Vec2(kCategoryWidth * static_cast<float>(column) + 10, kCategoryY - drop));
-    _categoryButton->setPressedActionEnabled(true);
-    _categoryButton->setZoomScale(kPressedZoom);
-    _categoryButton->setTag(category);
-    addChild(_categoryButton);
-
-    const Vec2 centre = ShopParts::centreOf(_categoryButton);
-    ShopParts::addSprite(_categoryButton, "SHOP_Cat_" + std::to_string(category) + ".png",
-                         centre + Vec2(0, kCategoryPictureAbove));
-    if (gdLabel* title = gdLabel::createByKey(kCategoryTitlePrefix + std::to_string(category),
-                                              kCategoryTitleSize, LabelStyle::FirstOutlineShadow)) {
-        title->setPosition(centre - Vec2(0, kCategoryTitleBelow));
-        _categoryButton->addChild(title);
-    }
-    if (engine::Sprite* dot = ShopParts::addSprite(_categoryButton, kNotificationFrame,
-                                                   centre + kNotificationOffset)) {
-        dot->setName(kNotificationName);
-        dot->setVisible(categoryDotShown(category));
-    }
-
-    if (category == kEasterEggCategory && UserSystem::getInstance()->easterEggNextTime != 0) {
-        _categoryButton->setEnabled(false);
-        PopupParts::loadSheets({kTimerSheet});
-        _eggTimerBox =
-            ShopParts::addSprite(_categoryButton, kTimerBoxFrame,
-                                 Vec2(_categoryButton->getContentSize().width / 2, kEggTimerBoxY));
-        if (_eggTimerBox) {
-            _eggTimerLabel = ShopParts::addLabel(_eggTimerBox, "", kTimerSize, kTimerLabelPosition,
-                                                 kTimerColor, LabelStyle::FirstPlain);
-        }
-        oneSecondUpdate(0);
-        if (_eggTimerLabel) {
-            schedule([this](float dt) { oneSecondUpdate(dt); }, 1, kTimerKey);
-        }
+    button->setPosition(Vec2(kCategoryWidth * static_cast<float>(column) + 10, kCategoryY - drop));
+    if (_category.getTimerLabel()) {
+        schedule([this](float dt) { oneSecondUpdate(dt); }, 1, kTimerKey);
     }
 }
 
 bool CustomShopCell::categoryDotShown(int category) const {
-    const ShopSystem* shop = ShopSystem::getInstance();
-    switch (category) {
-        case kCardsCategory:
-            return shop->getNewItemExists(ShopItemType::Armor);
-        case kChestsCategory:
-            return shop->getNewItemExists(ShopItemType::Weapon);
-        case kConsumablesCategory:
-            return shop->getNewItemExists(ShopItemType::Consumable);
-        case kResourcesCategory:
-            return shop->getNewItemExists(ShopItemType::Package);
-        case kOffersCategory:
-            return ChestSystem::getInstance()->getOfferAvailable() || shop->getMaxSaleTime() > 0 ||
-                   PiggyBankManager::getInstance()->isBreaking();
-        case kEasterEggCategory:
-            return UserSystem::getInstance()->easterEggNextTime == 0;
-        default:
-            return false;
+    if (category == kOffersCategory) {
+        return ChestSystem::getInstance()->getOfferAvailable() ||
+               ShopSystem::getInstance()->getMaxSaleTime() > 0 ||
+               PiggyBankManager::getInstance()->isBreaking();
     }
+    return ShopCategoryButton::newItemsMarkShown(category);
 }
 
 // --- Touches and timers ----------------------------------------------------------------------
@@ -502,17 +434,7 @@ void CustomShopCell::onButtonTouched(engine::Ref* sender, engine::ui::Widget::To
 
 void CustomShopCell::oneSecondUpdate(float) {
     const int64_t now = UserSystem::getInstance()->getNowTime();
-    if (_eggTimerLabel) {
-        const int64_t next = UserSystem::getInstance()->easterEggNextTime;
-        if (next <= now) {
-            _eggTimerBox->removeFromParent();
-            _eggTimerBox = nullptr;
-            _eggTimerLabel = nullptr;
-            _categoryButton->setEnabled(true);
-        } else {
-            _eggTimerLabel->setString(GameHelpers::GetTimeFormattedShort(next - now));
-        }
-    }
+    const bool eggCountdown = _category.updateCountdown();
     if (_piggyTimerLabel) {
         const int64_t end = PiggyBankManager::getInstance()->getBreakEnd();
         if (end <= now) {
@@ -523,7 +445,7 @@ void CustomShopCell::oneSecondUpdate(float) {
             _piggyTimerLabel->setString(GameHelpers::GetTimeFormattedShort(end - now));
         }
     }
-    if (!_eggTimerLabel && !_piggyTimerLabel) {
+    if (!eggCountdown && !_piggyTimerLabel) {
         unschedule(kTimerKey);
     }
 }

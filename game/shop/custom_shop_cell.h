@@ -8,6 +8,7 @@
 #include "game/core/data/currency.h"
 #include "game/core/services/gd_label.h"
 #include "game/core/ui/table_button.h"
+#include "game/shop/shop_category_button.h"
 
 namespace Galdora {
 
@@ -22,19 +23,19 @@ class CustomShopCell : public engine::Node {
     // Receives the touched card or category button.
     using BuySelector = std::function<void(engine::Ref* sender)>;
 
-    static constexpr const char* kTimerKey = "custom_shop_cell_one_sec_update";
+    static constexpr const char* kTimerKey = ShopCategoryButton::kTimerKey;
     static constexpr const char* kFreeLabelName = "free_label";
-    static constexpr const char* kNotificationName = "notif";
+    static constexpr const char* kNotificationName = ShopCategoryButton::kNotificationName;
     static constexpr float kCardWidth = 90;
     static constexpr float kCategoryWidth = 120;
 
     // The categories of the shop's list (ShopCategory 1 to 6).
-    static constexpr int kCardsCategory = 1;
-    static constexpr int kChestsCategory = 2;
-    static constexpr int kConsumablesCategory = 3;
-    static constexpr int kResourcesCategory = 4;
-    static constexpr int kOffersCategory = 5;
-    static constexpr int kEasterEggCategory = 6;
+    static constexpr int kCardsCategory = ShopCategoryButton::kCardsCategory;
+    static constexpr int kChestsCategory = ShopCategoryButton::kChestsCategory;
+    static constexpr int kConsumablesCategory = ShopCategoryButton::kConsumablesCategory;
+    static constexpr int kResourcesCategory = ShopCategoryButton::kResourcesCategory;
+    static constexpr int kOffersCategory = ShopCategoryButton::kOffersCategory;
+    static constexpr int kEasterEggCategory = ShopCategoryButton::kEasterEggCategory;
 
     static CustomShopCell* create();
 
@@ -53,7 +54,7 @@ class CustomShopCell : public engine::Node {
 
     // Parts, for the screens that place them and for tests; null when absent.
     TableButton* getItemCard() const { return _card; }
-    TableButton* getCategoryButton() const { return _categoryButton; }
+    TableButton* getCategoryButton() const { return _category.getButton(); }
     gdLabel* getNameLabel() const { return _nameLabel; }
     engine::Sprite* getIcon() const { return _icon; }
     gdLabel* getLevelLabel() const { return _levelLabel; }
@@ -65,8 +66,8 @@ class CustomShopCell : public engine::Node {
     gdLabel* getFinalPriceLabel(Currency currency) const;
     engine::Sprite* getPiggyTimerBox() const { return _piggyTimerBox; }
     gdLabel* getPiggyTimerLabel() const { return _piggyTimerLabel; }
-    engine::Sprite* getEggTimerBox() const { return _eggTimerBox; }
-    gdLabel* getEggTimerLabel() const { return _eggTimerLabel; }
+    engine::Sprite* getEggTimerBox() const { return _category.getTimerBox(); }
+    gdLabel* getEggTimerLabel() const { return _category.getTimerLabel(); }
 
     const char* getTypeName() const override { return "CustomShopCell"; }
 
@@ -88,7 +89,6 @@ class CustomShopCell : public engine::Node {
 
     bool makeCard();
     PriceGroup makePriceGroup(const char* iconFrame, const engine::Vec2& position, bool grouped);
-    void removeCategoryButton();
     void showIcon(ShopItemBase* item);
     void showLevel(ShopItemBase* item);
     void showPrices(ShopItemBase* item);
@@ -113,9 +113,7 @@ class CustomShopCell : public engine::Node {
     gdLabel* _saleLabel = nullptr;
     engine::Sprite* _piggyTimerBox = nullptr;
     gdLabel* _piggyTimerLabel = nullptr;
-    TableButton* _categoryButton = nullptr;
-    engine::Sprite* _eggTimerBox = nullptr;
-    gdLabel* _eggTimerLabel = nullptr;
+    ShopCategoryButton _category;
 };
 
 }  // namespace Galdora

@@ -145,6 +145,8 @@ RoosterShopItem* ShopItemCard::getNextItem(const RoosterShopItem* item) {
 void ShopItemCard::clearCard() {
     stopAllActions();
     unschedule(kTimerKey);
+    unschedule(ShopCategoryButton::kTimerKey);
+    _category.remove();
     removeAllChildren();
     _item = nullptr;
     _sceneData = nullptr;
@@ -717,6 +719,63 @@ void ShopItemCard::setCardAnchorOnTopCenter() {
 void ShopItemCard::setNewBadgeVisible(bool visible) {
     if (_newLabel) {
         _newLabel->setVisible(visible);
+    }
+}
+
+// Lock looks and the category button
+
+void ShopItemCard::lock(int lockState) {
+    _lockState = lockState;
+    for (engine::Node* node : {static_cast<engine::Node*>(_background),
+                               static_cast<engine::Node*>(_icon),
+                               static_cast<engine::Node*>(_saleBadge)}) {
+        if (node) {
+            node->setColor(kGrey);
+        }
+    }
+    if (_pricePair) {
+        _pricePair->setPairEnable(false);
+    }
+    if (_newLabel) {
+        _newLabel->setTextColor(engine::Color4B(kGrey, 255));
+    }
+}
+
+void ShopItemCard::unlock() {
+    removeChildByTag(kLockTag);
+}
+
+void ShopItemCard::updateCategory(int category, int index) {
+    unschedule(ShopCategoryButton::kTimerKey);
+    if (_background) {
+        _background->setVisible(false);
+    }
+    const bool offers = category == ShopCategoryButton::kOffersCategory;
+    const bool saleRuns = ShopSystem::getInstance()->getMaxSaleTime() > 0;
+    TableButton* button = _category.build(
+        this, category, offers ? saleRuns : ShopCategoryButton::newItemsMarkShown(category),
+        [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+            if (type == engine::ui::Widget::TouchEventType::ENDED && _buyCallback) {
+                // A copy: the receiver may fill this card again.
+                BuyCallback callback = _buyCallback;
+                callback(sender);
+            }
+        });
+    if (!button) {
+        return;
+    }
+    button->setPosition(kColumnWidth * static_cast<float>(index), 0);
+    if (offers && !saleRuns) {
+        button->setEnabled(false);
+    }
+    if (_category.getTimerLabel()) {
+        schedule([this](float dt) { oneSecondUpdate(dt); }, 1, ShopCategoryButton::kTimerKey);
+    }
+}
+
+void ShopItemCard::oneSecondUpdate(float) {
+    if (!_category.updateCountdown()) {
+        unschedule(ShopCategoryButton::kTimerKey);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "game/core/ui/full_upgrade_badge.h"
 #include "game/core/ui/icon_label_pair.h"
 #include "game/roosters/shop_item_base.h"
+#include "game/shop/shop_category_button.h"
 
 namespace Galdora {
 
@@ -49,6 +50,9 @@ class ShopItemCard : public engine::Node {
     static constexpr float kColumnWidth = 85;
     static constexpr float kFlightTime = 0.6f;
 
+    // The child that unlock removes.
+    static constexpr int kLockTag = 25;
+
     static ShopItemCard* create();
 
     // Builds or refreshes the card for the item at its place in a row of three. With the card
@@ -74,6 +78,20 @@ class ShopItemCard : public engine::Node {
     void skipChestAnim();
     void setCardAnchorOnTopCenter();
     void setNewBadgeVisible(bool visible);
+
+    // The locked look of the lock state: background, icon, price, "NEW" and badge in grey.
+    void lock(int lockState);
+    // Removes the child tagged kLockTag.
+    void unlock();
+
+    // The card as a shop category button (ShopCategory 1 to 6) at its place in the row; a
+    // release on it reaches the buy selector. The offers' button (5) is disabled and unmarked
+    // while no sale runs.
+    void updateCategory(int category, int index);
+    // The easter-egg button's countdown; the timer stops once the game is free.
+    void oneSecondUpdate(float dt);
+    engine::ui::Button* getCategoryButton() const { return _category.getButton(); }
+    gdLabel* getCategoryTimerLabel() const { return _category.getTimerLabel(); }
 
     static std::string getItemRarityIconName(int rarity, bool disabled);
     static std::string getCardBackgroundName(ShopItemType type);
@@ -174,6 +192,7 @@ class ShopItemCard : public engine::Node {
     IconLabelPair* _availablePair = nullptr;
     gdLabel* _purchaseAvailableLabel = nullptr;
     engine::Sprite* _soldMark = nullptr;
+    ShopCategoryButton _category;
 };
 
 }  // namespace Galdora

@@ -22,6 +22,24 @@
 
 namespace Galdora {
 
+namespace {
+
+// The older tutorial panel closed and filled for the text, to be placed on the screen; null
+// without a panel or a screen.
+TutorialPanel* openTutorialPanel(LayerExtension* screen, const std::string& key) {
+    TutorialPanel* panel = TutorialPanel::getInstance();
+    if (!panel || !screen) {
+        return nullptr;
+    }
+    panel->closeTutorialPanel();
+    // A close callback of an earlier screen must not run for this one.
+    panel->setCallBack(nullptr);
+    panel->init(key, nullptr, /*closeOnTap=*/true, /*nodeTakesTouch=*/false, 1);
+    return panel;
+}
+
+}  // namespace
+
 void WorldServices::install() {
     ServiceHooks& hooks = ServiceHooks::get();
     hooks.purgeTopBar = [] { TopBar::purge(); };
@@ -205,13 +223,28 @@ void WorldServices::install() {
         }
     });
     openers.tutorialPanel.set([](LayerExtension* screen, std::string key) {
-        TutorialPanel* panel = TutorialPanel::getInstance();
-        if (!panel || !screen) {
-            return;
+        if (TutorialPanel* panel = openTutorialPanel(screen, key)) {
+            panel->placeOn(screen);
         }
-        panel->closeTutorialPanel();
-        panel->init(key, nullptr, /*closeOnTap=*/true, /*nodeTakesTouch=*/false, 1);
-        panel->placeOn(screen);
+    });
+    openers.tutorialPanelWithCallback.set(
+        [](LayerExtension* screen, std::string key, std::function<void()> onClose) {
+            if (TutorialPanel* panel = openTutorialPanel(screen, key)) {
+                panel->setCallBack(std::move(onClose));
+                panel->placeOn(screen);
+            }
+        });
+    openers.closeTutorialPanel.set([] {
+        if (TutorialPanel::hasInstance()) {
+            TutorialPanel* panel = TutorialPanel::getInstance();
+            panel->closeTutorialPanel();
+            panel->setCallBack(nullptr);
+        }
+    });
+    openers.tutorialPanelState.set([](int state) {
+        if (TutorialPanel* panel = TutorialPanel::getInstance()) {
+            panel->setTutorialState(state);
+        }
     });
 }
 

@@ -185,6 +185,13 @@ struct ScreenOpeners {
     ScreenOpener<> tutorialChanged{"tutorialChanged"};  // TutorialSystem::callOnChangeCallback
     // TournamentTableScene::create of a copy of the tournament, pushed as a popup on the screen.
     ScreenOpener<LayerExtension*, const TournamentData&> tournamentBracket{"tournamentBracket"};
+    // As tutorialPanel, with the function the panel calls when it is closed by a tap.
+    ScreenOpener<LayerExtension*, std::string, std::function<void()>> tutorialPanelWithCallback{
+        "tutorialPanelWithCallback"};
+    // TutorialPanel::closeTutorialPanel, its close function forgotten.
+    ScreenOpener<> closeTutorialPanel{"closeTutorialPanel"};
+    // TutorialPanel::setTutorialState of the TutorialMainState.
+    ScreenOpener<int> tutorialPanelState{"tutorialPanelState"};
 
     // Shop and economy.
     // ShopScene::createScene (item id, ShopCategory), pushed.

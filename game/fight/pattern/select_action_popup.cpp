@@ -11,6 +11,7 @@
 #include "engine/ui/menu.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/data/game_options.h"
+#include "game/core/screens/screen_openers.h"
 #include "game/fight/classic/fight_scene.h"
 #include "game/fight/roll/action_popup_base.h"
 #include "game/roosters/rooster_data.h"
@@ -32,6 +33,10 @@ constexpr const char* kCampaignTutorial = "CampaignTutorial";
 constexpr const char* kMultiplayerTutorial = "MultiplayerTutorial";
 constexpr const char* kOpenKey = "select_action_open";
 constexpr const char* kTutorKey = "select_action_tutor";
+constexpr const char* kSpheresKey = "TUT_FIGHT_SPHERES";
+constexpr const char* kBlowUpKey = "TUT_BLOW_UP_FIGHT";
+// The older tutorial panel's stage once the fight's bubbles are done.
+constexpr int kTutorialDoneState = 5;
 
 // Where the n-th button goes, from the bottom centre of the visible area.
 constexpr engine::Vec2 kButtonPlaces[] = {{-90, 24}, {-48, 40}, {0, 40}, {47, 40}, {90, 24}};
@@ -246,19 +251,33 @@ void SelectActionPopup::openTransitionFinished() {
 }
 
 void SelectActionPopup::tutorCallback() {
+    ScreenOpeners& openers = ScreenOpeners::get();
+    // Every step first closes the bubble of the step before.
+    openers.closeTutorialPanel();
+    _panelOpen = false;
     switch (_tutorStep) {
         case 0:
-            // The spheres' bubble is shown by the older tutorial panel; its close adds the orbs.
             _buttonsEnabled = false;
-            tutorialAddOrb();
+            openTutorialPanel(kSpheresKey, [this] { tutorialAddOrb(); });
             break;
         case 1:
+            openTutorialPanel(kBlowUpKey, [this] { tutorCallback(); });
             _tutorStep = 3;
             _buttonsEnabled = true;
+            break;
+        case 3:
+            openers.tutorialPanelState(kTutorialDoneState);
             break;
         default:
             break;
     }
+}
+
+void SelectActionPopup::openTutorialPanel(const char* key, std::function<void()> onClose) {
+    // The panel's close function points at this popup: onExit closes the panel and forgets
+    // the function before the popup can go.
+    _panelOpen = true;
+    ScreenOpeners::get().tutorialPanelWithCallback(this, key, std::move(onClose));
 }
 
 void SelectActionPopup::tutorialAddOrb() {
@@ -266,6 +285,15 @@ void SelectActionPopup::tutorialAddOrb() {
     _fightScene->addOrb(false);
     _tutorStep = 1;
     scheduleOnce([this](float) { tutorCallback(); }, 1, kTutorKey);
+}
+
+void SelectActionPopup::onExit() {
+    unschedule(kTutorKey);
+    if (_panelOpen) {
+        _panelOpen = false;
+        ScreenOpeners::get().closeTutorialPanel();
+    }
+    LayerExtension::onExit();
 }
 
 void SelectActionPopup::actionSlotButtonCallback(engine::Ref* button) {

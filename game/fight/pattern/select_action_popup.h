@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "game/core/screens/layer_extension.h"
 #include "game/fight/rules/fight_action.h"
 
@@ -38,8 +40,13 @@ class SelectActionPopup : public LayerExtension {
     void actionSlotButtonCallback(engine::Ref* button);
     // Buttons pop in one after another (or pulse, in tutorial mode).
     void openTransitionFinished();
+    // The fight tutorial's bubbles, one step per call: 0 the spheres (closing it adds an orb
+    // for each side, and after 1 s the chain goes on), 1 the blow-up, 3 the chain is done.
     void tutorCallback();
     void tutorialAddOrb();
+    // The chain's position (tests start it at 0; the game leaves it at 3).
+    void setTutorStep(int step) { _tutorStep = step; }
+    bool getButtonsEnabled() const { return _buttonsEnabled; }
 
     FightScene* getFightScene() const { return _fightScene; }
     engine::ui::Menu* getMenu() const { return _menu; }
@@ -54,6 +61,8 @@ class SelectActionPopup : public LayerExtension {
     int getTutorStep() const { return _tutorStep; }
 
     void onEnter() override;
+    // Closes a bubble this popup opened, so that its close never reaches a popup gone.
+    void onExit() override;
     void update(float dt) override;
 
     const char* getTypeName() const override { return "SelectActionPopup"; }
@@ -64,6 +73,8 @@ class SelectActionPopup : public LayerExtension {
   private:
     // Acts once: the fight gets the action and the popup leaves.
     void choose(FightAction action);
+    // The older tutorial panel on this popup with the text and its close function.
+    void openTutorialPanel(const char* key, std::function<void()> onClose);
 
     // Not owned: the popup lives on top of its fight.
     FightScene* _fightScene = nullptr;
@@ -74,6 +85,7 @@ class SelectActionPopup : public LayerExtension {
     float _timeLeft = 0;
     float _timeLimit = 0;
     bool _chosen = false;
+    bool _panelOpen = false;  // a bubble of the chain, whose close calls this popup, is open
     // Children of this popup, or null.
     engine::Sprite* _shade = nullptr;
     engine::ui::LoadingBar* _timeBar = nullptr;

@@ -4,6 +4,7 @@
 
 #include "engine/actions/interval_actions.h"
 #include "engine/runtime/director.h"
+#include "engine/runtime/random.h"
 #include "game/account/analytics_wrapper.h"
 #include "game/account/game_analytics_helper.h"
 #include "game/core/data/game_helpers.h"
@@ -32,6 +33,14 @@ constexpr float kCounterSize = 15;
 constexpr float kCardStep = 0.1f;
 constexpr float kFlightTargetX = 1 / 4.5f;
 constexpr float kFlightTargetY = 0.7f;
+// The preview: up to six armour and weapon cards of the catalogue's first gear ids, 10 to 60
+// cards each, counting twice as fast.
+constexpr int kMockFirstItem = 1001;
+constexpr int kMockLastItem = 1199;
+constexpr size_t kMockCards = 6;
+constexpr int kMockFewestCards = 10;
+constexpr int kMockMostCards = 60;
+constexpr float kMockBarInterval = 0.05f;
 
 bool tutorialRuns() {
     return UserSystem::getInstance()->getIsTutorial();
@@ -86,6 +95,35 @@ bool ChestOpeningPopup::init(const rapidjson::Value& data, ChestType type, int c
                                                  EGAItemId::chestOpening, false)) {
         return false;
     }
+    addCardsToInventory();
+    start(type, chestId, kBarInterval);
+    return true;
+}
+
+ChestOpeningPopup* ChestOpeningPopup::createMock(int chestId) {
+    return engine::createRef(new ChestOpeningPopup(),
+                             [&](ChestOpeningPopup* p) { return p->initMock(chestId); });
+}
+
+bool ChestOpeningPopup::initMock(int chestId) {
+    if (!LayerExtension::initWithColor(engine::Color4B(0, 0, 0, 255))) {
+        return false;
+    }
+    ShopSystem* shop = ShopSystem::getInstance();
+    for (int id = kMockFirstItem; id <= kMockLastItem && _cards.size() < kMockCards; ++id) {
+        const ShopItemBase* item = shop->getItemById(id);
+        if (item && (item->isOfType(ShopItemType::Weapon) || item->isOfType(ShopItemType::Armor))) {
+            _cards.push_back({nullptr, id, -1, 0,
+                              engine::Random::uniformInt(kMockFewestCards, kMockMostCards)});
+        }
+    }
+    addCardsToInventory();
+    const Chest* chest = ChestSystem::getInstance()->getChestById(chestId);
+    start(chest ? chest->type : ChestType{0}, chestId, kMockBarInterval);
+    return true;
+}
+
+void ChestOpeningPopup::addCardsToInventory() {
     InventorySystem* inventory = InventorySystem::getInstance();
     for (CardRecord& record : _cards) {
         if (record.countBefore < 0) {
@@ -96,6 +134,9 @@ bool ChestOpeningPopup::init(const rapidjson::Value& data, ChestType type, int c
             record.progress = counts.first;
         }
     }
+}
+
+void ChestOpeningPopup::start(ChestType type, int chestId, float barInterval) {
     for (const char* sheet : kSheets) {
         GameHelpers::addLocalizedSpriteFrames(sheet);
     }
@@ -114,12 +155,11 @@ bool ChestOpeningPopup::init(const rapidjson::Value& data, ChestType type, int c
     if (chestId >= 0) {
         ChestSystem::getInstance()->removeChestById(chestId);
     }
-    schedule([this](float dt) { onBarUpdate(dt); }, kBarInterval, kBarTimerKey);
+    schedule([this](float dt) { onBarUpdate(dt); }, barInterval, kBarTimerKey);
     if (!_chestSkeleton) {
         // Nothing to wait for: the chest counts as opened.
         chestAnimationFinishedCallback();
     }
-    return true;
 }
 
 bool ChestOpeningPopup::readCards(const rapidjson::Value& data) {

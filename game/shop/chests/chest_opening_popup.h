@@ -58,6 +58,10 @@ class ChestOpeningPopup : public LayerExtension {
     static engine::Scene* createScene(const rapidjson::Value& data, ChestType type, int chestId);
     // Null, with nothing changed, when the reply cannot be read. chestId -1 empties no slot.
     static ChestOpeningPopup* create(const rapidjson::Value& data, ChestType type, int chestId);
+    // A preview without a reply: up to six armour and weapon cards of catalogue ids 1001 to
+    // 1199, 10 to 60 each (engine::Random) added to the inventory, of the chest in the slot with
+    // the id, which empties.
+    static ChestOpeningPopup* createMock(int chestId);
 
     static int getOpeningState() { return s_openingState; }
     static void setOpeningState(int state) { s_openingState = state; }
@@ -87,6 +91,11 @@ class ChestOpeningPopup : public LayerExtension {
     ChestOpeningPopup() = default;
     using LayerExtension::init;
     bool init(const rapidjson::Value& data, ChestType type, int chestId);
+    bool initMock(int chestId);
+    // The inventory cards of the records go into the inventory, which gives their counts before.
+    void addCardsToInventory();
+    // The scene and the show of the records, the chest's slot emptied.
+    void start(ChestType type, int chestId, float barInterval);
     // The card records of the reply; false when "cards" or "currency" is malformed.
     bool readCards(const rapidjson::Value& data);
     void buildScene(ChestType type);

@@ -3,6 +3,7 @@
 // time-out of the action buttons.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/ui/bars.h"
 #include "engine/ui/menu.h"
 #include "fight_scene_test.h"
+#include "game/core/screens/screen_openers.h"
 #include "game/core/services/service_hooks.h"
 #include "game/core/services/sound_manager.h"
 #include "game/fight/pattern/pattern_action_popup.h"
@@ -42,7 +44,12 @@ class WaitingFightScene : public Galdora::FightScene {
         choices.push_back({action, attack, defense});
     }
     void playerAttacks(bool on) { setLeftAttacks(on); }
+    void addRageOrb(int amount, bool left, bool showNow) override {
+        orbs.push_back(left);
+        FightScene::addRageOrb(amount, left, showNow);
+    }
     std::vector<Choice> choices;
+    std::vector<bool> orbs;  // the side of every rage orb added
 
   private:
     WaitingFightScene() = default;
@@ -378,6 +385,105 @@ TEST_F(SelectActionPopupTest, AButtonActsOnceAndWaitingPunches) {
     EXPECT_EQ(fight->choices[1].action, FightAction::Punch);
     EXPECT_FLOAT_EQ(fight->choices[1].attack, 1.0f);
     EXPECT_EQ(waiting->getParent(), nullptr);
+}
+
+// The fight tutorial's bubbles, on a stand-in for the older tutorial panel: it holds the open
+// bubble's text and close function as the real panel does, and forgets the function when closed.
+class SelectActionTutorialTest : public SelectActionPopupTest {
+  protected:
+    void SetUp() override {
+        SelectActionPopupTest::SetUp();
+        Galdora::ScreenOpeners& openers = Galdora::ScreenOpeners::get();
+        openers.tutorialPanelWithCallback.set(
+            [this](Galdora::LayerExtension* screen, std::string key, std::function<void()> cb) {
+                panelScreen = screen;
+                panelKey = key;
+                panelClose = std::move(cb);
+            });
+        openers.closeTutorialPanel.set([this] {
+            panelKey.clear();
+            panelClose = nullptr;
+        });
+        openers.tutorialPanelState.set([this](int state) { panelState = state; });
+    }
+    void TearDown() override {
+        panelClose = nullptr;
+        Galdora::ScreenOpeners::reset();
+        SelectActionPopupTest::TearDown();
+    }
+    // A tap on the bubble: the panel calls its close function.
+    void tapBubble() {
+        ASSERT_TRUE(panelClose) << panelKey;
+        auto close = panelClose;
+        close();
+    }
+    SelectActionPopup* startChain() {
+        SelectActionPopup* popup = openButtons("[0, 0, 0, 0, 0, 0]");
+        if (popup != nullptr) {
+            EXPECT_EQ(popup->getTutorStep(), 3) << "the game never starts the chain";
+            popup->setTutorStep(0);
+            popup->tutorCallback();
+        }
+        return popup;
+    }
+
+    Galdora::LayerExtension* panelScreen = nullptr;
+    std::string panelKey;
+    std::function<void()> panelClose;
+    int panelState = -1;
+};
+
+TEST_F(SelectActionTutorialTest, TheChainShowsTheSpheresAddsTheOrbsThenTheBlowUp) {
+    SelectActionPopup* popup = startChain();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(panelKey, "TUT_FIGHT_SPHERES");
+    EXPECT_EQ(panelScreen, popup);
+    EXPECT_FALSE(popup->getButtonsEnabled());
+    popup->actionSlotButtonCallback(popup->getButton(FightAction::Punch));
+    EXPECT_TRUE(fight->choices.empty()) << "the buttons wait for the bubble";
+
+    tapBubble();
+    EXPECT_EQ(fight->orbs, (std::vector<bool>{true, false})) << "one orb for each side";
+    EXPECT_EQ(popup->getTutorStep(), 1);
+    frames.runSeconds(0.9f);
+    EXPECT_NE(panelKey, "TUT_BLOW_UP_FIGHT") << "the chain goes on after 1 s";
+
+    frames.runSeconds(0.2f);
+    EXPECT_EQ(panelKey, "TUT_BLOW_UP_FIGHT");
+    EXPECT_EQ(popup->getTutorStep(), 3);
+    EXPECT_TRUE(popup->getButtonsEnabled());
+    EXPECT_EQ(panelState, -1);
+
+    tapBubble();
+    EXPECT_EQ(panelState, 5);
+    EXPECT_TRUE(panelKey.empty()) << "the last step closes the bubble too";
+    EXPECT_EQ(fight->orbs.size(), 2u);
+    popup->actionSlotButtonCallback(popup->getButton(FightAction::Punch));
+    ASSERT_EQ(fight->choices.size(), 1u);
+    EXPECT_EQ(fight->choices[0].action, FightAction::Punch);
+}
+
+TEST_F(SelectActionTutorialTest, APopupThatLeavesTakesItsBubbleAndItsCloseAlong) {
+    // The time bar punches while the spheres' bubble is up.
+    SelectActionPopup* waiting = startChain();
+    ASSERT_NE(waiting, nullptr);
+    ASSERT_TRUE(panelClose);
+    frames.runSeconds(5.1f);
+    ASSERT_EQ(fight->choices.size(), 1u);
+    EXPECT_EQ(waiting->getParent(), nullptr);
+    EXPECT_FALSE(panelClose) << "the panel no longer calls the popup";
+    EXPECT_TRUE(panelKey.empty());
+    fight->removeFromParent();
+
+    // Leaving between the orbs and the blow-up bubble: the bubble never opens.
+    SelectActionPopup* between = startChain();
+    ASSERT_NE(between, nullptr);
+    tapBubble();
+    between->removeFromParent();
+    frames.runSeconds(1.5f);
+    EXPECT_FALSE(panelClose);
+    EXPECT_TRUE(panelKey.empty()) << panelKey;
+    EXPECT_EQ(between->getTutorStep(), 1);
 }
 
 }  // namespace

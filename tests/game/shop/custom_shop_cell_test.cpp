@@ -9,6 +9,7 @@
 #include "engine/testing/node_query.h"
 #include "game/core/ui/popup_parts.h"
 #include "game/shop/custom_shop_cell.h"
+#include "game/shop/shop_item_card.h"
 #include "game/shop/purchase_button.h"
 #include "game/shop/purchase_test.h"
 #include "game/shop/shop_parts.h"
@@ -185,6 +186,76 @@ TEST_F(ShopCellTest, CategoryDotsFollowWhatIsNew) {
             ->isVisible())
         << "no package is new";
     EXPECT_TRUE(showsText(cell->getCategoryButton(), "Resources"));
+}
+
+// The item card's category variant: the cell's button, but the offers' button follows only the
+// sales and is disabled without one.
+TEST_F(ShopCellTest, AnItemCardAsCategoryButtonMarksOffersOnlyWhileASaleRuns) {
+    const auto mark = [](engine::Node* button) {
+        const engine::Node* found =
+            engine::NodeQuery::findByName(button, Galdora::ShopCategoryButton::kNotificationName);
+        return found != nullptr && found->isVisible();
+    };
+    std::vector<engine::Ref*> touched;
+    const auto offersCard = [&] {
+        Galdora::ShopItemCard* card = Galdora::ShopItemCard::create();
+        scene->addChild(card);
+        card->chestUpdateItem(item(30200), 0);
+        card->setBuySelector([&](engine::Ref* sender) { touched.push_back(sender); });
+        card->updateCategory(CustomShopCell::kOffersCategory, 1);
+        return card;
+    };
+    // Spear 201 is on sale in the catalogue.
+    Galdora::ShopItemCard* sale = offersCard();
+    ASSERT_NE(sale->getCategoryButton(), nullptr);
+    EXPECT_FALSE(sale->getBackground()->isVisible()) << "the card gives way to the button";
+    EXPECT_EQ(sale->getCategoryButton()->getTag(), CustomShopCell::kOffersCategory);
+    EXPECT_FLOAT_EQ(sale->getCategoryButton()->getPositionX(), 85);
+    EXPECT_TRUE(sale->getCategoryButton()->isEnabled());
+    EXPECT_TRUE(mark(sale->getCategoryButton()));
+    input.tap(sale->getCategoryButton()->convertToWorldSpace(engine::Vec2(10, 10)));
+    EXPECT_EQ(touched, std::vector<engine::Ref*>{sale->getCategoryButton()});
+
+    rapidjson::Document catalogue = fixture("shop/purchases/catalogue.json");
+    for (auto& list : catalogue["data"].GetObject()) {
+        if (!list.value.IsArray()) {
+            continue;
+        }
+        for (rapidjson::Value& entry : list.value.GetArray()) {
+            if (entry.IsObject() && entry.HasMember("o")) {
+                entry["o"].SetArray();
+            }
+        }
+    }
+    ASSERT_TRUE(Galdora::ShopSystem::getInstance()->initFromServer(catalogue));
+    ASSERT_EQ(Galdora::ShopSystem::getInstance()->getMaxSaleTime(), 0);
+    Galdora::ShopItemCard* noSale = offersCard();
+    EXPECT_FALSE(noSale->getCategoryButton()->isEnabled());
+    EXPECT_FALSE(mark(noSale->getCategoryButton()));
+    // The cell's offers button stays enabled and follows more than the sales.
+    cell->updateCategory(CustomShopCell::kOffersCategory, 0);
+    EXPECT_TRUE(cell->getCategoryButton()->isEnabled());
+}
+
+TEST_F(ShopCellTest, AnItemCardAsEasterEggButtonCountsDownToTheFreeGame) {
+    const int64_t now = user()->getNowTime();
+    user()->easterEggNextTime = now + 2;
+    Galdora::ShopItemCard* card = Galdora::ShopItemCard::create();
+    scene->addChild(card);
+    card->updateCategory(CustomShopCell::kEasterEggCategory, 0);
+    ASSERT_NE(card->getCategoryButton(), nullptr);
+    EXPECT_FALSE(card->getCategoryButton()->isEnabled());
+    ASSERT_NE(card->getCategoryTimerLabel(), nullptr);
+    EXPECT_EQ(textOf(card->getCategoryTimerLabel()),
+              Galdora::GameHelpers::GetTimeFormattedShort(2));
+    EXPECT_TRUE(card->isScheduled(Galdora::ShopCategoryButton::kTimerKey));
+
+    // The free time comes.
+    user()->easterEggNextTime = now - 1;
+    frames.runSeconds(1.1f);
+    EXPECT_EQ(card->getCategoryTimerLabel(), nullptr) << "the countdown goes at its time";
+    EXPECT_TRUE(card->getCategoryButton()->isEnabled());
+    EXPECT_FALSE(card->isScheduled(Galdora::ShopCategoryButton::kTimerKey));
 }
 
 // The price button.

@@ -82,6 +82,34 @@ TEST_F(ShopItemCardTest, AChestCardOfGoldShowsTheAmountAndTheGoldReward) {
     EXPECT_TRUE(shown->getBackCover()->isVisible());
 }
 
+TEST_F(ShopItemCardTest, LockGreysTheCardAndUnlockRemovesTheLockMark) {
+    const engine::Color3B grey(128, 128, 128);
+    rapidjson::Document catalogue = roosterFixture("base_info.json");
+    rapidjson::Document package = parse(
+        R"({"id": 404, "t": [7, 50], "n": "Gold Pack", "p": [0, 0, 0, 100, 0, 0],)"
+        R"( "o": [0, 0, 0, 0, 0, 0], "od": [0, 0], "cur": [0, 0, 0, 0, 0, 0]})");
+    rapidjson::Value gold;
+    gold.CopyFrom(package, catalogue.GetAllocator());
+    catalogue["data"]["packages"].PushBack(gold, catalogue.GetAllocator());
+    ASSERT_TRUE(shop()->initFromServer(catalogue));
+
+    ShopItemCard* shown = card(404, false);
+    ASSERT_NE(shown->getPricePair(), nullptr);
+    ASSERT_TRUE(shown->getPricePair()->isPairEnabled());
+    auto* mark = engine::Node::create();
+    shown->addChild(mark, 5, ShopItemCard::kLockTag);
+    shown->lock(1);
+    EXPECT_EQ(shown->getLockState(), 1);
+    EXPECT_EQ(shown->getBackground()->getColor(), grey);
+    EXPECT_EQ(shown->getIcon()->getColor(), grey);
+    EXPECT_EQ(shown->getNewLabel()->getTextColor(), engine::Color4B(grey, 255));
+    EXPECT_FALSE(shown->getPricePair()->isPairEnabled());
+
+    shown->unlock();
+    EXPECT_EQ(shown->getChildByTag(ShopItemCard::kLockTag), nullptr);
+    EXPECT_EQ(shown->getBackground()->getParent(), shown) << "only the mark goes";
+}
+
 TEST_F(ShopItemCardTest, NamesFollowTypeRarityAndLockState) {
     EXPECT_EQ(ShopItemCard::getCardBackgroundName(Galdora::ShopItemType::Weapon),
               "SHOP_BACKGROUND_WEAPON.png");

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "engine/runtime/random.h"
+
 #include "game/roosters/inventory_system.h"
 #include "game/shop/chests/chest_screens_test.h"
 #include "game/shop/shop_item_card.h"
@@ -150,6 +154,62 @@ TEST_F(ChestOpeningPopupTest, TheTouchMachineSkipsFinishesAndClosesOnlyAtTheEnd)
     touch();
     frames.runFrames(30);
     EXPECT_EQ(popup->getParent(), nullptr);
+}
+
+// The preview without a reply: the first six armour and weapon cards of ids 1001 to 1199 (a
+// potion between them and a weapon past 1199 are left out), drawn counts, the faster count.
+TEST_F(ChestOpeningPopupTest, ThePreviewShowsSixGearCardsOfDrawnCountsFromTheSlotsChest) {
+    rapidjson::Document catalogue = roosterFixture("base_info.json");
+    auto& allocator = catalogue.GetAllocator();
+    const auto addItem = [&](const char* list, int id, const char* type) {
+        const std::string n = std::to_string(id);
+        rapidjson::Document item = parse(
+            std::string(R"({"id": )") + n + R"(, "t": )" + type +
+            R"(, "n": "Gear", "ic": ["spear.png"], "p": [0, 100, 0, 0, 0, 0],)"
+            R"( "o": [0, 0, 0, 0, 0, 0], "od": [0, 0], "upi": [)" + n + R"(, 1, 40, 100]})");
+        rapidjson::Value copy;
+        copy.CopyFrom(item, allocator);
+        catalogue["data"][list].PushBack(copy, allocator);
+    };
+    for (int id : {1001, 1002, 1004, 1005, 1200}) {
+        addItem("weapons", id, "[1, 0]");
+    }
+    for (int id : {1006, 1007, 1008}) {
+        addItem("armors", id, "[2, 20]");
+    }
+    addItem("consumable", 1003, "[3, 31]");
+    ASSERT_TRUE(shop()->initFromServer(catalogue));
+    holdChests({chestJson(1, 2, 0), chestJson(2, 2, 0)});
+    auto drawn = std::make_unique<engine::ScriptedRandomSource>();
+    for (int count : {60, 10, 11, 12, 13, 99}) {
+        drawn->push(count);
+    }
+    engine::Random::setSource(std::move(drawn));
+
+    ChestOpeningPopup* popup = ChestOpeningPopup::createMock(2);
+    engine::Random::setSource(nullptr);
+    ASSERT_NE(popup, nullptr);
+    base->pushPopup(popup);
+    std::vector<std::string> described;
+    for (const auto& record : popup->getCards()) {
+        described.push_back(std::to_string(record.itemId) + ":" +
+                            std::to_string(record.countBefore) + "+" +
+                            std::to_string(record.countAdded));
+    }
+    EXPECT_EQ(described, (std::vector<std::string>{"1001:0+60", "1002:0+10", "1004:0+11",
+                                                   "1005:0+12", "1006:0+13", "1007:0+60"}))
+        << "a draw past 60 is held to it";
+    EXPECT_EQ(cards(1001), 60);
+    EXPECT_EQ(cards(1008), -1);
+    EXPECT_EQ(slotIds(), (std::vector<int>{1, 0, 0, 0, 0, 0, 0, 0}));
+
+    // The count climbs a card every twentieth of a second.
+    playChest();
+    frames.runFrames(40);
+    ASSERT_EQ(state(), ChestOpeningPopup::BarFilling);
+    const int start = popup->getCards()[0].progress;
+    frames.runFrames(30);
+    EXPECT_GE(popup->getCards()[0].progress - start, 9);
 }
 
 TEST_F(ChestOpeningPopupTest, AMalformedReplyBuildsNothingAndChangesNothing) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/core/screens/screen_openers.h"
 #include "game/core/services/service_hooks.h"
 #include "game/world/tutorial/tutorial_test.h"
 #include "game/world/world_services.h"
@@ -234,6 +235,42 @@ TEST_F(TutorialPanelTest, ANewStateSendsItsEventOnce) {
     }
     EXPECT_EQ(trackedEvents(),
               (std::vector<std::string>{"tutorial_0", "tutorial_3", "tutorial_5", "tutorial_5"}));
+    EXPECT_EQ(panel()->getTutorialState(), 5);
+}
+
+// The openers the fight's screens reach the panel by: a close function that a screen can take
+// back when it leaves, so the panel never calls a screen that is gone.
+TEST_F(TutorialPanelTest, TheOpenersOpenWithACloseFunctionAndTakeItBack) {
+    Galdora::WorldServices::install();
+    Galdora::ScreenOpeners& openers = Galdora::ScreenOpeners::get();
+    openers.tutorialPanelWithCallback(screen, "TUT_FIGHT_SPHERES", [this] { ++called; });
+    frames.runSeconds(0.3f);
+    ASSERT_TRUE(panelShown());
+    EXPECT_EQ(panel()->getTextKey(), "TUT_FIGHT_SPHERES");
+    tapOverlay();
+    EXPECT_EQ(called, 1);
+    frames.runSeconds(0.3f);
+    EXPECT_FALSE(panelShown());
+
+    openers.tutorialPanelWithCallback(screen, "TUT_BLOW_UP_FIGHT", [this] { ++called; });
+    frames.runSeconds(0.3f);
+    openers.closeTutorialPanel();
+    EXPECT_FALSE(panelShown());
+    // The next screen's explanation, opened without a function of its own.
+    openers.tutorialPanel(screen, "TUT_TOUR_FIRST");
+    frames.runSeconds(0.3f);
+    tapOverlay();
+    EXPECT_EQ(called, 1) << "the function taken back never runs";
+
+    // A screen that left without taking its function back: the next plain explanation still
+    // does not call it.
+    openers.tutorialPanelWithCallback(screen, "TUT_FIGHT_SPHERES", [this] { ++called; });
+    openers.tutorialPanel(screen, "TUT_TOUR_FIRST");
+    frames.runSeconds(0.3f);
+    tapOverlay();
+    EXPECT_EQ(called, 1);
+
+    openers.tutorialPanelState(5);
     EXPECT_EQ(panel()->getTutorialState(), 5);
 }
 
