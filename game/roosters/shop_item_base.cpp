@@ -63,10 +63,6 @@ std::string iconFileName(std::string name) {
     return name;
 }
 
-}  // namespace
-
-namespace {
-
 // A member key of up to three bytes as one number: its length and its bytes. Longer keys are
 // none that the catalogue reads.
 constexpr uint32_t keyCode(std::string_view key) {
