@@ -345,6 +345,27 @@ bool hasStrayCharacters(const std::string& uri) {
     });
 }
 
+// How long the worker keeps polling after its last piece of work before it sleeps. A burst of
+// frames, or a reply that follows a frame sent, then finds it awake: waking a sleeping thread
+// for each frame costs more than the frame itself, on both ends of the connection.
+constexpr auto kWorkerSpin = std::chrono::microseconds(50);
+
+// The worker's loop: runs work as it comes, spinning briefly before each sleep. Returns when
+// the transport is gone and its work has run out.
+void runWorker(asio::io_context& io) {
+    using Clock = std::chrono::steady_clock;
+    while (io.run_one() > 0) {
+        auto until = Clock::now() + kWorkerSpin;
+        while (Clock::now() < until) {
+            if (io.poll() > 0) {
+                until = Clock::now() + kWorkerSpin;
+            } else if (io.stopped()) {
+                return;
+            }
+        }
+    }
+}
+
 std::string lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -355,7 +376,7 @@ std::string lower(std::string text) {
 
 SocketIOWebSocketTransport::SocketIOWebSocketTransport(Options options)
     : _core(std::make_shared<Core>(std::move(options))) {
-    _worker = std::thread([core = _core] { core->io.run(); });
+    _worker = std::thread([core = _core] { runWorker(core->io); });
 }
 
 SocketIOWebSocketTransport::~SocketIOWebSocketTransport() {

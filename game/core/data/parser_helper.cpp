@@ -1,5 +1,8 @@
 #include "game/core/data/parser_helper.h"
 
+#include <rapidjson/encodedstream.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
@@ -105,13 +108,68 @@ const Json* ParserHelper::findMember(const Json& object, std::string_view key) {
     return nullptr;
 }
 
+namespace {
+
+// The document's own handler, refusing values nested deeper than kMaxDocumentDepth. The reader
+// recurses once per level (faster than its iterative mode), so this bound is what keeps outside
+// input from exhausting the stack.
+class DepthLimitedHandler {
+  public:
+    using Ch = char;
+    explicit DepthLimitedHandler(rapidjson::Document& document) : _document(document) {}
+
+    bool Null() { return _document.Null(); }
+    bool Bool(bool b) { return _document.Bool(b); }
+    bool Int(int i) { return _document.Int(i); }
+    bool Uint(unsigned i) { return _document.Uint(i); }
+    bool Int64(int64_t i) { return _document.Int64(i); }
+    bool Uint64(uint64_t i) { return _document.Uint64(i); }
+    bool Double(double d) { return _document.Double(d); }
+    bool RawNumber(const Ch* text, rapidjson::SizeType length, bool copy) {
+        return _document.RawNumber(text, length, copy);
+    }
+    bool String(const Ch* text, rapidjson::SizeType length, bool copy) {
+        return _document.String(text, length, copy);
+    }
+    bool Key(const Ch* text, rapidjson::SizeType length, bool copy) {
+        return _document.Key(text, length, copy);
+    }
+    bool StartObject() { return enter() && _document.StartObject(); }
+    bool EndObject(rapidjson::SizeType members) {
+        --_depth;
+        return _document.EndObject(members);
+    }
+    bool StartArray() { return enter() && _document.StartArray(); }
+    bool EndArray(rapidjson::SizeType elements) {
+        --_depth;
+        return _document.EndArray(elements);
+    }
+
+  private:
+    bool enter() { return ++_depth <= ParserHelper::kMaxDocumentDepth; }
+
+    rapidjson::Document& _document;
+    size_t _depth = 0;
+};
+
+}  // namespace
+
 bool ParserHelper::parseDocument(std::string_view text, rapidjson::Document& document,
                                  size_t maxBytes) {
     if (text.size() > maxBytes) {
         return false;
     }
-    document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
-    return !document.HasParseError();
+    bool parsed = false;
+    auto parse = [&](rapidjson::Document& handler) {
+        DepthLimitedHandler limited(handler);
+        rapidjson::MemoryStream bytes(text.data(), text.size());
+        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> input(bytes);
+        rapidjson::Reader reader;
+        parsed = !reader.Parse<rapidjson::kParseDefaultFlags>(input, limited).IsError();
+        return parsed;
+    };
+    document.Populate(parse);
+    return parsed;
 }
 
 std::optional<std::string> ParserHelper::compactText(const Json& value) {

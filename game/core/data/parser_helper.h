@@ -24,8 +24,12 @@ class ParserHelper {
     // Largest text parseDocument accepts unless told otherwise.
     static constexpr size_t kMaxDocumentBytes = 8u << 20;
 
-    // Parses outside input (replies, stored and downloaded files): iterative, so deep nesting
-    // cannot exhaust the stack, and refused above maxBytes. False leaves document unspecified.
+    // Deepest nesting of objects and arrays parseDocument accepts.
+    static constexpr size_t kMaxDocumentDepth = 256;
+
+    // Parses outside input (replies, stored and downloaded files), refused above maxBytes or
+    // nested deeper than kMaxDocumentDepth (so it cannot exhaust the stack). False leaves
+    // document unspecified.
     static bool parseDocument(std::string_view text, rapidjson::Document& document,
                               size_t maxBytes = kMaxDocumentBytes);
     // The compact JSON text of value; nullopt when the writer refuses a value (a number that

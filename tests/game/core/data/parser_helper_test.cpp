@@ -123,8 +123,20 @@ TEST(ParserHelperTest, SizeAndPresence) {
 
 TEST(ParserHelperTest, OutsideInputIsParsedWithinLimits) {
     rapidjson::Document document;
-    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-    EXPECT_TRUE(ParserHelper::parseDocument(deep, document)) << "deep nesting does not recurse";
+    const auto nested = [](size_t depth) {
+        return std::string(depth, '[') + std::string(depth, ']');
+    };
+    EXPECT_TRUE(ParserHelper::parseDocument(nested(ParserHelper::kMaxDocumentDepth), document));
+    EXPECT_TRUE(document.IsArray());
+    EXPECT_FALSE(
+        ParserHelper::parseDocument(nested(ParserHelper::kMaxDocumentDepth + 1), document));
+    EXPECT_FALSE(ParserHelper::parseDocument(nested(1000000), document))
+        << "deep nesting is refused before it exhausts the stack";
+    std::string objects = "1";
+    for (size_t i = 0; i <= ParserHelper::kMaxDocumentDepth; ++i) {
+        objects = R"({"a": )" + objects + "}";
+    }
+    EXPECT_FALSE(ParserHelper::parseDocument(objects, document)) << "objects count as levels";
     EXPECT_FALSE(ParserHelper::parseDocument(R"({"a": 1)", document));
     EXPECT_FALSE(ParserHelper::parseDocument("", document));
     EXPECT_FALSE(ParserHelper::parseDocument(R"({"a": "0123456789"})", document, 10));
