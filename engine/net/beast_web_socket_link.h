@@ -38,8 +38,9 @@ class BeastWebSocketLink : public WebSocketLink,
                            public std::enable_shared_from_this<BeastWebSocketLink<kTls>> {
   public:
     using Address = SocketIOWebSocketTransport::Address;
-    using Stream = std::conditional_t<kTls, websocket::stream<beast::ssl_stream<TcpStream>>,
-                                      websocket::stream<TcpStream>>;
+    // Without permessage-deflate (never offered), which keeps its code out of the build.
+    using Stream = std::conditional_t<kTls, websocket::stream<beast::ssl_stream<TcpStream>, false>,
+                                      websocket::stream<TcpStream, false>>;
 
     BeastWebSocketLink(const WebSocketLinkSetup& setup, const Address& address,
                        std::weak_ptr<WebSocketLinkOwner> owner, uint64_t id)
@@ -50,29 +51,7 @@ class BeastWebSocketLink : public WebSocketLink,
           _resolver(setup.io),
           _ws(makeStream(setup)) {}
 
-    void start() override {
-        _resolver.async_resolve(
-            _address.host, _address.port,
-            [self = this->shared_from_this()](beast::error_code error,
-                                              tcp::resolver::results_type found) {
-                if (error || self->_ended) {
-                    return self->lost("cannot resolve the host: " + error.message());
-                }
-                beast::get_lowest_layer(self->_ws).async_connect(
-                    found, [self](beast::error_code error, const tcp::endpoint&) {
-                        if (error || self->_ended) {
-                            return self->lost("cannot connect: " + error.message());
-                        }
-                        // Small frames go out at once: with Nagle's algorithm a frame sent
-                        // while another is unacknowledged waits for the peer's delayed
-                        // acknowledgement (about 40 ms).
-                        boost::system::error_code ignored;
-                        beast::get_lowest_layer(self->_ws).socket().set_option(tcp::no_delay(true),
-                                                                               ignored);
-                        self->secure();
-                    });
-            });
-    }
+    void start() override;
 
     void send(std::string frame) override {
         if (_ended) {
@@ -119,100 +98,12 @@ class BeastWebSocketLink : public WebSocketLink,
         return !error;
     }
 
-    void secure() {
-        if constexpr (kTls) {
-            auto& tls = _ws.next_layer();
-            if (!isIpAddress(_address.host)) {
-                SSL_set_tlsext_host_name(tls.native_handle(), _address.host.c_str());
-            }
-            tls.set_verify_mode(ssl::verify_peer);
-            tls.set_verify_callback(ssl::host_name_verification(_address.host));
-            beast::get_lowest_layer(_ws).expires_after(_setup.connectTimeout);
-            tls.async_handshake(ssl::stream_base::client, [self = this->shared_from_this()](
-                                                              beast::error_code error) {
-                if (error || self->_ended) {
-                    return self->lost("TLS handshake failed: " + error.message());
-                }
-                self->upgrade();
-            });
-        } else {
-            upgrade();
-        }
-    }
-
-    void upgrade() {
-        beast::get_lowest_layer(_ws).expires_never();
-        websocket::stream_base::timeout timeouts{};
-        timeouts.handshake_timeout = _setup.connectTimeout;
-        timeouts.idle_timeout = websocket::stream_base::none();
-        timeouts.keep_alive_pings = false;
-        _ws.set_option(timeouts);
-        _ws.read_message_max(SocketIOCodec::kMaxFrameSize);
-        _ws.text(true);
-        _ws.async_handshake(
-            _address.hostHeader, _address.target,
-            [self = this->shared_from_this()](beast::error_code error) {
-                if (error || self->_ended) {
-                    return self->lost("websocket upgrade failed: " + error.message());
-                }
-                self->_upgraded = true;
-                if (auto owner = self->report()) {
-                    owner->linkOpened(self->_id);
-                }
-                if (!self->_queue.empty()) {
-                    self->write();
-                }
-                self->read();
-            });
-    }
-
-    void read() {
-        _ws.async_read(_buffer, [self = this->shared_from_this()](beast::error_code error, size_t) {
-            if (error) {
-                return self->lost(error == websocket::error::closed
-                                      ? "transport close"
-                                      : "transport error: " + error.message());
-            }
-            // The frame is read in place: a flat buffer holds it in one piece.
-            const auto bytes = self->_buffer.cdata();
-            const std::string_view text(static_cast<const char*>(bytes.data()), bytes.size());
-            if (self->_ws.got_text()) {
-                if (auto owner = self->report()) {
-                    owner->linkFrame(self->_id, text);
-                }
-            }
-            self->_buffer.consume(self->_buffer.size());
-            if (!self->_ended) {
-                self->read();
-            }
-        });
-    }
-
-    void write() {
-        _writing = true;
-        _ws.async_write(asio::buffer(_queue.front()),
-                        [self = this->shared_from_this()](beast::error_code error, size_t) {
-                            self->_writing = false;
-                            if (error) {
-                                return self->lost("transport error: " + error.message());
-                            }
-                            self->_queue.pop_front();
-                            if (self->_ended) {
-                                return;
-                            }
-                            if (!self->_queue.empty()) {
-                                self->write();
-                            } else if (self->_closing) {
-                                self->sendClose();
-                            }
-                        });
-    }
-
-    void sendClose() {
-        _ended = true;
-        _ws.async_close(websocket::close_code::normal,
-                        [self = this->shared_from_this()](beast::error_code) { self->abort(); });
-    }
+    // The connection's steps, each instantiated in a unit of its own (see below).
+    void secure();
+    void upgrade();
+    void read();
+    void write();
+    void sendClose();
 
     // The owner, while this link still reports (not ended, owner alive).
     std::shared_ptr<WebSocketLinkOwner> report() { return _ended ? nullptr : _owner.lock(); }
@@ -242,5 +133,145 @@ class BeastWebSocketLink : public WebSocketLink,
     bool _closing = false;
     bool _ended = false;
 };
+
+template <bool kTls>
+void BeastWebSocketLink<kTls>::start() {
+    _resolver.async_resolve(
+        _address.host, _address.port,
+        [self = this->shared_from_this()](beast::error_code error,
+                                          tcp::resolver::results_type found) {
+            if (error || self->_ended) {
+                return self->lost("cannot resolve the host: " + error.message());
+            }
+            beast::get_lowest_layer(self->_ws).async_connect(
+                found, [self](beast::error_code error, const tcp::endpoint&) {
+                    if (error || self->_ended) {
+                        return self->lost("cannot connect: " + error.message());
+                    }
+                    // Small frames go out at once: with Nagle's algorithm a frame sent
+                    // while another is unacknowledged waits for the peer's delayed
+                    // acknowledgement (about 40 ms).
+                    boost::system::error_code ignored;
+                    beast::get_lowest_layer(self->_ws).socket().set_option(tcp::no_delay(true),
+                                                                           ignored);
+                    self->secure();
+                });
+        });
+}
+
+template <bool kTls>
+void BeastWebSocketLink<kTls>::secure() {
+    if constexpr (kTls) {
+        auto& tls = _ws.next_layer();
+        if (!isIpAddress(_address.host)) {
+            SSL_set_tlsext_host_name(tls.native_handle(), _address.host.c_str());
+        }
+        tls.set_verify_mode(ssl::verify_peer);
+        tls.set_verify_callback(ssl::host_name_verification(_address.host));
+        beast::get_lowest_layer(_ws).expires_after(_setup.connectTimeout);
+        tls.async_handshake(ssl::stream_base::client, [self = this->shared_from_this()](
+                                                          beast::error_code error) {
+            if (error || self->_ended) {
+                return self->lost("TLS handshake failed: " + error.message());
+            }
+            self->upgrade();
+        });
+    } else {
+        upgrade();
+    }
+}
+
+template <bool kTls>
+void BeastWebSocketLink<kTls>::upgrade() {
+    beast::get_lowest_layer(_ws).expires_never();
+    websocket::stream_base::timeout timeouts{};
+    timeouts.handshake_timeout = _setup.connectTimeout;
+    timeouts.idle_timeout = websocket::stream_base::none();
+    timeouts.keep_alive_pings = false;
+    _ws.set_option(timeouts);
+    _ws.read_message_max(SocketIOCodec::kMaxFrameSize);
+    _ws.text(true);
+    _ws.async_handshake(
+        _address.hostHeader, _address.target,
+        [self = this->shared_from_this()](beast::error_code error) {
+            if (error || self->_ended) {
+                return self->lost("websocket upgrade failed: " + error.message());
+            }
+            self->_upgraded = true;
+            if (auto owner = self->report()) {
+                owner->linkOpened(self->_id);
+            }
+            if (!self->_queue.empty()) {
+                self->write();
+            }
+            self->read();
+        });
+}
+
+template <bool kTls>
+void BeastWebSocketLink<kTls>::read() {
+    _ws.async_read(_buffer, [self = this->shared_from_this()](beast::error_code error, size_t) {
+        if (error) {
+            return self->lost(error == websocket::error::closed
+                                  ? "transport close"
+                                  : "transport error: " + error.message());
+        }
+        // The frame is read in place: a flat buffer holds it in one piece.
+        const auto bytes = self->_buffer.cdata();
+        const std::string_view text(static_cast<const char*>(bytes.data()), bytes.size());
+        if (self->_ws.got_text()) {
+            if (auto owner = self->report()) {
+                owner->linkFrame(self->_id, text);
+            }
+        }
+        self->_buffer.consume(self->_buffer.size());
+        if (!self->_ended) {
+            self->read();
+        }
+    });
+}
+
+template <bool kTls>
+void BeastWebSocketLink<kTls>::write() {
+    _writing = true;
+    _ws.async_write(asio::buffer(_queue.front()),
+                    [self = this->shared_from_this()](beast::error_code error, size_t) {
+                        self->_writing = false;
+                        if (error) {
+                            return self->lost("transport error: " + error.message());
+                        }
+                        self->_queue.pop_front();
+                        if (self->_ended) {
+                            return;
+                        }
+                        if (!self->_queue.empty()) {
+                            self->write();
+                        } else if (self->_closing) {
+                            self->sendClose();
+                        }
+                    });
+}
+
+template <bool kTls>
+void BeastWebSocketLink<kTls>::sendClose() {
+    _ended = true;
+    _ws.async_close(websocket::close_code::normal,
+                    [self = this->shared_from_this()](beast::error_code) { self->abort(); });
+}
+
+// Each kind's steps are instantiated in the units that define them, a few per unit, so that the
+// heaviest code of the build is spread over units compiled side by side.
+extern template void BeastWebSocketLink<false>::start();
+extern template void BeastWebSocketLink<false>::secure();
+extern template void BeastWebSocketLink<false>::upgrade();
+extern template void BeastWebSocketLink<false>::read();
+extern template void BeastWebSocketLink<false>::write();
+extern template void BeastWebSocketLink<false>::sendClose();
+extern template void BeastWebSocketLink<true>::start();
+extern template void BeastWebSocketLink<true>::secure();
+extern template void BeastWebSocketLink<true>::upgrade();
+extern template void BeastWebSocketLink<true>::read();
+extern template void BeastWebSocketLink<true>::write();
+extern template void BeastWebSocketLink<true>::sendClose();
 
 }  // namespace engine

@@ -2,6 +2,10 @@
 
 namespace engine {
 
+template void BeastWebSocketLink<false>::start();
+template void BeastWebSocketLink<false>::secure();
+template void BeastWebSocketLink<false>::upgrade();
+
 std::shared_ptr<WebSocketLink> makePlainWebSocketLink(
     const WebSocketLinkSetup& setup, const SocketIOWebSocketTransport::Address& address,
     std::weak_ptr<WebSocketLinkOwner> owner, uint64_t id) {

@@ -2,6 +2,9 @@
 
 namespace engine {
 
+template void BeastWebSocketLink<true>::start();
+template void BeastWebSocketLink<true>::secure();
+
 std::shared_ptr<WebSocketLink> makeTlsWebSocketLink(
     const WebSocketLinkSetup& setup, const SocketIOWebSocketTransport::Address& address,
     std::weak_ptr<WebSocketLinkOwner> owner, uint64_t id) {
