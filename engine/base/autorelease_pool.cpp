@@ -6,6 +6,10 @@
 
 namespace engine {
 
+namespace {
+constexpr size_t kDeadLookahead = 8;
+}  // namespace
+
 AutoreleasePool* AutoreleasePool::getInstance() {
     static AutoreleasePool pool;
     return &pool;
@@ -37,6 +41,10 @@ void AutoreleasePool::drain() {
         }
         _pendingReleases.clear();
         for (size_t i = 0; i < _dead.size(); ++i) {
+            // Objects freed together are rarely near each other: fetch a few ahead.
+            if (i + kDeadLookahead < _dead.size()) {
+                __builtin_prefetch(_dead[i + kDeadLookahead], 1);
+            }
             Ref* object = _dead[i];
             object->_awaitingDeletion = false;
             if (object->_referenceCount == 0) {

@@ -409,8 +409,19 @@ void Node::cleanup() {
     unscheduleAllCallbacks();
     getEventDispatcher()->removeEventListenersForTarget(this);
     std::vector<RefPtr<Node>> children = allChildren();
-    for (auto& child : children) {
-        child->cleanup();
+    for (size_t i = 0; i < children.size(); ++i) {
+        // Cleaning a large subtree waits on memory: the next child's actions and listeners
+        // are fetched while this one is cleaned.
+        if (i + 1 < children.size()) {
+            const Node* next = children[i + 1].get();
+            for (const Action* action : next->_managedActions) {
+                __builtin_prefetch(action, 1);
+            }
+            for (const EventListener* listener : next->_graphListeners) {
+                __builtin_prefetch(listener, 1);
+            }
+        }
+        children[i]->cleanup();
     }
 }
 
