@@ -18,13 +18,11 @@
 #include "game/shop/live_ops_system.h"
 #include "game/shop/please_buy_popup.h"
 #include "game/shop/shop_item_card.h"
-#include "game/world/map/top_bar.h"
 
 namespace Galdora {
 
 namespace {
 
-const char* const kSheets[] = {"ShopScene", "Arsenal", "ChestScene"};
 constexpr float kHeaderSize = 6;
 constexpr float kLiveOpSize = 8;
 constexpr float kDeadlineSize = 9;
@@ -45,46 +43,7 @@ ShopItemsScene* ShopItemsScene::create() {
 }
 
 bool ShopItemsScene::init() {
-    if (!LayerExtension::init()) {
-        return false;
-    }
-    setOpenAnimation(false);
-    setCloseAnimation(false);
-    setTouchMode(ClaimNoTouches);
-    for (const char* sheet : kSheets) {
-        GameHelpers::addLocalizedSpriteFrames(sheet);
-    }
-    auto* director = engine::Director::getInstance();
-    const engine::Size view = director->getVisibleSize();
-    const engine::Vec2 origin = director->getVisibleOrigin();
-    _background = engine::Sprite::createWithSpriteFrameName(kBackgroundFrame);
-    if (!_background) {
-        return false;
-    }
-    const engine::Size art = _background->getContentSize();
-    if (art.width > 0 && art.height > 0) {
-        _background->setScale(view.width / art.width, view.height / art.height);
-    }
-    _background->setAnchorPoint(engine::Vec2(0, 0));
-    _background->setPosition(origin);
-    addChild(_background);
-    if (!buildTimerBox()) {
-        return false;
-    }
-    _list = engine::ui::ListView::create();
-    if (!_list) {
-        return false;
-    }
-    const float barHeight =
-        TopBar::hasInstance() ? TopBar::getInstance()->getBackgroundHeight() : 0;
-    _list->setContentSize(engine::Size(view.width - 2 * kListMargin, view.height - barHeight));
-    _list->setPosition(origin + engine::Vec2(kListMargin, 0));
-    _list->setDirection(engine::ui::ScrollView::Direction::VERTICAL);
-    _list->setScrollBarEnabled(false);
-    _list->setBounceEnabled(true);
-    addChild(_list);
-    AnalyticsWrapper::trackEvent(kPageViewEvent);
-    return true;
+    return initBackground() && buildTimerBox() && initList(kPageViewEvent);
 }
 
 bool ShopItemsScene::buildTimerBox() {
@@ -334,25 +293,10 @@ void ShopItemsScene::oneSecondUpdate() {
     }
 }
 
-void ShopItemsScene::refreshPopup() {
-    LayerExtension::refreshPopup();
-    if (TopBar* bar = TopBar::getInstance()) {
-        bar->changeParent(this, false, true, false);
-    }
-}
-
 void ShopItemsScene::onEnter() {
-    LayerExtension::onEnter();
-    if (TopBar* bar = TopBar::getInstance()) {
-        bar->changeParent(this, false, true, false);
-    }
+    ShopListScene::onEnter();
     schedule([this](float) { oneSecondUpdate(); }, 1, kTimerKey);
     fetchDataFromServer();
-}
-
-void ShopItemsScene::onExit() {
-    unscheduleAllCallbacks();
-    LayerExtension::onExit();
 }
 
 }  // namespace Galdora

@@ -7,9 +7,8 @@
 
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
-#include "engine/ui/list_view.h"
-#include "game/core/screens/layer_extension.h"
 #include "game/core/services/gd_label.h"
+#include "game/shop/shop_list_scene.h"
 #include "game/shop/shops/shop_items_scene_data.h"
 
 namespace Galdora {
@@ -19,11 +18,10 @@ class ShopItemCard;
 // The rotating card shop: for a limited time the server offers the cards of some armour and
 // weapons, each card with its own gold price, bought one at a time or all left at once. When
 // the offer's deadline passes, the screen asks for the next offer by itself.
-class ShopItemsScene : public LayerExtension {
+class ShopItemsScene : public ShopListScene {
   public:
     static constexpr const char* kOfferRequest = "shop";
     static constexpr const char* kBuyRequest = "shop_buy_tb";
-    static constexpr const char* kBackgroundFrame = "SHOP_Background.png";
     static constexpr const char* kTimerBoxFrame = "SHOP_TimerBg.png";
     static constexpr const char* kHeaderKey = "ONE_TIME_OFFER_HEADER";
     static constexpr const char* kTimerKey = "shop_items_one_sec_update";
@@ -34,7 +32,6 @@ class ShopItemsScene : public LayerExtension {
     static constexpr const char* kSingleEvent = "single_purchase";
     static constexpr int kCardsPerRow = 3;
     static constexpr float kRowHeight = 220;
-    static constexpr float kListMargin = 25;
 
     static engine::Scene* createScene();
     static ShopItemsScene* create();
@@ -58,13 +55,10 @@ class ShopItemsScene : public LayerExtension {
     void updateDataFromServer(const rapidjson::Value& reply);
 
     void sendRequestSuccedded(const std::string& apiName, const rapidjson::Value& reply) override;
-    void refreshPopup() override;
     void onEnter() override;
-    void onExit() override;
 
     const std::vector<std::unique_ptr<ShopItemsSceneData>>& getItems() const { return _items; }
     int64_t getDeadline() const { return _deadline; }
-    engine::ui::ListView* getList() const { return _list; }
     // The cards of the rows, in offer order.
     const std::vector<ShopItemCard*>& getCards() const { return _cards; }
     gdLabel* getDeadlineLabel() const { return _deadlineLabel; }
@@ -86,11 +80,9 @@ class ShopItemsScene : public LayerExtension {
     int _pendingItemId = 0;
     bool _pendingBulk = false;
     std::vector<ShopItemCard*> _cards;  // children of the list's rows
-    engine::Sprite* _background = nullptr;
     engine::Sprite* _timerBox = nullptr;
     gdLabel* _liveOpLabel = nullptr;
     gdLabel* _deadlineLabel = nullptr;
-    engine::ui::ListView* _list = nullptr;
 };
 
 }  // namespace Galdora

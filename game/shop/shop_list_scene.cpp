@@ -1,0 +1,82 @@
+#include "game/shop/shop_list_scene.h"
+
+#include "engine/runtime/director.h"
+#include "game/account/analytics_wrapper.h"
+#include "game/core/data/game_helpers.h"
+#include "game/world/map/top_bar.h"
+
+namespace Galdora {
+
+namespace {
+
+const char* const kSheets[] = {"ShopScene", "Arsenal", "ChestScene"};
+
+}  // namespace
+
+bool ShopListScene::initBackground() {
+    if (!LayerExtension::init()) {
+        return false;
+    }
+    setOpenAnimation(false);
+    setCloseAnimation(false);
+    setTouchMode(ClaimNoTouches);
+    for (const char* sheet : kSheets) {
+        GameHelpers::addLocalizedSpriteFrames(sheet);
+    }
+    auto* director = engine::Director::getInstance();
+    const engine::Size view = director->getVisibleSize();
+    _background = engine::Sprite::createWithSpriteFrameName(kBackgroundFrame);
+    if (!_background) {
+        return false;
+    }
+    const engine::Size art = _background->getContentSize();
+    if (art.width > 0 && art.height > 0) {
+        _background->setScale(view.width / art.width, view.height / art.height);
+    }
+    _background->setAnchorPoint(engine::Vec2(0, 0));
+    _background->setPosition(director->getVisibleOrigin());
+    addChild(_background);
+    return true;
+}
+
+bool ShopListScene::initList(const char* pageViewEvent) {
+    _list = engine::ui::ListView::create();
+    if (!_list) {
+        return false;
+    }
+    auto* director = engine::Director::getInstance();
+    const engine::Size view = director->getVisibleSize();
+    const float barHeight =
+        TopBar::hasInstance() ? TopBar::getInstance()->getBackgroundHeight() : 0;
+    _list->setContentSize(engine::Size(view.width - 2 * kListMargin, view.height - barHeight));
+    _list->setPosition(director->getVisibleOrigin() + engine::Vec2(kListMargin, 0));
+    _list->setDirection(engine::ui::ScrollView::Direction::VERTICAL);
+    _list->setScrollBarEnabled(false);
+    _list->setBounceEnabled(true);
+    addChild(_list);
+    AnalyticsWrapper::trackEvent(pageViewEvent);
+    return true;
+}
+
+void ShopListScene::takeTopBar() {
+    if (TopBar* bar = TopBar::getInstance()) {
+        bar->changeParent(this, false, true, false);
+    }
+}
+
+void ShopListScene::refreshPopup() {
+    LayerExtension::refreshPopup();
+    takeTopBar();
+}
+
+void ShopListScene::onEnter() {
+    LayerExtension::onEnter();
+    takeTopBar();
+}
+
+void ShopListScene::onExit() {
+    unscheduleAllCallbacks();
+    LayerExtension::onExit();
+}
+
+}  // namespace Galdora
