@@ -3,6 +3,7 @@
 #include "engine/runtime/director.h"
 #include "game/account/analytics_wrapper.h"
 #include "game/core/data/game_helpers.h"
+#include "game/shop/shop_parts.h"
 #include "game/world/map/top_bar.h"
 
 namespace Galdora {
@@ -23,18 +24,13 @@ bool ShopListScene::initBackground() {
     for (const char* sheet : kSheets) {
         GameHelpers::addLocalizedSpriteFrames(sheet);
     }
-    auto* director = engine::Director::getInstance();
-    const engine::Size view = director->getVisibleSize();
     _background = engine::Sprite::createWithSpriteFrameName(kBackgroundFrame);
     if (!_background) {
         return false;
     }
-    const engine::Size art = _background->getContentSize();
-    if (art.width > 0 && art.height > 0) {
-        _background->setScale(view.width / art.width, view.height / art.height);
-    }
+    ShopParts::stretchOverView(_background);
     _background->setAnchorPoint(engine::Vec2(0, 0));
-    _background->setPosition(director->getVisibleOrigin());
+    _background->setPosition(engine::Director::getInstance()->getVisibleOrigin());
     addChild(_background);
     return true;
 }
@@ -56,6 +52,18 @@ bool ShopListScene::initList(const char* pageViewEvent) {
     addChild(_list);
     AnalyticsWrapper::trackEvent(pageViewEvent);
     return true;
+}
+
+engine::ui::Layout* ShopListScene::rowWithRoom(engine::ui::Layout* row, int& inRow, int perRow,
+                                               float height) {
+    if (row && inRow < perRow) {
+        return row;
+    }
+    row = engine::ui::Layout::create();
+    row->setContentSize(engine::Size(_list->getContentSize().width, height));
+    _list->pushBackCustomItem(row);
+    inRow = 0;
+    return row;
 }
 
 void ShopListScene::takeTopBar() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/sprite.h"
+#include "engine/ui/layout.h"
 #include "engine/ui/list_view.h"
 #include "game/core/screens/layer_extension.h"
 
@@ -29,6 +30,10 @@ class ShopListScene : public LayerExtension {
     // The list added over the view's width less the margins, as high as the view below the top
     // bar; then the page view is tracked. False when the list cannot be made.
     bool initList(const char* pageViewEvent);
+    // The row of the list for the next entry when the list is filled perRow entries a row:
+    // row while it has room, else a new row as wide as the list and height high, added to the
+    // list, with inRow (the entries already in the row) back at 0.
+    engine::ui::Layout* rowWithRoom(engine::ui::Layout* row, int& inRow, int perRow, float height);
 
     engine::Sprite* _background = nullptr;
     engine::ui::ListView* _list = nullptr;

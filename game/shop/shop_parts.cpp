@@ -1,5 +1,6 @@
 #include "game/shop/shop_parts.h"
 
+#include "engine/runtime/director.h"
 #include "engine/scene/draw_node.h"
 
 namespace Galdora {
@@ -15,6 +16,14 @@ const engine::Color4F kStrokeColor(1, 0, 0, 0.8f);
 engine::Vec2 ShopParts::centreOf(const engine::Node* node) {
     const engine::Size size = node->getContentSize();
     return engine::Vec2(size.width / 2, size.height / 2);
+}
+
+void ShopParts::stretchOverView(engine::Node* node) {
+    const engine::Size view = engine::Director::getInstance()->getVisibleSize();
+    const engine::Size art = node->getContentSize();
+    if (art.width > 0 && art.height > 0) {
+        node->setScale(view.width / art.width, view.height / art.height);
+    }
 }
 
 gdLabel* ShopParts::addLabel(engine::Node* parent, const std::string& text, float size,

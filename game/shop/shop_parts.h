@@ -26,6 +26,9 @@ class ShopParts {
     // A picture of the sprite frame added to parent at position; null without the frame.
     static engine::Sprite* addSprite(engine::Node* parent, const std::string& frame,
                                      const engine::Vec2& position);
+    // Scales the node, a screen's background, so that its box covers the visible view; a node
+    // without a size keeps its scale.
+    static void stretchOverView(engine::Node* node);
     // Draws a red line named "stroke" across the label, as a struck-through price.
     static void strikeThrough(gdLabel* label);
 };

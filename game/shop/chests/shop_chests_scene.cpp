@@ -22,8 +22,8 @@ bool ShopChestsScene::init() {
         return false;
     }
     setPosEnable(true, 10, 2);
-    if (auto* badge = LiveOpsVisualInfo::create(
-            LiveOpsType::ChestSale, [this] { onEventTimerFinished(); })) {
+    if (auto* badge =
+            LiveOpsVisualInfo::create(LiveOpsType::ChestSale, [this] { onEventTimerFinished(); })) {
         _background->addChild(badge);
     }
     return initList(kPageViewEvent);
@@ -74,12 +74,7 @@ void ShopChestsScene::buildRows() {
         if (!visual) {
             continue;
         }
-        if (!row || inRow == kChestsPerRow) {
-            row = engine::ui::Layout::create();
-            row->setContentSize(engine::Size(_list->getContentSize().width, kRowHeight));
-            _list->pushBackCustomItem(row);
-            inRow = 0;
-        }
+        row = rowWithRoom(row, inRow, kChestsPerRow, kRowHeight);
         const float width = visual->getContentSize().width;
         visual->setPosition(kFirstX + static_cast<float>(inRow) * (width + kChestGap),
                             kRowHeight / 2);

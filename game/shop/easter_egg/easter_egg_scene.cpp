@@ -13,6 +13,7 @@
 #include "game/core/services/user_system.h"
 #include "game/core/ui/popup_parts.h"
 #include "game/shop/easter_egg/easter_egg_next_popup.h"
+#include "game/shop/shop_parts.h"
 #include "game/world/map/top_bar.h"
 #include "game/world/tutorial/tutorial_panel.h"
 
@@ -87,10 +88,7 @@ bool EasterEggScene::buildBackground() {
     if (!_background || !_tray || !header) {
         return false;
     }
-    const engine::Size art = _background->getContentSize();
-    if (art.width > 0 && art.height > 0) {
-        _background->setScale(view.width / art.width, view.height / art.height);
-    }
+    ShopParts::stretchOverView(_background);
     _background->setAnchorPoint(Vec2(0, 0));
     _background->setPosition(origin);
     addChild(_background);

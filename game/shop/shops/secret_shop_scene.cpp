@@ -15,6 +15,7 @@
 #include "game/roosters/rooster_system.h"
 #include "game/roosters/shop_system.h"
 #include "game/shop/confirm_purchase_popup.h"
+#include "game/shop/shop_parts.h"
 #include "game/shop/shops/shop_scene.h"
 
 namespace Galdora {
@@ -135,10 +136,7 @@ bool SecretShopScene::init() {
     if (!_background) {
         return false;
     }
-    const engine::Size art = _background->getContentSize();
-    if (art.width > 0 && art.height > 0) {
-        _background->setScale(view.width / art.width, view.height / art.height);
-    }
+    ShopParts::stretchOverView(_background);
     _background->setPosition(director->getVisibleOrigin() + Vec2(view.width / 2, view.height / 2));
     addChild(_background);
     addKeeper();

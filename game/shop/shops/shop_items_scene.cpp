@@ -220,12 +220,7 @@ void ShopItemsScene::resetView() {
         if (!card) {
             continue;
         }
-        if (!row || inRow == kCardsPerRow) {
-            row = engine::ui::Layout::create();
-            row->setContentSize(engine::Size(width, kRowHeight));
-            _list->pushBackCustomItem(row);
-            inRow = 0;
-        }
+        row = rowWithRoom(row, inRow, kCardsPerRow, kRowHeight);
         card->updateItem(offer.get(), inRow, nullptr);
         // The cards are the screen's own children.
         card->setBuySelector([this](engine::Ref* sender) { buyCallback(sender); });

@@ -18,6 +18,7 @@
 #include "game/shop/custom_shop_cell.h"
 #include "game/shop/live_ops_visual_info.h"
 #include "game/shop/piggy_bank_manager.h"
+#include "game/shop/shop_parts.h"
 #include "game/world/map/top_bar.h"
 
 namespace Galdora {
@@ -90,9 +91,7 @@ bool ShopScene::init(int itemId, ShopCategory category) {
         return false;
     }
     const engine::Size art = _background->getContentSize();
-    if (art.width > 0 && art.height > 0) {
-        _background->setScale(view.width / art.width, view.height / art.height);
-    }
+    ShopParts::stretchOverView(_background);
     if (UserSystem::getInstance()->getIsTutorial()) {
         _background->setPosition(centre);
     } else {
