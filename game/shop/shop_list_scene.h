@@ -10,8 +10,8 @@ namespace Galdora {
 // The base of the shop screens that sell from one list (chests, cards): the shop's background
 // stretched over the view, a vertical list under the top bar, and the top bar moved onto the
 // screen whenever it enters or is refreshed; the screen's timers stop when it leaves. The
-// screen's own initialiser calls initBackground,
-// adds what stands between the background and the list, then calls initList.
+// screen's own initialiser calls initBackground, adds what stands between the background and
+// the list, then calls initList.
 class ShopListScene : public LayerExtension {
   public:
     static constexpr const char* kBackgroundFrame = "SHOP_Background.png";
