@@ -53,8 +53,8 @@ bool FightPatternChallenge::initWithFight(FightAction action, FightSession* figh
     _ability = ability;
     _excludedAction = excludedAction;
     _series.init(
-        this, defence, [this](engine::Node* target) { onTap(target); },
-        [this] { onFinishied(); }, [this] { return _fight->getComboCount(); });
+        this, defence, [this](engine::Node* target) { onTap(target); }, [this] { onFinishied(); },
+        [this] { return _fight->getComboCount(); });
     _savedMusicVolume = SoundManager::_musicVolumePercent;
 
     if (!createStand(false, action)) {

@@ -75,8 +75,8 @@ bool PatternActionPopup::init(FightScene* fightScene, bool isDefense, bool tutor
 
     GameHelpers::addLocalizedSpriteFrames(kFightSheet);
     _series.init(
-        this, isDefense, [this](engine::Node* target) { onTap(target); },
-        [this] { onFinishied(); }, [this] { return getFightScene()->getComboCount(); });
+        this, isDefense, [this](engine::Node* target) { onTap(target); }, [this] { onFinishied(); },
+        [this] { return getFightScene()->getComboCount(); });
 
     if (!tutorial) {
         createStand(false, FightAction::Punch);
@@ -216,8 +216,7 @@ void PatternActionPopup::onFinishied() {
     if (_actionItem != nullptr) {
         fight->getFightAnalytics().addFightStep(FightAnalyticsType::Pattern, -1,
                                                 static_cast<int>(_actionItem->getId()),
-                                                _series.getGrades(),
-                                                !_isDefense);
+                                                _series.getGrades(), !_isDefense);
     }
     const bool decideCombo = _action != FightAction::Punch && !_series.getGrades().empty() &&
                              !(_tutorial && fight->tutorialFightPhase <= 3);
@@ -275,7 +274,8 @@ void PatternActionPopup::rageTap(const engine::Vec2& point) {
     const int dx = engine::Random::uniformInt(-kRageSpread, kRageSpread);
     const int dy = engine::Random::uniformInt(-kRageSpread, kRageSpread);
     fight->showDamageLabel(
-        _series.getTargetCentre() + engine::Vec2(static_cast<float>(dx), static_cast<float>(kRageSpread + dy)),
+        _series.getTargetCentre() +
+            engine::Vec2(static_cast<float>(dx), static_cast<float>(kRageSpread + dy)),
         damage, true);
     fight->addRageHitEffect(_isDefense, point);
     _rageDamage += damage;
@@ -304,7 +304,8 @@ void PatternActionPopup::update(float dt) {
         if (chance >= 1 && engine::Random::uniformInt(1, chance) == 1) {
             const int dx = engine::Random::uniformInt(-kRageSpread, kRageSpread);
             const int dy = engine::Random::uniformInt(-kRageSpread, kRageSpread);
-            rageTap(_series.getTargetCentre() + engine::Vec2(static_cast<float>(dx), static_cast<float>(dy)));
+            rageTap(_series.getTargetCentre() +
+                    engine::Vec2(static_cast<float>(dx), static_cast<float>(dy)));
         }
     }
     _rageTimeLeft -= dt;

@@ -75,8 +75,7 @@ void PatternSeries::start() {
     startTargets(*_patterns, _defence ? kDefenseTarget : kAttackTarget, -1);
 }
 
-void PatternSeries::startTargets(const WeaponPatternData& list, const char* frame,
-                                 int sharedTag) {
+void PatternSeries::startTargets(const WeaponPatternData& list, const char* frame, int sharedTag) {
     const int speedLevel = _speedLevel();
     for (int i = 0; i < list.getPatternsCount(); ++i) {
         engine::Sprite* target = engine::Sprite::createWithSpriteFrameName(frame);
@@ -87,10 +86,9 @@ void PatternSeries::startTargets(const WeaponPatternData& list, const char* fram
         target->setTag(sharedTag >= 0 ? sharedTag : i);
         target->setVisible(false);
         // The target is the owner's child: its movement never outlives the owner.
-        engine::FiniteTimeAction* movement =
-            list.getAction([](engine::Node* node) { node->setVisible(true); },
-                           [this](engine::Node* node) { _onTargetEnded(node); }, i, _defence,
-                           speedLevel);
+        engine::FiniteTimeAction* movement = list.getAction(
+            [](engine::Node* node) { node->setVisible(true); },
+            [this](engine::Node* node) { _onTargetEnded(node); }, i, _defence, speedLevel);
         _owner->addChild(target, kTargetZOrder);
         _targets.push_back(target);
         if (movement != nullptr) {
@@ -128,7 +126,8 @@ float PatternSeries::grade(const engine::Node* target) const {
 
 void PatternSeries::tap(engine::Node* target,
                         const std::function<void(PatternGrading::Quality)>& showFeedback) {
-    if (target == nullptr || std::find(_targets.begin(), _targets.end(), target) == _targets.end()) {
+    if (target == nullptr ||
+        std::find(_targets.begin(), _targets.end(), target) == _targets.end()) {
         return;
     }
     const int count = patternCount();
@@ -188,9 +187,9 @@ float PatternSeries::finish() {
     _currentTarget = 0;
     const int count = patternCount();
     // A series without patterns has nothing to grade: it counts as a plain action.
-    return count > 0 ? std::clamp(_total / static_cast<float>(count), 0.0f,
-                                  PatternGrading::kMaxQuality)
-                     : 1.0f;
+    return count > 0
+               ? std::clamp(_total / static_cast<float>(count), 0.0f, PatternGrading::kMaxQuality)
+               : 1.0f;
 }
 
 }  // namespace Galdora
