@@ -1,14 +1,9 @@
 #include "game/fight/online/fight_pattern_challenge.h"
 
-#include <algorithm>
 #include <array>
 
-#include "engine/actions/action_ease.h"
-#include "engine/actions/composite_actions.h"
-#include "engine/actions/interval_actions.h"
 #include "engine/events/event.h"
 #include "engine/runtime/director.h"
-#include "engine/scene/sprite.h"
 #include "game/core/data/game_configs.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/services/sound_manager.h"
@@ -17,28 +12,18 @@
 #include "game/fight/online/fight_session.h"
 #include "game/fight/online/fighter.h"
 #include "game/fight/roll/fight_roll.h"
-#include "game/fight/rules/fight_rules.h"
 #include "game/roosters/rooster_data.h"
-#include "game/roosters/weapon_shop_item.h"
 
 namespace Galdora {
 
 namespace {
 
-constexpr const char* kAttackTarget = "FIGHTSCENE_AttackTarget.png";
-constexpr const char* kDefenseTarget = "FIGHTSCENE_DefenseTarget.png";
-constexpr const char* kAttackBonusTarget = "FIGHTSCENE_AttackTargetBonus.png";
-constexpr const char* kDefenseBonusTarget = "FIGHTSCENE_DefenseTargetBonus.png";
-constexpr const char* kRageTarget = "FIGHTSCENE_RageTarget.png";
 constexpr const char* kRageStartSound = "Fight/rage_start";
 constexpr const char* kStartTargetsKey = "challenge_start_targets";
 
-constexpr float kCentreShiftX = 120;
-constexpr float kCentreShiftY = -70;
 constexpr float kRollX = 88;
 constexpr float kRollY = 96;
 constexpr float kRageMusicShare = 0.2f;
-constexpr int kTargetZOrder = 10;
 // The roll's chance of the punch while the opponent's lock holds the attacker to it.
 constexpr int kLockedPunchChance = 360;
 
@@ -67,28 +52,16 @@ bool FightPatternChallenge::initWithFight(FightAction action, FightSession* figh
     _defence = defence;
     _ability = ability;
     _excludedAction = excludedAction;
-    engine::Director* director = engine::Director::getInstance();
-    const engine::Size visible = director->getVisibleSize();
-    _targetCentre = engine::Vec2(visible.width / 2 + (defence ? -kCentreShiftX : kCentreShiftX),
-                                 visible.height / 2 + kCentreShiftY) +
-                    director->getVisibleOrigin();
-    _defaultPatterns = PatternGrading::readList(PatternGrading::kDefaultPatternsConfig);
-    _bonusPatterns = PatternGrading::readList(PatternGrading::kBonusPatternsConfig);
-    _grading = PatternGrading::fromConfig(defence);
+    _series.init(
+        this, defence, [this](engine::Node* target) { onTap(target); }, [this] { onFinishied(); },
+        [this] { return _fight->getComboCount(); });
     _savedMusicVolume = SoundManager::_musicVolumePercent;
-    _bonus = PatternBonusHolder::create(this, defence, _targetCentre);
 
     if (!createStand(false, action)) {
         return false;
     }
     if (action == FightAction::Rage && !defence) {
-        if (engine::Sprite* rage = engine::Sprite::createWithSpriteFrameName(kRageTarget)) {
-            rage->setPosition(_targetCentre);
-            rage->runAction(engine::RepeatForever::create(engine::Sequence::create(
-                engine::EaseExponentialIn::create(engine::ScaleTo::create(0.4f, 1.1f)),
-                engine::EaseExponentialOut::create(engine::ScaleTo::create(0.4f, 0.8f)))));
-            addChild(rage);
-        }
+        _series.addRageTarget();
     }
     scheduleUpdate();
     return true;
@@ -144,29 +117,8 @@ bool FightPatternChallenge::createStand(bool fromCaller, FightAction action) {
         scheduleOnce([this](float) { startTargetActions(); }, 0, kStartTargetsKey);
     }
 
-    switch (_action) {
-        case FightAction::Punch:
-            _actionItem = FightRules::getPunchItem();
-            break;
-        case FightAction::FirstWeapon:
-            _actionItem = attacker->getAllocatedItem(RoosterItemSlot::FirstWeapon);
-            break;
-        case FightAction::SecondWeapon:
-            _actionItem = attacker->getAllocatedItem(RoosterItemSlot::SecondWeapon);
-            break;
-        case FightAction::Consumable:
-            _actionItem = attacker->getAllocatedItem(RoosterItemSlot::Consumable);
-            break;
-        default:
-            _actionItem = nullptr;
-            break;
-    }
-    _patterns = _defaultPatterns.get();
-    if (const auto* weapon = dynamic_cast<const WeaponShopItem*>(_actionItem)) {
-        if (weapon->getPattern() != nullptr) {
-            _patterns = weapon->getPattern();
-        }
-    }
+    _actionItem = actionItemOf(attacker, _action);
+    _series.selectPatterns(_actionItem);
     if (_action == FightAction::Rage) {
         startTargetActions();
     }
@@ -197,136 +149,44 @@ void FightPatternChallenge::startTargetActions() {
         default:
             break;
     }
-    removeTargets();
-    if (patternCount() == 0) {
-        onFinishied();
-        return;
-    }
-    startTargets(*_patterns, _defence ? kDefenseTarget : kAttackTarget, -1);
-}
-
-void FightPatternChallenge::startTargets(const WeaponPatternData& list, const char* frame,
-                                         int sharedTag) {
-    const int comboCount = _fight->getComboCount();
-    for (int i = 0; i < list.getPatternsCount(); ++i) {
-        engine::Sprite* target = engine::Sprite::createWithSpriteFrameName(frame);
-        if (target == nullptr) {
-            target = engine::Sprite::create();
-        }
-        target->setName(kTargetName);
-        target->setTag(sharedTag >= 0 ? sharedTag : i);
-        target->setVisible(false);
-        // The target is this challenge's child: its movement never outlives the challenge.
-        engine::FiniteTimeAction* movement =
-            list.getAction([](engine::Node* node) { node->setVisible(true); },
-                           [this](engine::Node* node) { onTap(node); }, i, _defence, comboCount);
-        addChild(target, kTargetZOrder);
-        _targets.push_back(target);
-        if (movement != nullptr) {
-            target->runAction(movement);
-        }
-    }
-}
-
-void FightPatternChallenge::removeTargets() {
-    for (engine::Node* target : _targets) {
-        target->stopAllActions();
-        target->removeFromParent();
-    }
-    _targets.clear();
-}
-
-engine::Node* FightPatternChallenge::getTarget(int tag) const {
-    for (engine::Node* target : _targets) {
-        if (target->getTag() == tag) {
-            return target;
-        }
-    }
-    return nullptr;
-}
-
-int FightPatternChallenge::patternCount() const {
-    return _patterns != nullptr ? _patterns->getPatternsCount() : 0;
+    _series.removeTargets();
+    _series.start();
 }
 
 float FightPatternChallenge::getTargetGrade(const engine::Node* target) const {
-    return _grading.grade(target, _targetCentre);
+    return _series.grade(target);
 }
 
 void FightPatternChallenge::onTap(engine::Node* target) {
     FightOverlay* ui = _fight->getUI();
-    if (_finished || ui == nullptr || target == nullptr ||
-        std::find(_targets.begin(), _targets.end(), target) == _targets.end()) {
+    if (_finished || ui == nullptr) {
         return;
     }
-    const int count = patternCount();
-    const float grade = getTargetGrade(target);
-    _grades.push_back(static_cast<int>(grade * 100));
-    const PatternGrading::Quality quality = _grading.quality(grade);
-    switch (quality) {
-        case PatternGrading::Bad:
-        case PatternGrading::Good:
-            if (_currentTarget < count) {
-                _total += _grading.score(quality == PatternGrading::Bad ? 0 : 1);
-            }
-            _perfect = false;
-            break;
-        case PatternGrading::Perfect:
-            _total += _currentTarget == count ? _grading.score(3) * static_cast<float>(count)
-                                              : _grading.score(2);
-            break;
-    }
-    const Fighter* defender = _fight->getDefender();
-    const engine::Vec2 above =
-        (defender != nullptr ? defender->getPosition() : engine::Vec2::ZERO) +
-        engine::Vec2(0, kFeedbackRise);
-    ui->showFeedback(above, kFeedbackOfQuality[static_cast<size_t>(quality)]);
-
-    _targets.erase(std::find(_targets.begin(), _targets.end(), target));
-    target->stopAllActions();
-    target->removeFromParent();
-    _bonus.show(_perfect, count > 0
-                              ? static_cast<float>(_grades.size()) / static_cast<float>(count) * 100
-                              : 0);
-    startNextPattern();
+    _series.tap(target, [this, ui](PatternGrading::Quality quality) {
+        const Fighter* defender = _fight->getDefender();
+        const engine::Vec2 above =
+            (defender != nullptr ? defender->getPosition() : engine::Vec2::ZERO) +
+            engine::Vec2(0, kFeedbackRise);
+        ui->showFeedback(above, kFeedbackOfQuality[static_cast<size_t>(quality)]);
+    });
 }
 
 void FightPatternChallenge::startNextPattern() {
-    ++_currentTarget;
-    const int count = patternCount();
-    if (_currentTarget < count) {
-        return;
-    }
-    if (_currentTarget == count && _perfect) {
-        showBonusPattern();
-    } else {
-        onFinishied();
-    }
+    _series.startNextPattern();
 }
 
 void FightPatternChallenge::showBonusPattern() {
-    // No bonus list: the series ends with what it earned.
-    if (_bonusPatterns == nullptr || _bonusPatterns->getPatternsCount() == 0) {
-        onFinishied();
-        return;
-    }
-    _bonusStarted = true;
-    startTargets(*_bonusPatterns, _defence ? kDefenseBonusTarget : kAttackBonusTarget,
-                 patternCount());
+    _series.showBonusPattern();
 }
 
 void FightPatternChallenge::onFinishied() {
     if (_finished) {
         return;
     }
-    _currentTarget = 0;
-    const int count = patternCount();
+    const float multiplier = _series.finish();
     // A series without patterns has nothing to grade: a plain action, never a perfect one.
-    const bool graded = !_grades.empty();
-    const float multiplier = count > 0 ? std::clamp(_total / static_cast<float>(count), 0.0f,
-                                                    PatternGrading::kMaxQuality)
-                                       : 1.0f;
-    const bool perfect = _perfect && graded;
+    const bool graded = !_series.getGrades().empty();
+    const bool perfect = _series.getPerfect() && graded;
     if (_action != FightAction::Punch && graded &&
         ((!_defence && perfect) || (_defence && !perfect))) {
         _fight->setPassTurn(false);
@@ -344,7 +204,7 @@ void FightPatternChallenge::emit(float attackFactor, float defenceFactor, FightA
         return;
     }
     _finished = true;
-    removeTargets();
+    _series.removeTargets();
     engine::RefPtr<FightPatternChallenge> keep(this);
     _fight->emitAction(_action, attackFactor, defenceFactor, type, perfect);
     SoundManager::_musicVolumePercent = _savedMusicVolume;
@@ -369,7 +229,7 @@ void FightPatternChallenge::update(float dt) {
 
 bool FightPatternChallenge::onTouchBegan(engine::Touch* touch, engine::Event* event) {
     if (!_finished && !(_rage && !_defence)) {
-        if (engine::Node* target = getTarget(_currentTarget)) {
+        if (engine::Node* target = getTarget(getCurrentTarget())) {
             onTap(target);
         }
     }

@@ -1,10 +1,9 @@
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include "engine/base/geometry.h"
-#include "game/fight/pattern/pattern_grading.h"
+#include "game/fight/pattern/pattern_series.h"
 #include "game/fight/roll/action_popup_base.h"
 #include "game/fight/rules/draw_chance_holder.h"
 
@@ -58,20 +57,20 @@ class FightPatternChallenge : public ActionPopupBase {
     void onFinishied();
 
     // The target of the pattern index, or null.
-    engine::Node* getTarget(int tag) const;
+    engine::Node* getTarget(int tag) const { return _series.getTarget(tag); }
     FightAction getAction() const { return _action; }
     bool getIsDefense() const { return _defence; }
     const RoosterShopItem* getActionItem() const { return _actionItem; }
-    const WeaponPatternData* getPatternList() const { return _patterns; }
-    const engine::Vec2& getTargetCentre() const { return _targetCentre; }
-    int getCurrentTarget() const { return _currentTarget; }
-    const std::vector<int>& getGrades() const { return _grades; }
-    float getTotal() const { return _total; }
-    bool getPerfect() const { return _perfect; }
+    const WeaponPatternData* getPatternList() const { return _series.getPatternList(); }
+    const engine::Vec2& getTargetCentre() const { return _series.getTargetCentre(); }
+    int getCurrentTarget() const { return _series.getCurrentTarget(); }
+    const std::vector<int>& getGrades() const { return _series.getGrades(); }
+    float getTotal() const { return _series.getTotal(); }
+    bool getPerfect() const { return _series.getPerfect(); }
     bool getRage() const { return _rage; }
     bool isFinished() const { return _finished; }
-    bool getBonusPatternsStarted() const { return _bonusStarted; }
-    const PatternBonusHolder& getBonusHolder() const { return _bonus; }
+    bool getBonusPatternsStarted() const { return _series.getBonusStarted(); }
+    const PatternBonusHolder& getBonusHolder() const { return _series.getBonusHolder(); }
 
     void update(float dt) override;
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
@@ -82,9 +81,6 @@ class FightPatternChallenge : public ActionPopupBase {
     FightPatternChallenge() = default;
     bool initWithFight(FightAction action, FightSession* fight, bool defence, FightAbility ability,
                        int excludedAction);
-    int patternCount() const;
-    void startTargets(const WeaponPatternData& list, const char* frame, int sharedTag);
-    void removeTargets();
     // Sends the result to the session once, then leaves.
     void emit(float attackFactor, float defenceFactor, FightActionType type, bool perfect);
     engine::Node* fightScreen() const;
@@ -94,24 +90,12 @@ class FightPatternChallenge : public ActionPopupBase {
     bool _defence = false;
     FightAbility _ability = FightAbility::None;
     int _excludedAction = kNoExcludedAction;
-    engine::Vec2 _targetCentre;
-    PatternGrading _grading;
-    std::unique_ptr<WeaponPatternData> _defaultPatterns;
-    std::unique_ptr<WeaponPatternData> _bonusPatterns;
-    // Not owned: a list of the item's or of this challenge.
-    const WeaponPatternData* _patterns = nullptr;
     const RoosterShopItem* _actionItem = nullptr;
-    // Children of this challenge.
-    std::vector<engine::Node*> _targets;
-    PatternBonusHolder _bonus;
-    int _currentTarget = 0;
-    std::vector<int> _grades;
-    float _total = 0;
-    bool _perfect = true;
+    // Its targets are children of this challenge.
+    PatternSeries _series;
     bool _rage = false;
     float _rageTimeLeft = 0;
     bool _finished = false;
-    bool _bonusStarted = false;
     int _savedMusicVolume = 0;
 };
 

@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/actions/action_ease.h"
-#include "engine/actions/composite_actions.h"
-#include "engine/actions/interval_actions.h"
 #include "engine/events/event.h"
 #include "engine/runtime/director.h"
 #include "engine/runtime/random.h"
@@ -17,7 +14,6 @@
 #include "game/core/services/sound_manager.h"
 #include "game/fight/classic/fight_scene.h"
 #include "game/fight/roll/fight_roll.h"
-#include "game/fight/rules/fight_rules.h"
 #include "game/roosters/rooster_data.h"
 #include "game/roosters/weapon_shop_item.h"
 
@@ -30,22 +26,14 @@ constexpr int kRageOpponentConfig = 126;
 constexpr int kRageTimeConfig = 127;
 constexpr int kRageShareConfig = 128;
 
-constexpr const char* kAttackTarget = "FIGHTSCENE_AttackTarget.png";
-constexpr const char* kDefenseTarget = "FIGHTSCENE_DefenseTarget.png";
-constexpr const char* kAttackBonusTarget = "FIGHTSCENE_AttackTargetBonus.png";
-constexpr const char* kDefenseBonusTarget = "FIGHTSCENE_DefenseTargetBonus.png";
-constexpr const char* kRageTarget = "FIGHTSCENE_RageTarget.png";
 constexpr const char* kRageStartSound = "Fight/rage_start";
 constexpr const char* kRageTapSound = "Fight/rage_tap";
 constexpr const char* kStartTargetsKey = "pattern_start_targets";
 
-constexpr float kZoneShiftX = 120;
-constexpr float kZoneShiftY = -70;
 constexpr float kRollX = 88;
 constexpr float kRollY = 96;
 constexpr int kRageSpread = 50;
 constexpr float kRageMusicShare = 0.2f;
-constexpr int kTargetZOrder = 10;
 
 ConfigValue config(int number) {
     return GameConfigs::getInstance()->getConfigQuietly(number);
@@ -74,45 +62,27 @@ bool PatternActionPopup::init(FightScene* fightScene, bool isDefense, bool tutor
         !ActionPopupBase::initWithScene(fightScene, fightScene->getFightVariety())) {
         return false;
     }
-    engine::Director* director = engine::Director::getInstance();
-    _visibleSize = director->getVisibleSize();
-    _visibleOrigin = director->getVisibleOrigin();
+    _visibleSize = engine::Director::getInstance()->getVisibleSize();
     _isDefense = isDefense;
     _tutorial = tutorial;
-    _targets.clear();
-    _grades.clear();
-    _currentTarget = 0;
-    _qualityTotal = 0;
-    _allPerfect = true;
     _rageRunning = false;
     _countTaps = false;
 
     // Whole seconds.
     _rageTimeLeft = static_cast<float>(static_cast<int>(config(kRageTimeConfig).asDouble()));
     _savedMusicVolume = SoundManager::_musicVolumePercent;
-    _targetCentre = engine::Vec2(_visibleSize.width / 2 + (isDefense ? -kZoneShiftX : kZoneShiftX),
-                                 _visibleSize.height / 2 + kZoneShiftY) +
-                    _visibleOrigin;
-
-    _defaultPatterns = PatternGrading::readList(PatternGrading::kDefaultPatternsConfig);
-    _bonusPatterns = PatternGrading::readList(PatternGrading::kBonusPatternsConfig);
-    _grading = PatternGrading::fromConfig(isDefense);
     _challengeLimit = config(kChallengeLimitConfig).asFloat();
 
     GameHelpers::addLocalizedSpriteFrames(kFightSheet);
-    _bonus = PatternBonusHolder::create(this, isDefense, _targetCentre);
+    _series.init(
+        this, isDefense, [this](engine::Node* target) { onTap(target); }, [this] { onFinishied(); },
+        [this] { return getFightScene()->getComboCount(); });
 
     if (!tutorial) {
         createStand(false, FightAction::Punch);
     }
     if (_action == FightAction::Rage && !isDefense) {
-        if (engine::Sprite* rage = engine::Sprite::createWithSpriteFrameName(kRageTarget)) {
-            rage->setPosition(_targetCentre);
-            rage->runAction(engine::RepeatForever::create(engine::Sequence::create(
-                engine::EaseExponentialIn::create(engine::ScaleTo::create(0.4f, 1.1f)),
-                engine::EaseExponentialOut::create(engine::ScaleTo::create(0.4f, 0.8f)))));
-            addChild(rage);
-        }
+        _series.addRageTarget();
     }
     scheduleUpdate();
     return true;
@@ -139,23 +109,7 @@ bool PatternActionPopup::createStand(bool fromCaller, FightAction action) {
         scheduleOnce([this](float) { startTargetActions(); }, 0, kStartTargetsKey);
     }
 
-    switch (_action) {
-        case FightAction::Punch:
-            _actionItem = FightRules::getPunchItem();
-            break;
-        case FightAction::FirstWeapon:
-            _actionItem = attacker->getAllocatedItem(RoosterItemSlot::FirstWeapon);
-            break;
-        case FightAction::SecondWeapon:
-            _actionItem = attacker->getAllocatedItem(RoosterItemSlot::SecondWeapon);
-            break;
-        case FightAction::Consumable:
-            _actionItem = attacker->getAllocatedItem(RoosterItemSlot::Consumable);
-            break;
-        default:
-            _actionItem = nullptr;
-            break;
-    }
+    _actionItem = actionItemOf(attacker, _action);
     if (_action == FightAction::Rage) {
         _rageDamage = 0;
         _rageTaps = 0;
@@ -167,15 +121,9 @@ bool PatternActionPopup::createStand(bool fromCaller, FightAction action) {
         startTargetActions();
     }
 
-    _patterns = _defaultPatterns.get();
+    // Only the varieties with weapon patterns play the item's own list.
     const int variety = getFightVariety();
-    if ((variety == 3 || variety == 4) && _actionItem != nullptr) {
-        if (const auto* weapon = dynamic_cast<const WeaponShopItem*>(_actionItem)) {
-            if (weapon->getPattern() != nullptr) {
-                _patterns = weapon->getPattern();
-            }
-        }
-    }
+    _series.selectPatterns(variety == 3 || variety == 4 ? _actionItem : nullptr);
     return true;
 }
 
@@ -201,132 +149,50 @@ void PatternActionPopup::startTargetActions() {
     stopAllActions();
     fight->toggleGrayLayer(true);
     fight->toggleGlow(true);
-    if (patternCount() == 0) {
-        onFinishied();
-        return;
-    }
-    startTargets(*_patterns, _isDefense ? kDefenseTarget : kAttackTarget, -1);
-}
-
-void PatternActionPopup::startTargets(const WeaponPatternData& list, const char* frame,
-                                      int sharedTag) {
-    const int speedLevel = getFightScene()->getComboCount();
-    for (int i = 0; i < list.getPatternsCount(); ++i) {
-        engine::Sprite* target = engine::Sprite::createWithSpriteFrameName(frame);
-        if (target == nullptr) {
-            target = engine::Sprite::create();
-        }
-        target->setName(kTargetName);
-        target->setTag(sharedTag >= 0 ? sharedTag : i);
-        target->setVisible(false);
-        // The target is this popup's child: its movement never outlives the popup.
-        engine::FiniteTimeAction* movement =
-            list.getAction([](engine::Node* node) { node->setVisible(true); },
-                           [this](engine::Node* node) { onTap(node); }, i, _isDefense, speedLevel);
-        addChild(target, kTargetZOrder);
-        _targets.push_back(target);
-        target->runAction(movement);
-    }
-}
-
-engine::Node* PatternActionPopup::getTarget(int tag) const {
-    for (engine::Node* target : _targets) {
-        if (target->getTag() == tag) {
-            return target;
-        }
-    }
-    return nullptr;
+    _series.start();
 }
 
 float PatternActionPopup::getTargetGrade(engine::Node* target) const {
-    return _grading.grade(target, _targetCentre);
+    return _series.grade(target);
 }
 
 PatternActionPopup::PatternQuality PatternActionPopup::determinePatternQuality(float grade) const {
-    return static_cast<PatternQuality>(_grading.quality(grade));
-}
-
-float PatternActionPopup::score(int index) const {
-    return _grading.score(index);
-}
-
-int PatternActionPopup::patternCount() const {
-    return _patterns != nullptr ? _patterns->getPatternsCount() : 0;
+    return static_cast<PatternQuality>(_series.getGrading().quality(grade));
 }
 
 void PatternActionPopup::onTap(engine::Node* target) {
-    if (_finished || target == nullptr ||
-        std::find(_targets.begin(), _targets.end(), target) == _targets.end()) {
+    if (_finished) {
         return;
     }
     FightScene* fight = getFightScene();
-    const int count = patternCount();
-    const float grade = getTargetGrade(target);
-    _grades.push_back(static_cast<int>(grade * 100));
-    switch (determinePatternQuality(grade)) {
-        case Bad:
-            fight->showFeedback(FightScene::FeedbackType::Bad);
-            if (_currentTarget < count) {
-                _qualityTotal += score(0);
-            }
-            if (!_isDefense) {
-                ++fight->badAttackTaps;
-            }
-            _allPerfect = false;
-            break;
-        case Good:
-            fight->showFeedback(FightScene::FeedbackType::Good);
-            if (_currentTarget < count) {
-                _qualityTotal += score(1);
-            }
-            _allPerfect = false;
-            break;
-        case Perfect:
-            fight->showFeedback(FightScene::FeedbackType::Perfect);
-            _qualityTotal +=
-                _currentTarget == count ? score(3) * static_cast<float>(count) : score(2);
-            break;
-    }
-
-    _targets.erase(std::find(_targets.begin(), _targets.end(), target));
-    target->stopAllActions();
-    target->removeFromParent();
-    _bonus.show(
-        _allPerfect,
-        count > 0 ? static_cast<float>(_grades.size()) / static_cast<float>(count) * 100 : 0);
-    startNextPattern();
+    _series.tap(target, [this, fight](PatternGrading::Quality quality) {
+        switch (static_cast<PatternQuality>(quality)) {
+            case Bad:
+                fight->showFeedback(FightScene::FeedbackType::Bad);
+                if (!_isDefense) {
+                    ++fight->badAttackTaps;
+                }
+                break;
+            case Good:
+                fight->showFeedback(FightScene::FeedbackType::Good);
+                break;
+            case Perfect:
+                fight->showFeedback(FightScene::FeedbackType::Perfect);
+                break;
+        }
+    });
 }
 
 void PatternActionPopup::startNextPattern() {
-    ++_currentTarget;
-    const int count = patternCount();
-    if (_currentTarget < count) {
-        return;
-    }
-    if (_currentTarget == count && _allPerfect) {
-        showBonusPattern();
-    } else {
-        onFinishied();
-    }
+    _series.startNextPattern();
 }
 
 void PatternActionPopup::showBonusPattern() {
-    // No bonus list: the series ends with what it earned.
-    if (_bonusPatterns == nullptr || _bonusPatterns->getPatternsCount() == 0) {
-        onFinishied();
-        return;
-    }
-    _bonusStarted = true;
-    startTargets(*_bonusPatterns, _isDefense ? kDefenseBonusTarget : kAttackBonusTarget,
-                 patternCount());
+    _series.showBonusPattern();
 }
 
 void PatternActionPopup::stopAllActions() {
-    for (engine::Node* target : _targets) {
-        target->stopAllActions();
-        target->removeFromParent();
-    }
-    _targets.clear();
+    _series.removeTargets();
 }
 
 bool PatternActionPopup::isValidDefenseCombo() const {
@@ -344,25 +210,20 @@ void PatternActionPopup::onFinishied() {
     }
     _finished = true;
     FightScene* fight = getFightScene();
-    _currentTarget = 0;
-    const int count = patternCount();
-    // A series without patterns has nothing to grade: it counts as a plain action.
-    const float quality = count > 0 ? std::clamp(_qualityTotal / static_cast<float>(count), 0.0f,
-                                                 PatternGrading::kMaxQuality)
-                                    : 1.0f;
+    const float quality = _series.finish();
     const float attackQuality = _isDefense ? 1.0f : quality;
     const float defenseQuality = _isDefense ? quality : 1.0f;
     if (_actionItem != nullptr) {
         fight->getFightAnalytics().addFightStep(FightAnalyticsType::Pattern, -1,
-                                                static_cast<int>(_actionItem->getId()), _grades,
-                                                !_isDefense);
+                                                static_cast<int>(_actionItem->getId()),
+                                                _series.getGrades(), !_isDefense);
     }
-    const bool decideCombo = _action != FightAction::Punch && !_grades.empty() &&
+    const bool decideCombo = _action != FightAction::Punch && !_series.getGrades().empty() &&
                              !(_tutorial && fight->tutorialFightPhase <= 3);
     if (decideCombo) {
-        if (!_isDefense && _allPerfect) {
+        if (!_isDefense && _series.getPerfect()) {
             fight->setSwitchAttacker(false);
-        } else if (_isDefense && !_allPerfect && isValidDefenseCombo()) {
+        } else if (_isDefense && !_series.getPerfect() && isValidDefenseCombo()) {
             fight->setSwitchAttacker(false);
         }
     }
@@ -413,7 +274,8 @@ void PatternActionPopup::rageTap(const engine::Vec2& point) {
     const int dx = engine::Random::uniformInt(-kRageSpread, kRageSpread);
     const int dy = engine::Random::uniformInt(-kRageSpread, kRageSpread);
     fight->showDamageLabel(
-        _targetCentre + engine::Vec2(static_cast<float>(dx), static_cast<float>(kRageSpread + dy)),
+        _series.getTargetCentre() +
+            engine::Vec2(static_cast<float>(dx), static_cast<float>(kRageSpread + dy)),
         damage, true);
     fight->addRageHitEffect(_isDefense, point);
     _rageDamage += damage;
@@ -442,7 +304,8 @@ void PatternActionPopup::update(float dt) {
         if (chance >= 1 && engine::Random::uniformInt(1, chance) == 1) {
             const int dx = engine::Random::uniformInt(-kRageSpread, kRageSpread);
             const int dy = engine::Random::uniformInt(-kRageSpread, kRageSpread);
-            rageTap(_targetCentre + engine::Vec2(static_cast<float>(dx), static_cast<float>(dy)));
+            rageTap(_series.getTargetCentre() +
+                    engine::Vec2(static_cast<float>(dx), static_cast<float>(dy)));
         }
     }
     _rageTimeLeft -= dt;
@@ -455,11 +318,11 @@ bool PatternActionPopup::onTouchBegan(engine::Touch* touch, engine::Event* event
     if (!_finished) {
         if (_rageRunning && !_isDefense) {
             const engine::Vec2 point = touch->getLocation();
-            if (point.distance(_targetCentre) < kRageTapRadius &&
+            if (point.distance(_series.getTargetCentre()) < kRageTapRadius &&
                 (_rageDamage < _rageDamageCap || _countTaps)) {
                 rageTap(point);
             }
-        } else if (engine::Node* target = getTarget(_currentTarget)) {
+        } else if (engine::Node* target = getTarget(getCurrentTarget())) {
             onTap(target);
         }
     }

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include "engine/base/geometry.h"
-#include "game/fight/pattern/pattern_grading.h"
-#include "game/fight/pattern/weapon_pattern_data.h"
+#include "game/fight/pattern/pattern_series.h"
 #include "game/fight/roll/action_popup_base.h"
 
 namespace engine {
@@ -66,22 +64,22 @@ class PatternActionPopup : public ActionPopupBase {
     void returnToFightScene();
 
     // The target of the pattern index, or null.
-    engine::Node* getTarget(int tag) const;
-    bool hasLiveTargets() const { return !_targets.empty(); }
+    engine::Node* getTarget(int tag) const { return _series.getTarget(tag); }
+    bool hasLiveTargets() const { return _series.hasLiveTargets(); }
 
     bool getIsDefense() const { return _isDefense; }
     FightAction getAction() const { return _action; }
     const RoosterShopItem* getActionItem() const { return _actionItem; }
-    const WeaponPatternData* getPatternList() const { return _patterns; }
-    const WeaponPatternData* getDefaultList() const { return _defaultPatterns.get(); }
-    const WeaponPatternData* getBonusList() const { return _bonusPatterns.get(); }
-    int getCurrentTarget() const { return _currentTarget; }
-    const std::vector<int>& getGrades() const { return _grades; }
-    float getQualityTotal() const { return _qualityTotal; }
-    bool getAllPerfect() const { return _allPerfect; }
-    const engine::Vec2& getTargetCentre() const { return _targetCentre; }
-    engine::Sprite* getBonusHolder() const { return _bonus.holder; }
-    engine::ui::ProgressTimer* getBonusBar() const { return _bonus.bar; }
+    const WeaponPatternData* getPatternList() const { return _series.getPatternList(); }
+    const WeaponPatternData* getDefaultList() const { return _series.getDefaultList(); }
+    const WeaponPatternData* getBonusList() const { return _series.getBonusList(); }
+    int getCurrentTarget() const { return _series.getCurrentTarget(); }
+    const std::vector<int>& getGrades() const { return _series.getGrades(); }
+    float getQualityTotal() const { return _series.getTotal(); }
+    bool getAllPerfect() const { return _series.getPerfect(); }
+    const engine::Vec2& getTargetCentre() const { return _series.getTargetCentre(); }
+    engine::Sprite* getBonusHolder() const { return _series.getBonusHolder().holder; }
+    engine::ui::ProgressTimer* getBonusBar() const { return _series.getBonusHolder().bar; }
     bool isRageRunning() const { return _rageRunning; }
     float getRageTimeLeft() const { return _rageTimeLeft; }
     int getRageDamageCap() const { return _rageDamageCap; }
@@ -89,7 +87,7 @@ class PatternActionPopup : public ActionPopupBase {
     int getRageTaps() const { return _rageTaps; }
     bool getCountTaps() const { return _countTaps; }
     bool isFinished() const { return _finished; }
-    bool getBonusPatternsStarted() const { return _bonusStarted; }
+    bool getBonusPatternsStarted() const { return _series.getBonusStarted(); }
 
     void update(float dt) override;
     bool onTouchBegan(engine::Touch* touch, engine::Event* event) override;
@@ -103,35 +101,18 @@ class PatternActionPopup : public ActionPopupBase {
     void setAction(FightAction action) { _action = action; }
 
   private:
-    // The score table of the side: bad, good, perfect, perfect bonus target.
-    float score(int index) const;
-    int patternCount() const;
     void startRage();
     void finishRage();
-    // One target per pattern of the list, tagged with its index, or all with the tag.
-    void startTargets(const WeaponPatternData& list, const char* frame, int sharedTag);
 
     bool _isDefense = false;
     bool _tutorial = false;
     bool _finished = false;
-    bool _bonusStarted = false;
     FightAction _action = FightAction::Punch;
-    // Not owned: a catalogue item, a list owned by it or by this popup.
+    // Not owned: a catalogue item.
     const RoosterShopItem* _actionItem = nullptr;
-    const WeaponPatternData* _patterns = nullptr;
-    std::unique_ptr<WeaponPatternData> _defaultPatterns;
-    std::unique_ptr<WeaponPatternData> _bonusPatterns;
-    // Children of this popup.
-    std::vector<engine::Node*> _targets;
-    PatternBonusHolder _bonus;
-    int _currentTarget = 0;
-    std::vector<int> _grades;
-    float _qualityTotal = 0;
-    bool _allPerfect = true;
+    // Its targets are children of this popup.
+    PatternSeries _series;
     engine::Size _visibleSize;
-    engine::Vec2 _visibleOrigin;
-    engine::Vec2 _targetCentre;
-    PatternGrading _grading;
     float _challengeLimit = 0;
     bool _rageRunning = false;
     float _rageTimeLeft = 0;

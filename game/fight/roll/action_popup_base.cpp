@@ -1,8 +1,10 @@
 #include "game/fight/roll/action_popup_base.h"
 
 #include "engine/scene/sprite.h"
+#include "game/fight/rules/fight_rules.h"
 #include "game/roosters/rooster_data.h"
 #include "game/roosters/rooster_shop_item.h"
+#include "game/roosters/weapon_shop_item.h"
 
 namespace Galdora {
 
@@ -13,9 +15,8 @@ constexpr const char* kShieldFrame = "FIGHTSCENE_Shield.png";
 constexpr const char* kRageFrame = "FIGHTSCENE_Rage.png";
 constexpr const char* kItemIconFolder = "item_icons/";
 
-engine::Sprite* itemIcon(const RoosterData* rooster, RoosterItemSlot slot) {
-    const RoosterShopItem* item = rooster != nullptr ? rooster->getAllocatedItem(slot) : nullptr;
-    return item != nullptr ? engine::Sprite::create(kItemIconFolder + item->getIcon()) : nullptr;
+const RoosterShopItem* slotItem(const RoosterData* rooster, RoosterItemSlot slot) {
+    return rooster != nullptr ? rooster->getAllocatedItem(slot) : nullptr;
 }
 
 }  // namespace
@@ -24,16 +25,30 @@ engine::Sprite* ActionPopupBase::getActionIcon(const RoosterData* rooster, Fight
     switch (action) {
         case FightAction::Punch:
             return engine::Sprite::createWithSpriteFrameName(kPunchFrame);
-        case FightAction::FirstWeapon:
-            return itemIcon(rooster, RoosterItemSlot::FirstWeapon);
-        case FightAction::SecondWeapon:
-            return itemIcon(rooster, RoosterItemSlot::SecondWeapon);
-        case FightAction::Consumable:
-            return itemIcon(rooster, RoosterItemSlot::Consumable);
         case FightAction::Shield:
             return engine::Sprite::createWithSpriteFrameName(kShieldFrame);
         case FightAction::Rage:
             return engine::Sprite::createWithSpriteFrameName(kRageFrame);
+        default: {
+            // The weapons and the consumable show their item's icon.
+            const RoosterShopItem* item = actionItemOf(rooster, action);
+            return item != nullptr ? engine::Sprite::create(kItemIconFolder + item->getIcon())
+                                   : nullptr;
+        }
+    }
+}
+
+const RoosterShopItem* ActionPopupBase::actionItemOf(const RoosterData* rooster,
+                                                     FightAction action) {
+    switch (action) {
+        case FightAction::Punch:
+            return FightRules::getPunchItem();
+        case FightAction::FirstWeapon:
+            return slotItem(rooster, RoosterItemSlot::FirstWeapon);
+        case FightAction::SecondWeapon:
+            return slotItem(rooster, RoosterItemSlot::SecondWeapon);
+        case FightAction::Consumable:
+            return slotItem(rooster, RoosterItemSlot::Consumable);
         default:
             return nullptr;
     }

@@ -11,6 +11,7 @@ namespace Galdora {
 
 class FightScene;
 class RoosterData;
+class RoosterShopItem;
 
 // The base of the action popups of both fights (the pattern popups and the online pattern
 // challenge): it keeps the fight screen it acts for and that screen's fight variety, and claims
@@ -20,6 +21,9 @@ class ActionPopupBase : public LayerExtension {
     // A new sprite for an action: the punch, shield and rage frames, or the icon of the
     // rooster's item in the weapon or consumable slot; none for an empty slot or another action.
     static engine::Sprite* getActionIcon(const RoosterData* rooster, FightAction action);
+    // The item an action uses: the catalogue punch, or the rooster's item in the weapon or
+    // consumable slot; none for an empty slot or another action.
+    static const RoosterShopItem* actionItemOf(const RoosterData* rooster, FightAction action);
 
     // The initialiser of the action popups. The scene may be null; the variety is kept only
     // with a scene.
