@@ -83,15 +83,7 @@ engine::Scene* CampaignScene::createScene(int /*unused*/) {
     if (!GameConfigs::getInstance()->getConfig(kCampaignSwitch).asBool()) {
         return nullptr;
     }
-    CampaignScene* screen = create();
-    if (!screen) {
-        return nullptr;
-    }
-    engine::Scene* scene = engine::Scene::create();
-    if (scene) {
-        scene->addChild(screen);
-    }
-    return scene;
+    return createSceneWith(create());
 }
 
 CampaignScene* CampaignScene::create() {

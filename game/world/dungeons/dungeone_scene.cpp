@@ -71,15 +71,7 @@ bool isSpecial(const DungeoneData& dungeon) {
 // Building
 
 engine::Scene* DungeoneScene::createScene() {
-    DungeoneScene* screen = create();
-    if (!screen) {
-        return nullptr;
-    }
-    engine::Scene* scene = engine::Scene::create();
-    if (scene) {
-        scene->addChild(screen);
-    }
-    return scene;
+    return createSceneWith(create());
 }
 
 DungeoneScene* DungeoneScene::create() {

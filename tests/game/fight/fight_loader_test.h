@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,7 @@ class FightLoaderTest : public roosters_test::RoosterScreensTest {
         });
     }
     void TearDown() override {
+        itemPanel = {};  // its callbacks may hold a screen
         Galdora::ScreenOpeners::reset();
         Galdora::FightLoaderHooks::reset();
         Galdora::CoreHooks::get().showError = [](const std::string&) {};
@@ -127,6 +129,29 @@ class FightLoaderTest : public roosters_test::RoosterScreensTest {
         return calls;
     }
 
+    // The item panel opens nowhere; each opening's rooster copy and callbacks are kept in
+    // `itemPanel`.
+    void captureItemPanel() {
+        Galdora::ScreenOpeners::get().inventoryPanel.set(
+            [this](Galdora::LayerExtension*, int, Galdora::RoosterData* copy,
+                   std::function<void()> onClose, std::function<void(bool)> onDone,
+                   std::function<void()>, int) {
+                itemPanel.edited = copy;
+                itemPanel.close = std::move(onClose);
+                itemPanel.done = std::move(onDone);
+            });
+    }
+    static std::string ok(const std::string& data) {
+        return R"({"msg": "OK", "data": )" + data + "}";
+    }
+    static engine::Scene* running() { return engine::Director::getInstance()->getRunningScene(); }
+
+    struct ItemPanelCall {
+        Galdora::RoosterData* edited = nullptr;  // the rooster copy the panel edits
+        std::function<void()> close;
+        std::function<void(bool)> done;
+    };
+    ItemPanelCall itemPanel;
     engine::ScriptedHttpTransport* http = nullptr;
     std::vector<std::string> opened;
     std::vector<std::string> errors;

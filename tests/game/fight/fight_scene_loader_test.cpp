@@ -31,9 +31,6 @@ constexpr int64_t kBlueRooster = 3000000002;
 constexpr int64_t kOpponent = 9001;
 constexpr int64_t kSecondOpponent = 9002;
 
-std::string ok(const std::string& data) {
-    return R"({"msg": "OK", "data": )" + data + "}";
-}
 std::string beginData(const std::string& rooster, const std::string& opponent) {
     return R"({"rooster": )" + rooster + R"(, "opponentRooster": )" + opponent +
            R"(, "fightId": )" + std::to_string(kFightId) + "}";
@@ -79,7 +76,6 @@ class FightSceneLoaderTest : public fight_test::FightLoaderTest {
     void pressFight(FightSceneLoader* loader) {
         loader->inventoryBottomPanelCallback(InventoryBottomPanel::kFightTag);
     }
-    static engine::Scene* running() { return engine::Director::getInstance()->getRunningScene(); }
 };
 
 TEST_F(FightSceneLoaderTest, EachKindSendsItsBeginBodyAndHandsOverAfterTheSlide) {
@@ -307,17 +303,7 @@ TEST_F(FightSceneLoaderTest, TheOnlineButtonFollowsTheOnlineFightEndTime) {
 
 TEST_F(FightSceneLoaderTest, EquipmentIsSavedOnlyWhenTheItemPanelChangedIt) {
     giveTwoRoosters();
-    Galdora::RoosterData* edited = nullptr;
-    std::function<void()> close;
-    std::function<void(bool)> done;
-    ScreenOpeners::get().inventoryPanel.set(
-        [&](Galdora::LayerExtension*, int, Galdora::RoosterData* copy,
-            std::function<void()> onClose, std::function<void(bool)> onDone, std::function<void()>,
-            int) {
-            edited = copy;
-            close = std::move(onClose);
-            done = std::move(onDone);
-        });
+    captureItemPanel();
     script(
         "/game/equip",
         Reply::of(200, ok(loaderRoosterJson(kRedRooster, 1, "Crimson", "[102, 0, 0, 0, 0, 301]"))));
@@ -325,15 +311,15 @@ TEST_F(FightSceneLoaderTest, EquipmentIsSavedOnlyWhenTheItemPanelChangedIt) {
     ASSERT_NE(loader, nullptr);
 
     loader->inventoryBottomPanelCallback(InventoryBottomPanel::kWeaponTag);
-    ASSERT_NE(edited, nullptr);
+    ASSERT_NE(itemPanel.edited, nullptr);
     EXPECT_EQ(openedNamed("inventoryPanel").back(),
               "inventoryPanel object 3 object value value value 1");
-    EXPECT_EQ(loader->getPlayerSkeleton()->getRoosterData(), edited);
+    EXPECT_EQ(loader->getPlayerSkeleton()->getRoosterData(), itemPanel.edited);
     // A second panel does not open over the first.
     loader->inventoryBottomPanelCallback(InventoryBottomPanel::kFirstArmorTag);
     EXPECT_EQ(openedNamed("inventoryPanel").size(), 1u);
-    done(true);
-    close();
+    itemPanel.done(true);
+    itemPanel.close();
     frames.runFrames(2);
     EXPECT_TRUE(http->sent().empty()) << "nothing changed";
     EXPECT_EQ(loader->getPlayerSkeleton()->getRoosterData(), loader->getShownRooster());
@@ -341,9 +327,9 @@ TEST_F(FightSceneLoaderTest, EquipmentIsSavedOnlyWhenTheItemPanelChangedIt) {
     loader->inventoryBottomPanelCallback(InventoryBottomPanel::kFirstArmorTag);
     EXPECT_EQ(openedNamed("inventoryPanel").back(),
               "inventoryPanel object 0 object value value value 1");
-    edited->unassignItem(Galdora::RoosterItemSlot::FirstWeapon);
-    done(true);
-    close();
+    itemPanel.edited->unassignItem(Galdora::RoosterItemSlot::FirstWeapon);
+    itemPanel.done(true);
+    itemPanel.close();
     frames.runFrames(3);
     EXPECT_EQ(sent(),
               std::vector<std::string>{"/game/equip {\"roosterId\":" + std::to_string(kRedRooster) +
@@ -358,9 +344,9 @@ TEST_F(FightSceneLoaderTest, EquipmentIsSavedOnlyWhenTheItemPanelChangedIt) {
     const auto before = roosters()->getRoosterDataByRace(1)->getAssignedItems();
     const std::string name = roosters()->getRoosterDataByRace(1)->getName();
     loader->inventoryBottomPanelCallback(InventoryBottomPanel::kConsumableTag);
-    edited->unassignItem(Galdora::RoosterItemSlot::Consumable);
-    done(true);
-    close();
+    itemPanel.edited->unassignItem(Galdora::RoosterItemSlot::Consumable);
+    itemPanel.done(true);
+    itemPanel.close();
     frames.runFrames(3);
     EXPECT_EQ(http->sent().size(), 2u);
     EXPECT_EQ(roosters()->getRoosterDataByRace(1)->getAssignedItems(), before);

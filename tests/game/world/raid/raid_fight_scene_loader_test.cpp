@@ -28,9 +28,6 @@ constexpr int64_t kFightId = 9000000000321;
 const std::string kOneWeapon = "[102, 0, 0, 201, 0, 301]";
 const std::string kTwoWeapons = "[102, 0, 0, 201, 202, 301]";
 
-std::string ok(const std::string& data) {
-    return R"({"msg": "OK", "data": )" + data + "}";
-}
 std::string guardian(int64_t id) {
     return loaderRoosterJson(id, 2, "Guard " + std::to_string(id), "[0, 0, 0, 201, 0, 0]");
 }
@@ -85,23 +82,12 @@ class RaidFightSceneLoaderTest : public fight_test::FightLoaderTest {
     static void pressFight(RaidFightSceneLoader* loader) {
         loader->inventoryBottomPanelCallback(InventoryBottomPanel::kFightTag);
     }
-    static engine::Scene* running() { return engine::Director::getInstance()->getRunningScene(); }
 };
 
 // One weapon leaves the button unlit; a touch shows the two-weapon message, keeps the controls
 // and sends nothing; the second weapon saved through the item panel lights it.
 TEST_F(RaidFightSceneLoaderTest, TheFightButtonNeedsTwoWeapons) {
-    std::function<void()> close;
-    std::function<void(bool)> done;
-    Galdora::RoosterData* edited = nullptr;
-    ScreenOpeners::get().inventoryPanel.set(
-        [&](Galdora::LayerExtension*, int, Galdora::RoosterData* copy,
-            std::function<void()> onClose, std::function<void(bool)> onDone, std::function<void()>,
-            int) {
-            edited = copy;
-            close = std::move(onClose);
-            done = std::move(onDone);
-        });
+    captureItemPanel();
     RaidFightSceneLoader* loader = open(kOneWeapon);
     ASSERT_NE(loader, nullptr);
     EXPECT_FALSE(loader->checkRoosterHasTwoWeapon());
@@ -116,10 +102,10 @@ TEST_F(RaidFightSceneLoaderTest, TheFightButtonNeedsTwoWeapons) {
     script("/game/equip",
            Reply::of(200, ok(loaderRoosterJson(kRooster, 1, "Crimson", kTwoWeapons))));
     loader->inventoryBottomPanelCallback(InventoryBottomPanel::kWeaponTag);
-    ASSERT_NE(edited, nullptr);
-    edited->setAssignedItems({102, 0, 0, 201, 202, 301});
-    done(true);
-    close();
+    ASSERT_NE(itemPanel.edited, nullptr);
+    itemPanel.edited->setAssignedItems({102, 0, 0, 201, 202, 301});
+    itemPanel.done(true);
+    itemPanel.close();
     frames.runFrames(3);
     ASSERT_EQ(http->sent().size(), 1u);
     EXPECT_TRUE(loader->checkRoosterHasTwoWeapon());
