@@ -9,12 +9,12 @@
 #include "game/core/services/gd_label.h"
 #include "game/core/services/service_hooks.h"
 #include "game/core/ui/popup_parts.h"
+#include "game/core/ui/table_slider.h"
 #include "game/roosters/arsenal/arsenal_item_card.h"
 #include "game/roosters/arsenal/repair_panel.h"
 #include "game/roosters/inventory_system.h"
 #include "game/roosters/rooster_shop_item.h"
 #include "game/roosters/shop_system.h"
-#include "game/roosters/widgets/table_slider.h"
 
 namespace Galdora {
 
@@ -392,11 +392,13 @@ void ArsenalScene::buyCallback(engine::Ref* sender) {
 }
 
 void ArsenalScene::sliderCallback(engine::Ref*, engine::ui::Slider::EventType type) {
-    scrollTableToSlider(type, _table, _slider, _scrollRange, kSliderMaxPercent);
+    if (type == engine::ui::Slider::EventType::ON_PERCENTAGE_CHANGED) {
+        TableSlider::scrollTable(_table, _slider, _scrollRange, kSliderMaxPercent);
+    }
 }
 
 void ArsenalScene::scrollViewDidScroll(TableView* table) {
-    followTableWithSlider(_slider, table, _scrollRange, kSliderMaxPercent);
+    TableSlider::followTable(table, _slider, _scrollRange, kSliderMaxPercent);
 }
 
 // ---- entering and refreshing ----------------------------------------------------------------

@@ -10,10 +10,10 @@
 #include "game/core/services/sound_manager.h"
 #include "game/core/services/user_system.h"
 #include "game/core/ui/popup_parts.h"
+#include "game/core/ui/table_slider.h"
 #include "game/roosters/rooster_shop_item.h"
 #include "game/roosters/shop_system.h"
 #include "game/roosters/widgets/inventory_bottom_panel.h"
-#include "game/roosters/widgets/table_slider.h"
 
 namespace Galdora {
 
@@ -591,11 +591,13 @@ void InventoryPanel::infoCallback(int itemId) {
 // ---- scrolling ------------------------------------------------------------------------------
 
 void InventoryPanel::sliderCallback(engine::Ref*, engine::ui::Slider::EventType type) {
-    scrollTableToSlider(type, _table, _slider, _scrollRange, kSliderMaxPercent);
+    if (type == engine::ui::Slider::EventType::ON_PERCENTAGE_CHANGED) {
+        TableSlider::scrollTable(_table, _slider, _scrollRange, kSliderMaxPercent);
+    }
 }
 
 void InventoryPanel::scrollViewDidScroll(TableView* table) {
-    followTableWithSlider(_slider, table, _scrollRange, kSliderMaxPercent);
+    TableSlider::followTable(table, _slider, _scrollRange, kSliderMaxPercent);
 }
 
 }  // namespace Galdora
