@@ -9,6 +9,7 @@
 #include "game/core/services/gd_label.h"
 #include "game/core/services/service_hooks.h"
 #include "game/core/ui/popup_parts.h"
+#include "game/core/ui/table_slider.h"
 #include "game/roosters/arsenal/arsenal_item_card.h"
 #include "game/roosters/arsenal/repair_panel.h"
 #include "game/roosters/inventory_system.h"
@@ -391,26 +392,13 @@ void ArsenalScene::buyCallback(engine::Ref* sender) {
 }
 
 void ArsenalScene::sliderCallback(engine::Ref*, engine::ui::Slider::EventType type) {
-    if (type != engine::ui::Slider::EventType::ON_PERCENTAGE_CHANGED || !_table ||
-        _scrollRange <= 0) {
-        return;
+    if (type == engine::ui::Slider::EventType::ON_PERCENTAGE_CHANGED) {
+        TableSlider::scrollTable(_table, _slider, _scrollRange, kSliderMaxPercent);
     }
-    const float share = static_cast<float>(_slider->getPercent()) / kSliderMaxPercent;
-    const engine::Vec2 offset = _table->getContentOffset();
-    _table->setContentOffset(engine::Vec2(offset.x, -_scrollRange * (1 - share)));
 }
 
 void ArsenalScene::scrollViewDidScroll(TableView* table) {
-    if (!_slider) {
-        return;
-    }
-    // Rows no taller than the table leave nothing to scroll: the slider stays full.
-    if (_scrollRange <= 0) {
-        _slider->setPercent(kSliderMaxPercent);
-        return;
-    }
-    const float share = table->getContentOffset().y / _scrollRange + 1;
-    _slider->setPercent(static_cast<int>(share * kSliderMaxPercent));
+    TableSlider::followTable(table, _slider, _scrollRange, kSliderMaxPercent);
 }
 
 // ---- entering and refreshing ----------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "game/core/services/sound_manager.h"
 #include "game/core/services/user_system.h"
 #include "game/core/ui/popup_parts.h"
+#include "game/core/ui/table_slider.h"
 #include "game/roosters/rooster_shop_item.h"
 #include "game/roosters/shop_system.h"
 #include "game/roosters/widgets/inventory_bottom_panel.h"
@@ -590,26 +591,13 @@ void InventoryPanel::infoCallback(int itemId) {
 // ---- scrolling ------------------------------------------------------------------------------
 
 void InventoryPanel::sliderCallback(engine::Ref*, engine::ui::Slider::EventType type) {
-    if (type != engine::ui::Slider::EventType::ON_PERCENTAGE_CHANGED || !_table ||
-        _scrollRange <= 0) {
-        return;
+    if (type == engine::ui::Slider::EventType::ON_PERCENTAGE_CHANGED) {
+        TableSlider::scrollTable(_table, _slider, _scrollRange, kSliderMaxPercent);
     }
-    const float share = static_cast<float>(_slider->getPercent()) / kSliderMaxPercent;
-    const engine::Vec2 offset = _table->getContentOffset();
-    _table->setContentOffset(engine::Vec2(offset.x, -_scrollRange * (1 - share)), false);
 }
 
 void InventoryPanel::scrollViewDidScroll(TableView* table) {
-    if (!_slider) {
-        return;
-    }
-    // Rows no taller than the table leave nothing to scroll: the slider stays full.
-    if (_scrollRange <= 0) {
-        _slider->setPercent(kSliderMaxPercent);
-        return;
-    }
-    const float share = table->getContentOffset().y / _scrollRange + 1;
-    _slider->setPercent(static_cast<int>(share * kSliderMaxPercent));
+    TableSlider::followTable(table, _slider, _scrollRange, kSliderMaxPercent);
 }
 
 }  // namespace Galdora

@@ -1,5 +1,6 @@
 #include "game/roosters/barracks/inventory_scene.h"
 
+#include <array>
 #include <string>
 #include <utility>
 
@@ -42,6 +43,12 @@ constexpr const char* kSkipMessageKey = "TR_GEM_SKIP_MSG";
 
 constexpr const char* kDefaultRoosterApi = "game_defaultrooster";
 constexpr const char* kTrainClaimApi = "train_claim";
+
+// The inventory tab each item slot of the bottom panel opens, from its weapon slot on.
+constexpr std::array<int, Code::kConsumableTag - Code::kWeaponTag + 1> kSlotTabs = {
+    InventoryPanel::Weapon, InventoryPanel::Helmet, InventoryPanel::Armor, InventoryPanel::Shield,
+    InventoryPanel::Consumable};
+
 constexpr const char* kOpenSound = "Fight/inventory_open";
 constexpr const char* kIdleAnimation = "Idle";
 constexpr const char* kOpeningAnimation = "Opening";
@@ -321,9 +328,13 @@ void InventoryScene::oneSecondUpdate() {
 // ---- touches --------------------------------------------------------------------------------
 
 void InventoryScene::inventoryBottomPanelCallback(int code) {
-    if (inTutorial() && code >= Code::kWeaponTag && code <= Code::kConsumableTag) {
-        ScreenOpeners::get().closeTutorialNow();
-        openInventory(InventoryPanel::Weapon);
+    if (code >= Code::kWeaponTag && code <= Code::kConsumableTag) {
+        if (inTutorial()) {
+            ScreenOpeners::get().closeTutorialNow();
+            openInventory(InventoryPanel::Weapon);
+            return;
+        }
+        openInventory(kSlotTabs[code - Code::kWeaponTag]);
         return;
     }
     switch (code) {
@@ -333,21 +344,6 @@ void InventoryScene::inventoryBottomPanelCallback(int code) {
         case Code::kSkipTrainingTag:
             sendTrainClaim(_shownRooster && _shownRooster->getEndTrainTime() <
                                                 UserSystem::getInstance()->getNowTime());
-            break;
-        case Code::kWeaponTag:
-            openInventory(InventoryPanel::Weapon);
-            break;
-        case Code::kFirstArmorTag:
-            openInventory(InventoryPanel::Helmet);
-            break;
-        case Code::kSecondArmorTag:
-            openInventory(InventoryPanel::Armor);
-            break;
-        case Code::kThirdArmorTag:
-            openInventory(InventoryPanel::Shield);
-            break;
-        case Code::kConsumableTag:
-            openInventory(InventoryPanel::Consumable);
             break;
         case Code::kCreateTag:
             openCustomize(true);
@@ -378,13 +374,7 @@ void InventoryScene::openInventory(int tab) {
         return;
     }
     SoundManager::playSound(kOpenSound);
-    _sidePanel = panel;
-    pushPopup(panel);
-    panel->openThis();
-    if (_skeleton) {
-        _skeleton->changeRoosterData(_workingCopy.get());
-        _skeleton->setDirection(RoosterDirection::PlayerSide);
-    }
+    showSidePanel(panel);
     if (_bottomPanel) {
         _bottomPanel->changeRoosterData(_workingCopy.get());
     }
@@ -408,6 +398,10 @@ void InventoryScene::openCustomize(bool newRooster) {
     if (!panel) {
         return;
     }
+    showSidePanel(panel);
+}
+
+void InventoryScene::showSidePanel(InventoryBase* panel) {
     _sidePanel = panel;
     pushPopup(panel);
     panel->openThis();
@@ -593,13 +587,7 @@ void InventoryScene::sendAssignItemsToRooster() {
 }
 
 void InventoryScene::sendDefaultRooster() {
-    if (!_shownRooster || isPlaceholderShown()) {
-        return;
-    }
-    rapidjson::Document body(rapidjson::kObjectType);
-    body.AddMember("roosterId", rapidjson::Value(static_cast<int64_t>(_shownRooster->getId())),
-                   body.GetAllocator());
-    sendRequest(kDefaultRoosterApi, body, true);
+    sendShownRoosterRequest(kDefaultRoosterApi, nullptr);
 }
 
 int InventoryScene::getSkipPriceInGem() const {
@@ -652,25 +640,24 @@ void InventoryScene::confirmSkipGem(engine::Ref*) {
 
 void InventoryScene::sendTrainClaimTimeOut() {
     _skipPrice = 0;
-    if (!_shownRooster || isPlaceholderShown()) {
-        return;
-    }
-    rapidjson::Document body(rapidjson::kObjectType);
-    body.AddMember("roosterId", rapidjson::Value(static_cast<int64_t>(_shownRooster->getId())),
-                   body.GetAllocator());
-    body.AddMember("instant", "false", body.GetAllocator());
-    sendRequest(kTrainClaimApi, body, true);
+    sendShownRoosterRequest(kTrainClaimApi, "false");
 }
 
 void InventoryScene::sendTrainClaimByGem() {
+    sendShownRoosterRequest(kTrainClaimApi, "true");
+}
+
+void InventoryScene::sendShownRoosterRequest(const char* apiName, const char* instant) {
     if (!_shownRooster || isPlaceholderShown()) {
         return;
     }
     rapidjson::Document body(rapidjson::kObjectType);
     body.AddMember("roosterId", rapidjson::Value(static_cast<int64_t>(_shownRooster->getId())),
                    body.GetAllocator());
-    body.AddMember("instant", "true", body.GetAllocator());
-    sendRequest(kTrainClaimApi, body, true);
+    if (instant) {
+        body.AddMember("instant", rapidjson::StringRef(instant), body.GetAllocator());
+    }
+    sendRequest(apiName, body, true);
 }
 
 void InventoryScene::sendRequestSuccedded(const std::string& apiName,

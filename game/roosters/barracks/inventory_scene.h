@@ -111,6 +111,10 @@ class InventoryScene : public LayerExtension {
     void setBottomPanel();
     void setTrainingTimer();
     void oneSecondUpdate();
+    // A side panel made on the working copy: kept, pushed, opened and worn by the skeleton.
+    void showSidePanel(InventoryBase* panel);
+    // The shown owned rooster's id to apiName, with "instant" when given; none for the placeholder.
+    void sendShownRoosterRequest(const char* apiName, const char* instant);
     // Skeleton and bottom panel back on the shown rooster.
     void rebindShownRooster();
     bool isPlaceholderShown() const;

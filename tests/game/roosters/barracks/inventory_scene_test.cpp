@@ -73,6 +73,30 @@ class InventorySceneTest : public barracks_test::BarracksTest {
     engine::RefPtr<InventoryScene> screen;
 };
 
+TEST_F(InventorySceneTest, EachItemSlotOpensItsOwnTab) {
+    const struct {
+        int code;
+        int tab;
+    } cases[] = {
+        {InventoryBottomPanel::kWeaponTag, InventoryPanel::Weapon},
+        {InventoryBottomPanel::kFirstArmorTag, InventoryPanel::Helmet},
+        {InventoryBottomPanel::kSecondArmorTag, InventoryPanel::Armor},
+        {InventoryBottomPanel::kThirdArmorTag, InventoryPanel::Shield},
+        {InventoryBottomPanel::kConsumableTag, InventoryPanel::Consumable},
+    };
+    openScreen();
+    chooseRace(2);
+    for (const auto& c : cases) {
+        screen->inventoryBottomPanelCallback(c.code);
+        frames.runFrames(40);
+        auto* panel = dynamic_cast<InventoryPanel*>(screen->getSidePanel());
+        ASSERT_NE(panel, nullptr) << c.code;
+        EXPECT_EQ(panel->getCurrentTab(), c.tab) << c.code;
+        closeSidePanel();
+        ASSERT_EQ(screen->getSidePanel(), nullptr) << c.code;
+    }
+}
+
 TEST_F(InventorySceneTest, EquippingOnTheWorkingCopySendsTheSlotsOnceWhenThePanelCloses) {
     openScreen();
     chooseRace(2);
