@@ -15,12 +15,12 @@
 #include "engine/storage/background_file_writer.h"
 #include "engine/storage/file_utils.h"
 #include "engine/storage/key_value_store.h"
-#include "game/account/analytics_wrapper.h"
 #include "game/core/data/build_settings.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/data/game_options.h"
 #include "game/core/data/parser_helper.h"
 #include "game/core/data/sku_information_event.h"
+#include "game/core/services/analytics_wrapper.h"
 #include "game/core/services/notification_system.h"
 #include "game/core/services/platform_helper.h"
 #include "game/core/services/user_system.h"
@@ -203,8 +203,8 @@ void ShopSystem::cacheItems(const Json& reply, std::string_view text) {
         version = ParserHelper::tryGetValueByKey<std::string>(reply["data"], "version");
     }
     if (!_cacheWriter) {
-        _cacheWriter = std::make_unique<engine::BackgroundFileWriter>(
-            scheduler()->getMainThreadQueue());
+        _cacheWriter =
+            std::make_unique<engine::BackgroundFileWriter>(scheduler()->getMainThreadQueue());
     }
     // The version and the tag are stored once the file is whole on disk: a start killed in
     // between finds the old file under its old tag.

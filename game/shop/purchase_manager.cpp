@@ -4,12 +4,12 @@
 
 #include <memory>
 
-#include "game/account/analytics_wrapper.h"
-#include "game/core/app/background_node.h"
 #include "game/core/data/core_hooks.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/data/game_options.h"
+#include "game/core/services/analytics_wrapper.h"
 #include "game/core/services/platform_helper.h"
+#include "game/core/services/service_hooks.h"
 #include "game/core/services/user_system.h"
 #include "game/roosters/inventory_system.h"
 #include "game/roosters/shop_item_base.h"
@@ -86,9 +86,7 @@ void PurchaseManager::startPurchase(const std::string& sku) {
         payWithCarrier(sku);
         return;
     }
-    if (BackgroundNode* node = BackgroundNode::getInstance()) {
-        node->prepayCheck(sku);
-    }
+    ServiceHooks::get().prepayCheck(sku);
 }
 
 void PurchaseManager::payWithCarrier(const std::string& sku) {

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <string>
 
-#include "game/account/analytics_wrapper.h"
 #include "game/core/data/game_options.h"
 #include "game/core/data/parser_helper.h"
 #include "game/core/screens/request_hooks.h"
+#include "game/core/services/analytics_wrapper.h"
 #include "game/core/services/notification_system.h"
 #include "game/shop/member_name_number.h"
 

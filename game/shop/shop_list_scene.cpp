@@ -1,8 +1,8 @@
 #include "game/shop/shop_list_scene.h"
 
 #include "engine/runtime/director.h"
-#include "game/account/analytics_wrapper.h"
 #include "game/core/data/game_helpers.h"
+#include "game/core/services/analytics_wrapper.h"
 #include "game/shop/shop_parts.h"
 #include "game/world/map/top_bar.h"
 

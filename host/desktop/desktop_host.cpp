@@ -29,7 +29,7 @@
 #include "engine/storage/file_utils.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/testing/input_injector.h"
-#include "game/core/app/app_delegate.h"
+#include "game/app/app_delegate.h"
 #include "game/core/data/game_options.h"
 #include "game/core/screens/error_cache.h"
 #include "game/core/services/user_system.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/net/scripted_http_transport.h"
-#include "game/core/app/background_node_test.h"
+#include "game/app/background_node_test.h"
 #include "game/core/data/crypto_helper.h"
 #include "integration/dev_server_test_support.h"
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "game/core/app/background_node_test.h"
+#include "game/app/background_node_test.h"
 #include "game/core/data/build_settings.h"
 #include "game/core/data/crypto_helper.h"
 #include "game/core/screens/screen_openers.h"

@@ -90,12 +90,15 @@ struct ServiceHooks {
     // TopBar::checkIsChestInventoryFull (game/world/map): the chest counter shows whether all
     // slots are full. Set by WorldServices::install.
     Action checkChestInventoryFull = [] {};
-    // LoadingScene::createScene (game/core/app): the scene logout returns to; null when it
+    // LoadingScene::createScene (game/app): the scene logout returns to; null when it
     // cannot be made. Set by AppDelegate::installHooks.
     std::function<engine::Scene*()> createLoadingScene = [] { return nullptr; };
-    // BackgroundNode::stopPinging (game/core/app); set when the background node is made.
+    // BackgroundNode::stopPinging (game/app); set when the background node is made.
     Action stopPinging = [] {};
-    // BackgroundNode (game/core/app): the saved-game check, run on the next frame; set when the
+    // BackgroundNode::prepayCheck (game/app): the game server's check of a product before the
+    // store sells it; set when the background node is made.
+    std::function<void(const std::string& sku)> prepayCheck = [](const std::string&) {};
+    // BackgroundNode (game/app): the saved-game check, run on the next frame; set when the
     // background node is made.
     Action scheduleSavedGameCheck = [] {};
 

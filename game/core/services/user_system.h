@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
-#include "game/account/game_analytics_helper.h"
 #include "game/core/data/currency.h"
+#include "game/core/services/game_analytics_helper.h"
 
 namespace Galdora {
 

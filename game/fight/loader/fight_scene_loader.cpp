@@ -10,14 +10,14 @@
 #include "engine/actions/interval_actions.h"
 #include "engine/runtime/director.h"
 #include "engine/storage/key_value_store.h"
-#include "game/account/analytics_wrapper.h"
-#include "game/core/app/background_node.h"
 #include "game/core/data/core_hooks.h"
 #include "game/core/data/game_configs.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/data/game_options.h"
 #include "game/core/data/parser_helper.h"
 #include "game/core/screens/screen_openers.h"
+#include "game/core/services/analytics_wrapper.h"
+#include "game/core/services/socket_connection.h"
 #include "game/core/services/sound_manager.h"
 #include "game/core/services/user_system.h"
 #include "game/fight/loader/fight_loader_hooks.h"
@@ -556,8 +556,8 @@ void FightSceneLoader::update(float dt) {
     if (_gameType != GameType::Online || !_bottomPanel) {
         return;
     }
-    const BackgroundNode* background = BackgroundNode::getInstance();
-    const bool registered = background && background->getIsSocketRegistered();
+    const SocketConnection* socket = SocketConnection::get();
+    const bool registered = socket && socket->getIsSocketRegistered();
     _bottomPanel->setButtonEnable(registered && _mayStart);
 }
 

@@ -4,7 +4,7 @@
 #include "engine/events/event_dispatcher.h"
 #include "engine/events/event_listener.h"
 #include "engine/runtime/director.h"
-#include "game/core/app/background_node.h"
+#include "game/core/services/socket_connection.h"
 #include "game/core/services/user_system.h"
 
 namespace Galdora {
@@ -14,20 +14,20 @@ namespace {
 // The socket messages come from the dispatcher ahead of the screens' own listeners.
 constexpr int kListenerPriority = 1;
 
-class BackgroundNodeFightLink : public FightLink {
+class SocketFightLink : public FightLink {
   public:
-    ~BackgroundNodeFightLink() override { stopListening(); }
+    ~SocketFightLink() override { stopListening(); }
 
     int64_t getLocalUserId() const override { return UserSystem::getInstance()->playerId; }
 
     bool isSocketRegistered() const override {
-        const BackgroundNode* node = BackgroundNode::getInstance();
-        return node != nullptr && node->getIsSocketRegistered();
+        const SocketConnection* socket = SocketConnection::get();
+        return socket != nullptr && socket->getIsSocketRegistered();
     }
 
     void emit(const std::string& event, const std::string& text) override {
-        if (BackgroundNode* node = BackgroundNode::getInstance()) {
-            node->emitSocketMessage(event, text);
+        if (SocketConnection* socket = SocketConnection::get()) {
+            socket->emitSocketMessage(event, text);
         }
     }
 
@@ -69,7 +69,7 @@ class BackgroundNodeFightLink : public FightLink {
 }  // namespace
 
 std::unique_ptr<FightLink> FightLink::createDefault() {
-    return std::make_unique<BackgroundNodeFightLink>();
+    return std::make_unique<SocketFightLink>();
 }
 
 }  // namespace Galdora

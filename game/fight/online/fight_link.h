@@ -11,7 +11,8 @@ namespace Galdora {
 
 // What the online fight needs of the phone it runs on: the local player's id, the socket
 // (sending, hearing its messages, whether the server has registered the player). The game's
-// own link goes through BackgroundNode and UserSystem; a test gives each of its phones its own.
+// own link goes through the SocketConnection and UserSystem; a test gives each of its phones
+// its own.
 class FightLink {
   public:
     // Called with every socket message and its type while listening.
@@ -28,7 +29,7 @@ class FightLink {
     virtual void stopListening() = 0;
     virtual bool isListening() const = 0;
 
-    // The phone's own link: BackgroundNode's socket, UserSystem's player, and "socket_event"
+    // The phone's own link: the SocketConnection, UserSystem's player, and "socket_event"
     // heard at fixed priority 1 on the engine's dispatcher.
     static std::unique_ptr<FightLink> createDefault();
 };

@@ -5,8 +5,8 @@
 
 #include "engine/events/event_dispatcher.h"
 #include "engine/runtime/director.h"
-#include "game/account/analytics_wrapper.h"
 #include "game/core/screens/screen_openers.h"
+#include "game/core/services/analytics_wrapper.h"
 #include "game/core/services/gd_label.h"
 #include "game/core/services/sound_manager.h"
 #include "game/core/services/user_system.h"

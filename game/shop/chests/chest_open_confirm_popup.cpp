@@ -5,11 +5,11 @@
 
 #include "engine/events/event_dispatcher.h"
 #include "engine/runtime/director.h"
-#include "game/account/analytics_wrapper.h"
-#include "game/account/game_analytics_helper.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/data/game_options.h"
 #include "game/core/screens/screen_openers.h"
+#include "game/core/services/analytics_wrapper.h"
+#include "game/core/services/game_analytics_helper.h"
 #include "game/core/services/local_notification.h"
 #include "game/core/services/user_system.h"
 #include "game/core/ui/icon_label_pair.h"
@@ -111,8 +111,8 @@ bool ChestOpenConfirmPopup::init(LayerExtension* screen, const Chest* chest) {
     buildChestBox(*chest);
     buildContents(*chest);
     const engine::Size size = _panel->getContentSize();
-    if (auto* close = engine::ui::Button::create(kCloseFrame, "", "",
-                                                 engine::ui::TextureResType::PLIST)) {
+    if (auto* close =
+            engine::ui::Button::create(kCloseFrame, "", "", engine::ui::TextureResType::PLIST)) {
         close->setTag(kCloseTag);
         close->setScale(kCloseScale);
         close->setPosition(engine::Vec2(size.width, size.height));
@@ -180,9 +180,9 @@ void ChestOpenConfirmPopup::buildContents(const Chest& chest) {
             continue;
         }
         const int rarity = 1 << i;
-        auto* pair = IconLabelPair::create(getItemRarityIconName(rarity),
-                                           "x" + std::to_string(count),
-                                           static_cast<int>(kSmallSize), 0);
+        auto* pair =
+            IconLabelPair::create(getItemRarityIconName(rarity), "x" + std::to_string(count),
+                                  static_cast<int>(kSmallSize), 0);
         if (!pair) {
             continue;
         }
@@ -198,7 +198,8 @@ void ChestOpenConfirmPopup::buildContents(const Chest& chest) {
     if (highGold > 0) {
         const std::string range = GameHelpers::formatLocalized(
             kGoldRangeFormat, highGold, static_cast<int>(chest.goldRange.first));
-        if (auto* gold = IconLabelPair::create(kGoldFrame, range, static_cast<int>(kSmallSize), 0)) {
+        if (auto* gold =
+                IconLabelPair::create(kGoldFrame, range, static_cast<int>(kSmallSize), 0)) {
             gold->setIconScale(kPairIconScale);
             pairs.push_back(gold);
         }
@@ -245,7 +246,8 @@ void ChestOpenConfirmPopup::changeState(bool force) {
         return;
     }
     const ChestState state = _isForShop ? ChestState::Opening : current->state;
-    const Chest* own = _isForShop ? &_shopChest : ChestSystem::getInstance()->getChestById(_chestId);
+    const Chest* own =
+        _isForShop ? &_shopChest : ChestSystem::getInstance()->getChestById(_chestId);
     if (state != _shownState || force) {
         removeActionButton();
         if (_timeLabel) {
@@ -567,11 +569,11 @@ void ChestOpenConfirmPopup::onEnter() {
     // The button goes near the middle of the screen, where the tutorial points at it.
     auto* director = engine::Director::getInstance();
     const engine::Size view = director->getVisibleSize();
-    const engine::Vec2 place = director->getVisibleOrigin() +
-                               engine::Vec2(view.width / 2, view.height * kTutorialButtonY);
+    const engine::Vec2 place =
+        director->getVisibleOrigin() + engine::Vec2(view.width / 2, view.height * kTutorialButtonY);
     _actionButton->setPosition(_panel->convertToNodeSpace(place));
-    const int step = UserSystem::getInstance()->tutorialStep == kStartStepAfterSlots ? kStartStep
-                                                                                     : kShopStep;
+    const int step =
+        UserSystem::getInstance()->tutorialStep == kStartStepAfterSlots ? kStartStep : kShopStep;
     engine::RefPtr<ChestOpenConfirmPopup> self(this);
     ScreenOpeners::get().tutorialStepWithNodes(
         this, step, {_actionButton}, [self](int closed) { self->tutorialStepClosed(closed); });

@@ -5,9 +5,9 @@
 #include "engine/actions/interval_actions.h"
 #include "engine/runtime/director.h"
 #include "engine/runtime/random.h"
-#include "game/account/analytics_wrapper.h"
-#include "game/account/game_analytics_helper.h"
 #include "game/core/data/game_helpers.h"
+#include "game/core/services/analytics_wrapper.h"
+#include "game/core/services/game_analytics_helper.h"
 #include "game/core/services/sound_manager.h"
 #include "game/core/services/user_system.h"
 #include "game/roosters/inventory_system.h"
@@ -20,7 +20,7 @@ namespace Galdora {
 
 namespace {
 
-const char* const kSheets[] = {"Arsenal",      "ChestOpening", "ShopScene",
+const char* const kSheets[] = {"Arsenal",     "ChestOpening", "ShopScene",
                                "SharedPopup", "TopBar",       "CommonAssets"};
 constexpr int kGemSubType = 41;
 constexpr int kGoldSubType = 50;
@@ -113,8 +113,8 @@ bool ChestOpeningPopup::initMock(int chestId) {
     for (int id = kMockFirstItem; id <= kMockLastItem && _cards.size() < kMockCards; ++id) {
         const ShopItemBase* item = shop->getItemById(id);
         if (item && (item->isOfType(ShopItemType::Weapon) || item->isOfType(ShopItemType::Armor))) {
-            _cards.push_back({nullptr, id, -1, 0,
-                              engine::Random::uniformInt(kMockFewestCards, kMockMostCards)});
+            _cards.push_back(
+                {nullptr, id, -1, 0, engine::Random::uniformInt(kMockFewestCards, kMockMostCards)});
         }
     }
     addCardsToInventory();
@@ -128,8 +128,8 @@ void ChestOpeningPopup::addCardsToInventory() {
     for (CardRecord& record : _cards) {
         if (record.countBefore < 0) {
             // A card of the inventory (currency cards keep 0).
-            const std::pair<int, int> counts = inventory->addItemCount(record.itemId,
-                                                                       record.countAdded);
+            const std::pair<int, int> counts =
+                inventory->addItemCount(record.itemId, record.countAdded);
             record.countBefore = counts.first;
             record.progress = counts.first;
         }
@@ -273,10 +273,10 @@ void ChestOpeningPopup::startCardAnimation() {
     }
     CardRecord& record = _cards[static_cast<size_t>(_currentIndex)];
     if (_counter) {
-        _counter->updatePair(kCounterFrame,
-                             "x" + std::to_string(_cards.size() - 1 -
-                                                  static_cast<size_t>(_currentIndex)),
-                             static_cast<int>(kCounterSize), 0);
+        _counter->updatePair(
+            kCounterFrame,
+            "x" + std::to_string(_cards.size() - 1 - static_cast<size_t>(_currentIndex)),
+            static_cast<int>(kCounterSize), 0);
     }
     ShopItemCard* card = createCard(record);
     if (card) {

@@ -6,10 +6,10 @@
 #include "engine/actions/interval_actions.h"
 #include "engine/runtime/director.h"
 #include "engine/storage/key_value_store.h"
-#include "game/account/analytics_wrapper.h"
-#include "game/core/app/background_node.h"
 #include "game/core/screens/screen_openers.h"
+#include "game/core/services/analytics_wrapper.h"
 #include "game/core/services/gd_label.h"
+#include "game/core/services/socket_connection.h"
 #include "game/core/services/user_system.h"
 #include "game/core/ui/popup_parts.h"
 #include "game/shop/easter_egg/easter_egg_next_popup.h"
@@ -67,8 +67,8 @@ bool EasterEggScene::init() {
     setCloseAnimation(false);
     PopupParts::loadSheets({"EasterEggScene", "ShopScene"});
     _openedCount = 0;
-    if (BackgroundNode* background = BackgroundNode::getInstance()) {
-        background->resetWatchdogTimer();
+    if (SocketConnection* socket = SocketConnection::get()) {
+        socket->resetWatchdogTimer();
     }
     if (!buildBackground() || !resetItems()) {
         return false;

@@ -2,9 +2,9 @@
 
 #include "engine/media/skeleton_animation.h"
 #include "engine/runtime/director.h"
-#include "game/account/analytics_wrapper.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/data/game_options.h"
+#include "game/core/services/analytics_wrapper.h"
 #include "game/core/services/user_system.h"
 #include "game/core/ui/popup_parts.h"
 #include "game/roosters/package_shop_item.h"

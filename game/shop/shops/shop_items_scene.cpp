@@ -7,10 +7,10 @@
 
 #include "engine/runtime/director.h"
 #include "engine/ui/layout.h"
-#include "game/account/analytics_wrapper.h"
-#include "game/account/game_analytics_helper.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/screens/screen_openers.h"
+#include "game/core/services/analytics_wrapper.h"
+#include "game/core/services/game_analytics_helper.h"
 #include "game/core/services/user_system.h"
 #include "game/roosters/inventory_system.h"
 #include "game/roosters/rooster_shop_item.h"

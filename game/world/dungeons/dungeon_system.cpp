@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "game/account/analytics_wrapper.h"
 #include "game/core/data/parser_helper.h"
+#include "game/core/services/analytics_wrapper.h"
 #include "game/shop/live_ops_system.h"
 
 namespace Galdora {

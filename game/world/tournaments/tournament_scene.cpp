@@ -5,11 +5,11 @@
 #include "engine/runtime/director.h"
 #include "engine/scene/scale9_sprite.h"
 #include "engine/storage/key_value_store.h"
-#include "game/account/analytics_wrapper.h"
 #include "game/core/data/currency.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/data/game_options.h"
 #include "game/core/screens/screen_openers.h"
+#include "game/core/services/analytics_wrapper.h"
 #include "game/core/services/local_notification.h"
 #include "game/core/services/notification_system.h"
 #include "game/core/services/sound_manager.h"
@@ -212,24 +212,25 @@ bool TournamentScene::buildLayout() {
     const engine::Size leaderSize = leaderboard->getContentSize() * kCornerButtonScale;
     leaderboard->setPosition(topRight - Vec2(leaderSize.width / 2, leaderSize.height / 2));
     leaderboard->addTouchEventListener(onReleased([this] { leaderboardCallback(); }));
-    if (gdLabel* label = PopupParts::addCentredLabel(leaderboard, localized("LEADERBOARD"),
-                                                     kCornerTextSize)) {
+    if (gdLabel* label =
+            PopupParts::addCentredLabel(leaderboard, localized("LEADERBOARD"), kCornerTextSize)) {
         label->setTextColor(engine::Color4B::WHITE);
     }
     addChild(leaderboard);
 
     treasury->setScale(kCornerButtonScale);
     const engine::Size treasurySize = treasury->getContentSize();
-    treasury->setPosition(leaderboard->getPosition() -
-                          Vec2(0, leaderSize.height / 2 + treasurySize.height * kCornerButtonScale / 2));
+    treasury->setPosition(
+        leaderboard->getPosition() -
+        Vec2(0, leaderSize.height / 2 + treasurySize.height * kCornerButtonScale / 2));
     treasury->addTouchEventListener(onReleased([this] { rewardsCallback(); }));
     addLabel(treasury, localized("TREASURY"), kCornerTextSize, Vec2(treasurySize.width / 2, 0));
     badge->setPosition(kBadgeOffset);
     treasury->addChild(badge);
     _badge = badge;
     const engine::Size badgeSize = badge->getContentSize();
-    _badgeLabel = addLabel(badge, "0", kBadgeTextSize,
-                           Vec2(badgeSize.width / 2, badgeSize.height / 2));
+    _badgeLabel =
+        addLabel(badge, "0", kBadgeTextSize, Vec2(badgeSize.width / 2, badgeSize.height / 2));
     addChild(treasury);
 
     header->setPosition(origin + Vec2(visible.width / 2, visible.height - kHeaderDrop));
@@ -243,8 +244,8 @@ bool TournamentScene::buildLayout() {
     header->addChild(_nightIcon);
 
     listFrame->setContentSize(kListFrameSize);
-    listFrame->setPosition(origin + Vec2(visible.width / 2 - kListFrameSize.width / 2,
-                                         visible.height / 2));
+    listFrame->setPosition(origin +
+                           Vec2(visible.width / 2 - kListFrameSize.width / 2, visible.height / 2));
     addChild(listFrame);
     _list->setDirection(engine::ui::ScrollView::Direction::VERTICAL);
     _list->setContentSize(kListSize);
@@ -300,8 +301,8 @@ bool TournamentScene::buildPanel() {
     _goldRewardLabel = addLabel(panel, "0", kPanelTextSize, Vec2(kValueX + 52, rows[2]), left);
 
     const engine::Size playSize = _playButton->getContentSize();
-    _playButton->setPosition(Vec2(kPanelSize.width - playSize.width / 2 - 10,
-                                  kPanelSize.height / 2 + 8));
+    _playButton->setPosition(
+        Vec2(kPanelSize.width - playSize.width / 2 - 10, kPanelSize.height / 2 + 8));
     _playButton->addTouchEventListener(onReleased([this] { slotCallback(); }));
     panel->addChild(_playButton);
     _playLabel = PopupParts::addCentredLabel(_playButton, "", kPanelTextSize);
@@ -385,16 +386,14 @@ void TournamentScene::fillListView() {
     _slots.clear();
     for (const auto& [id, tournament] : _tournaments) {
         auto* cell = engine::ui::Layout::create();
-        auto* button =
-            engine::ui::Button::create(kSlotEnabledFrame, "", "", TextureResType::PLIST);
+        auto* button = engine::ui::Button::create(kSlotEnabledFrame, "", "", TextureResType::PLIST);
         if (!cell || !button) {
             continue;
         }
         cell->setContentSize(kSlotSize);
         button->setTag(id);
         button->setPosition(Vec2(kSlotSize.width / 2, kSlotSize.height / 2));
-        button->addTouchEventListener(
-            onReleased([this, id = id] { tournamentCallback(id); }));
+        button->addTouchEventListener(onReleased([this, id = id] { tournamentCallback(id); }));
         const engine::Size size = button->getContentSize();
         addLabel(button, tournament.title, kSlotTextSize, Vec2(size.width / 2, size.height / 2));
         cell->addChild(button);
@@ -438,7 +437,8 @@ void TournamentScene::updatePanel() {
     _joinCostLabel->setString(std::to_string(tournament->joinCost));
     _gemRewardLabel->setString(std::to_string(tournament->gemReward));
     _goldRewardLabel->setString(std::to_string(tournament->goldReward));
-    _playLabel->setString(localized(kButtonKeyPrefix + std::to_string(shownState(tournament->state))));
+    _playLabel->setString(
+        localized(kButtonKeyPrefix + std::to_string(shownState(tournament->state))));
 
     const TournamentState state = tournament->state;
     if (state == TournamentState::RegistrationOpen) {
@@ -579,8 +579,9 @@ void TournamentScene::sendRequestSuccedded(const std::string& apiName,
                 for (const rapidjson::Value& time : member->value.GetArray()) {
                     if (time.IsInt64() && time.GetInt64() > now) {
                         // Each round gets a name of its own so every one can be cancelled.
-                        notifyAt(time.GetInt64(), now, round.textKey,
-                                 (std::string(round.name) + std::to_string(time.GetInt64())).c_str());
+                        notifyAt(
+                            time.GetInt64(), now, round.textKey,
+                            (std::string(round.name) + std::to_string(time.GetInt64())).c_str());
                     }
                 }
             }

@@ -7,9 +7,9 @@
 #include "engine/actions/interval_actions.h"
 #include "engine/events/event_dispatcher.h"
 #include "engine/runtime/director.h"
-#include "game/account/analytics_wrapper.h"
 #include "game/core/data/game_options.h"
 #include "game/core/screens/screen_openers.h"
+#include "game/core/services/analytics_wrapper.h"
 #include "game/core/services/user_system.h"
 
 namespace Galdora {

@@ -4,9 +4,9 @@
 #include "engine/storage/file_utils.h"
 #include "engine/testing/node_query.h"
 #include "gallery/gallery.h"
-#include "game/core/app/credits_scene.h"
-#include "game/core/app/loading_scene.h"
-#include "game/core/app/logo_scene.h"
+#include "game/app/credits_scene.h"
+#include "game/app/loading_scene.h"
+#include "game/app/logo_scene.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "engine/ui/list_view.h"
 #include "gallery/gallery.h"
 #include "game/account/setting_sub_popup.h"
-#include "game/core/app/change_language_popup_scene.h"
+#include "game/app/change_language_popup_scene.h"
 #include "game/core/data/game_options.h"
 #include "game/core/ui/message_box_popup.h"
 

@@ -1,7 +1,7 @@
 #include "engine/runtime/director.h"
 #include "engine/scene/scene.h"
 #include "gallery/gallery.h"
-#include "game/core/app/background_node.h"
+#include "game/app/background_node.h"
 #include "game/core/data/game_options.h"
 #include "game/core/ui/message_popup.h"
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "game/core/app/app_delegate.h"
+#include "game/app/app_delegate.h"
 #include "game/core/services/platform_bridge.h"
 #include "game/core/services/services_test.h"
 #include "game/core/services/user_system.h"

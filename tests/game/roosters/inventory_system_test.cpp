@@ -12,8 +12,8 @@
 #include "engine/events/event_listener.h"
 #include "engine/runtime/director.h"
 #include "engine/runtime/scheduler.h"
-#include "game/account/analytics_service.h"
-#include "game/account/game_analytics_helper.h"
+#include "game/core/services/analytics_service.h"
+#include "game/core/services/game_analytics_helper.h"
 #include "game/roosters/rooster_shop_item.h"
 #include "roosters_test.h"
 

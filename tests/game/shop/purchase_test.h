@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "engine/scene/sprite_frame_cache.h"
-#include "game/account/analytics_wrapper.h"
-#include "game/account/attribution_service.h"
-#include "game/core/app/background_node_test.h"
+#include "game/app/background_node_test.h"
 #include "game/core/data/core_hooks.h"
 #include "game/core/screens/screen_openers.h"
+#include "game/core/services/analytics_wrapper.h"
+#include "game/core/services/attribution_service.h"
 #include "game/core/services/gd_label.h"
 #include "game/core/services/platform_bridge.h"
 #include "game/roosters/inventory_system.h"

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "game/account/attribution_service.h"
 #include "game/core/screens/request_hooks.h"
+#include "game/core/services/attribution_service.h"
 #include "game/core/services/notification_system.h"
 #include "game/shop/shop_test.h"
 

@@ -6,16 +6,16 @@
 #include <memory>
 #include <string>
 
-#include "game/core/data/core_test.h"
 #include "engine/events/notification_center.h"
 #include "engine/host/host_link.h"
 #include "engine/host/recording_host_backend.h"
 #include "engine/media/audio_engine.h"
 #include "engine/runtime/clock.h"
 #include "engine/runtime/random.h"
-#include "game/account/analytics_service.h"
-#include "game/account/analytics_wrapper.h"
-#include "game/account/attribution_service.h"
+#include "game/core/data/core_test.h"
+#include "game/core/services/analytics_service.h"
+#include "game/core/services/analytics_wrapper.h"
+#include "game/core/services/attribution_service.h"
 #include "game/core/services/notification_system.h"
 #include "game/core/services/service_hooks.h"
 #include "game/core/services/sound_manager.h"

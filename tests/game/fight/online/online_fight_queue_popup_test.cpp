@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/runtime/random.h"
-#include "game/core/app/background_node_test.h"
+#include "game/app/background_node_test.h"
 #include "game/core/screens/screen_openers.h"
 #include "game/fight/fight_services.h"
 

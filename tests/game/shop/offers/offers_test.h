@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "engine/scene/sprite_frame_cache.h"
-#include "game/account/analytics_wrapper.h"
-#include "game/account/attribution_service.h"
 #include "game/core/data/core_test.h"
 #include "game/core/data/game_configs.h"
+#include "game/core/services/analytics_wrapper.h"
+#include "game/core/services/attribution_service.h"
 #include "game/core/services/platform_bridge.h"
 #include "game/shop/chests/chest_screens_test.h"
 #include "game/shop/purchase_manager.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/account/attribution_service.h"
+#include "game/core/services/attribution_service.h"
 #include "game/shop/shop_item_card.h"
 #include "game/shop/shops/shop_items_scene_data.h"
 #include "game/shop/shops/shops_test.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/account/attribution_service.h"
+#include "game/core/services/attribution_service.h"
 #include "game/shop/confirm_purchase_popup.h"
 #include "game/shop/custom_shop_cell.h"
 #include "game/shop/live_ops_visual_info.h"

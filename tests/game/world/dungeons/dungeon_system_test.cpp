@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/account/analytics_wrapper.h"
-#include "game/account/attribution_service.h"
+#include "game/core/services/analytics_wrapper.h"
+#include "game/core/services/attribution_service.h"
 #include "game/shop/shop_test.h"
 #include "game/world/dungeons/dungeon_system.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/testing/node_query.h"
-#include "game/core/app/startup_test.h"
+#include "game/app/startup_test.h"
 #include "game/core/services/user_system.h"
 #include "game/core/ui/maintenance_popup.h"
 #include "game/core/ui/rating_force_update_popup.h"

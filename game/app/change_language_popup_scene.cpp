@@ -1,9 +1,9 @@
-#include "game/core/app/change_language_popup_scene.h"
+#include "game/app/change_language_popup_scene.h"
 
 #include "game/core/data/game_helpers.h"
 #include "game/core/services/gd_label.h"
-#include "game/core/ui/message_box_popup.h"
 #include "game/core/services/user_system.h"
+#include "game/core/ui/message_box_popup.h"
 
 namespace Galdora {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "game/core/app/app_delegate.h"
-#include "game/core/app/background_node_test.h"
+#include "game/app/app_delegate.h"
+#include "game/app/background_node_test.h"
 #include "game/core/data/core_hooks.h"
 #include "game/core/screens/request_hooks.h"
 #include "game/core/services/platform_bridge.h"

@@ -21,18 +21,18 @@
 #include "engine/testing/frame_driver.h"
 #include "engine/testing/input_injector.h"
 #include "engine/testing/node_query.h"
-#include "game/core/app/app_delegate.h"
+#include "game/app/app_delegate.h"
+#include "game/app/loading_scene.h"
 #include "game/core/screens/error_cache.h"
 #include "game/core/screens/fetch_data_layer.h"
-#include "game/core/app/loading_scene.h"
 #include "game/core/screens/request_hooks.h"
+#include "game/core/services/services_test.h"
 #include "game/roosters/inventory_system.h"
 #include "game/roosters/rooster_services.h"
 #include "game/roosters/rooster_system.h"
 #include "game/roosters/shop_system.h"
 #include "game/roosters/training_system.h"
 #include "game/world/map/top_bar.h"
-#include "game/core/services/services_test.h"
 
 namespace startup_test {
 

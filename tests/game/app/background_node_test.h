@@ -16,7 +16,7 @@
 #include "engine/testing/event_watcher.h"
 #include "engine/testing/node_query.h"
 #include "game/account/migration_system.h"
-#include "game/core/app/background_node.h"
+#include "game/app/background_node.h"
 #include "game/core/data/custom_socket_event.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/data/game_options.h"

@@ -1,4 +1,4 @@
-#include "game/account/attribution_service.h"
+#include "game/core/services/attribution_service.h"
 
 #include <memory>
 

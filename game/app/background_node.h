@@ -11,6 +11,7 @@
 #include "engine/net/socket_io.h"
 #include "engine/scene/sprite.h"
 #include "game/core/screens/layer_extension.h"
+#include "game/core/services/socket_connection.h"
 #include "game/core/ui/message_popup.h"
 
 namespace Galdora {
@@ -34,7 +35,9 @@ class ShopItemBase;
 // request layer and the core (RequestHooks::showMessage, CoreHooks::showError), the server's
 // retry interval (CoreHooks::setConfirmRetryInterval), and ServiceHooks::stopPinging and
 // ServiceHooks::scheduleSavedGameCheck.
-class BackgroundNode : public LayerExtension, public engine::SocketIODelegate {
+class BackgroundNode : public LayerExtension,
+                       public engine::SocketIODelegate,
+                       public SocketConnection {
   public:
     // Server configuration number of the socket server address.
     static constexpr int kSocketAddressConfig = 21;
@@ -59,19 +62,19 @@ class BackgroundNode : public LayerExtension, public engine::SocketIODelegate {
     static BackgroundNode* getInstance();
 
     // Socket. Each sends only while a client exists; nothing is queued.
-    void emitSocketMessage(const std::string& event, const std::string& text);
+    void emitSocketMessage(const std::string& event, const std::string& text) override;
     // "register_user" again, e.g. after the player's clan changed: {"playerId", "accessToken"},
     // the session's token proving who registers.
-    void reconnectSocket();
-    void clanStatusChange();
+    void reconnectSocket() override;
+    void clanStatusChange() override;
     // Drops the client and connects anew.
-    void forceReconnectSocket();
+    void forceReconnectSocket() override;
     void establishSocketConnection();
-    bool getIsSocketRegistered() const { return isSocketRegistered; }
+    bool getIsSocketRegistered() const override { return isSocketRegistered; }
     engine::SocketIOClient* getSocketClient() const { return socketClient.get(); }
     // No effect on the connection; called by the logout and some screens.
     void stopPinging() {}
-    void resetWatchdogTimer() {}
+    void resetWatchdogTimer() override {}
 
     // Toasts; the texts are already localized.
     void showMessage(const std::string& text);

@@ -1,4 +1,4 @@
-#include "game/account/analytics_service.h"
+#include "game/core/services/analytics_service.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "game/core/app/background_node.h"
+#include "game/app/background_node.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +11,6 @@
 #include "engine/base/ref_ptr.h"
 #include "engine/events/event_dispatcher.h"
 #include "engine/runtime/director.h"
-#include "game/account/analytics_service.h"
-#include "game/account/analytics_wrapper.h"
 #include "game/account/migration_system.h"
 #include "game/core/data/core_hooks.h"
 #include "game/core/data/custom_socket_event.h"
@@ -23,6 +21,8 @@
 #include "game/core/data/parser_helper.h"
 #include "game/core/screens/fetch_data_layer.h"
 #include "game/core/screens/request_hooks.h"
+#include "game/core/services/analytics_service.h"
+#include "game/core/services/analytics_wrapper.h"
 #include "game/core/services/platform_helper.h"
 #include "game/core/services/service_hooks.h"
 #include "game/core/services/user_system.h"
@@ -174,6 +174,7 @@ bool BackgroundNode::init() {
                                                             kPurchaseListenerPriority);
     scheduleUpdate();
     gInstance = this;
+    registerConnection();
     wireHooks();
     return true;
 }
@@ -218,6 +219,11 @@ void BackgroundNode::wireHooks() {
     ServiceHooks::get().stopPinging = [] {
         if (BackgroundNode* node = getInstance()) {
             node->stopPinging();
+        }
+    };
+    ServiceHooks::get().prepayCheck = [](const std::string& sku) {
+        if (BackgroundNode* node = getInstance()) {
+            node->prepayCheck(sku);
         }
     };
     ServiceHooks::get().scheduleSavedGameCheck = [] {

@@ -1,9 +1,9 @@
-#include "game/account/analytics_wrapper.h"
+#include "game/core/services/analytics_wrapper.h"
 
-#include "game/account/analytics_service.h"
-#include "game/account/attribution_service.h"
 #include "game/core/data/build_settings.h"
 #include "game/core/data/game_options.h"
+#include "game/core/services/analytics_service.h"
+#include "game/core/services/attribution_service.h"
 
 namespace Galdora {
 

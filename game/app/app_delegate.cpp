@@ -1,4 +1,4 @@
-#include "game/core/app/app_delegate.h"
+#include "game/app/app_delegate.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,15 +9,15 @@
 #include "engine/runtime/gl_view.h"
 #include "engine/storage/file_utils.h"
 #include "engine/storage/key_value_store.h"
-#include "game/account/analytics_wrapper.h"
 #include "game/account/migration_system.h"
-#include "game/core/app/loading_scene.h"
-#include "game/core/app/logo_scene.h"
+#include "game/app/loading_scene.h"
+#include "game/app/logo_scene.h"
 #include "game/core/data/build_settings.h"
 #include "game/core/data/core_hooks.h"
 #include "game/core/data/game_configs.h"
 #include "game/core/data/game_options.h"
 #include "game/core/screens/error_cache.h"
+#include "game/core/services/analytics_wrapper.h"
 #include "game/core/services/platform_helper.h"
 #include "game/core/services/service_hooks.h"
 #include "game/core/services/sound_manager.h"

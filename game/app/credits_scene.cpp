@@ -1,4 +1,4 @@
-#include "game/core/app/credits_scene.h"
+#include "game/app/credits_scene.h"
 
 #include <string>
 #include <vector>

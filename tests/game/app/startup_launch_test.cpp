@@ -8,9 +8,9 @@
 
 #include "engine/media/audio_engine.h"
 #include "engine/scene/sprite_frame_cache.h"
-#include "game/account/attribution_service.h"
-#include "game/core/app/logo_scene.h"
-#include "game/core/app/startup_test.h"
+#include "game/app/logo_scene.h"
+#include "game/app/startup_test.h"
+#include "game/core/services/attribution_service.h"
 #include "game/core/services/sound_manager.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "game/account/game_analytics_helper.h"
+#include "game/core/services/game_analytics_helper.h"
 
 #include <iterator>
 
-#include "game/account/analytics_service.h"
+#include "game/core/services/analytics_service.h"
 #include "game/core/services/service_hooks.h"
 
 namespace Galdora {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "game/account/analytics_service.h"
-#include "game/account/analytics_wrapper.h"
-#include "game/account/attribution_service.h"
-#include "game/core/app/background_node_test.h"
+#include "game/app/background_node_test.h"
 #include "game/core/screens/error_cache.h"
+#include "game/core/services/analytics_service.h"
+#include "game/core/services/analytics_wrapper.h"
+#include "game/core/services/attribution_service.h"
 #include "game/core/services/platform_bridge.h"
 
 namespace {

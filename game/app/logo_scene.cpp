@@ -1,7 +1,7 @@
-#include "game/core/app/logo_scene.h"
+#include "game/app/logo_scene.h"
 
 #include "engine/runtime/director.h"
-#include "game/core/app/loading_scene.h"
+#include "game/app/loading_scene.h"
 #include "game/core/data/game_helpers.h"
 
 namespace Galdora {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/events/event_dispatcher.h"
-#include "game/core/app/background_node_test.h"
+#include "game/app/background_node_test.h"
 
 namespace {
 

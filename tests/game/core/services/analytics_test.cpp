@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "game/account/analytics_service.h"
-#include "game/account/analytics_wrapper.h"
-#include "game/account/attribution_service.h"
-#include "game/account/game_analytics_helper.h"
+#include "game/core/services/analytics_service.h"
+#include "game/core/services/analytics_wrapper.h"
+#include "game/core/services/attribution_service.h"
+#include "game/core/services/game_analytics_helper.h"
 #include "game/core/services/services_test.h"
 
 namespace {

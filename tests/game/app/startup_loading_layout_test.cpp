@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/scene/sprite.h"
-#include "game/core/app/startup_test.h"
+#include "game/app/startup_test.h"
 
 namespace {
 

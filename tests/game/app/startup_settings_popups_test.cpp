@@ -8,11 +8,11 @@
 #include "engine/events/event_listener.h"
 #include "engine/testing/node_query.h"
 #include "game/account/setting_sub_popup.h"
-#include "game/core/app/change_language_popup_scene.h"
-#include "game/core/app/credits_scene.h"
+#include "game/app/change_language_popup_scene.h"
+#include "game/app/credits_scene.h"
+#include "game/app/startup_test.h"
 #include "game/core/services/gd_label.h"
 #include "game/core/ui/message_box_popup.h"
-#include "game/core/app/startup_test.h"
 
 namespace {
 
