@@ -137,6 +137,7 @@ bool ClanEventsInfoPopup::addRow(const std::string& text, int clanXp, int gold, 
         icon->setScale(kRewardIconScale);
         icon->setPosition(engine::Vec2(rewardX, y));
         _background->addChild(icon);
+        value->setAnchorPoint(engine::Vec2(0, 0.5f));
         value->setPosition(engine::Vec2(rewardX + kRewardAmountOffset, y));
         _background->addChild(value);
         rewardX -= kRewardStep;

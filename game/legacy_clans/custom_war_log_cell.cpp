@@ -118,10 +118,13 @@ bool CustomWarLogCell::buildWar(engine::Node* container, const WarLogEntry& entr
     versus->setTextColor(kVersusColour);
     versus->setPosition(centre);
     container->addChild(versus);
+    // Each name ends 45 points from the middle, on its own side of "VS".
     first->setTextColor(engine::Color4B::WHITE);
+    first->setAnchorPoint(engine::Vec2(1, 0.5f));
     first->setPosition(centre + engine::Vec2(-kNameOffsetX, kNameRise));
     container->addChild(first);
     second->setTextColor(engine::Color4B::WHITE);
+    second->setAnchorPoint(engine::Vec2(0, 0.5f));
     second->setPosition(centre + engine::Vec2(kNameOffsetX, kNameRise));
     container->addChild(second);
     firstStarsIcon->setPosition(centre + engine::Vec2(-kStarsIconOffset.x, kStarsIconOffset.y));

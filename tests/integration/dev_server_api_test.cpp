@@ -524,6 +524,21 @@ TEST_F(DevServerTest, TheReplyTableAnswersAnApiFromItsFileAfterTheSessionCheck) 
     EXPECT_EQ(send(other).body, R"({"msg":"OK","data":{}})") << "an API without a file";
 }
 
+// The older clan endpoints answer with "msg" and a capitalised "Data": a "<api>.reply.json"
+// file is the whole reply, as the war log of the data folder is.
+TEST_F(DevServerTest, AWholeReplyFileIsSentAsItStands) {
+    start();
+    const SignedCall session = loggedIn();
+    SignedCall log = call(Type::GET, "/clan/log/501", "");
+    log.accessToken = session.accessToken;
+    log.playerId = session.playerId;
+    const Reply answered = send(log);
+    ASSERT_EQ(msg(answered), "OK") << answered.body;
+    ASSERT_TRUE(answered.json.HasMember("Data") && answered.json["Data"].IsArray());
+    EXPECT_EQ(answered.json["Data"].Size(), 3u);
+    EXPECT_FALSE(answered.json.HasMember("data"));
+}
+
 TEST_F(DevServerTest, AReplyFileThatIsNotJsonStopsTheStart) {
     testing_support::TempDir data;
     fs::copy(dev_server_testing::kServerDataDir, data.path(), fs::copy_options::recursive);
