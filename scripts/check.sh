@@ -14,5 +14,6 @@ case "$preset" in
 esac
 . scripts/lib/build.sh
 scripts/install-deps.sh
+scripts/check-layers.sh
 build_preset "$preset"
 ctest --preset "$preset"
