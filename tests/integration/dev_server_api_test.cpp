@@ -430,7 +430,7 @@ TEST_F(DevServerTest, TheCampaignFightBeginsWithThePlayersRoosterAndTheRobot) {
     EXPECT_TRUE(robot.initWithJson(data["opponentRooster"]));
     EXPECT_EQ(player.getId(), 5001);
     EXPECT_EQ(robot.getId(), 1);
-    EXPECT_EQ(robot.getName(), "Level 1") << "the campaign's robot";
+    EXPECT_EQ(robot.getName(), "Dock Pecker") << "the campaign's robot";
     ASSERT_TRUE(data["fightId"].IsInt64());
     EXPECT_FALSE(data["hasTotem"].GetBool());
 
