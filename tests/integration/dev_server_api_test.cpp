@@ -494,3 +494,42 @@ TEST_F(DevServerTest, ACampaignCommitIsAnsweredWithAWonFightTheEndingReads) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each file of the data's "replies" folder answers the API of its name, after the session check.
+TEST_F(DevServerTest, TheReplyTableAnswersAnApiFromItsFileAfterTheSessionCheck) {
+    testing_support::TempDir data;
+    fs::copy(dev_server_testing::kServerDataDir, data.path(), fs::copy_options::recursive);
+    fs::create_directories(data.path() / "replies");
+    std::ofstream(data.path() / "replies" / "game_equip.json") << R"({"answered":[7,"x"]})";
+    start({"--data", data.path().string()});
+    const SignedCall session = loggedIn();
+
+    SignedCall equip = call(Type::POST, "/game/equip", R"({"roosterId":5001})");
+    const Reply refused = send(equip);
+    EXPECT_EQ(msg(refused), "INVALID_ACCESS_TOKEN");
+    EXPECT_FALSE(refused.json.HasMember("data")) << refused.body;
+
+    equip = call(Type::POST, "/game/equip", R"({"roosterId":5001})");
+    equip.accessToken = session.accessToken;
+    equip.playerId = session.playerId;
+    const Reply answered = send(equip);
+    ASSERT_EQ(msg(answered), "OK") << answered.body;
+    EXPECT_EQ(dev_server_testing::jsonOf(answered.json["data"]), R"({"answered":[7,"x"]})");
+
+    SignedCall other = call(Type::POST, "/train/claim", "{}");
+    other.accessToken = session.accessToken;
+    other.playerId = session.playerId;
+    EXPECT_EQ(send(other).body, R"({"msg":"OK","data":{}})") << "an API without a file";
+}
+
+TEST_F(DevServerTest, AReplyFileThatIsNotJsonStopsTheStart) {
+    testing_support::TempDir data;
+    fs::copy(dev_server_testing::kServerDataDir, data.path(), fs::copy_options::recursive);
+    fs::create_directories(data.path() / "replies");
+    std::ofstream(data.path() / "replies" / "game_equip.json") << R"({"answered":)";
+    EXPECT_THROW(start({"--data", data.path().string()}), std::runtime_error);
+}
+
+}  // namespace
