@@ -13,6 +13,7 @@ case "$preset" in
         ;;
 esac
 scripts/install-deps.sh
+scripts/check-layers.sh
 cmake --preset "$preset"
 cmake --build --preset "$preset" -j "$(nproc)"
 ctest --preset "$preset"
