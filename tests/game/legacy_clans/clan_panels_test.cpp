@@ -61,7 +61,7 @@ struct RecordingHome : Galdora::IClanHome {
     JoinState joinState = JoinState::Initial;
 };
 
-class ClanPanelsTest : public legacy_clans_test::LegacyScreensTest {
+class LegacyClanPanelsTest : public legacy_clans_test::LegacyScreensTest {
   protected:
     void SetUp() override {
         LegacyScreensTest::SetUp();
@@ -145,7 +145,7 @@ class ClanPanelsTest : public legacy_clans_test::LegacyScreensTest {
 
 // --- Information panel ----------------------------------------------------------------------
 
-TEST_F(ClanPanelsTest, WhoMayDoWhatToWhom) {
+TEST_F(LegacyClanPanelsTest, WhoMayDoWhatToWhom) {
     struct Case {
         const char* name;
         Role viewer;
@@ -183,7 +183,7 @@ TEST_F(ClanPanelsTest, WhoMayDoWhatToWhom) {
     }
 }
 
-TEST_F(ClanPanelsTest, TheOwnClanLoadsItsRecordAndAKickDuringAWarSendsNothing) {
+TEST_F(LegacyClanPanelsTest, TheOwnClanLoadsItsRecordAndAKickDuringAWarSendsNothing) {
     ClanSystem::getInstance()->clanId = kOwnClan;
     script(Type::GET, "/clan/myclan/4200000000123/3000000000",
            Reply::of(200, R"({"msg": "OK", "Data": )" +
@@ -215,7 +215,7 @@ TEST_F(ClanPanelsTest, TheOwnClanLoadsItsRecordAndAKickDuringAWarSendsNothing) {
     Galdora::CoreHooks::get().showError = [](const std::string&) {};
 }
 
-TEST_F(ClanPanelsTest, AConfirmedMemberActionSendsTheServersNumberAndTheMembersFullId) {
+TEST_F(LegacyClanPanelsTest, AConfirmedMemberActionSendsTheServersNumberAndTheMembersFullId) {
     ClanSystem::getInstance()->clanId = kOwnClan;
     // The own clan with its plain member's rooster id above 32 bits.
     script(Type::GET, "/clan/myclan/4200000000123/3000000000",
@@ -242,7 +242,7 @@ TEST_F(ClanPanelsTest, AConfirmedMemberActionSendsTheServersNumberAndTheMembersF
                              R"("Action":5})");
 }
 
-TEST_F(ClanPanelsTest, LeavingAsksTheRightQuestionAndAFounderCannotLeaveDuringAWar) {
+TEST_F(LegacyClanPanelsTest, LeavingAsksTheRightQuestionAndAFounderCannotLeaveDuringAWar) {
     struct Case {
         const char* name;
         int members;
@@ -288,7 +288,7 @@ TEST_F(ClanPanelsTest, LeavingAsksTheRightQuestionAndAFounderCannotLeaveDuringAW
     Galdora::CoreHooks::get().showError = [](const std::string&) {};
 }
 
-TEST_F(ClanPanelsTest, TheOwnClanIsFetchedWhole_OtherwiseByItsId) {
+TEST_F(LegacyClanPanelsTest, TheOwnClanIsFetchedWhole_OtherwiseByItsId) {
     struct Case {
         const char* name;
         int64_t legacyClan;
@@ -313,7 +313,7 @@ TEST_F(ClanPanelsTest, TheOwnClanIsFetchedWhole_OtherwiseByItsId) {
     }
 }
 
-TEST_F(ClanPanelsTest, RowsComeOneEveryOtherFrameNumberedFromOneAfterEachRefresh) {
+TEST_F(LegacyClanPanelsTest, RowsComeOneEveryOtherFrameNumberedFromOneAfterEachRefresh) {
     auto* panel = ClanInfoPanel::create(nullptr, viewedClan(3), false, false, Role::None);
     ASSERT_TRUE(pushed(panel));
     frames.runSeconds(0.4f);  // with the half second of the push
@@ -335,7 +335,7 @@ TEST_F(ClanPanelsTest, RowsComeOneEveryOtherFrameNumberedFromOneAfterEachRefresh
     EXPECT_EQ(panel->getNextPosition(), 4);
 }
 
-TEST_F(ClanPanelsTest, AFullClanOffersNoJoinAndTheSpecialLevelHasItsBadge) {
+TEST_F(LegacyClanPanelsTest, AFullClanOffersNoJoinAndTheSpecialLevelHasItsBadge) {
     for (int members : {39, 40}) {
         auto* panel = ClanInfoPanel::create(nullptr, viewedClan(members), true, false, Role::None);
         ASSERT_TRUE(pushed(panel));
@@ -363,7 +363,7 @@ TEST_F(ClanPanelsTest, AFullClanOffersNoJoinAndTheSpecialLevelHasItsBadge) {
                                                 "LEAGUE_UnrangedBadge.png"}));
 }
 
-TEST_F(ClanPanelsTest, TheLeadersMessageButtonOpensTheComposePopup) {
+TEST_F(LegacyClanPanelsTest, TheLeadersMessageButtonOpensTheComposePopup) {
     ClanSystem::getInstance()->clanId = kOwnClan;
     script(Type::GET, "/clan/myclan/4200000000123/3000000000",
            Reply::of(200, fixtureText("legacy_clans/own_clan.json")));
@@ -377,7 +377,7 @@ TEST_F(ClanPanelsTest, TheLeadersMessageButtonOpensTheComposePopup) {
     EXPECT_NE(showing(own, "WAR_LOG"), nullptr);
 }
 
-TEST_F(ClanPanelsTest, AViewedClansRowOpensThePanelThroughItsOpener) {
+TEST_F(LegacyClanPanelsTest, AViewedClansRowOpensThePanelThroughItsOpener) {
     Galdora::LegacyClanServices::install();
     Galdora::ScreenOpeners::get().clanInfoPanel(screen, viewedClan(2));
     frames.runFrames(30);
@@ -391,7 +391,7 @@ TEST_F(ClanPanelsTest, AViewedClansRowOpensThePanelThroughItsOpener) {
 
 // --- Join list ------------------------------------------------------------------------------
 
-TEST_F(ClanPanelsTest, TheSearchSendsTheTrimmedEncodedTextAndOneClanRequestAtATime) {
+TEST_F(LegacyClanPanelsTest, TheSearchSendsTheTrimmedEncodedTextAndOneClanRequestAtATime) {
     auto* panel = ClanJoinPanel::create(&home, true);
     ASSERT_TRUE(pushed(panel));
     struct Case {
@@ -421,10 +421,10 @@ TEST_F(ClanPanelsTest, TheSearchSendsTheTrimmedEncodedTextAndOneClanRequestAtATi
 
 // --- Creation and editing -------------------------------------------------------------------
 
-class ClanCreatePanelTest : public ClanPanelsTest {
+class LegacyClanCreatePanelTest : public LegacyClanPanelsTest {
   protected:
     void SetUp() override {
-        ClanPanelsTest::SetUp();
+        LegacyClanPanelsTest::SetUp();
         const rapidjson::Document baseInfo = roosterFixture("base_info.json");
         ASSERT_TRUE(Galdora::GameConfigs::getInstance()->initFromServer(baseInfo["data"]));
         cost = Galdora::GameConfigs::getInstance()->getConfigQuietly(129).asInt();
@@ -445,7 +445,7 @@ class ClanCreatePanelTest : public ClanPanelsTest {
     int cost = 0;
 };
 
-TEST_F(ClanCreatePanelTest, TheArrowsWrapAround) {
+TEST_F(LegacyClanCreatePanelTest, TheArrowsWrapAround) {
     auto* panel = form();
     ASSERT_NE(panel, nullptr);
     const int unlock = panel->getMinLevel();
@@ -471,7 +471,7 @@ TEST_F(ClanCreatePanelTest, TheArrowsWrapAround) {
     EXPECT_EQ(panel->getMinLevel(), 12) << "past 100 to the unlock level";
 }
 
-TEST_F(ClanCreatePanelTest, TheButtonWaitsForTheGoldANameAndASignatureOfThreeLetters) {
+TEST_F(LegacyClanCreatePanelTest, TheButtonWaitsForTheGoldANameAndASignatureOfThreeLetters) {
     struct Case {
         int gold;
         const char* name;
@@ -493,7 +493,7 @@ TEST_F(ClanCreatePanelTest, TheButtonWaitsForTheGoldANameAndASignatureOfThreeLet
     }
 }
 
-TEST_F(ClanCreatePanelTest, ConfirmingSendsTheFormAndTheReplyFoundsTheClan) {
+TEST_F(LegacyClanCreatePanelTest, ConfirmingSendsTheFormAndTheReplyFoundsTheClan) {
     auto* panel = form();
     ASSERT_NE(panel, nullptr);
     type(panel, "Red Combs", "We never sleep");
@@ -518,7 +518,7 @@ TEST_F(ClanCreatePanelTest, ConfirmingSendsTheFormAndTheReplyFoundsTheClan) {
     EXPECT_TRUE(engine::NodeQuery::findAllOf<ClanCreatePanel>(screen).empty()) << "closed";
 }
 
-TEST_F(ClanCreatePanelTest, TheEditFormSendsItsFiveKeysAndRaceOnlyWhenChosen) {
+TEST_F(LegacyClanCreatePanelTest, TheEditFormSendsItsFiveKeysAndRaceOnlyWhenChosen) {
     for (int race : {0, 3}) {
         ClanDetails details = ownClan();
         details.race = race;
@@ -537,7 +537,7 @@ TEST_F(ClanCreatePanelTest, TheEditFormSendsItsFiveKeysAndRaceOnlyWhenChosen) {
     }
 }
 
-TEST_F(ClanCreatePanelTest, WithoutARoosterNothingIsSentAndBackLeavesTheFlagPageFirst) {
+TEST_F(LegacyClanCreatePanelTest, WithoutARoosterNothingIsSentAndBackLeavesTheFlagPageFirst) {
     auto* panel = form();
     ASSERT_NE(panel, nullptr);
     panel->changeCallback(1);
