@@ -16,6 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/autorelease_pool.h"
+#include "engine/net/http_client.h"
+#include "engine/runtime/director.h"
 #include "integration/dev_server_test_support.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
@@ -59,6 +62,13 @@ class PurchaseKillTest : public ::testing::Test {
                           R"(","orderId":")" + order + R"(","token":"token-)" + order + "\"}";
         }
         std::ofstream(store()) << R"({"unconsumed":[)" + unconsumed + "]}";
+    }
+    // The control requests went through the engine's HTTP client and director.
+    void TearDown() override {
+        engine::HttpClient::destroyInstance();
+        server.reset();
+        engine::Director::destroyInstance();
+        engine::AutoreleasePool::getInstance()->drain();
     }
 
     fs::path data() const { return work.path() / "data"; }
