@@ -151,9 +151,7 @@ void PiggyBankManager::breakPiggyBank() {
 }
 
 void PiggyBankManager::piggyBankPurchaseStarted() {
-    if (isBreaking()) {
-        _paidDuringBreak = true;
-    }
+    _paidDuringBreak = isBreaking();
 }
 
 void PiggyBankManager::piggyBankPurchased() {

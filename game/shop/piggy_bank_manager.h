@@ -54,9 +54,9 @@ class PiggyBankManager {
     void startBreaking();
     // The break ran out: the gems are lost, the level stays.
     void breakPiggyBank();
-    // The player started paying for the bank, or the store reported its purchase: while the
-    // bank is breaking, that purchase counts as made during the break even when its
-    // consumption comes after the break ended.
+    // The player started paying for the bank, or the store reported its purchase during a
+    // break: the purchase counts as made during the break (or not, when it started outside
+    // one), even when its consumption comes after the break ended.
     void piggyBankPurchaseStarted();
     // The bank was bought: empty and not breaking, one level up when bought during a break
     // (still breaking, or paid for during the break) and the next level is configured.

@@ -142,8 +142,10 @@ void PurchaseManager::consumePurchase(const std::string& sku) {
 
 void PurchaseManager::purchaseCompleted(const std::string& productId, const std::string&) {
     _carrierPaymentStartedAt.reset();
-    if (isPiggyBankSku(productId)) {
-        PiggyBankManager::getInstance()->piggyBankPurchaseStarted();
+    // Paid during the break: a report after it (a purchase handed back at start) keeps that.
+    PiggyBankManager* piggyBank = PiggyBankManager::getInstance();
+    if (isPiggyBankSku(productId) && piggyBank->isBreaking()) {
+        piggyBank->piggyBankPurchaseStarted();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -528,5 +529,83 @@ INSTANTIATE_TEST_SUITE_P(
         LossCase{"KilledBetweenTheConfirmationAndTheConsumption",
                  &PurchaseLossTest::killedBetweenTheConfirmationAndTheConsumption}),
     [](const ::testing::TestParamInfo<LossCase>& info) { return info.param.name; });
+
+// After a log-out ended the first confirmation, the session, the catalogue and the store's
+// details come back in any order: the journalled purchase is confirmed once more, only when
+// all three are there, and its goods come once.
+enum class Arrival { Session, Catalogue, StoreDetails };
+using ArrivalOrder = std::array<Arrival, 3>;
+
+std::vector<ArrivalOrder> everyArrivalOrder() {
+    ArrivalOrder order{Arrival::Session, Arrival::Catalogue, Arrival::StoreDetails};
+    std::vector<ArrivalOrder> orders;
+    do {
+        orders.push_back(order);
+    } while (std::next_permutation(order.begin(), order.end()));
+    return orders;
+}
+
+class PurchaseArrivalTest : public PurchaseTest,
+                            public ::testing::WithParamInterface<ArrivalOrder> {};
+
+TEST_P(PurchaseArrivalTest, TheConfirmationWaitsForTheLastOfThem) {
+    storeDetails("gems_medium");
+    script(Type::POST, kConfirmPath, Reply::of(200, R"({"msg":"LOGOUT"})"));
+    PlatformBridge::purchaseCompleted("gems_medium", "order-1", "token-1");
+    deliver();
+    ASSERT_FALSE(user()->loggedIn);
+    ASSERT_EQ(sentTo(kConfirmPath).size(), 1u);
+    Galdora::ShopSystem::getInstance()->purge();
+    script(Type::POST, kConfirmPath, Reply::of(200, kConfirmed));
+
+    bool catalogueThere = false;
+    for (const Arrival arrival : GetParam()) {
+        EXPECT_EQ(sentTo(kConfirmPath).size(), 1u) << "something is still missing";
+        switch (arrival) {
+            case Arrival::Session:
+                login();
+                break;
+            case Arrival::Catalogue:
+                ASSERT_TRUE(Galdora::ShopSystem::getInstance()->initFromServer(
+                    fixtureIn("catalogue.json")));
+                catalogueThere = true;
+                break;
+            case Arrival::StoreDetails:
+                // Before the catalogue they reach no item: the node asks the store again.
+                storeDetails("gems_medium");
+                break;
+        }
+        frames.runSeconds(30);
+        deliver();
+    }
+    if (sentTo(kConfirmPath).size() == 1u) {
+        ASSERT_TRUE(catalogueThere);
+        ASSERT_EQ(hostCalls("queryInventoryInfo").size(), 1u) << "the store is asked once";
+        storeDetails("gems_medium");
+        frames.tick();
+        deliver();
+    }
+    ASSERT_EQ(sentTo(kConfirmPath).size(), 2u);
+    EXPECT_EQ(sentTo(kConfirmPath)[0], sentTo(kConfirmPath)[1]);
+    EXPECT_EQ(hostCalls("startConsumptionFlow"), std::vector<std::string>{"gems_medium"});
+    PlatformBridge::consumptionCompleted("gems_medium", "order-1");
+    EXPECT_TRUE(user()->purchaseDone);
+    EXPECT_TRUE(journal()->empty());
+    frames.runSeconds(300);
+    EXPECT_EQ(sentTo(kConfirmPath).size(), 2u);
+}
+
+std::string arrivalOrderName(const ::testing::TestParamInfo<ArrivalOrder>& info) {
+    std::string name;
+    for (const Arrival arrival : info.param) {
+        name += arrival == Arrival::Session     ? "Session"
+                : arrival == Arrival::Catalogue ? "Catalogue"
+                                                : "StoreDetails";
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOrder, PurchaseArrivalTest, ::testing::ValuesIn(everyArrivalOrder()),
+                         arrivalOrderName);
 
 }  // namespace

@@ -119,10 +119,15 @@ TEST_F(PiggyBankManagerTest, ABankPaidForDuringItsBreakLevelsUpWhenItsReportCome
     piggyBank()->piggyBankPurchased();
     EXPECT_EQ(piggyBank()->getLevel(), 2);
 
-    // A start outside a break raises nothing.
+    // A start outside a break raises nothing, even after a start during a break that the
+    // player left unpaid.
+    load("[1, 49, 0]");
+    piggyBank()->addGemToPiggyBank(1);
+    piggyBank()->piggyBankPurchaseStarted();
+    piggyBank()->breakPiggyBank();
     piggyBank()->piggyBankPurchaseStarted();
     piggyBank()->piggyBankPurchased();
-    EXPECT_EQ(piggyBank()->getLevel(), 2);
+    EXPECT_EQ(piggyBank()->getLevel(), 1);
 }
 
 TEST_F(PiggyBankManagerTest, AShortBreakOnlyCancelsTheOldReminder) {

@@ -12,6 +12,7 @@
 #include "engine/storage/key_value_store.h"
 #include "game/core/services/platform_bridge.h"
 #include "game/shop/in_touch.h"
+#include "game/shop/piggy_bank_manager.h"
 #include "game/shop/purchase_manager.h"
 #include "game/shop/purchase_test.h"
 
@@ -148,6 +149,25 @@ TEST_F(StoreRoadTest, ABoughtPiggyBankIsHandedToThePiggyBank) {
     EXPECT_FALSE(store->getBoolForKey("piggy_bank_broken", true));
     EXPECT_TRUE(user()->purchaseDone);
     EXPECT_TRUE(user()->resourceCollectRequested);
+}
+
+// Paid for during the break, confirmed and consumed after the break ran out: the level the
+// player paid for still comes.
+TEST_F(StoreRoadTest, APiggyBankPaidDuringItsBreakLevelsUpAfterTheBreakEnded) {
+    auto* piggyBank = Galdora::PiggyBankManager::getInstance();
+    ASSERT_TRUE(piggyBank->initConfig(
+        parse(R"({"piggyBankInfo": {"1": [50, 600], "2": [100, 1440]}})")));
+    ASSERT_TRUE(piggyBank->initFromServer(parse(R"({"piggyBank": [1, 49, 0]})")));
+    piggyBank->addGemToPiggyBank(1);
+    ASSERT_TRUE(piggyBank->isBreaking());
+    script(Type::POST, kCheckPath, Reply::of(200, R"({"msg":"OK","data":{"sku":"piggy_bank"}})"));
+    manager()->startPurchase("piggy_bank");
+    deliver();
+    piggyBank->breakPiggyBank();
+    storeReports("piggy_bank", "3");
+    PlatformBridge::consumptionCompleted("piggy_bank", "3");
+    EXPECT_EQ(piggyBank->getLevel(), 2);
+    EXPECT_EQ(piggyBank->getGems(), 0);
 }
 
 // What a bought item gives, by kind and count.
