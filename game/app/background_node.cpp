@@ -542,12 +542,17 @@ void BackgroundNode::advancePurchases() {
         return;
     }
     PurchaseJournal* journal = PurchaseJournal::getInstance();
-    // Copied: asking the store may report back at once and change the journal.
+    // Copied: handing out goods and asking the store change the journal.
     const std::vector<PurchaseJournal::Entry> entries = journal->entries();
     for (const PurchaseJournal::Entry& entry : entries) {
-        if (entry.state == PurchaseJournal::State::Confirmed &&
-            consumptionWaits.count(entry.orderId) == 0 && journal->find(entry.orderId) &&
-            catalogueItemBySku(entry.sku)) {
+        ShopItemBase* item = catalogueItemBySku(entry.sku);
+        if (!item || !journal->find(entry.orderId)) {
+            continue;
+        }
+        if (entry.state == PurchaseJournal::State::Consumed) {
+            handOutGoods(entry, item);
+        } else if (entry.state == PurchaseJournal::State::Confirmed &&
+                   consumptionWaits.count(entry.orderId) == 0) {
             askConsumption(entry);
         }
     }
@@ -557,6 +562,7 @@ void BackgroundNode::advancePurchases() {
     for (const PurchaseJournal::Entry& entry : journal->entries()) {
         const auto retry = confirmRetries.find(entry.orderId);
         if (entry.state == PurchaseJournal::State::Confirmed ||
+            entry.state == PurchaseJournal::State::Consumed ||
             refusedOrders.count(entry.orderId) != 0 ||
             (retry != confirmRetries.end() && retry->second.secondsLeft > 0)) {
             continue;
@@ -645,17 +651,25 @@ void BackgroundNode::consumptionCompleted(const InAppPurchaseEvent& event) {
         // Not an order the server confirmed: no goods, and the journal stays as it is.
         return;
     }
-    // Out of the journal first: the goods are handed out once, never again after a kill.
-    PurchaseJournal::getInstance()->remove(consumed->orderId);
     consumptionWaits.erase(consumed->orderId);
     confirmRetries.erase(consumed->orderId);
     PurchaseManager::getInstance()->consumptionCompleted(consumed->sku);
     if (ShopItemBase* item = catalogueItemBySku(consumed->sku)) {
-        trackPurchase(item);
-        PurchaseManager::getInstance()->shopItemPurchased(item, 0);
+        handOutGoods(*consumed, item);
+    } else {
+        // The catalogue went (a log-out): the goods wait for it.
+        PurchaseJournal::getInstance()->setState(consumed->orderId,
+                                                 PurchaseJournal::State::Consumed);
     }
-    itemBoughtPending = true;
     updateProgressSprite();
+}
+
+void BackgroundNode::handOutGoods(const PurchaseJournal::Entry& entry, ShopItemBase* item) {
+    // Out of the journal first: the goods are handed out once, never again after a kill.
+    PurchaseJournal::getInstance()->remove(entry.orderId);
+    trackPurchase(item);
+    PurchaseManager::getInstance()->shopItemPurchased(item, 0);
+    itemBoughtPending = true;
 }
 
 void BackgroundNode::updateProgressSprite() {

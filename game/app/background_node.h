@@ -143,13 +143,15 @@ class BackgroundNode : public LayerExtension,
     // Hands out the goods of the confirmed order the store consumed; any other report changes
     // nothing.
     void consumptionCompleted(const InAppPurchaseEvent& event);
-    // Moves every journalled purchase one step on as far as it can go now: confirmed orders
-    // are consumed, and the oldest unconfirmed one whose item, store details and session are
-    // there is confirmed (one confirmation at a time).
+    // Moves every journalled purchase one step on as far as it can go now: consumed orders get
+    // their goods, confirmed orders are consumed, and the oldest unconfirmed one whose item,
+    // store details and session are there is confirmed (one confirmation at a time).
     void advancePurchases();
     // Confirms one journalled purchase with the game server.
     void sendBuyGem(const PurchaseJournal::Entry& entry, const ShopItemBase& item);
     void askConsumption(const PurchaseJournal::Entry& entry);
+    // The store consumed the order: it leaves the journal, then its item's goods and analytics.
+    void handOutGoods(const PurchaseJournal::Entry& entry, ShopItemBase* item);
     // What a failed confirmation leaves: a pause until the next login, a retry after the
     // back-off, or, refused by the server, nothing more in this run.
     void confirmationFailed(FetchFailCause cause);

@@ -24,6 +24,7 @@ constexpr StateName kStateNames[] = {
     {PurchaseJournal::State::Reported, "reported"},
     {PurchaseJournal::State::Sent, "sent"},
     {PurchaseJournal::State::Confirmed, "confirmed"},
+    {PurchaseJournal::State::Consumed, "consumed"},
 };
 
 const char* nameOf(PurchaseJournal::State state) {

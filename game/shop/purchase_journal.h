@@ -8,7 +8,8 @@ namespace Galdora {
 
 // The real-money purchases in flight, kept in the settings store so that a paid purchase
 // survives a kill of the app: every purchase the store reports is written here, by its order
-// id, before anything else is done with it, and leaves only once the store has consumed it.
+// id, before anything else is done with it, and leaves once the store has consumed it and its
+// goods were handed out.
 // Every change is written through to disk at once.
 //
 // The journal only keeps the facts; the background node drives each entry from reported to
@@ -30,6 +31,9 @@ class PurchaseJournal {
         Sent,
         // The game server confirmed it: its goods are due once the store has consumed it.
         Confirmed,
+        // The store consumed it while its catalogue item was missing (after a log-out): its
+        // goods are handed out, and the entry leaves, once the catalogue has the item again.
+        Consumed,
     };
 
     struct Entry {
@@ -51,7 +55,7 @@ class PurchaseJournal {
     bool record(const std::string& sku, const std::string& orderId, const std::string& token);
     // False when no entry has that order id.
     bool setState(const std::string& orderId, State state);
-    // The store consumed it: the entry leaves.
+    // Its goods were handed out: the entry leaves.
     void remove(const std::string& orderId);
 
     // Oldest first.

@@ -246,6 +246,33 @@ TEST_F(PurchaseTest, OnlyTheConsumptionOfThePendingProductHandsOutGoods) {
     EXPECT_EQ(pendingSku(), "");
 }
 
+// The store's consumption report comes after a log-out emptied the catalogue: the goods wait
+// in the journal for the catalogue, across a restart too, and come once.
+TEST_F(PurchaseTest, GoodsConsumedWithoutTheCatalogueComeWithIt) {
+    buyAndConfirm("gems_medium");
+    ASSERT_EQ(hostCalls("startConsumptionFlow").size(), 1u);
+    Galdora::ShopSystem::getInstance()->purge();
+    PlatformBridge::consumptionCompleted("gems_medium", "order-1");
+    EXPECT_FALSE(user()->purchaseDone);
+    EXPECT_TRUE(tracked().empty());
+    ASSERT_EQ(journal()->entries().size(), 1u);
+    EXPECT_EQ(journal()->entries()[0].state, Galdora::PurchaseJournal::State::Consumed);
+
+    restartNode();
+    frames.runSeconds(120);
+    EXPECT_EQ(sentTo(kConfirmPath).size(), 1u) << "confirmed already";
+    EXPECT_EQ(hostCalls("startConsumptionFlow").size(), 1u) << "consumed already";
+    ASSERT_TRUE(Galdora::ShopSystem::getInstance()->initFromServer(fixtureIn("catalogue.json")));
+    frames.tick();
+    EXPECT_TRUE(user()->purchaseDone);
+    EXPECT_EQ(tracked().size(), 2u) << "buy_gem and purchase_gem2, once";
+    EXPECT_TRUE(journal()->empty());
+    PlatformBridge::consumptionCompleted("gems_medium", "order-1");
+    frames.runSeconds(120);
+    EXPECT_EQ(tracked().size(), 2u);
+    EXPECT_EQ(sentTo(kConfirmPath).size(), 1u);
+}
+
 TEST_F(PurchaseTest, ProductsNoCatalogueItemSellsStartNothing) {
     node->prepayCheck("unknown_pack");
     PlatformBridge::purchaseCompleted("unknown_pack", "order-1", "token-1");

@@ -155,8 +155,8 @@ TEST_F(StoreRoadTest, ABoughtPiggyBankIsHandedToThePiggyBank) {
 // player paid for still comes.
 TEST_F(StoreRoadTest, APiggyBankPaidDuringItsBreakLevelsUpAfterTheBreakEnded) {
     auto* piggyBank = Galdora::PiggyBankManager::getInstance();
-    ASSERT_TRUE(piggyBank->initConfig(
-        parse(R"({"piggyBankInfo": {"1": [50, 600], "2": [100, 1440]}})")));
+    ASSERT_TRUE(
+        piggyBank->initConfig(parse(R"({"piggyBankInfo": {"1": [50, 600], "2": [100, 1440]}})")));
     ASSERT_TRUE(piggyBank->initFromServer(parse(R"({"piggyBank": [1, 49, 0]})")));
     piggyBank->addGemToPiggyBank(1);
     ASSERT_TRUE(piggyBank->isBreaking());
