@@ -180,6 +180,9 @@ TEST_F(PurchaseKillTest, EachOrderIsCreditedOnceWhereverTheGameIsKilled) {
         ASSERT_TRUE(state["purchases"].HasMember(order.c_str()));
         EXPECT_EQ(state["purchases"][order.c_str()]["credits"].GetInt(), 1);
     }
+    // The first order's confirmation went out before a kill and was sent again after it.
+    EXPECT_GE(state["purchases"][kOrders[0].c_str()]["confirmations"].GetInt(), 2)
+        << dev_server_testing::readText(store());
 }
 
 }  // namespace
