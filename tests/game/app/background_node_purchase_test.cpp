@@ -461,6 +461,17 @@ class PurchaseLossTest : public PurchaseTest, public ::testing::WithParamInterfa
         deliver();
         storeConsumes();
     }
+    void consumptionReportWhileTheConfirmationIsOut() {
+        confirmedBy(Reply::held());
+        PlatformBridge::purchaseCompleted("gems_medium", "order-1", "token-1");
+        deliver();
+        PlatformBridge::consumptionCompleted("gems_medium", "order-1");
+        EXPECT_EQ(goodsHandedOut(), 0);
+        EXPECT_EQ(consumptionsAsked(), 0u);
+        http->answerHeld(0, Reply::of(200, kConfirmed));
+        deliver();
+        storeConsumes();
+    }
     void reportedBeforeTheNodeExists() {
         director()->setNotificationNode(nullptr);
         node = nullptr;
@@ -552,6 +563,8 @@ INSTANTIATE_TEST_SUITE_P(
                  &PurchaseLossTest::consumptionReportThatNeverComes},
         LossCase{"AConsumptionReportBeforeTheServerConfirmed",
                  &PurchaseLossTest::consumptionReportBeforeTheServerConfirmed},
+        LossCase{"AConsumptionReportWhileTheConfirmationIsOut",
+                 &PurchaseLossTest::consumptionReportWhileTheConfirmationIsOut},
         LossCase{"ReportedBeforeTheNodeExists", &PurchaseLossTest::reportedBeforeTheNodeExists},
         LossCase{"KilledBetweenTheConfirmationAndTheConsumption",
                  &PurchaseLossTest::killedBetweenTheConfirmationAndTheConsumption}),
