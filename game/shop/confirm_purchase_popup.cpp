@@ -1,9 +1,8 @@
 #include "game/shop/confirm_purchase_popup.h"
 
-#include <algorithm>
-
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/actions/composite_actions.h"
