@@ -75,6 +75,8 @@ class BackgroundNode : public LayerExtension,
     // No effect on the connection; called by the logout and some screens.
     void stopPinging() {}
     void resetWatchdogTimer() override {}
+    void setFightFinished() override { fightFinished = true; }
+    bool getFightFinished() const { return fightFinished; }
 
     // Toasts; the texts are already localized.
     void showMessage(const std::string& text);
@@ -170,6 +172,8 @@ class BackgroundNode : public LayerExtension,
     // Below the interval while a retry is due; equal to it when idle.
     float confirmRetryTimer = kDefaultConfirmRetrySeconds;
     bool itemBoughtPending = false;
+    // Set when a fight has been committed (pattern training tells it).
+    bool fightFinished = false;
     bool savedGameCheckPending = false;
     float connectCountdown = kFirstConnectDelay;
     engine::RefPtr<engine::EventListenerCustom> purchaseListener;

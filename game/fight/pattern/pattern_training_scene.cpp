@@ -12,6 +12,7 @@
 #include "engine/ui/button.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/screens/screen_openers.h"
+#include "game/core/services/socket_connection.h"
 #include "game/core/ui/message_box_popup.h"
 #include "game/fight/classic/fight_hud.h"
 #include "game/fight/pattern/pattern_action_popup.h"
@@ -331,6 +332,9 @@ void PatternTrainingScene::onConfirmExitCallback() {
 void PatternTrainingScene::concludeFight() {
     getFightAnalytics().fightEndEvent();
     scheduler()->setTimeScale(1);
+    if (SocketConnection* socket = SocketConnection::get()) {
+        socket->setFightFinished();
+    }
     if (getHUD() != nullptr) {
         getHUD()->fightFinished();
     }

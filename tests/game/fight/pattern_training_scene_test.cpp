@@ -6,12 +6,28 @@
 #include <vector>
 
 #include "fight_scene_test.h"
+#include "game/core/services/socket_connection.h"
 #include "game/fight/pattern/pattern_training_scene.h"
 #include "game/roosters/drawing/rooster_skeleton.h"
 
 namespace {
 
 using Galdora::PatternTrainingScene;
+
+// The socket node as the training sees it: only whether it was told the fight finished.
+class RecordingSocket : public Galdora::SocketConnection {
+  public:
+    RecordingSocket() { registerConnection(); }
+    ~RecordingSocket() = default;
+    void emitSocketMessage(const std::string&, const std::string&) override {}
+    bool getIsSocketRegistered() const override { return true; }
+    void reconnectSocket() override {}
+    void clanStatusChange() override {}
+    void forceReconnectSocket() override {}
+    void resetWatchdogTimer() override {}
+    void setFightFinished() override { fightFinished = true; }
+    bool fightFinished = false;
+};
 
 class PatternTrainingSceneTest : public fight_test::FightSceneTest {
   protected:
@@ -64,9 +80,12 @@ TEST_F(PatternTrainingSceneTest, TheCommitCarriesTheSeriesCountsAndTheResultShow
     EXPECT_TRUE(training->getLeftAttacks()) << "only the player attacks";
     EXPECT_GT(training->getRightSide().hp, PatternTrainingScene::kRefillHp) << "never falls";
 
+    RecordingSocket socket;
     training->exitButtonCallback();
     EXPECT_EQ(timeScale(), 0) << "the question pauses the training";
+    EXPECT_FALSE(socket.fightFinished);
     training->onConfirmExitCallback();
+    EXPECT_TRUE(socket.fightFinished) << "the socket node hears that the fight finished";
     ASSERT_TRUE(runUntil([&] { return !endings.empty(); }));
 
     const auto sent = sentTo(kCommitPath);
