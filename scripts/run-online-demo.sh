@@ -68,7 +68,7 @@ for phone in 1 2; do
     (
         "$build/galdora-desktop" --realtime --data "$work/data" --options "$work/options.json" \
             --writable "$work/phone-$phone" --snapshots "$output/phone-$phone" \
-            --snapshot-scenes "${taps[@]}" --exit-after-taps --timeout 420 2>&1 |
+            --snapshot-scenes "${taps[@]}" --exit-after-taps --timeout 240 2>&1 |
             sed -u "s/^/phone $phone: /"
     ) 3>&- &
     phone_pids+=($!)
