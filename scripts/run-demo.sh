@@ -30,22 +30,10 @@ fi
 # Taken from the caller's folder, before moving to the repository.
 output=$(realpath -m -- "${1:-$root/demo-output}")
 cd "$root"
-preset=${PRESET:-ci}
-case "$preset" in
-    dev | release | ci) ;;
-    *)
-        echo "PRESET must be dev, release or ci (not $preset)" >&2
-        exit 2
-        ;;
-esac
-build=${GALDORA_BUILD_DIR:-$root/build/$preset}
-
 . scripts/lib/build.sh
 . scripts/lib/servers.sh
-if [[ "${GALDORA_DEMO_SKIP_BUILD:-0}" != 1 ]]; then
-    scripts/install-deps.sh
-    build_preset "$preset" galdora-desktop galdora-dev-server
-fi
+preset_from_environment
+build_for_demo "$root"
 
 runs_begin demo
 start_stand_in_servers "$root" "$build"

@@ -4,13 +4,13 @@
 // through the fight screen, its move buttons and pattern targets, and both reach the ending.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "integration/demo_script_test.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 
@@ -19,17 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-class OnlineFightRoadTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ::setenv("GALDORA_DEMO_SKIP_BUILD", "1", 1);
-        ::setenv("GALDORA_BUILD_DIR", GALDORA_BUILD_DIR, 1);
-    }
-    void TearDown() override {
-        ::unsetenv("GALDORA_DEMO_SKIP_BUILD");
-        ::unsetenv("GALDORA_BUILD_DIR");
-    }
-};
+using OnlineFightRoadTest = DemoScriptTest;
 
 TEST_F(OnlineFightRoadTest, TwoPhonesPlayTheWholeFightThroughTheScreensAndCommitOneResultEach) {
     testing_support::TempDir dir;
