@@ -83,6 +83,8 @@ class BackgroundNode : public LayerExtension,
     // No effect on the connection; called by the logout and some screens.
     void stopPinging() {}
     void resetWatchdogTimer() override {}
+    void setFightFinished() override { fightFinished = true; }
+    bool getFightFinished() const { return fightFinished; }
 
     // Toasts; the texts are already localized.
     void showMessage(const std::string& text);
@@ -196,6 +198,8 @@ class BackgroundNode : public LayerExtension,
     engine::RefPtr<engine::SocketIOClient> socketClient;
     float confirmRetryInterval = kDefaultConfirmRetrySeconds;
     bool itemBoughtPending = false;
+    // Set when a fight has been committed (pattern training tells it).
+    bool fightFinished = false;
     bool savedGameCheckPending = false;
     float connectCountdown = kFirstConnectDelay;
     engine::RefPtr<engine::EventListenerCustom> purchaseListener;

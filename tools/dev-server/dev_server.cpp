@@ -32,6 +32,8 @@ const std::pair<const char*, std::vector<RequiredMember>> kStartupBodies[] = {
      {{"firstRoosterId", &Value::IsInt64}, {"secondRoosterId", &Value::IsInt64}}},
     {"shop_package_confirm",
      {{"itemID", &Value::IsInt64}, {"orderId", &Value::IsString}, {"token", &Value::IsString}}},
+    {"fight_online_begin", {{"fightId", &Value::IsInt64}}},
+    {"fight_online_commit", {{"fightId", &Value::IsInt64}, {"winner", &Value::IsBool}}},
 };
 
 // The keys of an error-log record; "errorBuffer" is optional.
@@ -284,7 +286,8 @@ DevServer::Answer DevServer::answerApi(const httplib::Request& request,
     if (!isSessionOf(headerValue(request, "access-token"), playerId)) {
         return answer(200, "INVALID_ACCESS_TOKEN");
     }
-    if (api.name == "fight_online_request" || api.name == "fight_online_cancel") {
+    if (api.name == "fight_online_request" || api.name == "fight_online_cancel" ||
+        api.name == "fight_online_begin" || api.name == "fight_online_commit") {
         return answerOnlineQueue(api.name, body, playerId, announce);
     }
     if (api.name == "game_campaign") {
@@ -451,17 +454,41 @@ DevServer::Answer DevServer::answerOnlineQueue(const std::string& apiName,
                                                const rapidjson::Value& body,
                                                const std::string& player,
                                                std::optional<Matchmaker::Match>& announce) {
+    const Value empty(rapidjson::kObjectType);
     if (apiName == "fight_online_cancel") {
         _matchmaker.cancel(player);
-        const Value empty(rapidjson::kObjectType);
         return {200, envelope("OK", &empty), "OK (left the queue)"};
+    }
+    if (apiName == "fight_online_begin" || apiName == "fight_online_commit") {
+        const int64_t fightId = body["fightId"].GetInt64();
+        const std::optional<Matchmaker::Match> match = _matchmaker.matchOf(fightId);
+        if (!match || (match->host != player && match->guest != player)) {
+            return answer(400, "BAD_REQUEST", "not a player of that fight");
+        }
+        const std::string fight = " (fight " + std::to_string(fightId) + ")";
+        if (apiName == "fight_online_begin") {
+            const bool host = match->host == player;
+            auto begin = _data.onlineBeginReply(fightId, host ? match->hostTeam : match->guestTeam,
+                                                host ? match->guestTeam : match->hostTeam);
+            if (!begin) {
+                return answer(400, "BAD_REQUEST", "a rooster of the fight is gone");
+            }
+            return {200, *begin, "OK" + fight};
+        }
+        if (_matchmaker.commit(fightId, player) == Matchmaker::Commit::AlreadyCommitted) {
+            return answer(400, "BAD_REQUEST", "the fight was already committed by this player");
+        }
+        const bool won = body["winner"].GetBool();
+        return {200, envelope("OK", &empty),
+                std::string("OK") + fight + (won ? " won" : " lost") + " by " + player};
     }
     const int64_t first = body["firstRoosterId"].GetInt64();
     const int64_t second = body["secondRoosterId"].GetInt64();
     if (first == second || !_data.hasRooster(first) || !_data.hasRooster(second)) {
         return answer(400, "BAD_REQUEST", "not two different roosters of the player");
     }
-    const Matchmaker::Queued queued = _matchmaker.request(player, _lastFightId + 1);
+    const Matchmaker::Queued queued =
+        _matchmaker.request(player, {first, second}, _lastFightId + 1);
     if (queued.match) {
         ++_lastFightId;
     }

@@ -46,7 +46,9 @@ const char* modeName(ServerMode mode);
 //   {"msg": "OK", "data": {}} when the table has none. Refusals carry the reason as
 //   "data". Each device ("DeviceId") logs in as its own player. "fight_online_request" queues
 //   the player for the online fight and pairs it with the one waiting, announcing the pairing
-//   through the socket server; "fight_online_cancel" leaves the queue.
+//   through the socket server; "fight_online_cancel" leaves the queue. "fight_online_begin"
+//   gives a player of a pairing both teams, its own first; "fight_online_commit" is taken once
+//   per player of the pairing.
 // - POST "/api/main/setlog": one error-log record (a JSON object with the record's keys);
 //   200 {"msg": "OK"}, or 400 when it is not such a record.
 // - GET "/manifests/project.manifest", "/manifests/version.manifest" and "/assets/<path>".
@@ -108,7 +110,8 @@ class DevServer {
     Answer answerPackageConfirm(const rapidjson::Value& body, const std::string& player);
     // The token is that of a login of the player; the caller holds _mutex.
     bool isSessionOf(const std::string& accessToken, const std::string& playerId) const;
-    // "fight_online_request" and "fight_online_cancel" of the player; the caller holds _mutex.
+    // "fight_online_request", "fight_online_cancel", "fight_online_begin" and
+    // "fight_online_commit" of the player; the caller holds _mutex.
     Answer answerOnlineQueue(const std::string& apiName, const rapidjson::Value& body,
                              const std::string& player, std::optional<Matchmaker::Match>& announce);
     // Has the socket server send the match message to both players (POST /fight_match), and

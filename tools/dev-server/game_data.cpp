@@ -190,6 +190,28 @@ std::optional<std::string> GameData::campaignBeginReply(int64_t roosterId, int64
     return envelope("OK", &data);
 }
 
+std::optional<std::string> GameData::onlineBeginReply(
+    int64_t fightId, std::pair<int64_t, int64_t> ownTeam,
+    std::pair<int64_t, int64_t> opponentTeam) const {
+    rapidjson::Document data(rapidjson::kObjectType);
+    auto& allocator = data.GetAllocator();
+    data.AddMember("fightId", Value(fightId), allocator);
+    const std::pair<const char*, int64_t> members[] = {
+        {"firstRooster", ownTeam.first},
+        {"secondRooster", ownTeam.second},
+        {"opponentFirstRooster", opponentTeam.first},
+        {"opponentSecondRooster", opponentTeam.second},
+    };
+    for (const auto& [name, id] : members) {
+        const Value* rooster = findRooster((*_login)["roosters"], id);
+        if (!rooster) {
+            return std::nullopt;
+        }
+        data.AddMember(rapidjson::StringRef(name), Value(*rooster, allocator), allocator);
+    }
+    return envelope("OK", &data);
+}
+
 std::string GameData::campaignCommitReply() const {
     const Value empty(rapidjson::kObjectType);
     return envelope("OK", _campaignCommit ? _campaignCommit.get() : &empty);
