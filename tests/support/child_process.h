@@ -38,6 +38,8 @@ class ChildProcess {
     // Kills it now and waits for the end of its output.
     void kill();
 
+    pid_t pid() const { return _pid; }
+
   private:
     void collectLines(int fd);
 
