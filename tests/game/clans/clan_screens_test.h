@@ -31,7 +31,8 @@ class ClanScreensTest : public world_test::WorldMapTest {
         useScriptedServer("../clans");
         auto* files = engine::FileUtils::getInstance();
         files->addSearchPath("clans", true);
-        files->addSearchPath("screens");
+        // The popup frame's sheet of the older clan screens' fixtures.
+        files->addSearchPath("legacy_clans");
         files->addSearchPath("startup/common");
         user()->playerId = kMe;
         // The loading scene's sheet of the common buttons.
