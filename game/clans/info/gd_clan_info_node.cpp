@@ -45,7 +45,7 @@ const engine::Vec2 kRewardTextOffset(1, 1);
 const engine::Vec2 kWarBackPosition(-0.87f, -87.19f);
 const engine::Vec2 kWarButtonPosition(-1, -55);
 const engine::Vec2 kWarLabelPosition(32.58f, 12.47f);
-const engine::Vec2 kDescBackPosition(0, 4);
+const engine::Vec2 kDescBackPosition(0, 0);
 const engine::Vec2 kMessagePosition(0, -40);
 const engine::Vec2 kWarLogPosition(0, -60);
 const engine::Vec2 kSmallTextOffset(2, 2);

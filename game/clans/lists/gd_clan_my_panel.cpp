@@ -43,12 +43,12 @@ gdLabel* rowLabel(const std::string& text, float size) {
     return gdLabel::create(text, size, LabelStyle::FirstPlain);
 }
 
-bool place(engine::Node* parent, engine::Node* child, const engine::Vec2& position) {
+bool place(engine::Node* parent, engine::Node* child, const engine::Vec2& position, int z = 0) {
     if (!child) {
         return false;
     }
     child->setPosition(position);
-    parent->addChild(child);
+    parent->addChild(child, z);
     return true;
 }
 
@@ -94,13 +94,14 @@ bool GDClanMyPanel::setListHeader() {
     if (!header || !strip) {
         return false;
     }
-    const float middle = _background->getContentSize().width / 2;
-    place(_background, header, engine::Vec2(middle, kHeaderY));
-    // The strip of the clan's numbers hangs below the header.
-    place(_background, strip,
-          engine::Vec2(middle, kHeaderY - header->getContentSize().height / 2 -
-                                   strip->getContentSize().height / 2));
-    const auto localized = [](const char* key) { return std::string(GameHelpers::getLocalString(key)); };
+    place(_background, header, engine::Vec2(_background->getContentSize().width / 2, kHeaderY));
+    // The faction strip sits in the header; the clan's numbers run across the header over it.
+    const engine::Size headerSize = header->getContentSize();
+    place(header, strip, engine::Vec2(headerSize.width / 2, headerSize.height / 2));
+    const float textY = (headerSize.height - strip->getContentSize().height) / 2 + kStripTextY;
+    const auto localized = [](const char* key) {
+        return std::string(GameHelpers::getLocalString(key));
+    };
     const std::array<std::string, 4> texts = {
         GameHelpers::formatLocalized(localized("GD_CLAN_MEMBER_H"),
                                      static_cast<int>(clan->getUserData().size())),
@@ -108,7 +109,7 @@ bool GDClanMyPanel::setListHeader() {
         GameHelpers::formatLocalized(localized("GD_CLAN_STATE_H"), clan->getClanCity()),
         GameHelpers::formatLocalized(localized("GD_CLAN_SCORE_H"), clan->score),
     };
-    const float width = strip->getContentSize().width;
+    const float width = headerSize.width;
     const std::array<std::pair<float, engine::Vec2>, 4> places = {{
         {kStripMargin, engine::Vec2::ANCHOR_MIDDLE_LEFT},
         {width / 3, engine::Vec2::ANCHOR_MIDDLE},
@@ -122,7 +123,7 @@ bool GDClanMyPanel::setListHeader() {
         }
         label->setTextColor(kStripColour);
         label->setAnchorPoint(places[i].second);
-        place(strip, label, engine::Vec2(places[i].first, kStripTextY));
+        place(header, label, engine::Vec2(places[i].first, textY), 1);
     }
     return true;
 }
