@@ -6,6 +6,7 @@
 
 #include "engine/base/color.h"
 #include "engine/base/geometry.h"
+#include "engine/scene/sprite.h"
 #include "game/clans/map/gd_clan_map_base.h"
 #include "game/core/services/gd_label.h"
 
