@@ -22,17 +22,6 @@ GDClanBadge* GDClanBadge::create(int flag, GDClanType type) {
                              [&](GDClanBadge* badge) { return badge->init(flag, type); });
 }
 
-GDClanType GDClanBadge::typeOf(int faction) {
-    switch (faction) {
-        case 0:
-            return GDClanType::blue;
-        case 1:
-            return GDClanType::red;
-        default:
-            return GDClanType::neutral;
-    }
-}
-
 bool GDClanBadge::init(int flag, GDClanType type) {
     if (flag > MAX_BADGE) {
         return false;

@@ -2,11 +2,9 @@
 
 #include "engine/scene/sprite.h"
 #include "engine/ui/button.h"
+#include "game/clans/gd_clan_records.h"
 
 namespace Galdora {
-
-// The side of a clan and of its badge.
-enum class GDClanType : int { blue = 0, red = 1, neutral = 2 };
 
 // A clan's badge: the flag picture over a shield tinted by the clan's side, a button that does
 // not zoom when pressed.
@@ -20,8 +18,6 @@ class GDClanBadge : public engine::ui::Button {
 
     // Null for a flag above MAX_BADGE or when a picture is missing.
     static GDClanBadge* create(int flag, GDClanType type);
-    // The side stored in a clan record (0 blue, 1 red, anything else no side).
-    static GDClanType typeOf(int faction);
 
     // Shows flag 1 to MAX_BADGE on the badge that has a picture; otherwise nothing.
     void changeFlagIcon(int flag);

@@ -182,7 +182,7 @@ bool GDClanCreatePanel::init(GDClanSystem::Holder* holder, std::function<void()>
     }
     _pages->pushBackCustomItem(_settingsPage);
     if (!initFlagPageLayout(pageSize,
-                            clan ? GDClanBadge::typeOf(clan->faction) : GDClanType::neutral)) {
+                            clan ? clanTypeOf(clan->faction) : GDClanType::neutral)) {
         return false;
     }
     _pages->pushBackCustomItem(_flagPage);
@@ -210,7 +210,7 @@ bool GDClanCreatePanel::buildSettingsPage(const GDClanDetail* clan) {
     const engine::Size size = back->getContentSize();
     _badge = place(back,
                    GDClanBadge::create(clan ? clan->flag : _form.flag,
-                                       clan ? GDClanBadge::typeOf(clan->faction)
+                                       clan ? clanTypeOf(clan->faction)
                                             : GDClanType::neutral),
                    engine::Vec2(size.width - kRightColumn, size.height - 48));
     _changeFlagButton = place(back,

@@ -176,7 +176,7 @@ bool GDClanInfoNode::createTopInfo() {
                kNamePosition)) {
         return false;
     }
-    GDClanBadge* badge = GDClanBadge::create(clan->flag, GDClanBadge::typeOf(clan->faction));
+    GDClanBadge* badge = GDClanBadge::create(clan->flag, clanTypeOf(clan->faction));
     if (!badge) {
         return false;
     }

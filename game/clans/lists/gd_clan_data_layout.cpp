@@ -44,7 +44,7 @@ bool GDClanDataLayout::init(int rank, const GDClanInfo& clan) {
     }
     _clanId = clan.id;
     auto* back = engine::Sprite::createWithSpriteFrameName(kRowFrame);
-    GDClanBadge* badge = GDClanBadge::create(clan.flag, GDClanBadge::typeOf(clan.faction));
+    GDClanBadge* badge = GDClanBadge::create(clan.flag, clanTypeOf(clan.faction));
     gdLabel* name = gdLabel::create(clan.name, 12, LabelStyle::FirstPlain);
     if (!back || !badge || !name) {
         return false;

@@ -16,6 +16,9 @@
 #include "game/clans/lists/gd_clan_search_node.h"
 #include "game/clans/map/gd_clan_map.h"
 #include "game/clans/members/member_control_panel.h"
+#include "game/clans/war/gd_clan_war_info_panel.h"
+#include "game/clans/war/gd_clan_war_log.h"
+#include "game/clans/war/gd_clan_war_reward.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/screens/layer_extension.h"
 #include "game/core/services/user_system.h"
@@ -150,6 +153,34 @@ engine::Node* donatedCards(GallerySession& s) {
     return s.pushPopup(GDClanDonatedCardsPanel::create(donation));
 }
 
+engine::Node* warLog(GallerySession& s) {
+    const rapidjson::Document fixture = loadClans(s);
+    return withCard(s, GDClanWarLog::create(fixture["warLog"], s.screen()),
+                    GDClanInfoNode::myClanInfo, Flag::ownClan);
+}
+
+engine::Node* emptyWarLog(GallerySession& s) {
+    loadClans(s);
+    const rapidjson::Document empty = s.fixture("clans/empty_list.json");
+    return withCard(s, GDClanWarLog::create(empty, s.screen()), GDClanInfoNode::myClanInfo,
+                    Flag::ownClan);
+}
+
+// The first war of the fixture log: a win of the player's clan, listed second by the server.
+engine::Node* warInfo(GallerySession& s) {
+    const rapidjson::Document fixture = loadClans(s);
+    GDClanWarLogInfoNode war;
+    if (!war.init(fixture["warLog"][0], 5)) {
+        return nullptr;
+    }
+    return s.pushPopup(GDClanWarInfoPanel::create(war));
+}
+
+engine::Node* warReward(GallerySession& s) {
+    return place(s.screen(), GDClanWarReward::create(0), engine::Vec2(240, 135)) ? s.screen()
+                                                                                   : nullptr;
+}
+
 const bool registered = gallery::registerCases({
     // After the first second of the countdown.
     {"clans/faction_map", factionMap, {}, 70},
@@ -168,6 +199,10 @@ const bool registered = gallery::registerCases({
          return s.pushPopup(GDClanArsenalPanel::create());
      }},
     {"clans/donated_cards", donatedCards},
+    {"clans/war_log", warLog},
+    {"clans/war_log_empty", emptyWarLog},
+    {"clans/war_info_popup", warInfo},
+    {"clans/war_reward", warReward},
 });
 
 }  // namespace
