@@ -1,3 +1,4 @@
+#include "game/clans/clan_layout.h"
 #include "game/clans/create/gd_clan_create_panel.h"
 
 #include <rapidjson/document.h>
@@ -13,6 +14,9 @@
 namespace Galdora {
 
 namespace {
+
+using clan_layout::centreOf;
+using clan_layout::place;
 
 using TouchEventType = engine::ui::Widget::TouchEventType;
 
@@ -76,20 +80,6 @@ int config(int n) {
 
 std::string localized(const char* key) {
     return GameHelpers::getLocalString(key);
-}
-
-engine::Vec2 centreOf(const engine::Node* node) {
-    const engine::Size& size = node->getContentSize();
-    return engine::Vec2(size.width / 2, size.height / 2);
-}
-
-template <class T>
-T* place(engine::Node* parent, T* child, const engine::Vec2& position, int z = 0) {
-    if (child) {
-        child->setPosition(position);
-        parent->addChild(child, z);
-    }
-    return child;
 }
 
 gdLabel* leftTitle(const char* key) {

@@ -1,3 +1,4 @@
+#include "game/clans/clan_layout.h"
 #include "game/clans/donations/gd_clan_donated_cards_panel.h"
 
 #include <algorithm>
@@ -12,6 +13,9 @@
 namespace Galdora {
 
 namespace {
+
+using clan_layout::centreOf;
+using clan_layout::place;
 
 constexpr const char* kSheet = "GDClanDonation";
 constexpr const char* kOkFrame = "BUTTON_N1.png";
@@ -32,11 +36,6 @@ constexpr float kCardScale = 0.66f;
 constexpr float kIconAboveCentre = 10;
 constexpr float kNameBelowCentre = 53;
 constexpr float kNameSize = 18.36f;
-
-engine::Vec2 centreOf(const engine::Node* node) {
-    const engine::Size& size = node->getContentSize();
-    return engine::Vec2(size.width / 2, size.height / 2);
-}
 
 }  // namespace
 

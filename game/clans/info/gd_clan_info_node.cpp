@@ -1,3 +1,4 @@
+#include "game/clans/clan_layout.h"
 #include "game/clans/info/gd_clan_info_node.h"
 
 #include <algorithm>
@@ -13,6 +14,9 @@
 namespace Galdora {
 
 namespace {
+
+using clan_layout::centreOf;
+using clan_layout::place;
 
 constexpr const char* kSheet = "GDClanInfo";
 constexpr const char* kLoadBackFrame = "GD_CLAN_INFO_loadBack.png";
@@ -54,19 +58,6 @@ const engine::Vec2 kJoinPosition(2, -82);
 const engine::Vec2 kBigTextOffset(-1, 0);
 constexpr float kPressZoom = -0.01f;
 constexpr int64_t kShortTimeLimit = 86401;
-
-engine::Vec2 centreOf(const engine::Node* node) {
-    const engine::Size& size = node->getContentSize();
-    return engine::Vec2(size.width / 2, size.height / 2);
-}
-
-gdLabel* place(engine::Node* parent, gdLabel* label, const engine::Vec2& position) {
-    if (label) {
-        label->setPosition(position);
-        parent->addChild(label);
-    }
-    return label;
-}
 
 engine::ui::Button* findButtonIn(const engine::Node* node, int tag) {
     for (engine::Node* child : node->getChildren()) {

@@ -1,3 +1,4 @@
+#include "game/clans/clan_layout.h"
 #include "game/clans/lists/gd_clan_data_layout.h"
 
 #include <string>
@@ -11,6 +12,9 @@ namespace Galdora {
 
 namespace {
 
+using clan_layout::centreOf;
+using clan_layout::place;
+
 constexpr const char* kClanScoreFrame = "CA_Clan_logo.png";
 const engine::Vec2 kRankPosition(13.44f, 8.74f);
 const engine::Vec2 kBadgePosition(35.62f, 10.84f);
@@ -21,15 +25,6 @@ constexpr float kPermissionWidth = 30;
 const engine::Vec2 kMembersPosition(225.64f, 8.74f);
 const engine::Vec2 kScorePosition(295.13f, 8.74f);
 const engine::Vec2 kScoreIconPosition(324.18f, 10.9f);
-
-bool place(engine::Node* parent, engine::Node* child, const engine::Vec2& position) {
-    if (!child) {
-        return false;
-    }
-    child->setPosition(position);
-    parent->addChild(child);
-    return true;
-}
 
 }  // namespace
 

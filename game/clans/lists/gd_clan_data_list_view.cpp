@@ -11,9 +11,6 @@ namespace Galdora {
 namespace {
 
 constexpr float kListWidth = 360;
-constexpr const char* kHeaderFrame = "GDCS_blueHeader.png";
-const engine::Vec2 kHeaderPosition(194.17f, 190.92f);
-constexpr float kTitleSize = 14;
 constexpr float kColumnSize = 8.25f;
 const engine::Color4B kColumnColour(94, 52, 36, 255);
 constexpr std::array<float, 4> kColumnsX = {100.01f, 200, 250.67f, 319.41f};
@@ -91,16 +88,9 @@ void GDClanDataListView::clanCallbackFunc(engine::Ref* sender,
 
 bool GDClanDataListView::addHeader(const char* titleKey,
                                    const std::array<const char*, 4>& columnKeys, float columnsY) {
-    auto* header = engine::Sprite::createWithSpriteFrameName(kHeaderFrame);
-    gdLabel* title = gdLabel::createByKey(titleKey, kTitleSize, LabelStyle::FirstOutlineShadow);
-    if (!header || !title) {
+    if (!addTitleHeader(titleKey)) {
         return false;
     }
-    header->setPosition(kHeaderPosition);
-    _background->addChild(header);
-    const engine::Size size = header->getContentSize();
-    title->setPosition(engine::Vec2(size.width / 2, size.height / 2));
-    header->addChild(title);
     for (size_t i = 0; i < columnKeys.size(); ++i) {
         gdLabel* column = gdLabel::createByKey(columnKeys[i], kColumnSize, LabelStyle::FirstPlain);
         if (!column) {

@@ -1,6 +1,7 @@
 #include "game/clans/lists/gd_clan_list_view_base.h"
 
 #include "game/core/data/game_helpers.h"
+#include "game/core/services/gd_label.h"
 
 namespace Galdora {
 
@@ -12,6 +13,9 @@ constexpr const char* kLineFrame = "GDCS_warInfoLine.png";
 constexpr float kLineX = 163.35f;
 constexpr float kLineAboveList = 20;
 constexpr float kLineScale = 1.25f;
+constexpr const char* kHeaderFrame = "GDCS_blueHeader.png";
+const engine::Vec2 kHeaderPosition(194.17f, 190.92f);
+constexpr float kTitleSize = 14;
 
 }  // namespace
 
@@ -51,6 +55,20 @@ bool GDClanListViewBase::createListView(const engine::Size& size) {
     _list->setPosition(kListPosition);
     _background->addChild(_list);
     return true;
+}
+
+engine::Sprite* GDClanListViewBase::addTitleHeader(const char* titleKey) {
+    auto* header = engine::Sprite::createWithSpriteFrameName(kHeaderFrame);
+    gdLabel* title = gdLabel::createByKey(titleKey, kTitleSize, LabelStyle::FirstOutlineShadow);
+    if (!header || !title) {
+        return nullptr;
+    }
+    header->setPosition(kHeaderPosition);
+    _background->addChild(header);
+    const engine::Size size = header->getContentSize();
+    title->setPosition(engine::Vec2(size.width / 2, size.height / 2));
+    header->addChild(title);
+    return header;
 }
 
 }  // namespace Galdora

@@ -17,6 +17,8 @@ class GDClanListViewBase : public GDClanMapBase {
     GDClanListViewBase() = default;
     bool init(const engine::Size& listSize, bool withLine);
     bool createListView(const engine::Size& size);
+    // The blue header over the list with the title of the key; null when a part is missing.
+    engine::Sprite* addTitleHeader(const char* titleKey);
 
     engine::ui::ListView* _list = nullptr;  // child of the background
     bool _withLine = false;

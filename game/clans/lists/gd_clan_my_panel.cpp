@@ -1,3 +1,4 @@
+#include "game/clans/clan_layout.h"
 #include "game/clans/lists/gd_clan_my_panel.h"
 
 #include <array>
@@ -13,6 +14,9 @@
 namespace Galdora {
 
 namespace {
+
+using clan_layout::centreOf;
+using clan_layout::place;
 
 const engine::Size kListSize(360, 140);
 constexpr float kHeaderY = 190.34f;
@@ -41,15 +45,6 @@ constexpr float kControlOffsetY = 77.89f - 180;
 
 gdLabel* rowLabel(const std::string& text, float size) {
     return gdLabel::create(text, size, LabelStyle::FirstPlain);
-}
-
-bool place(engine::Node* parent, engine::Node* child, const engine::Vec2& position, int z = 0) {
-    if (!child) {
-        return false;
-    }
-    child->setPosition(position);
-    parent->addChild(child, z);
-    return true;
 }
 
 }  // namespace

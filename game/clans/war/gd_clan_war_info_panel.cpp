@@ -1,3 +1,4 @@
+#include "game/clans/clan_layout.h"
 #include "game/clans/war/gd_clan_war_info_panel.h"
 
 #include <array>
@@ -11,6 +12,9 @@
 namespace Galdora {
 
 namespace {
+
+using clan_layout::centreOf;
+using clan_layout::place;
 
 constexpr const char* kBadgeBackFrame = "GDCS_warInfoBadgeBack.png";
 constexpr const char* kScoreFrame = "CA_Clan_logo.png";
@@ -38,15 +42,6 @@ const engine::Color4B kNumberColour(250, 120, 8, 255);
 constexpr float kXpIconX = 269.09f;
 constexpr float kXpIconScale = 1.3f;
 const engine::Vec2 kLinePosition(144.58f, 43.61f);
-
-template <class T>
-T* place(engine::Node* parent, T* child, const engine::Vec2& position) {
-    if (child) {
-        child->setPosition(position);
-        parent->addChild(child);
-    }
-    return child;
-}
 
 }  // namespace
 

@@ -16,8 +16,6 @@ namespace Galdora {
 namespace {
 
 const engine::Size kListSize(360, 140);
-constexpr const char* kHeaderFrame = "GDCS_blueHeader.png";
-const engine::Vec2 kHeaderPosition(194.17f, 190.92f);
 constexpr const char* kSearchFrame = "GDCS_search_warLog.png";
 constexpr float kBadgeScale = 0.3f;
 constexpr float kRowInset = 5;
@@ -71,17 +69,7 @@ bool GDClanWarLog::fillList() {
 }
 
 bool GDClanWarLog::createHeader() {
-    auto* header = engine::Sprite::createWithSpriteFrameName(kHeaderFrame);
-    gdLabel* title = gdLabel::createByKey("WAR_INFO", 14, LabelStyle::FirstOutlineShadow);
-    if (!header || !title) {
-        return false;
-    }
-    header->setPosition(kHeaderPosition);
-    _background->addChild(header);
-    const engine::Size size = header->getContentSize();
-    title->setPosition(engine::Vec2(size.width / 2, size.height / 2));
-    header->addChild(title);
-    return true;
+    return addTitleHeader("WAR_INFO") != nullptr;
 }
 
 bool GDClanWarLog::setEmptyListView(int count) {
