@@ -16,6 +16,7 @@
 #include "game/clans/lists/gd_clan_search_node.h"
 #include "game/clans/map/gd_clan_map.h"
 #include "game/clans/members/member_control_panel.h"
+#include "game/clans/war/gd_clan_list_node.h"
 #include "game/clans/war/gd_clan_war_info_panel.h"
 #include "game/clans/war/gd_clan_war_log.h"
 #include "game/clans/war/gd_clan_war_reward.h"
@@ -176,6 +177,24 @@ engine::Node* warInfo(GallerySession& s) {
     return s.pushPopup(GDClanWarInfoPanel::create(war));
 }
 
+// Both rosters of a war in its fight phase: fights, loss marks, totems and pulsing opponents.
+engine::Node* warRosters(GallerySession& s) {
+    rapidjson::Document fixture = loadClans(s);
+    GDClanSystem* clans = GDClanSystem::getInstance();
+    fixture["war"]["fights"][2]["secondPlayerId"].SetInt64(UserSystem::getInstance()->playerId);
+    clans->setClanDetail(fixture["warOpponent"], Flag::warOpponent);
+    clans->resetClanWarFightList(fixture["war"]);
+    clans->setTotemOwnership(fixture["war"]);
+    LayerExtension* screen = s.screen();
+    const bool built =
+        place(screen, GDClanListNode::create(true, clans->getClanDetail(Flag::ownClan), {}, true),
+              engine::Vec2(115, 140)) &&
+        place(screen,
+              GDClanListNode::create(true, clans->getClanDetail(Flag::warOpponent), {}, false),
+              engine::Vec2(365, 140));
+    return built ? screen : nullptr;
+}
+
 engine::Node* warReward(GallerySession& s) {
     return place(s.screen(), GDClanWarReward::create(0), engine::Vec2(240, 135)) ? s.screen()
                                                                                    : nullptr;
@@ -203,6 +222,7 @@ const bool registered = gallery::registerCases({
     {"clans/war_log_empty", emptyWarLog},
     {"clans/war_info_popup", warInfo},
     {"clans/war_reward", warReward},
+    {"clans/war_rosters", warRosters},
 });
 
 }  // namespace
