@@ -297,6 +297,11 @@ DevServer::Answer DevServer::answerApi(const httplib::Request& request,
     if (api.name == "fight_camp_commit") {
         return {200, _data.campaignCommitReply(), "OK"};
     }
+    const std::string path = relativeUrl.substr(0, relativeUrl.find('?'));
+    const std::string extraPath = path.size() > api.url.size() ? path.substr(api.url.size()) : "";
+    if (auto legacy = _legacyClans.answer(api.name, extraPath, body, playerId)) {
+        return {200, *legacy, "OK"};
+    }
     if (const std::string* fixed = _data.getReplies().find(api.name)) {
         return {200, *fixed, "OK"};
     }

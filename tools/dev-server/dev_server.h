@@ -13,6 +13,7 @@
 #include "api_table.h"
 #include "asset_store.h"
 #include "game_data.h"
+#include "legacy_clan_store.h"
 #include "matchmaker.h"
 #include "request_verifier.h"
 
@@ -125,6 +126,7 @@ class DevServer {
     ServerMode _mode;
     std::string _socketUrl;
     RequestVerifier _verifier;
+    LegacyClanStore _legacyClans;
     // Access token -> player id text, one entry per login; the oldest go first.
     std::map<std::string, std::string> _sessions;
     std::deque<std::string> _sessionOrder;
