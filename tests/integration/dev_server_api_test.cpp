@@ -524,6 +524,30 @@ TEST_F(DevServerTest, TheReplyTableAnswersAnApiFromItsFileAfterTheSessionCheck) 
     EXPECT_EQ(send(other).body, R"({"msg":"OK","data":{}})") << "an API without a file";
 }
 
+// Founding, editing and the donation request are answered from the reply table: a founded clan
+// with its id, the edited clan, the request's count.
+TEST_F(DevServerTest, ClanFormsAreAnsweredFromTheReplyTable) {
+    start();
+    const SignedCall session = loggedIn();
+    for (const char* path : {"/gdclan/create", "/gdclan/edit"}) {
+        SignedCall form = call(Type::POST, path,
+                               R"({"name":"Red Combs","signature":"We peck","permission":0,)"
+                               R"("region":120,"flag":3,"minLevel":8})");
+        form.accessToken = session.accessToken;
+        form.playerId = session.playerId;
+        const Reply answered = send(form);
+        ASSERT_EQ(msg(answered), "OK") << path << answered.body;
+        ASSERT_TRUE(answered.json["data"].IsObject()) << path;
+        EXPECT_GT(answered.json["data"]["id"].GetInt64(), 0) << path;
+    }
+    SignedCall donate = call(Type::POST, "/gdclan/donate/request", R"({"shopItemId":101})");
+    donate.accessToken = session.accessToken;
+    donate.playerId = session.playerId;
+    const Reply answered = send(donate);
+    ASSERT_EQ(msg(answered), "OK") << answered.body;
+    EXPECT_TRUE(answered.json["data"].HasMember("count"));
+}
+
 // The older clan endpoints answer with "msg" and a capitalised "Data": a "<api>.reply.json"
 // file is the whole reply, as the war log of the data folder is.
 TEST_F(DevServerTest, AWholeReplyFileIsSentAsItStands) {
