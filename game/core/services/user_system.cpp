@@ -15,8 +15,9 @@
 #include "game/core/data/game_configs.h"
 #include "game/core/data/game_helper.h"
 #include "game/core/data/game_options.h"
-#include "game/core/services/notification_system.h"
+#include "game/core/data/outside_number.h"
 #include "game/core/data/parser_helper.h"
+#include "game/core/services/notification_system.h"
 #include "game/core/services/platform_helper.h"
 #include "game/core/services/service_hooks.h"
 #include "game/core/services/sound_manager.h"
@@ -296,7 +297,7 @@ std::string UserSystem::getIconForCurrency(Currency currency) {
 
 int64_t UserSystem::getNowTime() const {
     const int64_t now = engine::Clock::nowSeconds();
-    return _sameClock ? now : now + _clockOffset;
+    return _sameClock ? now : OutsideNumber::add(now, _clockOffset);
 }
 
 bool UserSystem::setGameStartTime(int64_t serverTime) {
@@ -305,7 +306,7 @@ bool UserSystem::setGameStartTime(int64_t serverTime) {
         _sameClock = true;
         return true;
     }
-    _clockOffset = serverTime - now;
+    _clockOffset = OutsideNumber::subtract(serverTime, now);
     _sameClock = false;
     return false;
 }
@@ -375,16 +376,25 @@ bool UserSystem::getIsRage() const {
 }
 
 void UserSystem::logout() {
-    UserDataStorage::onLogout();
-    if (engine::Scene* loading = ServiceHooks::get().createLoadingScene()) {
-        ServiceHooks::get().stopPinging();
-        SoundManager::stopMusic();
-        engine::Director* director = engine::Director::getInstance();
-        director->popToRootScene();
-        director->replaceScene(loading);
-    }
-    tutorialStep = 0;
     loaded = false;
+    engine::Scene* loading = ServiceHooks::get().createLoadingScene();
+    if (!loading) {
+        UserDataStorage::onLogout();
+        tutorialStep = 0;
+        return;
+    }
+    ServiceHooks::get().stopPinging();
+    SoundManager::stopMusic();
+    engine::Director* director = engine::Director::getInstance();
+    director->popToRootScene();
+    director->replaceScene(loading);
+    // The running screens still hold the player's records until they have left (their exit
+    // writes into them, their timers read them this frame): the stores are purged after that,
+    // before the loading scene enters.
+    director->runWhenScenesHaveLeft([] {
+        UserDataStorage::onLogout();
+        getInstance()->tutorialStep = 0;
+    });
 }
 
 void UserSystem::resetUserSystem() {

@@ -1,8 +1,5 @@
 #include "game/fight/classic/fight_scene.h"
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include <algorithm>
 #include <exception>
 #include <string>
@@ -15,6 +12,7 @@
 #include "engine/runtime/scheduler.h"
 #include "game/core/data/core_hooks.h"
 #include "game/core/data/game_helpers.h"
+#include "game/core/data/parser_helper.h"
 #include "game/core/screens/screen_openers.h"
 #include "game/core/services/analytics_wrapper.h"
 #include "game/core/services/service_hooks.h"
@@ -904,10 +902,8 @@ void FightScene::sendRequestSuccedded(const std::string& apiName, const rapidjso
         _replyText = kEmptyRewards;
         if (reply.IsObject() && reply.HasMember("data")) {
             const rapidjson::Value& data = reply["data"];
-            rapidjson::StringBuffer buffer;
-            rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-            data.Accept(writer);
-            _replyText.assign(buffer.GetString(), buffer.GetSize());
+            // Rewards the writer refuses (a number read as infinity) show as none.
+            _replyText = ParserHelper::compactText(data).value_or(kEmptyRewards);
             if (_gameType == GameType::Dungeon) {
                 try {
                     ServiceHooks::get().updateDungeonUserData(data);

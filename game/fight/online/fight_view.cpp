@@ -1,8 +1,5 @@
 #include "game/fight/online/fight_view.h"
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include <vector>
 
 #include "engine/actions/composite_actions.h"
@@ -10,6 +7,7 @@
 #include "engine/runtime/director.h"
 #include "game/core/data/core_hooks.h"
 #include "game/core/data/game_helpers.h"
+#include "game/core/data/parser_helper.h"
 #include "game/fight/classic/fight_scene.h"
 #include "game/fight/ending/game_ending_popup.h"
 #include "game/fight/online/fight_background.h"
@@ -236,10 +234,7 @@ void FightView::sendRequestSuccedded(const std::string& apiName, const rapidjson
     if (apiName == kCommitApi) {
         _commitReply = kEmptyReply;
         if (reply.IsObject() && reply.HasMember("data")) {
-            rapidjson::StringBuffer buffer;
-            rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-            reply["data"].Accept(writer);
-            _commitReply.assign(buffer.GetString(), buffer.GetSize());
+            _commitReply = ParserHelper::compactText(reply["data"]).value_or(kEmptyReply);
         }
         _replyReceived = true;
         FightSystem::getInstance()->setStopped(true);

@@ -1,8 +1,5 @@
 #include "game/fight/pattern/pattern_training_scene.h"
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include <exception>
 
 #include "engine/media/skeleton_animation.h"
@@ -11,6 +8,7 @@
 #include "engine/runtime/scheduler.h"
 #include "engine/ui/button.h"
 #include "game/core/data/game_helpers.h"
+#include "game/core/data/parser_helper.h"
 #include "game/core/screens/screen_openers.h"
 #include "game/core/ui/message_box_popup.h"
 #include "game/fight/classic/fight_hud.h"
@@ -367,10 +365,7 @@ void PatternTrainingScene::removeWaitMarks() {
 void PatternTrainingScene::sendRequestSuccedded(const std::string& apiName,
                                                 const rapidjson::Value& reply) {
     if (apiName == kCommitApi && reply.IsObject() && reply.HasMember("data")) {
-        rapidjson::StringBuffer buffer;
-        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-        reply["data"].Accept(writer);
-        _trainingReplyText.assign(buffer.GetString(), buffer.GetSize());
+        _trainingReplyText = ParserHelper::compactText(reply["data"]).value_or("{}");
         _trainingReplyReceived = true;
         removeWaitMarks();
     }

@@ -1,8 +1,5 @@
 #include "game/world/raid/raid_fight_scene.h"
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -114,11 +111,9 @@ void setMember(rapidjson::Document& body, const char* name, rapidjson::Value val
     }
 }
 
+// A result the writer refuses (a number read as infinity) reads as no result.
 std::string toText(const rapidjson::Value& value) {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    value.Accept(writer);
-    return {buffer.GetString(), buffer.GetSize()};
+    return ParserHelper::compactText(value).value_or(kEmptyResult);
 }
 
 }  // namespace

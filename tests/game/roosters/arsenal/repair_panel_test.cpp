@@ -340,6 +340,27 @@ TEST_F(RepairPanelTest, AGoldRepairIsConfirmedSentAndRunsOnATimerWhoseSkipPriceF
     EXPECT_EQ(sentBodies().size(), 1u);
 }
 
+TEST_F(RepairPanelTest, ALogOutReplyDuringARepairPurgesTheItemsOnlyOnceThePanelHasLeft) {
+    prepareLogOut();
+    own(kWornSpear);
+    script("/shop/repair",
+           Reply::of(200, R"({"msg": "OK", "data": {"wallet": [50, 940, 0, 0, 0]}})"));
+    RepairPanel* panel = open(201);
+    ASSERT_NE(panel, nullptr);
+    tap(panel->getRepairButton());
+    ASSERT_NE(confirmBox(panel), nullptr);
+    confirmBox(panel)->getFirstItem()->activate();
+    frames.runFrames(3);
+    ASSERT_EQ(panel->getBoxState(), RepairState::Repairing);
+    // Its one-second timer reads the item while the log-out reply lands.
+    script("/shop/upgrade", Reply::of(200, R"({"msg": "LOGOUT"})"));
+    rapidjson::Document body(rapidjson::kObjectType);
+    panel->sendRequest(RepairPanel::kUpgradeApi, body, true);
+    runSeconds(2);
+    expectLoggedOut();
+    EXPECT_EQ(inventory()->getUserItem(201), nullptr);
+}
+
 TEST_F(RepairPanelTest, ShortOfGoldOrGemsSendsNothingAndAPurchaseRepeatsTheTap) {
     own(kWornSpear);
     user()->gold = 59;
