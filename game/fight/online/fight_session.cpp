@@ -171,14 +171,16 @@ void FightSession::requestFightStart() {
     queue(FightEvent{.payloadType = FightEvent::FightStart});
 }
 
-bool FightSession::peerEventInBounds(const FightEvent& event) const {
+bool FightSession::peerEventInBounds(const FightEvent& event, bool ownEvent) const {
     switch (event.payloadType) {
         case FightEvent::SwitchTeams: {
-            // Hit points for the opponent's two fighters, or -1 for none.
+            // Hit points of the sender's two fighters, or -1 for none: the opponent's, or this
+            // phone's own in the echo of its own hand-over.
+            const int team = ownEvent ? 0 : 1;
             const std::array<int, 2> hp = {event.paramInt2, event.paramInt3};
             for (int index = 0; index < 2; ++index) {
                 const int value = hp[static_cast<size_t>(index)];
-                const Fighter* fighter = getFighter(1, index);
+                const Fighter* fighter = getFighter(team, index);
                 if (value != -1 &&
                     (value < 0 || (fighter != nullptr && value > fighter->getTotalHitPoints()))) {
                     return false;

@@ -362,9 +362,11 @@ TEST_F(InventorySceneTrainingTest, ExtremeReplyNumbersLeaveTheRecordsWhole) {
         {R"([[2147483647,-2147483648,0],[4,1]])", {2147483647, -2147483648, 0}, 4, 1},
     };
     for (const Case& c : cases) {
-        second()->setEndTrainTime(kNow - 1);
+        second()->setEndTrainTime(kNow + 3 * 3600);
         openScreen();
         chooseRace(2);
+        // The training ended while the screen was open: the skip claims it at once.
+        second()->setEndTrainTime(kNow - 1);
         script(Type::POST, "/train/claim", ok(c.data));
         skipTraining();
         frames.runFrames(3);
