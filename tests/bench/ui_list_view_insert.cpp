@@ -12,7 +12,8 @@
 
 namespace {
 
-// One round: the milliseconds per row of building a list of `count` rows and laying it out.
+// One round: the milliseconds per 1,000 rows of building a list of `count` rows and laying it
+// out (a row alone takes microseconds).
 double insertRows(int count) {
     engine::RefPtr<engine::ui::ListView> list = engine::ui::ListView::create();
     list->setContentSize(engine::Size(300, 400));
@@ -34,7 +35,7 @@ double insertRows(int count) {
     list = nullptr;
     rows.clear();
     engine::AutoreleasePool::getInstance()->drain();
-    return ms / count;
+    return ms * 1000 / count;
 }
 
 }  // namespace
@@ -44,8 +45,8 @@ int main() {
         engine::Director::getInstance();
         const auto result = bench::paired(
             2, 15, [] { return insertRows(10000); }, [] { return insertRows(1000); });
-        bench::row("inserting 10,000 rows into a list view, per row", result.project,
-                   "per row at 1,000 rows", result.floor, 1.5);
+        bench::row("inserting 10,000 rows into a list view, per 1,000 rows", result.project,
+                   "the same at 1,000 rows", result.floor, 1.5);
         engine::Director::destroyInstance();
         engine::AutoreleasePool::getInstance()->drain();
     });

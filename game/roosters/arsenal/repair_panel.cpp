@@ -511,7 +511,7 @@ void RepairPanel::createRepairBox() {
                 _repairButton->setVisible(false);
             }
             const int64_t remaining = record->getRepairRemainingTime();
-            const auto cost = static_cast<int>(user->getRepairSkipGemCost(remaining));
+            const int cost = OutsideNumber::clamp<int>(user->getRepairSkipGemCost(remaining));
             if (_skipButton) {
                 _skipButton->removeFromParent();
             }
