@@ -340,12 +340,13 @@ bool RaidLeaderBoardPopup::buildRunningPanel() {
         return false;
     }
     _damageBar->setPosition(kBarPosition);
-    const int64_t percent =
-        _data.maxDamage < 1
-            ? 0
-            : std::min<int64_t>(100,
-                                OutsideNumber::multiply(_data.totalDamage, 100) / _data.maxDamage);
-    _damageBar->setPercent(static_cast<float>(std::max<int64_t>(0, percent)));
+    // The share in doubles: any two 64-bit damages give their whole percent, truncated.
+    const int percent = _data.maxDamage < 1 ? 0
+                                            : OutsideNumber::clampDouble<int>(
+                                                  static_cast<double>(_data.totalDamage) * 100.0 /
+                                                      static_cast<double>(_data.maxDamage),
+                                                  0, 100);
+    _damageBar->setPercent(static_cast<float>(percent));
     if (auto* front = engine::Sprite::createWithSpriteFrameName(kBarFrontFrame)) {
         const engine::Size size = _damageBar->getContentSize();
         front->setPosition(size.width / 2, size.height / 2);

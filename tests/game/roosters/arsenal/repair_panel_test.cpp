@@ -180,6 +180,11 @@ TEST_F(RepairPanelTest, RowsShowLevelRarityStatDrawChanceDurabilityAndRace) {
          {1, 2},
          {"Level 1", "Rarity | Common", "Damage | 7", "Draw chance | Medium",
           "Durability | 14 / 20", "Race | Every race"}},
+        // Factors beyond any damage saturate at the int bounds.
+        {201,
+         {1e300, 1, -1e300},
+         {"Level 1", "Rarity | Common", "Damage | 2147483647 - -2147483648", "Draw chance | Medium",
+          "Durability | 14 / 20", "Race | Every race"}},
         {202,
          {1, 2},
          {"Level 1", "Rarity | Rare", "Damage | 3", "Draw chance | High", "Durability | 10 / 10",
