@@ -24,6 +24,10 @@ std::optional<double> OutsideNumber::finite(const rapidjson::Value& value) {
     return value.GetDouble();
 }
 
+std::optional<float> OutsideNumber::finiteFloat(const rapidjson::Value& value) {
+    return value.IsNumber() ? toFloat(value.GetDouble()) : std::nullopt;
+}
+
 int64_t OutsideNumber::add(int64_t a, int64_t b) {
     int64_t sum = 0;
     if (__builtin_add_overflow(a, b, &sum)) {

@@ -49,6 +49,9 @@ class OutsideNumber {
                                           Integer high = std::numeric_limits<Integer>::max());
     // A JSON number as a double when it is finite; nullopt for another type or an infinity.
     static std::optional<double> finite(const rapidjson::Value& value);
+    // A JSON number as a float when it is within the float range; nullopt for another type or
+    // a number beyond it.
+    static std::optional<float> finiteFloat(const rapidjson::Value& value);
 
     // Saturating 64-bit arithmetic for values that came from outside.
     static int64_t add(int64_t a, int64_t b);

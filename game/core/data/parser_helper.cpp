@@ -40,14 +40,12 @@ std::optional<T> convert(const Json& value) {
     } else if constexpr (std::is_integral_v<T>) {
         return integerValue<T>(value);
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (!value.IsNumber()) {
-            return std::nullopt;
-        }
         if constexpr (std::is_same_v<T, float>) {
-            return OutsideNumber::toFloat(value.GetDouble());
-        } else {
+            return OutsideNumber::finiteFloat(value);
+        } else if (value.IsNumber()) {
             return value.GetDouble();
         }
+        return std::nullopt;
     } else {
         static_assert(std::is_same_v<T, std::string>);
         if (value.IsString()) {

@@ -73,11 +73,7 @@ std::array<int, 5> fiveIntegers(const Json& array) {
 
 // A number's integer value, cut toward zero and held to the int range.
 int integerValue(const Json& number) {
-    if (number.IsInt()) {
-        return number.GetInt();
-    }
-    const double value = std::trunc(number.GetDouble());
-    return static_cast<int>(std::clamp(value, double(INT_MIN), double(INT_MAX)));
+    return OutsideNumber::clamped<int>(number).value_or(0);
 }
 
 bool isArrayMember(const Json& object, const char* key) {
