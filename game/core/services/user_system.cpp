@@ -271,7 +271,7 @@ int UserSystem::getCurrency(Currency currency) const {
 
 void UserSystem::decreaseCurrency(int amount, Currency currency) {
     if (int UserSystem::*entry = walletEntry(currency)) {
-        this->*entry -= amount;
+        this->*entry = OutsideNumber::clamp<int>(OutsideNumber::subtract(this->*entry, amount));
     }
     walletChanged = true;
 }

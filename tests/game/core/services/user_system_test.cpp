@@ -335,6 +335,12 @@ TEST_F(UserSystemTest, WalletByCurrency) {
     }
     user()->decreaseCurrency(-5, Currency::Gem);
     EXPECT_EQ(user()->gems, 12);
+    // A price from a reply never wraps the wallet around.
+    user()->decreaseCurrency(-2147483647 - 1, Currency::Gem);
+    EXPECT_EQ(user()->gems, 2147483647);
+    user()->gold = -2147483647;
+    user()->decreaseCurrency(2147483647, Currency::Gold);
+    EXPECT_EQ(user()->gold, -2147483647 - 1);
 }
 
 TEST_F(UserSystemTest, SkipCostsRoundUpInSinglePrecision) {
