@@ -114,6 +114,8 @@ void TournamentLeaderboardPopup::sendRequestSuccedded(const std::string& apiName
             }
         }
         if (board) {
+            // One layout for the whole board, however many entries the server sends.
+            const engine::ui::ListView::LayoutBatch batch(getList());
             int rank = 0;
             for (const Json& entry : board->GetArray()) {
                 ++rank;
