@@ -7,6 +7,7 @@
 #include "engine/runtime/director.h"
 #include "game/core/data/core_hooks.h"
 #include "game/core/data/game_helpers.h"
+#include "game/core/data/parser_helper.h"
 #include "game/fight/classic/fight_scene.h"
 #include "game/fight/ending/game_ending_popup.h"
 #include "game/fight/online/fight_background.h"

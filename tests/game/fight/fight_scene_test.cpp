@@ -245,16 +245,23 @@ TEST_F(FightSceneFlowTest, AutomaticFightsOfEveryVarietyEnd) {
     }
 }
 
-// A commit reply without "data" still ends the fight, with empty rewards.
-TEST_F(FightSceneFlowTest, ReplyWithoutDataStillOpensTheEnding) {
-    setFighters(kPlayer, kOpponent);
-    scriptCommit(kCampCommit, engine::ScriptedHttpTransport::Reply::of(200, R"({"msg": "OK"})"));
-    RecordingFightScene* fight = pushFight();
-    ASSERT_NE(fight, nullptr);
-    ASSERT_TRUE(runUntil([&] { return fight->getState() == FightScene::EndingShown; }));
-    ASSERT_EQ(endings.size(), 1u);
-    EXPECT_EQ(endings[0].data, "{}");
-    EXPECT_FALSE(popped());
+// A commit reply without "data", or with rewards the JSON writer refuses (2e308 reads as
+// infinity), still ends the fight in its ending, with empty rewards.
+TEST_F(FightSceneFlowTest, ReplyWithoutUsableDataStillOpensTheEnding) {
+    for (const char* reply : {R"({"msg": "OK"})", R"({"msg": "OK", "data": {"gold": 2e308}})"}) {
+        SCOPED_TRACE(reply);
+        endings.clear();
+        setFighters(kPlayer, kOpponent);
+        scriptCommit(kCampCommit, engine::ScriptedHttpTransport::Reply::of(200, reply));
+        RecordingFightScene* fight = pushFight();
+        ASSERT_NE(fight, nullptr);
+        ASSERT_TRUE(runUntil([&] { return fight->getState() == FightScene::EndingShown; }));
+        ASSERT_EQ(endings.size(), 1u);
+        EXPECT_EQ(endings[0].data, "{}");
+        EXPECT_FALSE(popped());
+        director()->popScene();
+        ASSERT_TRUE(runUntil([&] { return popped(); }));
+    }
 }
 
 // A reply number that reads as infinity, which JSON text cannot hold, still reaches the ending
