@@ -245,10 +245,10 @@ TEST_F(FightSceneFlowTest, AutomaticFightsOfEveryVarietyEnd) {
     }
 }
 
-// A commit reply without "data", or with rewards the JSON writer refuses (2e308 reads as
-// infinity), still ends the fight in its ending, with empty rewards.
+// A commit reply without "data" still ends the fight in its ending, with empty rewards (one
+// with a number that reads as infinity is the next test's).
 TEST_F(FightSceneFlowTest, ReplyWithoutUsableDataStillOpensTheEnding) {
-    for (const char* reply : {R"({"msg": "OK"})", R"({"msg": "OK", "data": {"gold": 2e308}})"}) {
+    for (const char* reply : {R"({"msg": "OK"})"}) {
         SCOPED_TRACE(reply);
         endings.clear();
         setFighters(kPlayer, kOpponent);
