@@ -9,4 +9,4 @@ preset_from_environment
 scripts/install-deps.sh
 scripts/check-layers.sh
 build_preset "$preset"
-ctest --preset "$preset"
+ctest --preset "$preset" -j "$(test_jobs)"

@@ -51,6 +51,7 @@
 #include "game/world/campaign/campaign_system.h"
 #include "game/world/map/top_bar.h"
 #include "game/world/tutorial/tutorial_system.h"
+#include "host/desktop/desktop_store.h"
 #include "host/desktop/request_log_transport.h"
 
 namespace fs = std::filesystem;
@@ -423,6 +424,9 @@ const char* HostOptions::usage() {
            "                          when a tap never happened\n"
            "  --timeout SECONDS       stop after this much real time; 0, the default, for no\n"
            "                          limit\n"
+           "  --store FILE            sell and consume purchases through a stand-in store\n"
+           "                          kept in FILE (made if missing), which reports again at\n"
+           "                          start what was never consumed; default: no store\n"
            "  --help                  print this text and exit\n"
            "\n"
            "Exit status: 0 when the run ended as asked; 1 when a folder or file cannot be used\n"
@@ -480,6 +484,8 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
                 options.taps.back().repeat = flag == "--tap-repeat";
             } else if (flag == "--exit-after-taps") {
                 options.exitAfterTaps = true;
+            } else if (flag == "--store") {
+                options.storeFile = value();
             } else if (flag == "--timeout") {
                 options.timeoutSeconds = parseNonNegative<double>(value(), "a number of seconds");
             } else {
@@ -601,7 +607,14 @@ int runHost(const HostOptions& options) {
     auto* files = engine::FileUtils::getInstance();
     files->setDefaultResourceRootPath(root.string());
     files->setWritablePath(fs::absolute(writable).string() + "/");
-    engine::HostLink::getInstance()->setBackend(std::make_unique<engine::DesktopHostBackend>());
+    DesktopStore* store = nullptr;
+    if (options.storeFile.empty()) {
+        engine::HostLink::getInstance()->setBackend(std::make_unique<engine::DesktopHostBackend>());
+    } else {
+        auto backend = std::make_unique<DesktopStore>(options.storeFile, printLine);
+        store = backend.get();
+        engine::HostLink::getInstance()->setBackend(std::move(backend));
+    }
     engine::HttpClient* http = engine::HttpClient::getInstance();
     http->setTransport(std::make_unique<RequestLogTransport>(
         std::make_unique<engine::CurlHttpTransport>(), printLine));
@@ -643,6 +656,9 @@ int runHost(const HostOptions& options) {
         engine::Director* director = engine::Director::getInstance();
         const std::shared_ptr<engine::MainThreadQueue> queue =
             director->getScheduler()->getMainThreadQueue();
+        if (store) {
+            store->reportUnconsumed();
+        }
 
         const auto frameLength = std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double>(kFrameSeconds));

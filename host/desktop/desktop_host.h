@@ -53,6 +53,8 @@ struct HostOptions {
     bool exitAfterTaps = false;
     // Wall-clock limit in seconds; 0 for none.
     double timeoutSeconds = 0;
+    // The stand-in store's file (DesktopStore); empty for none (purchases are not available).
+    std::string storeFile;
 
     // The options of a command line; an error text instead when it is not understood or asks
     // for something that would have no effect. Looks at no file.

@@ -1,6 +1,7 @@
 #include "dev_server.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <thread>
 #include <utility>
@@ -29,6 +30,8 @@ const std::pair<const char*, std::vector<RequiredMember>> kStartupBodies[] = {
     {"fight_camp_begin", {{"roosterId", &Value::IsInt64}, {"robotRoosterId", &Value::IsInt64}}},
     {"fight_online_request",
      {{"firstRoosterId", &Value::IsInt64}, {"secondRoosterId", &Value::IsInt64}}},
+    {"shop_package_confirm",
+     {{"itemID", &Value::IsInt64}, {"orderId", &Value::IsString}, {"token", &Value::IsString}}},
     {"fight_online_begin", {{"fightId", &Value::IsInt64}}},
     {"fight_online_commit", {{"fightId", &Value::IsInt64}, {"winner", &Value::IsBool}}},
 };
@@ -54,6 +57,7 @@ constexpr size_t kMaxDevices = 1000;
 // The socket server's path for a pairing of the online fight.
 constexpr const char* kFightMatchPath = "/fight_match";
 constexpr size_t kMaxBodySize = 1 << 20;
+constexpr size_t kMaxConfirmedOrders = 100000;
 
 DevServer::Answer answer(int status, const std::string& msg, const std::string& reason = "") {
     if (reason.empty()) {
@@ -300,6 +304,19 @@ DevServer::Answer DevServer::answerApi(const httplib::Request& request,
     if (api.name == "fight_camp_commit") {
         return {200, _data.campaignCommitReply(), "OK"};
     }
+    if (api.name == "shop_package_check") {
+        // A GET in the game's table: the body's members come as the query.
+        return answerPackageCheck(hasBody ? jsonText(body) : request.get_param_value("ItemId"),
+                                  hasBody);
+    }
+    if (api.name == "shop_package_confirm") {
+        return answerPackageConfirm(body, playerId);
+    }
+    const std::string path = relativeUrl.substr(0, relativeUrl.find('?'));
+    const std::string extraPath = path.size() > api.url.size() ? path.substr(api.url.size()) : "";
+    if (auto legacy = _legacyClans.answer(api.name, extraPath, body, playerId)) {
+        return {200, *legacy, "OK"};
+    }
     if (const std::string* fixed = _data.getReplies().find(api.name)) {
         return {200, *fixed, "OK"};
     }
@@ -362,6 +379,14 @@ DevServer::Answer DevServer::answerControl(const httplib::Request& request) {
         logs.PushBack(Value(record, allocator), allocator);
     }
     state.AddMember("errorLogs", logs, allocator);
+    Value purchases(rapidjson::kObjectType);
+    for (const auto& [orderId, order] : _confirmedOrders) {
+        Value counts(rapidjson::kObjectType);
+        counts.AddMember("credits", order.credits, allocator);
+        counts.AddMember("confirmations", order.confirmations, allocator);
+        purchases.AddMember(Value(orderId.c_str(), allocator), counts, allocator);
+    }
+    state.AddMember("purchases", purchases, allocator);
     return {200, jsonText(state), std::string("mode ") + modeName(_mode)};
 }
 
@@ -374,6 +399,55 @@ DevServer::Answer DevServer::answerSessionCheck(const httplib::Request& request)
     const bool valid = isSessionOf(body["accessToken"].GetString(), body["playerId"].GetString());
     return {200, valid ? R"({"valid":true})" : R"({"valid":false})",
             valid ? "session valid" : "session refused"};
+}
+
+DevServer::Answer DevServer::answerPackageCheck(const std::string& given, bool asBody) const {
+    std::optional<int64_t> itemId;
+    if (asBody) {
+        rapidjson::Document body;
+        if (parseJson(given, body) && body.IsObject() && body.HasMember("ItemId") &&
+            body["ItemId"].IsInt64()) {
+            itemId = body["ItemId"].GetInt64();
+        }
+    } else {
+        char* end = nullptr;
+        const long long value = std::strtoll(given.c_str(), &end, 10);
+        if (!given.empty() && *end == '\0') {
+            itemId = value;
+        }
+    }
+    if (!itemId) {
+        return answer(400, "BAD_REQUEST", "\"ItemId\" missing or not an integer");
+    }
+    const std::optional<std::string> sku = _data.packageSku(*itemId);
+    if (!sku) {
+        return answer(200, "ITEM_NOT_AVAILABLE");
+    }
+    rapidjson::Document data(rapidjson::kObjectType);
+    data.AddMember("sku", Value(sku->c_str(), data.GetAllocator()), data.GetAllocator());
+    return {200, envelope("OK", &data), "OK"};
+}
+
+DevServer::Answer DevServer::answerPackageConfirm(const rapidjson::Value& body,
+                                                  const std::string& player) {
+    const std::string orderId = body["orderId"].GetString();
+    if (orderId.empty() || !_data.packageSku(body["itemID"].GetInt64())) {
+        return answer(200, "INVALID_PURCHASE");
+    }
+    auto order = _confirmedOrders.find(orderId);
+    if (order != _confirmedOrders.end() && order->second.player != player) {
+        return answer(200, "INVALID_PURCHASE");
+    }
+    if (order == _confirmedOrders.end()) {
+        if (_confirmedOrders.size() >= kMaxConfirmedOrders) {
+            return answer(200, "INVALID_PURCHASE");
+        }
+        order = _confirmedOrders.emplace(orderId, ConfirmedOrder{player, 1, 0}).first;
+    }
+    const bool again = ++order->second.confirmations > 1;
+    rapidjson::Document data(rapidjson::kObjectType);
+    data.AddMember("orderId", Value(orderId.c_str(), data.GetAllocator()), data.GetAllocator());
+    return {200, envelope("OK", &data), again ? "OK (already credited)" : "OK (credited)"};
 }
 
 DevServer::Answer DevServer::answerOnlineQueue(const std::string& apiName,

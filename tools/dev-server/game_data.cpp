@@ -135,6 +135,23 @@ bool GameData::hasRooster(int64_t roosterId) const {
     return findRooster((*_login)["roosters"], roosterId) != nullptr;
 }
 
+std::optional<std::string> GameData::packageSku(int64_t packageId) const {
+    for (const Value& package : (*_baseInfo)["packages"].GetArray()) {
+        if (!package.IsObject()) {
+            continue;
+        }
+        const auto id = package.FindMember("id");
+        const auto sku = package.FindMember("sku");
+        if (id == package.MemberEnd() || !id->value.IsInt64() ||
+            id->value.GetInt64() != packageId || sku == package.MemberEnd() ||
+            !sku->value.IsArray() || sku->value.Empty() || !sku->value[0].IsString()) {
+            continue;
+        }
+        return std::string(sku->value[0].GetString());
+    }
+    return std::nullopt;
+}
+
 std::string GameData::campaignReply(const std::string& heldVersion) const {
     rapidjson::Document data(rapidjson::kObjectType);
     auto& allocator = data.GetAllocator();

@@ -59,6 +59,9 @@ class GameData {
     bool hasRooster(int64_t roosterId) const;
     // The fixed replies of the APIs the server answers with data of their own.
     const ReplyTable& getReplies() const { return _replies; }
+    // The store product ("sku"[0]) of the base info's package of that id; none when no package
+    // has that id or it sells no store product.
+    std::optional<std::string> packageSku(int64_t packageId) const;
 
   private:
     std::shared_ptr<const rapidjson::Document> _baseInfo;

@@ -20,6 +20,7 @@ class LayerExtension;
 class FightScene;
 class RoosterData;
 class TournamentData;
+class ClanDetails;
 enum class GameType : int;
 
 // One recorded call of a screen opener: its name and its arguments as text.
@@ -236,6 +237,18 @@ struct ScreenOpeners {
     // IrMigrationEnterCodePopup::create (screen, title key) popup: the migration code entry.
     ScreenOpener<LayerExtension*, std::string> migrationEnterCodePopup{"migrationEnterCodePopup"};
     ScreenOpener<LayerExtension*> adDownloadPopup{"adDownloadPopup"};  // AdDownloadPopup popup
+    // SendMessagePopup::create (receiver id, receiver name, whether it is the clan's message),
+    // pushed as a popup on the screen.
+    ScreenOpener<LayerExtension*, int64_t, std::string, bool> sendMessagePopup{
+        "sendMessagePopup"};
+    // PublicProfileScene::create (the player's rooster array, GameType, player name): the
+    // older profile, pushed as a popup on the screen.
+    ScreenOpener<LayerExtension*, const rapidjson::Value&, GameType, std::string>
+        publicProfileScene{"publicProfileScene"};
+    // Older clans.
+    // ClanInfoPanel::create of a viewed clan (no clan home, no join, not the player's clan,
+    // the plain member's view), pushed as a popup on the screen.
+    ScreenOpener<LayerExtension*, const ClanDetails&> clanInfoPanel{"clanInfoPanel"};
 
     static ScreenOpeners& get();
     // Every opener unset, the unset log and the recorder cleared (tests).
