@@ -213,7 +213,8 @@ void FightView::openEnding() {
     for (Fighter* fighter : fight->getFighters(0)) {
         team.push_back(fighter->getRoosterData());
     }
-    GameEndingPopup* popup = GameEndingPopup::create(_commitReply, _localWon, GameType::Online, team);
+    GameEndingPopup* popup =
+        GameEndingPopup::create(_commitReply, _localWon, GameType::Online, team);
     if (popup == nullptr) {
         // Without its ending the player would be left on a finished fight.
         pop();

@@ -270,9 +270,9 @@ TEST_F(FightSceneFlowTest, ReplyWithAnInfiniteNumberStillOpensTheEnding) {
     std::vector<std::pair<int, bool>> shown;  // gold, and whether the huge number came as infinity
     Galdora::ScreenOpeners::get().gameEndingPopup.set(
         [&](Galdora::LayerExtension*, const rapidjson::Value& data, bool, GameType) {
-            shown.emplace_back(data["gold"].GetInt(),
-                               data["experience"].IsDouble() &&
-                                   std::isinf(data["experience"].GetDouble()));
+            shown.emplace_back(
+                data["gold"].GetInt(),
+                data["experience"].IsDouble() && std::isinf(data["experience"].GetDouble()));
         });
     setFighters(kPlayer, kOpponent);
     scriptCommit(kCampCommit,
