@@ -16,6 +16,7 @@
 #include "game/account/migration_system.h"
 #include "game/app/app_delegate.h"
 #include "game/app/loading_scene.h"
+#include "game/clans/gd_clan_system.h"
 #include "game/core/screens/error_cache.h"
 #include "game/core/screens/layer_extension.h"
 #include "game/core/screens/request_hooks.h"
@@ -29,11 +30,14 @@
 #include "game/shop/chest_system.h"
 #include "game/shop/daily_login_system.h"
 #include "game/shop/live_ops_system.h"
+#include "game/shop/piggy_bank_manager.h"
 #include "game/shop/purchase_manager.h"
 #include "game/shop/quest_system.h"
+#include "game/social/league_system.h"
 #include "game/world/campaign/campaign_system.h"
 #include "game/world/dungeons/dungeon_system.h"
 #include "game/world/map/top_bar.h"
+#include "game/world/raid/raid_system.h"
 #include "game/world/tutorial/tutorial_panel.h"
 #include "game/world/tutorial/tutorial_system.h"
 
@@ -159,6 +163,10 @@ void GalleryTest::resetGallerySingletons() {
     Galdora::QuestSystem::destroyInstance();
     Galdora::LiveOpsSystem::destroyInstance();
     Galdora::FightSystem::destroyInstance();
+    Galdora::PiggyBankManager::destroyInstance();
+    Galdora::RaidSystem::destroyInstance();
+    Galdora::LeagueSystem::destroyInstance();
+    Galdora::GDClanSystem::destroyInstance();
 }
 
 void GalleryTest::writeMergedStrings() {
