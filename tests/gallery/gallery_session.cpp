@@ -10,6 +10,7 @@
 #include "engine/host/host_classes.h"
 #include "engine/net/http_client.h"
 #include "engine/net/socket_io.h"
+#include "engine/runtime/clock.h"
 #include "engine/runtime/gl_view.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/texture_cache.h"
@@ -56,6 +57,8 @@ const char* const kSkeletonFolder = "game/startup/common";
 const char* const kSubsystems[] = {"roosters", "fight", "world",   "shop",
                                    "social",   "clans", "account", "legacy_clans"};
 const char* const kMergedStringsFolder = "gallery_strings";
+// The device time of every case: 31 December 2026, 12:00 UTC.
+constexpr int64_t kGalleryNow = 1798718400;
 
 // Sub-folders of the gallery fixtures that hold a subsystem's files, sorted.
 std::vector<fs::path> subsystemFolders() {
@@ -75,6 +78,8 @@ void GalleryTest::setUpIn(const std::string& languageCode) {
     _language = languageCode;
     resetGallerySingletons();
     ServicesTest::SetUp();
+    // Pictures must not change with the time they are taken at.
+    engine::Clock::setFixedSeconds(kGalleryNow);
 
     auto* view = engine::GLView::create("gallery");
     view->setFrameSize(Galdora::AppDelegate::kFrameWidth, Galdora::AppDelegate::kFrameHeight);
