@@ -13,14 +13,13 @@ const std::vector<AllowedOverlap>& allowedOverlaps() {
 // Flaws the checks found that are not mended yet, by case and a part of the problem's wording.
 const std::vector<KnownFault>& knownFaults() {
     static const std::vector<KnownFault> known = {
-        // Texts over texts: the layout (or a missing asset size) puts them there; to mend.
+        // Texts over texts that our layout puts there (the font labels use is wider than the one
+        // the positions were made for, or a size comes from a missing asset); to mend.
         {"core/ui_kit_widgets", "gdLabel \"12,000\" overlaps gdLabel \"15,000\""},
         {"fight/ending_clan_totem",
          "gdLabel \"amount\" \"Totem taken\" overlaps gdLabel \"amount\" \"17\""},
         {"fight/ending_clan_totem",
          "gdLabel \"amount\" \"توتم گرفته شد\" overlaps gdLabel \"amount\" \"17\""},
-        {"fight/fight_scene_loader_arena", "gdLabel \"Score\" overlaps gdLabel \"1250\""},
-        {"fight/fight_scene_loader_online", "gdLabel \"Score\" overlaps gdLabel \"1250\""},
         {"fight/fight_scene_mid", "gdLabel \"4\" overlaps gdLabel \"4\""},
         {"legacy_clans/clan_events_info", "gdLabel \"11-50\" overlaps gdLabel \"300\""},
         {"legacy_clans/clan_events_info", "gdLabel \"4-10\" overlaps gdLabel \"10\""},
@@ -90,8 +89,8 @@ const std::vector<KnownFault>& knownFaults() {
         {"world/tournament_bracket_finished", "gdLabel \"29\" overlaps gdLabel \"تمام شد\""},
         {"world/tournament_list", "gdLabel \"شرکت‌کنندگان\" overlaps gdLabel \"24\""},
         {"world/tournament_match_popup", "gdLabel \"VS\" overlaps gdLabel \"Frost\""},
-        // Texts and buttons cut by the screen's edge; the town map's are the scrolled map's
-        // buildings past the edge.
+        // Texts and buttons cut by the screen's edge; the town map's are buildings of the scrolled
+        // map past the edge.
         {"fight/fight_scene_loader_arena", "Button \"\" reaches past the screen's edge"},
         {"fight/fight_scene_loader_campaign", "Button \"\" reaches past the screen's edge"},
         {"fight/fight_scene_loader_dungeon", "Button \"\" reaches past the screen's edge"},
@@ -170,167 +169,14 @@ const std::vector<KnownFault>& knownFaults() {
          "gdLabel \"ماموریت‌ها\" in Scene \"MAP_SCENE\" reaches past the screen's edge"},
         {"world/town_map_badges",
          "gdLabel \"میدان\" in Scene \"MAP_SCENE\" reaches past the screen's edge"},
-        // Text the picture shows on too little contrast; most are dark texts meant for a light
-        // panel picture that the snapshots draw as an outline only.
-        {"core/news_box_downloaded_picture",
-         "gdLabel \"Do you like the game? Tell us in the store.\" contrast 1.16:1 with what lies "
-         "under it"},
-        {"core/news_box_downloaded_picture",
-         "gdLabel \"Inbox\" contrast 2.17:1 with what lies under it"},
-        {"core/news_box_downloaded_picture",
-         "gdLabel \"بازی را دوست دارید؟ در فروشگاه بگویید.\" contrast 1.16:1 with what lies under "
-         "it"},
-        {"core/news_box_downloaded_picture",
-         "gdLabel \"صندوق\" contrast 2.17:1 with what lies under it"},
-        {"core/news_box_reporter",
-         "gdLabel \"Do you like the game? Tell us in the store.\" contrast 1.16:1 with what lies "
-         "under it"},
-        {"core/news_box_reporter", "gdLabel \"Inbox\" contrast 2.17:1 with what lies under it"},
-        {"core/news_box_reporter",
-         "gdLabel \"بازی را دوست دارید؟ در فروشگاه بگویید.\" contrast 1.16:1 with what lies under "
-         "it"},
-        {"core/news_box_reporter", "gdLabel \"صندوق\" contrast 2.17:1 with what lies under it"},
-        {"legacy_clans/clan_event_claimed",
-         "gdLabel \"1200\" contrast 2.51:1 with what lies under it"},
-        {"legacy_clans/clan_event_claimed",
-         "gdLabel \"15\" contrast 2.51:1 with what lies under it"},
-        {"legacy_clans/clan_flag_xp_bar", "gdLabel \"4\" contrast 1.19:1 with what lies under it"},
-        {"legacy_clans/clan_flags", "gdLabel \"12\" contrast 1.19:1 with what lies under it"},
-        {"legacy_clans/clan_flags", "gdLabel \"3\" contrast 1.19:1 with what lies under it"},
-        {"legacy_clans/war_log", "gdLabel \"VS\" contrast 2.18:1 with what lies under it"},
-        {"legacy_clans/war_result_lost",
-         "gdLabel \"0/30\" contrast 2.87:1 with what lies under it"},
-        {"legacy_clans/war_result_lost",
-         "gdLabel \"0/40\" contrast 2.87:1 with what lies under it"},
-        {"legacy_clans/war_result_lost", "gdLabel \"VS\" contrast 1.91:1 with what lies under it"},
-        {"legacy_clans/war_result_won", "gdLabel \"0/30\" contrast 2.87:1 with what lies under it"},
-        {"legacy_clans/war_result_won", "gdLabel \"VS\" contrast 1.91:1 with what lies under it"},
-        {"roosters/repair_panel",
-         "gdLabel \"Worn items fight worse: repair them here.\" in Scale9Sprite "
-         "\"tutorial_bubble\" contrast 1.09:1 with what lies under it"},
-        {"roosters/repair_panel",
-         "gdLabel \"آیتم‌های فرسوده بدتر می‌جنگند: اینجا تعمیرشان کنید.\" in Scale9Sprite "
-         "\"tutorial_bubble\" contrast 1.09:1 with what lies under it"},
-        {"roosters/repair_panel_other_race",
-         "gdLabel \"Not for this race\" contrast 2.41:1 with what lies under it"},
-        {"roosters/repair_panel_other_race",
-         "gdLabel \"Worn items fight worse: repair them here.\" in Scale9Sprite "
-         "\"tutorial_bubble\" contrast 1.09:1 with what lies under it"},
-        {"roosters/repair_panel_other_race",
-         "gdLabel \"آیتم‌های فرسوده بدتر می‌جنگند: اینجا تعمیرشان کنید.\" in Scale9Sprite "
-         "\"tutorial_bubble\" contrast 1.09:1 with what lies under it"},
-        {"roosters/repair_panel_other_race",
-         "gdLabel \"برای این نژاد نیست\" contrast 2.41:1 with what lies under it"},
-        {"roosters/repair_panel_repairing",
-         "gdLabel \"Worn items fight worse: repair them here.\" in Scale9Sprite "
-         "\"tutorial_bubble\" contrast 1.09:1 with what lies under it"},
-        {"roosters/repair_panel_repairing",
-         "gdLabel \"آیتم‌های فرسوده بدتر می‌جنگند: اینجا تعمیرشان کنید.\" in Scale9Sprite "
-         "\"tutorial_bubble\" contrast 1.09:1 with what lies under it"},
-        {"roosters/training_scene_running",
-         "gdLabel \"01:00:00\" contrast 1.42:1 with what lies under it"},
-        {"shop/chest_slots", "gdLabel \"01:00:00\" contrast 1.19:1 with what lies under it"},
-        {"shop/confirm_purchase_popup_race_unavailable",
-         "gdLabel \"Not for this race\" contrast 2.41:1 with what lies under it"},
-        {"shop/confirm_purchase_popup_race_unavailable",
-         "gdLabel \"برای این نژاد نیست\" contrast 2.41:1 with what lies under it"},
-        {"shop/confirm_purchase_popup_weapon",
-         "gdLabel \"500\" contrast 1.49:1 with what lies under it"},
-        {"shop/custom_shop_cell_categories",
-         "gdLabel \"01:02:05\" contrast 1.20:1 with what lies under it"},
-        {"shop/easter_egg_first_visit",
-         "gdLabel \"Pick an egg to see what it holds\" in Scale9Sprite \"tutorial_bubble\" "
-         "contrast 1.15:1 with what lies under it"},
-        {"shop/easter_egg_first_visit",
-         "gdLabel \"یک تخم‌مرغ بردار و ببین چه دارد\" in Scale9Sprite \"tutorial_bubble\" "
-         "contrast 1.15:1 with what lies under it"},
-        {"shop/easter_egg_price",
-         "gdLabel \"Do you want to try your luck?\" contrast 1.34:1 with what lies under it"},
-        {"shop/easter_egg_price",
-         "gdLabel \"شانست را امتحان می‌کنی؟\" contrast 1.34:1 with what lies under "
-         "it"},
-        {"shop/live_ops_popup", "gdLabel \"Gym discount\" contrast 2.41:1 with what lies under it"},
+        // Text on a colour fill or on the bare screen with too little contrast; to mend.
+        {"legacy_clans/clan_flag_xp_bar", "gdLabel \"4\" contrast"},
+        {"legacy_clans/clan_flags", "gdLabel \"12\" contrast"},
+        {"legacy_clans/clan_flags", "gdLabel \"3\" contrast"},
+        {"shop/live_ops_popup", "gdLabel \"Train for less while it lasts\" contrast"},
+        {"shop/live_ops_popup", "gdLabel \"تخفیف باشگاه\" contrast"},
         {"shop/live_ops_popup",
-         "gdLabel \"Train for less while it lasts\" contrast 2.41:1 with what lies under it"},
-        {"shop/live_ops_popup", "gdLabel \"تخفیف باشگاه\" contrast 2.41:1 with what lies under it"},
-        {"shop/live_ops_popup",
-         "gdLabel \"تمرین ارزان‌تر تا پایان رویداد\" contrast 2.41:1 with what lies under "
-         "it"},
-        {"shop/piggy_offer_full",
-         "gdLabel \"Offer ends in\" contrast 1.57:1 with what lies under it"},
-        {"shop/piggy_offer_full",
-         "gdLabel \"پایان پیشنهاد\" contrast 1.57:1 with what lies under it"},
-        {"shop/quest_panel", "gdLabel \"1\" contrast 2.51:1 with what lies under it"},
-        {"shop/quest_panel", "gdLabel \"100\" contrast 2.51:1 with what lies under it"},
-        {"shop/quest_panel", "gdLabel \"20\" contrast 2.51:1 with what lies under it"},
-        {"shop/quest_panel", "gdLabel \"5\" contrast 2.51:1 with what lies under it"},
-        {"shop/secret_shop",
-         "gdLabel \"The secret shop sells rare gear for feathers.\" in Scale9Sprite "
-         "\"tutorial_bubble\" contrast 1.15:1 with what lies under it"},
-        {"shop/secret_shop",
-         "gdLabel \"فروشگاه مخفی وسایل کمیاب را با پر می‌فروشد.\" in Scale9Sprite "
-         "\"tutorial_bubble\" contrast 1.15:1 with what lies under it"},
-        {"shop/treasury_panel", "gdLabel \"10\" contrast 1.38:1 with what lies under it"},
-        {"shop/treasury_panel", "gdLabel \"5\" contrast 1.38:1 with what lies under it"},
-        {"shop/treasury_panel",
-         "gdLabel \"The treasury keeps the rewards of your clan and your tournaments.\" in "
-         "Scale9Sprite \"tutorial_bubble\" contrast 1.09:1 with what lies under it"},
-        {"shop/treasury_panel",
-         "gdLabel \"خزانه جایزه‌های قبیله و مسابقات تو را نگه می‌دارد.\" in Scale9Sprite "
-         "\"tutorial_bubble\" contrast 1.09:1 with what lies under it"},
-        {"world/dungeon_book", "gdLabel \"02:00:00\" contrast 1.19:1 with what lies under it"},
-        {"world/dungeon_book", "gdLabel \"۰۲:۰۰:۰۰\" contrast 1.19:1 with what lies under it"},
-        {"world/dungeon_special_page",
-         "gdLabel \"02:00:00\" contrast 1.19:1 with what lies under it"},
-        {"world/dungeon_special_page",
-         "gdLabel \"۰۲:۰۰:۰۰\" contrast 1.19:1 with what lies under it"},
-        {"world/raid_leader_board", "gdLabel \"01:30:00\" contrast 1.04:1 with what lies under it"},
-        {"world/raid_leader_board", "gdLabel \"318\" contrast 1.04:1 with what lies under it"},
-        {"world/raid_leader_board",
-         "gdLabel \"62000/100000\" contrast 1.04:1 with what lies under it"},
-        {"world/raid_leader_board", "gdLabel \"Damage\" contrast 1.04:1 with what lies under it"},
-        {"world/raid_leader_board", "gdLabel \"Ends in\" contrast 1.04:1 with what lies under it"},
-        {"world/raid_leader_board", "gdLabel \"Enter\" contrast 1.04:1 with what lies under it"},
-        {"world/raid_leader_board",
-         "gdLabel \"Iron Vulture\" contrast 1.04:1 with what lies under it"},
-        {"world/raid_leader_board", "gdLabel \"Roosters\" contrast 1.04:1 with what lies under it"},
-        {"world/raid_leader_board", "gdLabel \"آسیب\" contrast 1.04:1 with what lies under it"},
-        {"world/raid_leader_board",
-         "gdLabel \"خروس‌ها\" contrast 1.04:1 with what lies under it"},
-        {"world/raid_leader_board", "gdLabel \"ورود\" contrast 1.04:1 with what lies under it"},
-        {"world/raid_leader_board", "gdLabel \"پایان در\" contrast 1.04:1 with what lies under it"},
-        {"world/tournament_bracket",
-         "gdLabel \"00:50:00\" contrast 1.04:1 with what lies under it"},
-        {"world/tournament_leaderboard", "gdLabel \"1\" contrast 1.19:1 with what lies under it"},
-        {"world/tournament_leaderboard", "gdLabel \"2\" contrast 1.19:1 with what lies under it"},
-        {"world/tournament_leaderboard", "gdLabel \"3\" contrast 1.19:1 with what lies under it"},
-        {"world/tournament_leaderboard",
-         "gdLabel \"Crimson\" contrast 1.19:1 with what lies under it"},
-        {"world/tournament_leaderboard",
-         "gdLabel \"Frost\" contrast 1.19:1 with what lies under it"},
-        {"world/tournament_leaderboard",
-         "gdLabel \"Jade\" contrast 1.19:1 with what lies under it"},
-        {"world/tournament_list", "gdLabel \"01:30:00\" contrast 1.19:1 with what lies under it"},
-        {"world/tournament_list", "gdLabel \"Tournament\" contrast 1.19:1 with what lies under it"},
-        {"world/tournament_list", "gdLabel \"مسابقات\" contrast 1.19:1 with what lies under it"},
-        {"world/tutorial_panel",
-         "gdLabel \"The secret shop sells rare gear for feathers.\" in Scale9Sprite "
-         "\"tutorial_bubble\" contrast 1.15:1 with what lies under it"},
-        {"world/tutorial_panel",
-         "gdLabel \"فروشگاه مخفی وسایل کمیاب را با پر می‌فروشد.\" in Scale9Sprite "
-         "\"tutorial_bubble\" contrast 1.15:1 with what lies under it"},
-        {"world/tutorial_panel_lifted_node",
-         "gdLabel \"Create your first rooster here.\" in Scale9Sprite \"tutorial_bubble\" contrast "
-         "1.15:1 with what lies under it"},
-        {"world/tutorial_panel_lifted_node",
-         "gdLabel \"اولین خروست را اینجا بساز.\" in Scale9Sprite \"tutorial_bubble\" contrast "
-         "1.15:1 with what lies under it"},
-        {"world/tutorial_text_step",
-         "gdLabel \"Welcome to the town! Your roosters wait for you in the barracks.\" in "
-         "Scale9Sprite \"tutorial_bubble\" contrast 1.08:1 with what lies under it"},
-        {"world/tutorial_text_step",
-         "gdLabel \"به شهر خوش آمدی! خروس‌هایت در پادگان منتظرت هستند.\" in Scale9Sprite "
-         "\"tutorial_bubble\" contrast 1.08:1 with what lies under it"},
+         "gdLabel \"تمرین ارزان‌تر تا پایان رویداد\" contrast"},
     };
     return known;
 }

@@ -146,10 +146,12 @@ std::string describeText(const engine::Node* node, const std::string& text) {
     return description;
 }
 
-// Something drawn that can hide text: its box and drawing order.
+// Something drawn that can hide text: its box, drawing order, and whether it is a picture
+// (the snapshots draw its outline, not its colours) or a colour fill.
 struct Cover {
     engine::Rect box;
     size_t order;
+    bool picture;
 };
 
 // Walks the tree in the snapshots' drawing order: children below z 0 (protected first), the
@@ -193,7 +195,8 @@ class DrawingWalk {
         const engine::Size size = node->getContentSize();
         if (hidesWhatIsUnder(node) && size.width > 0 && size.height > 0) {
             engine::Rect box = toWorld(node, engine::Rect(engine::Vec2::ZERO, size));
-            covers.push_back({clip ? intersection(box, *clip) : box, order});
+            covers.push_back({clip ? intersection(box, *clip) : box, order,
+                              !dynamic_cast<const engine::LayerColor*>(node)});
         }
         const auto* label = dynamic_cast<const engine::Label*>(node);
         if (!label || label->getTextColor().a == 0) {
@@ -503,8 +506,8 @@ double contrastRatio(const engine::Color3B& a, const engine::Color3B& b) {
 std::vector<std::string> faintTexts(const engine::Node* root, double minimum,
                                     std::vector<Mark>* marks) {
     std::vector<std::string> out;
-    const std::vector<DrawnText> texts = drawnTexts(root);
-    if (texts.empty() || !engine::Director::getInstance()->getRunningScene()) {
+    const DrawingWalk drawn = walk(root);
+    if (drawn.texts.empty() || !engine::Director::getInstance()->getRunningScene()) {
         return out;
     }
     engine::SnapshotRenderer renderer = engine::SnapshotRenderer::forScreen();
@@ -512,7 +515,18 @@ std::vector<std::string> faintTexts(const engine::Node* root, double minimum,
     const engine::SnapshotImage under =
         renderer.renderToImage(engine::Director::getInstance()->getRunningScene(),
                                engine::Director::getInstance()->getNotificationNode());
-    for (const DrawnText& text : texts) {
+    for (const DrawnText& text : drawn.texts) {
+        // On a picture the contrast is the picture's colours', which the snapshots do not show.
+        const Cover* backdrop = nullptr;
+        for (const Cover& cover : drawn.covers) {
+            if (cover.order < text.order && contains(cover.box, text.box) &&
+                (!backdrop || cover.order > backdrop->order)) {
+                backdrop = &cover;
+            }
+        }
+        if (backdrop && backdrop->picture) {
+            continue;
+        }
         const std::optional<engine::Color3B> background =
             medianColor(under, renderer.toImagePixels(text.box));
         if (!background) {

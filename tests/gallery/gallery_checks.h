@@ -116,7 +116,9 @@ std::vector<std::string> cutAtTheEdge(const engine::Node* root, const engine::Re
 // WCAG's contrast ratio of two colours (1 to 21).
 double contrastRatio(const engine::Color3B& a, const engine::Color3B& b);
 // Texts under root whose colour stands out from what the running scene draws under them
-// (drawn without any text) by less than minimum, nor from their own outline.
+// (drawn without any text) by less than minimum, nor from their own outline. A text whose
+// nearest backdrop under root is a picture (a sprite, a nine-slice, an image) is not judged:
+// the snapshots draw pictures as outlines, not in their colours.
 std::vector<std::string> faintTexts(const engine::Node* root, double minimum = 3.0,
                                     std::vector<Mark>* marks = nullptr);
 

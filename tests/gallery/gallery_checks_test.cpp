@@ -228,6 +228,16 @@ const std::vector<Flaw> kFlaws = {
          return true;
      },
      Check::Contrast, "gdLabel \"hint\" \"Next\""},
+    {"black text on a picture, whose colours the snapshot does not show",
+     [](GallerySession&, LayerExtension* screen) {
+         if (!addLabel(screen, "Next", {240, 100}, "hint")) {
+             return false;
+         }
+         auto* hint = static_cast<engine::Label*>(screen->getChildByName("hint"));
+         hint->setTextColor(engine::Color4B(20, 20, 20, 255));
+         return true;
+     },
+     Check::None, ""},
     {"black text outlined in white on a black panel",
      [](GallerySession&, LayerExtension* screen) {
          auto* panel = engine::LayerColor::create(engine::Color4B(0, 0, 0, 255), 200, 40);

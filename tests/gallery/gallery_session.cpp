@@ -4,6 +4,8 @@
 #include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 
@@ -18,6 +20,7 @@
 #include "game/app/app_delegate.h"
 #include "game/app/loading_scene.h"
 #include "game/clans/gd_clan_system.h"
+#include "game/core/data/game_configs.h"
 #include "game/core/screens/error_cache.h"
 #include "game/core/screens/layer_extension.h"
 #include "game/core/screens/request_hooks.h"
@@ -57,6 +60,8 @@ const char* const kSkeletonFolder = "game/startup/common";
 const char* const kSubsystems[] = {"roosters", "fight", "world",   "shop",
                                    "social",   "clans", "account", "legacy_clans"};
 const char* const kMergedStringsFolder = "gallery_strings";
+// The server's switch of localized digits (configuration 67) among its access switches.
+constexpr unsigned kLocalDigitsSwitch = 67 - 48;
 // The device time of every case: 31 December 2026, 12:00 UTC.
 constexpr int64_t kGalleryNow = 1798718400;
 
@@ -78,8 +83,10 @@ void GalleryTest::setUpIn(const std::string& languageCode) {
     _language = languageCode;
     resetGallerySingletons();
     ServicesTest::SetUp();
-    // Pictures must not change with the time they are taken at.
+    // Pictures must not change with the time they are taken at, nor with the machine's zone.
     engine::Clock::setFixedSeconds(kGalleryNow);
+    setenv("TZ", "UTC", 1);
+    tzset();
 
     auto* view = engine::GLView::create("gallery");
     view->setFrameSize(Galdora::AppDelegate::kFrameWidth, Galdora::AppDelegate::kFrameHeight);
@@ -119,7 +126,7 @@ void GalleryTest::setUpIn(const std::string& languageCode) {
         }
     }
     files->addSearchPath(testing_support::fixturePath(kSkeletonFolder));
-    loadConfig();
+    loadServerConfig();
 
     auto scripted = std::make_unique<engine::ScriptedHttpTransport>();
     scripted->setDefaultReply(engine::ScriptedHttpTransport::Reply::held());
@@ -208,6 +215,15 @@ void GalleryTest::writeMergedStrings() {
     fs::create_directories(folder);
     ASSERT_TRUE(engine::FileUtils::getInstance()->writeStringToFile(buffer.GetString(),
                                                                     (folder / file).string()));
+}
+
+void GalleryTest::loadServerConfig() {
+    rapidjson::Document reply = ServicesTest::fixture("base_info_config.json");
+    rapidjson::Value& switches = reply["config"]["gameAccessVersion"];
+    ASSERT_TRUE(switches.IsArray() && switches.Size() > kLocalDigitsSwitch);
+    switches[kLocalDigitsSwitch] = 1;
+    ASSERT_TRUE(Galdora::GameConfigs::getInstance()->initFromServer(reply))
+        << Galdora::GameConfigs::getInstance()->getLastReadFailure();
 }
 
 void GalleryTest::signIn() {

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "engine/runtime/clock.h"
 #include "engine/runtime/director.h"
 #include "engine/scene/scale9_sprite.h"
 #include "engine/storage/key_value_store.h"
@@ -323,7 +324,8 @@ bool TournamentScene::buildPanel() {
 // Clock and day phase
 
 void TournamentScene::oneSecondUpdate() {
-    const std::time_t now = std::time(nullptr);
+    // The device's time, as every clock of the game reads it (tests can fix it).
+    const std::time_t now = static_cast<std::time_t>(engine::Clock::nowSeconds());
     std::tm local{};
     localtime_r(&now, &local);
     updateDayAndNight(local.tm_hour, local.tm_min);
