@@ -20,7 +20,6 @@
 #include "game/app/app_delegate.h"
 #include "game/app/loading_scene.h"
 #include "game/clans/gd_clan_system.h"
-#include "game/core/data/game_configs.h"
 #include "game/core/screens/error_cache.h"
 #include "game/core/screens/layer_extension.h"
 #include "game/core/screens/request_hooks.h"
@@ -126,7 +125,7 @@ void GalleryTest::setUpIn(const std::string& languageCode) {
         }
     }
     files->addSearchPath(testing_support::fixturePath(kSkeletonFolder));
-    loadServerConfig();
+    loadConfig();
 
     auto scripted = std::make_unique<engine::ScriptedHttpTransport>();
     scripted->setDefaultReply(engine::ScriptedHttpTransport::Reply::held());
@@ -217,18 +216,14 @@ void GalleryTest::writeMergedStrings() {
                                                                     (folder / file).string()));
 }
 
-void GalleryTest::loadServerConfig() {
-    rapidjson::Document reply = ServicesTest::fixture("base_info_config.json");
-    rapidjson::Value& switches = reply["config"]["gameAccessVersion"];
-    ASSERT_TRUE(switches.IsArray() && switches.Size() > kLocalDigitsSwitch);
-    switches[kLocalDigitsSwitch] = 1;
-    ASSERT_TRUE(Galdora::GameConfigs::getInstance()->initFromServer(reply))
-        << Galdora::GameConfigs::getInstance()->getLastReadFailure();
-}
-
 void GalleryTest::signIn() {
     // As the loading scene does with the two start-up replies.
     rapidjson::Document baseInfo = ServicesTest::fixture("roosters/base_info.json");
+    // Localized digits allowed: "fa" screens show Persian digits, all by the one rule of the
+    // core's labels.
+    rapidjson::Value& switches = baseInfo["data"]["config"]["gameAccessVersion"];
+    ASSERT_TRUE(switches.IsArray() && switches.Size() > kLocalDigitsSwitch);
+    switches[kLocalDigitsSwitch] = 1;
     ASSERT_TRUE(Galdora::ShopSystem::getInstance()->initFromServer(baseInfo));
     Galdora::GameOptions::getInstance()->loadUserOptions();
     rapidjson::Document login = ServicesTest::fixture("roosters/login.json");

@@ -58,9 +58,6 @@ class GalleryTest : public services_test::ServicesTest, public GallerySession {
     // The string tables of the language: the gallery's own and those of its sub-folders, as one
     // file in the writable directory, where the options find it first.
     void writeMergedStrings();
-    // The fixture configuration, with localized digits allowed: "fa" screens show Persian
-    // digits, all by the one rule of the core's labels.
-    void loadServerConfig();
     void signIn();
 
     std::string _language = "en";
