@@ -102,6 +102,13 @@ float Label::getLineHeight() const {
     return _fontSize * TextLayout::kLineHeight;
 }
 
+void Label::setHorizontalAlignment(TextHAlignment alignment) {
+    if (alignment != _hAlignment) {
+        _hAlignment = alignment;
+        updateLayout();
+    }
+}
+
 void Label::setDimensions(float width, float height) {
     _dimensions = Size(std::max(width, 0.0f), std::max(height, 0.0f));
     updateLayout();

@@ -62,7 +62,8 @@ class Label : public Node {
     const Size& getDimensions() const { return _dimensions; }
     void setWidth(float width) { setDimensions(width, _dimensions.height); }
     float getWidth() const { return _dimensions.width; }
-    void setHorizontalAlignment(TextHAlignment alignment) { _hAlignment = alignment; }
+    // Lays the text out again: with a width set, the alignment moves the glyphs in the lines.
+    void setHorizontalAlignment(TextHAlignment alignment);
     TextHAlignment getHorizontalAlignment() const { return _hAlignment; }
     void setVerticalAlignment(TextVAlignment alignment) { _vAlignment = alignment; }
     TextVAlignment getVerticalAlignment() const { return _vAlignment; }

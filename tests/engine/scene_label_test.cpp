@@ -121,6 +121,10 @@ TEST_F(LabelTest, TheTextBoxIsWhereTheGlyphsStandInTheContentBox) {
         EXPECT_EQ(box.getMaxX() < 50, c.leftHalf);
         EXPECT_EQ(box.getMinY() > 30, c.topHalf) << "node space runs y up";
     }
+    // Aligned after it was made, the glyphs move with it.
+    Label* realigned = Label::createWithSystemFont("Hi", "", 10, Size(100, 60));
+    realigned->setHorizontalAlignment(TextHAlignment::RIGHT);
+    EXPECT_GT(realigned->getTextBox().getMinX(), 50);
     // A left-aligned Persian line runs from the right, as on the phone.
     Label* persian = Label::createWithSystemFont("نبرد", "", 10, Size(100, 20));
     EXPECT_GT(persian->getTextBox().getMinX(), 50);
