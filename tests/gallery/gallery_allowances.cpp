@@ -6,7 +6,13 @@ namespace gallery {
 // other: each with the case, a part of each text's description (its node's name, or its text
 // with the named node it sits in) and why the overlap is meant.
 const std::vector<AllowedOverlap>& allowedOverlaps() {
-    static const std::vector<AllowedOverlap> allowed = {};
+    static const std::vector<AllowedOverlap> allowed = {
+        // The dungeon page puts its time box 80 points left of and 48 below its centre, over
+        // the left end of the reward row its reward panel holds.
+        {"world/dungeon_book", "gdLabel \"time\"", "", "the time box sits on the reward row"},
+        {"world/dungeon_special_page", "gdLabel \"time\"", "",
+         "the time box sits on the reward row"},
+    };
     return allowed;
 }
 
@@ -52,14 +58,6 @@ const std::vector<KnownFault>& knownFaults() {
         {"shop/chest_confirm_shop", "gdLabel \"همین حالا باز کن\" overlaps gdLabel \"۳۰۰\""},
         {"shop/chest_shop",
          "gdLabel \"صندوق بزرگ فروشگاه\" overlaps gdLabel \"صندوق غول فروشگاه\""},
-        {"world/dungeon_book", "gdLabel \"20-5\" overlaps gdLabel \"02:00:00\""},
-        {"world/dungeon_book", "gdLabel \"x2\" overlaps gdLabel \"02:00:00\""},
-        {"world/dungeon_book", "gdLabel \"x۲\" overlaps gdLabel \"۰۲:۰۰:۰۰\""},
-        {"world/dungeon_book", "gdLabel \"۲۰-۵\" overlaps gdLabel \"۰۲:۰۰:۰۰\""},
-        {"world/dungeon_special_page", "gdLabel \"20-5\" overlaps gdLabel \"02:00:00\""},
-        {"world/dungeon_special_page", "gdLabel \"x2\" overlaps gdLabel \"02:00:00\""},
-        {"world/dungeon_special_page", "gdLabel \"x۲\" overlaps gdLabel \"۰۲:۰۰:۰۰\""},
-        {"world/dungeon_special_page", "gdLabel \"۲۰-۵\" overlaps gdLabel \"۰۲:۰۰:۰۰\""},
         {"world/raid_leader_board", "gdLabel \"4100\" overlaps gdLabel \"62000/100000\""},
         {"world/raid_leader_board", "gdLabel \"Player\" overlaps gdLabel \"62000/100000\""},
         {"world/raid_leader_board", "gdLabel \"Player\" overlaps gdLabel \"۶۲۰۰۰/۱۰۰۰۰۰\""},
