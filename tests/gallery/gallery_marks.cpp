@@ -33,16 +33,18 @@ bool writeMarks(const CaseReport& report, const std::filesystem::path& picture) 
     const engine::SnapshotRenderer renderer = engine::SnapshotRenderer::forScreen();
     const double width = renderer.getImageWidth();
     const double height = renderer.getImageHeight();
-    for (const Mark& mark : report.marks) {
-        const engine::Rect box = renderer.toImagePixels(mark.box);
-        char where[96];
-        std::snprintf(where, sizeof where, "%.4f %.4f %.4f %.4f", box.getMinX() / width,
-                      box.getMinY() / height, box.size.width / width, box.size.height / height);
-        lines.push_back(std::string(where) + "\t" + oneLine(mark.reason));
+    if (width > 0 && height > 0) {
+        for (const Mark& mark : report.marks) {
+            const engine::Rect box = renderer.toImagePixels(mark.box);
+            char where[96];
+            std::snprintf(where, sizeof where, "%.4f %.4f %.4f %.4f", box.getMinX() / width,
+                          box.getMinY() / height, box.size.width / width, box.size.height / height);
+            lines.push_back(std::string(where) + "\t" + oneLine(mark.reason));
+        }
     }
     std::error_code ignored;
     std::filesystem::remove(file, ignored);
-    if (lines.empty() || width <= 0 || height <= 0) {
+    if (lines.empty()) {
         return true;
     }
     std::ofstream out(file);
