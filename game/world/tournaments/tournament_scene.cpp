@@ -288,7 +288,8 @@ bool TournamentScene::buildPanel() {
 
     const Vec2 left(0, 0.5f);
     constexpr float kRowX = 10;
-    constexpr float kValueX = 70;
+    // Clear of the longest title ("MEMBERS" in Persian).
+    constexpr float kValueX = 80;
     const float rows[] = {45, 30, 15};
     addLabel(panel, localized("MEMBERS"), kPanelTextSize, Vec2(kRowX, rows[0]), left);
     addLabel(panel, localized("JOIN_COST"), kPanelTextSize, Vec2(kRowX, rows[1]), left);
