@@ -146,6 +146,17 @@ std::string describeText(const engine::Node* node, const std::string& text) {
     return description;
 }
 
+// Text as the screen draws it: the label, who it belongs to, and where its glyphs stand in
+// world space, cut to the clipping around it.
+struct DrawnText {
+    const engine::Label* label;
+    // "gdLabel \"title\" \"Level\"" or, unnamed, with its nearest named ancestor.
+    std::string description;
+    engine::Rect box;
+    // Drawing order in the picture.
+    size_t order;
+};
+
 // Something drawn that can hide text: its box, drawing order, and whether it is a picture
 // (the snapshots draw its outline, not its colours) or a colour fill.
 struct Cover {
@@ -161,7 +172,7 @@ class DrawingWalk {
     std::vector<DrawnText> texts;
     std::vector<Cover> covers;
 
-    void visit(const engine::Node* node, std::optional<engine::Rect> clip, bool clipped) {
+    void visit(const engine::Node* node, std::optional<engine::Rect> clip) {
         if (!node->isVisible()) {
             return;
         }
@@ -169,25 +180,24 @@ class DrawingWalk {
         if (const auto own = clipOf(node)) {
             inner = clip ? intersection(*clip, *own) : *own;
         }
-        const bool innerClipped = clipped || clipOf(node).has_value();
-        visitChildren(node, true, inner, innerClipped);
-        draw(node, clip, clipped);
-        visitChildren(node, false, inner, innerClipped);
+        visitChildren(node, true, inner);
+        draw(node, clip);
+        visitChildren(node, false, inner);
     }
 
   private:
     void visitChildren(const engine::Node* node, bool below,
-                       const std::optional<engine::Rect>& clip, bool clipped) {
+                       const std::optional<engine::Rect>& clip) {
         for (const auto* list : {&node->getProtectedChildren(), &node->getChildren()}) {
             for (const engine::Node* child : *list) {
                 if ((child->getLocalZOrder() < 0) == below) {
-                    visit(child, clip, clipped);
+                    visit(child, clip);
                 }
             }
         }
     }
 
-    void draw(const engine::Node* node, const std::optional<engine::Rect>& clip, bool clipped) {
+    void draw(const engine::Node* node, const std::optional<engine::Rect>& clip) {
         const size_t order = _next++;
         if (node->getDisplayedOpacity() == 0) {
             return;
@@ -213,7 +223,7 @@ class DrawingWalk {
                 return;
             }
         }
-        texts.push_back({label, describeText(node, label->getString()), box, order, clipped});
+        texts.push_back({label, describeText(node, label->getString()), box, order});
     }
 
     size_t _next = 0;
@@ -222,7 +232,7 @@ class DrawingWalk {
 DrawingWalk walk(const engine::Node* root) {
     DrawingWalk walk;
     if (root && root->isVisibleOnScreen()) {
-        walk.visit(root, std::nullopt, false);
+        walk.visit(root, std::nullopt);
     }
     return walk;
 }
@@ -412,10 +422,6 @@ std::vector<std::string> nodesOutside(const engine::Node* root, const engine::Re
     std::vector<std::string> out;
     collectOutside(root, area, exempt, out);
     return out;
-}
-
-std::vector<DrawnText> drawnTexts(const engine::Node* root) {
-    return walk(root).texts;
 }
 
 std::vector<std::string> overlappingTexts(const engine::Node* root, const std::string& caseName,

@@ -10,10 +10,6 @@
 #include "engine/scene/node.h"
 #include "gallery/gallery.h"
 
-namespace engine {
-class Label;
-}
-
 namespace gallery {
 
 class GalleryTest;
@@ -22,19 +18,6 @@ class GalleryTest;
 struct Mark {
     engine::Rect box;
     std::string reason;
-};
-
-// Text as the screen draws it: the label, who it belongs to, and where its glyphs stand in
-// world space, cut to the clipping around it.
-struct DrawnText {
-    const engine::Label* label;
-    // "gdLabel \"title\" \"Level\"" or, unnamed, with its nearest named ancestor.
-    std::string description;
-    engine::Rect box;
-    // Drawing order in the picture.
-    size_t order;
-    // A clipping parent cuts the text (a scrolled list): the clip decides what shows.
-    bool clipped;
 };
 
 // An overlap of two texts the case's layout means, with why.
@@ -97,9 +80,6 @@ std::vector<std::string> rawKeyTexts(const engine::Node* root,
                                      const std::map<std::string, std::string>& table,
                                      const std::vector<std::string>& literalTexts = {});
 
-// The visible texts under root in drawing order, each with its glyph box in world space;
-// texts wholly clipped away or fully transparent are left out.
-std::vector<DrawnText> drawnTexts(const engine::Node* root);
 // Pairs of texts whose glyph boxes overlap (both by more than `tolerance` design units)
 // where no opaque picture drawn between them covers the overlap; pairs allowed for the case
 // are left out.
