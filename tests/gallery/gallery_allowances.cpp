@@ -12,6 +12,10 @@ const std::vector<AllowedOverlap>& allowedOverlaps() {
         {"world/dungeon_book", "gdLabel \"time\"", "", "the time box sits on the reward row"},
         {"world/dungeon_special_page", "gdLabel \"time\"", "",
          "the time box sits on the reward row"},
+        // A pair's old price stands centred 2 points above the top of its main label, over
+        // the main label's line.
+        {"core/ui_kit_widgets", "gdLabel \"15,000\"", "gdLabel \"12,000\"",
+         "the struck-through old price sits on the new price's line"},
         // The clan fight's two reward icons stand 70 points apart (the first at -50, the
         // second at +20), closer than the totem's caption is long.
         {"fight/ending_clan_totem", "gdLabel \"amount\"", "gdLabel \"amount\"",
@@ -25,7 +29,6 @@ const std::vector<KnownFault>& knownFaults() {
     static const std::vector<KnownFault> known = {
         // Texts over texts that our layout puts there (the font labels use is wider than the one
         // the positions were made for, or a size comes from a missing asset); to mend.
-        {"core/ui_kit_widgets", "gdLabel \"12,000\" overlaps gdLabel \"15,000\""},
         {"fight/fight_scene_mid", "gdLabel \"4\" overlaps gdLabel \"4\""},
         {"legacy_clans/clan_events_info", "gdLabel \"11-50\" overlaps gdLabel \"300\""},
         {"roosters/repair_panel", "gdLabel \"ارتقا و تعمیر\" overlaps gdLabel \"همه نژادها\""},
