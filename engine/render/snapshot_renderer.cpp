@@ -132,19 +132,6 @@ bool hasArea(const Size& size) {
            size.height > 0;
 }
 
-std::vector<std::string> splitLines(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = text.find('\n', start);
-        lines.push_back(text.substr(start, end == std::string::npos ? end : end - start));
-        if (end == std::string::npos) {
-            return lines;
-        }
-        start = end + 1;
-    }
-}
-
 // An axis-aligned rectangle in image pixels, y down.
 struct PixelBox {
     double minX, minY, maxX, maxY;
@@ -156,20 +143,27 @@ struct PixelBox {
 
 // How a piece of text sits in a box.
 struct TextBlock {
-    std::vector<std::string> lines;
-    double fontSize = kPlainTextSize;
-    double lineHeight = kPlainTextSize * kPlainLineHeight;
-    TextHAlignment hAlignment = TextHAlignment::CENTER;
+    std::string text;
+    TextFormat format{kPlainTextSize, kPlainTextSize* kPlainLineHeight, 0, TextHAlignment::CENTER};
     TextVAlignment vAlignment = TextVAlignment::CENTER;
     Rgb color{1, 1, 1};
     double alpha = 1;
+    // A label's outline: its colour and width in node units (0: none).
+    Rgb outlineColor{0, 0, 0};
+    double outlineAlpha = 0;
+    double outlineSize = 0;
 };
 
 // Paints one tree into a cairo context whose surface is the image.
 class TreePainter {
   public:
-    TreePainter(cairo_t* cr, const cairo_matrix_t& worldToImage, int width, int height)
-        : _cr(cr), _worldToImage(worldToImage), _width(width), _height(height) {
+    TreePainter(cairo_t* cr, const cairo_matrix_t& worldToImage, int width, int height,
+                bool textShown)
+        : _cr(cr),
+          _worldToImage(worldToImage),
+          _width(width),
+          _height(height),
+          _textShown(textShown) {
         cairo_select_font_face(_cr, kFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     }
 
@@ -353,7 +347,7 @@ class TreePainter {
         fillBackground(node, m, size, opacity);
         fillProgress(node, m, size, color, opacity);
         outline(m, size, color, opacity);
-        if (auto text = textOf(node, opacity)) {
+        if (auto text = _textShown ? textOf(node, opacity) : std::nullopt) {
             drawText(m, size, *text);
         }
         drawPictureName(node, m, size, color, opacity);
@@ -510,16 +504,19 @@ class TreePainter {
             if (label->getLines().empty()) {
                 return std::nullopt;
             }
-            block.lines = label->getLines();
-            block.fontSize = label->getFontSize();
-            block.lineHeight = label->getLineHeight();
-            block.hAlignment = label->getHorizontalAlignment();
+            block.text = label->getString();
+            block.format = label->getTextFormat();
             block.vAlignment = label->getVerticalAlignment();
             const Color4B& textColor = label->getTextColor();
             const Color3B tint = label->getDisplayedColor();
             block.color = {textColor.r * tint.r / 65025.0, textColor.g * tint.g / 65025.0,
                            textColor.b * tint.b / 65025.0};
             block.alpha = textColor.a / 255.0 * opacity;
+            if (label->isOutlineEnabled()) {
+                block.outlineColor = toRgb(label->getOutlineColor().rgb());
+                block.outlineAlpha = label->getOutlineColor().a / 255.0 * opacity;
+                block.outlineSize = label->getOutlineSize();
+            }
             return block;
         }
         if (auto* editBox = dynamic_cast<const ui::EditBox*>(node)) {
@@ -532,10 +529,9 @@ class TreePainter {
                 // A password is never shown, only how long it is.
                 text.assign(utf8CodePointCount(text), '*');
             }
-            block.lines = {std::move(text)};
-            block.fontSize = editBox->getFontSize();
-            block.lineHeight = block.fontSize * kPlainLineHeight;
-            block.hAlignment = TextHAlignment::LEFT;
+            block.text = std::move(text);
+            const auto fontSize = static_cast<float>(editBox->getFontSize());
+            block.format = {fontSize, fontSize * kPlainLineHeight, 0, TextHAlignment::LEFT};
             const Color4B& c =
                 placeholder ? editBox->getPlaceholderFontColor() : editBox->getFontColor();
             block.color = toRgb(c.rgb());
@@ -546,63 +542,40 @@ class TreePainter {
         if (text.empty() || childShowsText(node, text)) {
             return std::nullopt;
         }
-        block.lines = splitLines(text);
+        block.text = std::move(text);
         block.alpha = opacity;
         return block;
     }
 
-    // Lines laid out in the box from its top; a line wider than the box is squeezed to fit.
+    // The text laid out in the box (see placeText); a line wider than the box is squeezed to
+    // fit.
     void drawText(const cairo_matrix_t& m, const Size& size, const TextBlock& text) {
-        const double pixels = text.fontSize * pixelScale(m);
+        const double pixels = text.format.fontSize * pixelScale(m);
         if (!std::isfinite(pixels) || pixels < kMinTextPixels || pixels > kMaxTextPixels ||
-            !std::isfinite(text.lineHeight)) {
+            !std::isfinite(text.format.lineHeight)) {
             return;
         }
+        const TextLayout layout(text.text, text.format);
+        if (layout.lines().empty()) {
+            return;
+        }
+        const TextPlacement place =
+            placeText(size, layout.size(), text.format.alignment, text.vAlignment);
         cairo_set_matrix(_cr, &m);
         // Text runs down from the top of the box.
-        cairo_translate(_cr, 0, size.height);
-        cairo_scale(_cr, 1, -1);
-        cairo_set_font_size(_cr, text.fontSize);
-        cairo_font_extents_t font;
-        cairo_font_extents(_cr, &font);
-        const double blockHeight = text.lineHeight * static_cast<double>(text.lines.size());
-        double top = 0;
-        if (text.vAlignment == TextVAlignment::CENTER) {
-            top = (size.height - blockHeight) / 2;
-        } else if (text.vAlignment == TextVAlignment::BOTTOM) {
-            top = size.height - blockHeight;
-        }
-        const double baselineOffset =
-            (text.lineHeight - (font.ascent + font.descent)) / 2 + font.ascent;
-        setSource(_cr, text.color, text.alpha);
-        for (size_t i = 0; i < text.lines.size(); ++i) {
-            const std::string line = utf16ToUtf8(utf8ToUtf16(text.lines[i]));
-            if (line.empty()) {
-                continue;
-            }
-            cairo_text_extents_t extents;
-            cairo_text_extents(_cr, line.c_str(), &extents);
-            const double advance = extents.x_advance;
-            if (!(advance > 0)) {
-                continue;
-            }
-            const double squeeze = advance > size.width ? size.width / advance : 1;
-            const double width = advance * squeeze;
-            double x = 0;
-            if (text.hAlignment == TextHAlignment::CENTER) {
-                x = (size.width - width) / 2;
-            } else if (text.hAlignment == TextHAlignment::RIGHT) {
-                x = size.width - width;
-            }
-            cairo_save(_cr);
-            cairo_translate(_cr, x,
-                            top + static_cast<double>(i) * text.lineHeight + baselineOffset);
-            cairo_scale(_cr, squeeze, 1);
+        cairo_translate(_cr, place.x, size.height - place.top);
+        cairo_scale(_cr, place.squeeze, -1);
+        if (text.outlineSize > 0 && text.outlineAlpha > 0) {
             cairo_new_path(_cr);
-            cairo_move_to(_cr, 0, 0);
-            cairo_show_text(_cr, line.c_str());
-            cairo_restore(_cr);
+            layout.addPath(_cr);
+            cairo_set_line_width(_cr, 2 * text.outlineSize);
+            cairo_set_line_join(_cr, CAIRO_LINE_JOIN_ROUND);
+            setSource(_cr, text.outlineColor, text.outlineAlpha);
+            cairo_stroke(_cr);
+            cairo_set_line_join(_cr, CAIRO_LINE_JOIN_MITER);
         }
+        setSource(_cr, text.color, text.alpha);
+        layout.draw(_cr);
     }
 
     static std::string pictureName(const Node* node) {
@@ -780,6 +753,7 @@ class TreePainter {
     cairo_matrix_t _worldToImage;
     int _width;
     int _height;
+    bool _textShown;
     std::string _caption;
     // Where names stand already (the caption's place first), so that no name prints over
     // another.
@@ -787,18 +761,6 @@ class TreePainter {
 };
 
 }  // namespace
-
-#if defined(__SANITIZE_ADDRESS__)
-// Fontconfig, which cairo asks for fonts, keeps its caches for the life of the process and
-// loses a few bytes of its own while reading its configuration: not ours to free.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-// The suppression above is expected on every run that draws text: no report of it at exit.
-extern "C" const char* __lsan_default_options() {
-    return "print_suppressions=0";
-}
-#endif
 
 SnapshotRenderer::SnapshotRenderer(const Rect& area, float scaleX, float scaleY)
     : _area(area), _scaleX(scaleX), _scaleY(scaleY) {
@@ -824,6 +786,12 @@ SnapshotRenderer SnapshotRenderer::forScreen() {
     return SnapshotRenderer(area);
 }
 
+Rect SnapshotRenderer::toImagePixels(const Rect& world) const {
+    const float left = (world.getMinX() - _area.origin.x) * _scaleX;
+    const float top = (_area.getMaxY() - world.getMaxY()) * _scaleY;
+    return Rect(left, top, world.size.width * _scaleX, world.size.height * _scaleY);
+}
+
 SnapshotImage SnapshotRenderer::renderToImage(const Node* root, const Node* overlay) const {
     if (_width == 0 || cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, _width) != _width * 4) {
         return {};
@@ -838,7 +806,7 @@ SnapshotImage SnapshotRenderer::renderToImage(const Node* root, const Node* over
     cairo_matrix_init(&worldToImage, _scaleX, 0, 0, -_scaleY, -_area.origin.x * _scaleX,
                       (static_cast<double>(_area.origin.y) + _area.size.height) * _scaleY);
     {
-        TreePainter painter(cr, worldToImage, _width, _height);
+        TreePainter painter(cr, worldToImage, _width, _height, _textShown);
         painter.reserveCaption(_caption);
         painter.paint(root);
         painter.paint(overlay);

@@ -46,6 +46,11 @@ class SnapshotRenderer {
     const Color4B& getBackground() const { return _background; }
     // The line in the top left corner (the scene's name and frame, say); none when empty.
     void setCaption(std::string caption) { _caption = std::move(caption); }
+    // Whether labels, buttons and edit boxes write their text (on by default); off shows what
+    // lies under the text.
+    void setTextShown(bool shown) { _textShown = shown; }
+    // The image pixels (top left origin, y down) that a world rectangle covers.
+    Rect toImagePixels(const Rect& world) const;
     // The image's size in pixels; zero when the area and scale give no pixels or too many.
     int getImageWidth() const { return _width; }
     int getImageHeight() const { return _height; }
@@ -72,6 +77,7 @@ class SnapshotRenderer {
     int _height = 0;
     Color4B _background = kDefaultBackground;
     std::string _caption;
+    bool _textShown = true;
 };
 
 }  // namespace engine

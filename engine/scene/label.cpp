@@ -11,87 +11,6 @@ namespace engine {
 
 namespace {
 
-constexpr float kAdvancePerUnit = 0.5f;  // times the font size
-constexpr float kLineHeight = 1.2f;      // times the font size
-
-bool isHighSurrogate(char16_t unit) {
-    return unit >= 0xD800 && unit <= 0xDBFF;
-}
-
-// Greedy wrapping of one paragraph (no "\n") into lines of at most maxUnits code units.
-std::vector<std::u16string> wrapParagraph(std::u16string_view text, size_t maxUnits) {
-    std::vector<std::u16string> lines;
-    std::u16string line;
-    size_t i = 0;
-    while (i < text.size() && text[i] == u' ') {  // leading spaces belong to the first line
-        line += u' ';
-        ++i;
-    }
-    size_t pendingSpaces = 0;
-    while (i < text.size()) {
-        if (text[i] == u' ') {
-            ++pendingSpaces;
-            ++i;
-            continue;
-        }
-        size_t end = text.find(u' ', i);
-        std::u16string_view word = text.substr(i, end == std::u16string_view::npos ? end : end - i);
-        i += word.size();
-        if (!line.empty() && line.size() + pendingSpaces + word.size() <= maxUnits) {
-            line.append(pendingSpaces, u' ');
-            line += word;
-            pendingSpaces = 0;
-            continue;
-        }
-        pendingSpaces = 0;
-        if (!line.empty()) {
-            lines.push_back(std::move(line));
-            line.clear();
-        }
-        if (word.size() <= maxUnits) {
-            line = word;
-            continue;
-        }
-        // Too long for any line: break between characters, keeping surrogate pairs whole.
-        for (size_t k = 0; k < word.size();) {
-            const size_t length = isHighSurrogate(word[k]) && k + 1 < word.size() ? 2 : 1;
-            if (!line.empty() && line.size() + length > maxUnits) {
-                lines.push_back(std::move(line));
-                line.clear();
-            }
-            line += word.substr(k, length);
-            k += length;
-        }
-    }
-    lines.push_back(std::move(line));
-    return lines;
-}
-
-// Lines of the text; maxUnits 0 means no wrapping.
-std::vector<std::u16string> layoutLines(const std::u16string& text, size_t maxUnits) {
-    std::vector<std::u16string> lines;
-    if (text.empty()) {
-        return lines;
-    }
-    size_t start = 0;
-    for (;;) {
-        const size_t end = text.find(u'\n', start);
-        std::u16string_view paragraph(text.data() + start,
-                                      (end == std::u16string::npos ? text.size() : end) - start);
-        if (maxUnits == 0) {
-            lines.emplace_back(paragraph);
-        } else {
-            for (auto& line : wrapParagraph(paragraph, maxUnits)) {
-                lines.push_back(std::move(line));
-            }
-        }
-        if (end == std::u16string::npos) {
-            return lines;
-        }
-        start = end + 1;
-    }
-}
-
 const char* alignmentName(TextHAlignment alignment) {
     switch (alignment) {
         case TextHAlignment::LEFT:
@@ -180,7 +99,14 @@ void Label::setSystemFontSize(float fontSize) {
 }
 
 float Label::getLineHeight() const {
-    return _fontSize * kLineHeight;
+    return _fontSize * TextLayout::kLineHeight;
+}
+
+void Label::setHorizontalAlignment(TextHAlignment alignment) {
+    if (alignment != _hAlignment) {
+        _hAlignment = alignment;
+        updateLayout();
+    }
 }
 
 void Label::setDimensions(float width, float height) {
@@ -209,23 +135,16 @@ void Label::disableEffect(LabelEffect effect) {
     }
 }
 
+TextFormat Label::getTextFormat() const {
+    return {_fontSize, getLineHeight(), _dimensions.width, _hAlignment};
+}
+
 void Label::updateLayout() {
-    const float advance = std::max(_fontSize, 0.0f) * kAdvancePerUnit;
-    size_t maxUnits = 0;
-    if (_dimensions.width > 0 && advance > 0) {
-        // At least one character per line, however narrow the width.
-        const float units = std::min(_dimensions.width / advance + 1e-3f, 1e9f);
-        maxUnits = std::max<size_t>(1, static_cast<size_t>(units));
-    }
-    std::vector<std::u16string> lines = layoutLines(utf8ToUtf16(_text), maxUnits);
-    size_t widest = 0;
-    _lines.clear();
-    for (const auto& line : lines) {
-        widest = std::max(widest, line.size());
-        _lines.push_back(utf16ToUtf8(line));
-    }
-    Size size(static_cast<float>(widest) * advance,
-              static_cast<float>(lines.size()) * std::max(getLineHeight(), 0.0f));
+    const TextLayout layout(_text, getTextFormat());
+    _lines = layout.lines();
+    _textSize = layout.size();
+    _inkBox = layout.inkBox();
+    Size size = _textSize;
     if (_dimensions.width > 0) {
         size.width = _dimensions.width;
     }
@@ -233,6 +152,17 @@ void Label::updateLayout() {
         size.height = _dimensions.height;
     }
     Node::setContentSize(size);
+}
+
+Rect Label::getTextBox() const {
+    if (_inkBox.size.width <= 0) {
+        return {};
+    }
+    const Size& box = getContentSize();
+    const TextPlacement place = placeText(box, _textSize, _hAlignment, _vAlignment);
+    const float top = place.top + _inkBox.getMinY();
+    return Rect(place.x + _inkBox.getMinX() * place.squeeze, box.height - top - _inkBox.size.height,
+                _inkBox.size.width * place.squeeze, _inkBox.size.height);
 }
 
 void Label::describe(PropertyList& properties) const {

@@ -6,11 +6,10 @@
 #include "engine/base/color.h"
 #include "engine/base/geometry.h"
 #include "engine/scene/node.h"
+#include "engine/scene/text_layout.h"
 
 namespace engine {
 
-enum class TextHAlignment { LEFT = 0, CENTER = 1, RIGHT = 2 };
-enum class TextVAlignment { TOP = 0, CENTER = 1, BOTTOM = 2 };
 enum class LabelEffect { OUTLINE, SHADOW, ALL };
 
 struct TTFConfig {
@@ -18,13 +17,12 @@ struct TTFConfig {
     float fontSize = 12;
 };
 
-// Text in a TrueType or system font. Fonts are not opened; the label is laid out with a fixed
-// metric so that sizes are the same on every machine:
-//   - every UTF-16 code unit advances fontSize x 0.5 (a character outside the basic plane
-//     counts twice, a Persian or Latin letter once);
+// Text in a TrueType or system font. The font files are not opened: every label is laid out
+// by TextLayout (shaped, ordered and wrapped in the one font the snapshots draw with), so that
+// sizes are the same on every machine and match the pictures:
 //   - a line is fontSize x 1.2 high; "\n" starts a new line; empty text has no lines;
-//   - with a width set, lines wrap greedily at spaces (the spaces at a break are dropped) and
-//     a word longer than the width is broken between characters;
+//   - with a width set, lines wrap between words (the spaces at a break are dropped) and a
+//     word longer than the width is broken between characters;
 //   - content size = (width if set, else the widest line) x (height if set, else lines x line
 //     height).
 // A width or height of 0 is unbounded. The anchor is the middle.
@@ -64,7 +62,8 @@ class Label : public Node {
     const Size& getDimensions() const { return _dimensions; }
     void setWidth(float width) { setDimensions(width, _dimensions.height); }
     float getWidth() const { return _dimensions.width; }
-    void setHorizontalAlignment(TextHAlignment alignment) { _hAlignment = alignment; }
+    // Lays the text out again: with a width set, the alignment moves the glyphs in the lines.
+    void setHorizontalAlignment(TextHAlignment alignment);
     TextHAlignment getHorizontalAlignment() const { return _hAlignment; }
     void setVerticalAlignment(TextVAlignment alignment) { _vAlignment = alignment; }
     TextVAlignment getVerticalAlignment() const { return _vAlignment; }
@@ -91,6 +90,13 @@ class Label : public Node {
 
     // The laid-out lines.
     const std::vector<std::string>& getLines() const { return _lines; }
+    // The lines' size as laid out, before the box cuts or stretches it.
+    const Size& getTextSize() const { return _textSize; }
+    // The format the text is laid out in.
+    TextFormat getTextFormat() const;
+    // Where the glyphs stand in the content box (node space, y up), as drawn; empty without
+    // any.
+    Rect getTextBox() const;
 
     std::string getDisplayText() const override { return _text; }
     const char* getTypeName() const override { return "Label"; }
@@ -122,6 +128,9 @@ class Label : public Node {
     int _shadowBlurRadius = 0;
     int _systemFontRefreshes = 0;
     std::vector<std::string> _lines;
+    Size _textSize;
+    // The glyphs' box relative to the top left of the laid-out lines, y down.
+    Rect _inkBox;
 };
 
 }  // namespace engine

@@ -28,62 +28,47 @@ class LabelTest : public ::testing::Test {
     }
 };
 
-struct MetricCase {
+struct LayoutCase {
     const char* label;
     std::string text;
     float fontSize;
     Size dimensions;
-    Size contentSize;
     std::vector<std::string> lines;
 };
 
-TEST_F(LabelTest, ContentSizeFollowsTheFixedMetric) {
-    // Advance = size x 0.5 per UTF-16 unit, line height = size x 1.2.
-    const std::vector<MetricCase> cases = {
-        {"single line", "Hello", 20, {}, {50, 24}, {"Hello"}},
-        {"empty text", "", 20, {}, {0, 0}, {}},
-        {"spaces count", "a   b", 10, {}, {25, 12}, {"a   b"}},
-        {"newlines", "ab\ncdef", 10, {}, {20, 24}, {"ab", "cdef"}},
-        {"trailing newline", "ab\n", 10, {}, {10, 24}, {"ab", ""}},
-        {"fraction size", "abcd", 7.5f, {}, {15, 9}, {"abcd"}},
-        {"wrap at a space", "one two three", 10, {40, 0}, {40, 24}, {"one two", "three"}},
-        {"exact fit does not wrap", "abcd efgh", 10, {45, 0}, {45, 12}, {"abcd efgh"}},
-        {"long word broken by characters",
-         "abcdefghij",
-         10,
-         {20, 0},
-         {20, 36},
-         {"abcd", "efgh", "ij"}},
-        {"long word after a short one",
-         "ab abcdefghij kl",
-         10,
-         {20, 0},
-         {20, 60},
-         {"ab", "abcd", "efgh", "ij", "kl"}},
-        {"wrap inside each paragraph", "aaa bbb\ncc", 10, {20, 0}, {20, 36}, {"aaa", "bbb", "cc"}},
-        {"width below one character", "abc", 10, {2, 0}, {2, 36}, {"a", "b", "c"}},
-        {"box size wins", "Hi", 10, {100, 50}, {100, 50}, {"Hi"}},
-        {"huge width", "Hi yo", 10, {1e30f, 0}, {1e30f, 12}, {"Hi yo"}},
-        {"height only", "Hi\nyo", 10, {0, 50}, {10, 50}, {"Hi", "yo"}},
-        {"persian counts utf-16 units, not bytes", "سلام دنیا", 10, {}, {45, 12}, {"سلام دنیا"}},
-        {"persian wraps", "سلام دنیا", 10, {30, 0}, {30, 24}, {"سلام", "دنیا"}},
-        {"astral character counts twice", "😀a", 10, {}, {15, 12}, {"😀a"}},
-        {"surrogate pair kept whole", "😀😀", 10, {5, 0}, {5, 24}, {"😀", "😀"}},
-        {"broken utf-8 measured with a replacement",
+TEST_F(LabelTest, ContentSizeIsTheLaidOutTextUnlessTheBoxSetsIt) {
+    // Widths come from the font; the box's sides win where set, lines are 1.2 x size high.
+    const float oneTwo = engine::TextLayout("one two", engine::TextFormat{10}).size().width;
+    const std::vector<LayoutCase> cases = {
+        {"single line", "Hello", 20, {}, {"Hello"}},
+        {"empty text", "", 20, {}, {}},
+        {"newlines", "ab\ncdef", 10, {}, {"ab", "cdef"}},
+        {"trailing newline", "ab\n", 10, {}, {"ab", ""}},
+        {"wrap at a space", "one two three", 10, {oneTwo + 1, 0}, {"one two", "three"}},
+        {"wrap inside each paragraph", "one two\nab", 10, {oneTwo - 1, 0}, {"one", "two", "ab"}},
+        {"box size wins", "Hi", 10, {100, 50}, {"Hi"}},
+        {"huge width", "Hi yo", 10, {1e30f, 0}, {"Hi yo"}},
+        {"height only", "Hi\nyo", 10, {0, 50}, {"Hi", "yo"}},
+        {"persian", "سلام دنیا", 10, {}, {"سلام دنیا"}},
+        {"broken utf-8 laid out with a replacement",
          "a\xFF"
          "b",
          10,
          {},
-         {15, 12},
          {"a\xEF\xBF\xBD"
           "b"}},
     };
-    for (const MetricCase& c : cases) {
+    for (const LayoutCase& c : cases) {
         SCOPED_TRACE(c.label);
         Label* label =
             Label::createWithSystemFont(c.text, "fonts/Body.ttf", c.fontSize, c.dimensions);
         ASSERT_NE(label, nullptr);
-        EXPECT_TRUE(label->getContentSize().fuzzyEquals(c.contentSize))
+        const engine::TextLayout layout(c.text, label->getTextFormat());
+        const Size expected(c.dimensions.width > 0 ? c.dimensions.width : layout.size().width,
+                            c.dimensions.height > 0
+                                ? c.dimensions.height
+                                : c.fontSize * 1.2f * static_cast<float>(c.lines.size()));
+        EXPECT_TRUE(label->getContentSize().fuzzyEquals(expected))
             << label->getContentSize().width << " x " << label->getContentSize().height;
         EXPECT_EQ(label->getLines(), c.lines);
         EXPECT_EQ(label->getString(), c.text);
@@ -95,23 +80,55 @@ TEST_F(LabelTest, LayoutFollowsTextFontAndBoxChanges) {
     ASSERT_NE(label, nullptr);
     EXPECT_FALSE(label->isSystemFont());
     EXPECT_EQ(label->getAnchorPoint(), Vec2::ANCHOR_MIDDLE);
-    EXPECT_EQ(label->getContentSize(), Size(65, 12));
+    const float wide = label->getContentSize().width;
+    EXPECT_GT(wide, 40);
+    EXPECT_FLOAT_EQ(label->getContentSize().height, 12);
 
-    label->setWidth(40);
-    EXPECT_EQ(label->getContentSize(), Size(40, 24));
+    label->setWidth(45);
+    EXPECT_EQ(label->getContentSize(), Size(45, 24));
+    EXPECT_EQ(label->getLines(), (std::vector<std::string>{"one two", "three"}));
     label->setSystemFontSize(20);
     EXPECT_TRUE(label->isSystemFont());
-    EXPECT_EQ(label->getLines(), (std::vector<std::string>{"one", "two", "thre", "e"}))
-        << "four characters a line at size 20";
-    EXPECT_EQ(label->getContentSize(), Size(40, 96));
+    EXPECT_GT(label->getLines().size(), 3u) << "a bigger font breaks into more lines";
     label->setString("one");
-    EXPECT_EQ(label->getContentSize(), Size(40, 24));
+    EXPECT_EQ(label->getContentSize(), Size(45, 24));
     label->setDimensions(0, 0);
-    EXPECT_EQ(label->getContentSize(), Size(30, 24));
+    const float one = label->getContentSize().width;
+    EXPECT_GT(one, 20);
+    EXPECT_LT(one, 45);
     label->setTTFConfig(TTFConfig{"fonts/Other.ttf", 8});
     EXPECT_EQ(label->getTTFConfig().fontFilePath, "fonts/Other.ttf");
-    EXPECT_EQ(label->getContentSize(), Size(12, 9.6f));
+    EXPECT_NEAR(label->getContentSize().width, one * 8 / 20, 0.01f) << "widths scale with size";
+    EXPECT_FLOAT_EQ(label->getContentSize().height, 9.6f);
     EXPECT_EQ(label->getDisplayText(), "one");
+}
+
+TEST_F(LabelTest, TheTextBoxIsWhereTheGlyphsStandInTheContentBox) {
+    struct Case {
+        TextHAlignment h;
+        TextVAlignment v;
+        bool leftHalf, topHalf;
+    };
+    const Case cases[] = {
+        {TextHAlignment::LEFT, TextVAlignment::TOP, true, true},
+        {TextHAlignment::RIGHT, TextVAlignment::BOTTOM, false, false},
+    };
+    for (const Case& c : cases) {
+        Label* label = Label::createWithSystemFont("Hi", "", 10, Size(100, 60), c.h, c.v);
+        const engine::Rect box = label->getTextBox();
+        EXPECT_GT(box.size.width, 5);
+        EXPECT_LT(box.size.width, 20);
+        EXPECT_EQ(box.getMaxX() < 50, c.leftHalf);
+        EXPECT_EQ(box.getMinY() > 30, c.topHalf) << "node space runs y up";
+    }
+    // Aligned after it was made, the glyphs move with it.
+    Label* realigned = Label::createWithSystemFont("Hi", "", 10, Size(100, 60));
+    realigned->setHorizontalAlignment(TextHAlignment::RIGHT);
+    EXPECT_GT(realigned->getTextBox().getMinX(), 50);
+    // A left-aligned Persian line runs from the right, as on the phone.
+    Label* persian = Label::createWithSystemFont("نبرد", "", 10, Size(100, 20));
+    EXPECT_GT(persian->getTextBox().getMinX(), 50);
+    EXPECT_EQ(Label::createWithSystemFont("", "", 10)->getTextBox().size, Size::ZERO);
 }
 
 TEST_F(LabelTest, EffectsAlignmentAndColourAreReported) {
@@ -180,7 +197,8 @@ TEST_F(LabelTest, GameLabelOverridesTextAndAnchorSettersWithoutTheFactoryCalling
     asEngineLabel->setString("1,500");
     asEngineLabel->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
     EXPECT_EQ(padded->getString(), " 1,500 ");
-    EXPECT_EQ(padded->getContentSize(), Size(35, 12));
+    EXPECT_EQ(padded->getContentSize(),
+              engine::TextLayout(" 1,500 ", padded->getTextFormat()).size());
     EXPECT_EQ(padded->setStringCalls, 1);
     EXPECT_EQ(padded->setAnchorCalls, 1);
 }

@@ -53,7 +53,8 @@ struct GalleryCase {
     // Builds the screen in the session (added to the scene, pushed as a popup, or run as the
     // scene) and returns the node whose tree is checked; null is a failure.
     std::function<engine::Node*(GallerySession&)> build;
-    // Names of nodes that lie outside the design area on purpose (a panel that slides in).
+    // Names of nodes that lie outside the design area, or reach past its edge, on purpose (a
+    // panel that slides in, a town the player drags); their subtrees go with them.
     std::vector<std::string> offscreenOnPurpose;
     // Frames run after building and before the checks (open animations settle).
     int frames = 40;

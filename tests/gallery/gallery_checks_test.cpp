@@ -9,6 +9,10 @@
 #include <vector>
 
 #include "engine/net/scripted_http_transport.h"
+#include "engine/render/snapshot_renderer.h"
+#include "engine/runtime/director.h"
+#include "engine/scene/label.h"
+#include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image_view.h"
@@ -16,6 +20,7 @@
 #include "gallery/gallery_session.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/services/gd_label.h"
+#include "game/shop/piggy_bank_manager.h"
 
 namespace gallery {
 
@@ -55,7 +60,20 @@ bool addSprite(LayerExtension* screen, const engine::Vec2& position, const std::
     return true;
 }
 
-enum class Check { None, Build, Pictures, Layout, Texts };
+// A plain label, named, at a position on the design view.
+bool addLabel(LayerExtension* screen, const std::string& text, const engine::Vec2& position,
+              const std::string& name) {
+    auto* label = gdLabel::create(text, 12, LabelStyle::FirstPlain);
+    if (!label) {
+        return false;
+    }
+    label->setPosition(position);
+    label->setName(name);
+    screen->addChild(label);
+    return true;
+}
+
+enum class Check { None, Build, Pictures, Layout, Texts, Overlaps, Cut, Contrast };
 
 struct Flaw {
     const char* name;
@@ -157,6 +175,83 @@ const std::vector<Flaw> kFlaws = {
      Check::Build, "request failed: "},
     {"a screen that cannot be built", [](GallerySession&, LayerExtension*) { return false; },
      Check::Build, "the case built no screen"},
+    {"a label over another",
+     [](GallerySession&, LayerExtension* screen) {
+         return addLabel(screen, "Score", {246, 135}, "score");
+     },
+     Check::Overlaps, "gdLabel \"score\" \"Score\""},
+    {"a label over another with a panel between them",
+     [](GallerySession&, LayerExtension* screen) {
+         auto* panel = engine::Sprite::createWithSpriteFrameName("9Slice2.png");
+         if (!panel) {
+             return false;
+         }
+         panel->setPosition(240, 135);
+         screen->addChild(panel);
+         return addLabel(screen, "Score", {246, 135}, "score");
+     },
+     Check::None, ""},
+    {"labels side by side",
+     [](GallerySession&, LayerExtension* screen) {
+         return addLabel(screen, "Score", {300, 135}, "score");
+     },
+     Check::None, ""},
+    {"a button cut at the bottom edge",
+     [](GallerySession&, LayerExtension* screen) {
+         auto* button =
+             engine::ui::Button::create("9Slice2.png", {}, {}, engine::ui::TextureResType::PLIST);
+         if (!button) {
+             return false;
+         }
+         button->setName("retry");
+         button->setPosition({240, 2});
+         screen->addChild(button);
+         return true;
+     },
+     Check::Cut, "Button \"retry\""},
+    {"a label cut at the right edge",
+     [](GallerySession&, LayerExtension* screen) {
+         return addLabel(screen, "Collect", {478, 60}, "collect");
+     },
+     Check::Cut, "gdLabel \"collect\" \"Collect\""},
+    {"black text on a black panel",
+     [](GallerySession&, LayerExtension* screen) {
+         auto* panel = engine::LayerColor::create(engine::Color4B(0, 0, 0, 255), 200, 40);
+         panel->setPosition(40, 40);
+         screen->addChild(panel);
+         if (!addLabel(screen, "Next", {140, 60}, "hint")) {
+             return false;
+         }
+         auto* hint = static_cast<engine::Label*>(screen->getChildByName("hint"));
+         hint->setTextColor(engine::Color4B(20, 20, 20, 255));
+         hint->disableEffect(engine::LabelEffect::ALL);
+         return true;
+     },
+     Check::Contrast, "gdLabel \"hint\" \"Next\""},
+    {"black text on a picture, whose colours the snapshot does not show",
+     [](GallerySession&, LayerExtension* screen) {
+         if (!addLabel(screen, "Next", {240, 100}, "hint")) {
+             return false;
+         }
+         auto* hint = static_cast<engine::Label*>(screen->getChildByName("hint"));
+         hint->setTextColor(engine::Color4B(20, 20, 20, 255));
+         return true;
+     },
+     Check::None, ""},
+    {"black text outlined in white on a black panel",
+     [](GallerySession&, LayerExtension* screen) {
+         auto* panel = engine::LayerColor::create(engine::Color4B(0, 0, 0, 255), 200, 40);
+         panel->setPosition(40, 40);
+         screen->addChild(panel);
+         if (!addLabel(screen, "Next", {140, 60}, "hint")) {
+             return false;
+         }
+         auto* hint = static_cast<engine::Label*>(screen->getChildByName("hint"));
+         hint->setTextColor(engine::Color4B(20, 20, 20, 255));
+         hint->enableOutline(engine::Color4B(255, 255, 255, 255), 1);
+         return true;
+     },
+     Check::None, ""},
 };
 
 void PrintTo(const Flaw& flaw, std::ostream* out) {
@@ -172,10 +267,10 @@ TEST_P(GalleryChecksTest, OnlyTheCheckOfTheFlawFailsAndSaysWhatItFound) {
                             flaw.offscreenOnPurpose, 2};
     const CaseReport report = runCase(*this, galleryCase);
     const std::vector<std::pair<Check, const std::vector<std::string>*>> checks = {
-        {Check::Build, &report.build},
-        {Check::Pictures, &report.pictures},
-        {Check::Layout, &report.layout},
-        {Check::Texts, &report.texts},
+        {Check::Build, &report.build},       {Check::Pictures, &report.pictures},
+        {Check::Layout, &report.layout},     {Check::Texts, &report.texts},
+        {Check::Overlaps, &report.overlaps}, {Check::Cut, &report.cut},
+        {Check::Contrast, &report.contrast},
     };
     for (const auto& [check, problems] : checks) {
         if (check != flaw.failing) {
@@ -199,6 +294,83 @@ INSTANTIATE_TEST_SUITE_P(Flaws, GalleryChecksTest, ::testing::ValuesIn(kFlaws),
                              }
                              return name;
                          });
+
+// State one case leaves behind for the next: kept out of the session's resets on purpose.
+int fightsSeenBefore = 0;
+
+// A case whose picture shows what an earlier case left behind.
+GalleryCase readerCase() {
+    return {"checks/reader",
+            [](GallerySession& session) -> engine::Node* {
+                return screenWith(session, [](GallerySession&, LayerExtension* screen) {
+                    const int gems = Galdora::PiggyBankManager::getInstance()->getGems();
+                    const std::string text = std::to_string(fightsSeenBefore) + " fights, " +
+                                             std::to_string(gems) + " gems";
+                    return addLabel(screen, text, {240, 60}, "seen");
+                });
+            },
+            {},
+            2};
+}
+
+// A case that changes state the next case's picture shows.
+GalleryCase leakyCase(bool throughTheSession) {
+    return {"checks/leaky",
+            [throughTheSession](GallerySession& session) -> engine::Node* {
+                if (throughTheSession) {
+                    rapidjson::Document data;
+                    data.Parse(R"({"piggyBank": [1, 77, 0]})");
+                    Galdora::PiggyBankManager::getInstance()->initFromServer(data);
+                } else {
+                    ++fightsSeenBefore;
+                }
+                return screenWith(session, [](GallerySession&, LayerExtension*) { return true; });
+            },
+            {},
+            2};
+}
+
+// Builds cases one after the other, each in a fresh session as the gallery runs them, and
+// gives the picture of the last.
+class GalleryIsolationTest : public GalleryTest {
+  protected:
+    std::vector<unsigned char> pictureOfTheLast(const std::vector<GalleryCase>& cases) {
+        std::vector<unsigned char> picture;
+        for (size_t i = 0; i < cases.size(); ++i) {
+            if (i > 0) {
+                TearDown();
+                SetUp();
+            }
+            const CaseReport report = runCase(*this, cases[i]);
+            EXPECT_TRUE(report.build.empty()) << cases[i].name;
+            picture =
+                engine::SnapshotRenderer::forScreen()
+                    .renderToImage(scene(), engine::Director::getInstance()->getNotificationNode())
+                    .encodePng();
+        }
+        return picture;
+    }
+};
+
+TEST_F(GalleryIsolationTest, ACaseThatLeaksStateIntoTheNextChangesItsPicture) {
+    const std::vector<unsigned char> alone = pictureOfTheLast({readerCase()});
+    TearDown();
+    SetUp();
+    const std::vector<unsigned char> afterTheLeak =
+        pictureOfTheLast({leakyCase(false), readerCase()});
+    ASSERT_FALSE(alone.empty());
+    EXPECT_NE(alone, afterTheLeak) << "the picture alone and after the leak must differ";
+}
+
+TEST_F(GalleryIsolationTest, TheSessionResetsTheStateACaseChanges) {
+    const std::vector<unsigned char> alone = pictureOfTheLast({readerCase()});
+    TearDown();
+    SetUp();
+    const std::vector<unsigned char> afterTheCase =
+        pictureOfTheLast({leakyCase(true), readerCase()});
+    ASSERT_FALSE(alone.empty());
+    EXPECT_EQ(alone, afterTheCase) << "the piggy bank must be fresh in every case";
+}
 
 TEST(GalleryRegistryTest, CaseNamesAreUniqueSubsystemSlashScreen) {
     std::set<std::string> names;

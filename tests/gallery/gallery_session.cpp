@@ -4,18 +4,22 @@
 #include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 
 #include "engine/host/host_classes.h"
 #include "engine/net/http_client.h"
 #include "engine/net/socket_io.h"
+#include "engine/runtime/clock.h"
 #include "engine/runtime/gl_view.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/texture_cache.h"
 #include "game/account/migration_system.h"
 #include "game/app/app_delegate.h"
 #include "game/app/loading_scene.h"
+#include "game/clans/gd_clan_system.h"
 #include "game/core/screens/error_cache.h"
 #include "game/core/screens/layer_extension.h"
 #include "game/core/screens/request_hooks.h"
@@ -29,11 +33,14 @@
 #include "game/shop/chest_system.h"
 #include "game/shop/daily_login_system.h"
 #include "game/shop/live_ops_system.h"
+#include "game/shop/piggy_bank_manager.h"
 #include "game/shop/purchase_manager.h"
 #include "game/shop/quest_system.h"
+#include "game/social/league_system.h"
 #include "game/world/campaign/campaign_system.h"
 #include "game/world/dungeons/dungeon_system.h"
 #include "game/world/map/top_bar.h"
+#include "game/world/raid/raid_system.h"
 #include "game/world/tutorial/tutorial_panel.h"
 #include "game/world/tutorial/tutorial_system.h"
 
@@ -52,6 +59,10 @@ const char* const kSkeletonFolder = "game/startup/common";
 const char* const kSubsystems[] = {"roosters", "fight", "world",   "shop",
                                    "social",   "clans", "account", "legacy_clans"};
 const char* const kMergedStringsFolder = "gallery_strings";
+// The server's switch of localized digits (configuration 67) among its access switches.
+constexpr unsigned kLocalDigitsSwitch = 67 - 48;
+// The device time of every case: 31 December 2026, 12:00 UTC.
+constexpr int64_t kGalleryNow = 1798718400;
 
 // Sub-folders of the gallery fixtures that hold a subsystem's files, sorted.
 std::vector<fs::path> subsystemFolders() {
@@ -71,6 +82,10 @@ void GalleryTest::setUpIn(const std::string& languageCode) {
     _language = languageCode;
     resetGallerySingletons();
     ServicesTest::SetUp();
+    // Pictures must not change with the time they are taken at, nor with the machine's zone.
+    engine::Clock::setFixedSeconds(kGalleryNow);
+    setenv("TZ", "UTC", 1);
+    tzset();
 
     auto* view = engine::GLView::create("gallery");
     view->setFrameSize(Galdora::AppDelegate::kFrameWidth, Galdora::AppDelegate::kFrameHeight);
@@ -159,6 +174,10 @@ void GalleryTest::resetGallerySingletons() {
     Galdora::QuestSystem::destroyInstance();
     Galdora::LiveOpsSystem::destroyInstance();
     Galdora::FightSystem::destroyInstance();
+    Galdora::PiggyBankManager::destroyInstance();
+    Galdora::RaidSystem::destroyInstance();
+    Galdora::LeagueSystem::destroyInstance();
+    Galdora::GDClanSystem::destroyInstance();
 }
 
 void GalleryTest::writeMergedStrings() {
@@ -200,6 +219,11 @@ void GalleryTest::writeMergedStrings() {
 void GalleryTest::signIn() {
     // As the loading scene does with the two start-up replies.
     rapidjson::Document baseInfo = ServicesTest::fixture("roosters/base_info.json");
+    // Localized digits allowed: "fa" screens show Persian digits, all by the one rule of the
+    // core's labels.
+    rapidjson::Value& switches = baseInfo["data"]["config"]["gameAccessVersion"];
+    ASSERT_TRUE(switches.IsArray() && switches.Size() > kLocalDigitsSwitch);
+    switches[kLocalDigitsSwitch] = 1;
     ASSERT_TRUE(Galdora::ShopSystem::getInstance()->initFromServer(baseInfo));
     Galdora::GameOptions::getInstance()->loadUserOptions();
     rapidjson::Document login = ServicesTest::fixture("roosters/login.json");

@@ -16,13 +16,13 @@ namespace gallery {
 
 // The gallery's world around each test: every singleton the screens touch fresh, the start-up
 // wiring of the application installed, the fixture server configuration, and a player signed
-// in from the fixture base-info and login replies. Files are found as the game finds them, in
-// "common" and the language's folder of tests/fixtures/gallery (the resource root), then in
-// each other sub-folder of it (tests/fixtures/gallery/<subsystem>), then in the subsystems'
-// unit-test fixtures (tests/fixtures/game/<subsystem>), then with the start-up skeletons. The
-// string table is the gallery's strings_<language>.json merged with those of its sub-folders.
-// Requests without a script are held, so that a screen asking for something the case did not
-// answer shows as a request left unanswered.
+// in from the fixture base-info and login replies, at a fixed device time. Files are found as the
+// game finds them, in "common" and the language's folder of tests/fixtures/gallery (the resource
+// root), then in each other sub-folder of it (tests/fixtures/gallery/<subsystem>), then in the
+// subsystems' unit-test fixtures (tests/fixtures/game/<subsystem>), then with the start-up
+// skeletons. The string table is the gallery's strings_<language>.json merged with those of its
+// sub-folders. Requests without a script are held, so that a screen asking for something the case
+// did not answer shows as a request left unanswered.
 class GalleryTest : public services_test::ServicesTest, public GallerySession {
   public:
     engine::Scene* scene() override;

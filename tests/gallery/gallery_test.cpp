@@ -10,6 +10,7 @@
 #include "engine/render/snapshot_renderer.h"
 #include "gallery/gallery.h"
 #include "gallery/gallery_checks.h"
+#include "gallery/gallery_marks.h"
 #include "gallery/gallery_session.h"
 
 namespace gallery {
@@ -76,11 +77,15 @@ TEST_P(GalleryCaseTest, BuildsWithItsPicturesOnScreenInItsLanguage) {
     EXPECT_TRUE(report.pictures.empty()) << "pictures:" << joined(report.pictures);
     EXPECT_TRUE(report.layout.empty()) << "off screen:" << joined(report.layout);
     EXPECT_TRUE(report.texts.empty()) << "texts:" << joined(report.texts);
+    EXPECT_TRUE(report.overlaps.empty()) << "overlapping texts:" << joined(report.overlaps);
+    EXPECT_TRUE(report.cut.empty()) << "cut at the edge:" << joined(report.cut);
+    EXPECT_TRUE(report.contrast.empty()) << "hard to read:" << joined(report.contrast);
 
     const std::filesystem::path folder = snapshotFolder();
     std::filesystem::create_directories(folder);
     const std::filesystem::path file = folder / snapshotFileName(galleryCase, language());
     EXPECT_TRUE(engine::SnapshotRenderer::renderScene(file.string())) << file;
+    EXPECT_TRUE(writeMarks(report, file)) << file;
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GalleryCaseTest, ::testing::ValuesIn(everyCaseInEveryLanguage()),

@@ -89,10 +89,13 @@ constexpr float kOnlineTimeSize = 12;
 constexpr float kOnlineTimeRise = 20;
 constexpr float kBadgeTextSize = 8.4f;
 constexpr float kBadgeValueSize = 9;
-const engine::Vec2 kScoreTitlePosition(20, 14);
-const engine::Vec2 kScorePosition(44, 14);
-const engine::Vec2 kCrownTitlePosition(20, 3);
-const engine::Vec2 kCrownPosition(44, 3);
+// The badge's titles end where a gap before their values begins, whatever their length.
+const engine::Vec2 kScoreTitlePosition(33, 14);
+const engine::Vec2 kScorePosition(36, 14);
+const engine::Vec2 kCrownTitlePosition(33, 3);
+const engine::Vec2 kCrownPosition(36, 3);
+const engine::Vec2 kTitleAnchor(1, 0.5f);
+const engine::Vec2 kValueAnchor(0, 0.5f);
 const engine::Vec2 kCrownIconPosition(58, 3);
 constexpr float kCrownIconScale = 0.4f;
 constexpr float kTotemDropSeconds = 0.3f;
@@ -393,7 +396,9 @@ void FightSceneLoader::showLeagueBadge() {
         gdLabel* value = gdLabel::create(std::to_string(row.value), kBadgeValueSize,
                                          LabelStyle::FirstOutlineShadow);
         if (title && value) {
+            title->setAnchorPoint(kTitleAnchor);
             title->setPosition(row.titlePosition);
+            value->setAnchorPoint(kValueAnchor);
             value->setPosition(row.valuePosition);
             badge->addChild(title);
             badge->addChild(value);

@@ -23,7 +23,8 @@ constexpr float kLevelY = 26.22f;
 constexpr float kLevelSize = 15;
 const engine::Color4B kLevelColor(2, 254, 205, 255);
 constexpr float kLevelTitleSize = 10;
-constexpr float kLevelTitleBelow = 10;
+// 12 rather than 10: at 10 the title's glyphs touch the level's in the font labels use.
+constexpr float kLevelTitleBelow = 12;
 constexpr int kRingZ = 3;
 constexpr int kRingEffectZ = 4;
 

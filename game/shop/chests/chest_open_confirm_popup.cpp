@@ -189,7 +189,9 @@ void ChestOpenConfirmPopup::buildContents(const Chest& chest) {
         pair->setIconScale(kPairIconScale);
         if (auto* caption = gdLabel::createByKey(kRarityKeyPrefix + std::to_string(rarity),
                                                  kSmallSize, LabelStyle::FirstOutline)) {
+            // Under the pair, which stands centred on its origin.
             caption->setAnchorPoint(engine::Vec2(0, 1));
+            caption->setPosition(0, -pair->getSize().height / 2);
             pair->addChild(caption);
         }
         pairs.push_back(pair);

@@ -55,6 +55,7 @@ constexpr float kButtonTextSize = 12;
 const engine::Vec2 kBadgeOffset(-55, -22);
 const engine::Vec2 kTimeOffset(-80, -48);
 const engine::Vec2 kTimeTextOffset(3, -2);
+const char* const kTimeLabelName = "time";
 constexpr float kEmptyTextSize = 9.4f;
 constexpr float kEmptyTextWidthShare = 0.7f;
 const engine::Vec2 kEmptyTextAt(88.86f, 148.59f);
@@ -350,6 +351,7 @@ void DungeonePageUI::setDungeonStatus() {
         }
         _timeContainer->setPosition(centre + kTimeOffset);
         const engine::Size containerSize = _timeContainer->getContentSize();
+        _timeLabel->setName(kTimeLabelName);
         _timeLabel->setTextColor(engine::Color4B(0, 0, 0, 255));
         _timeLabel->setAnchorPoint(engine::Vec2(0, 0.5f));
         _timeLabel->setPosition(engine::Vec2(containerSize.width / 2, containerSize.height / 2) +

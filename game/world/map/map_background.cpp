@@ -92,6 +92,7 @@ bool MapBackground::init(BuildingCallback callback) {
     setOpenAnimation(false);
     setCloseAnimation(false);
     setTouchMode(ClaimNoTouches);
+    setName(kNodeName);
     _callback = std::move(callback);
     for (const char* sheet : kSheets) {
         GameHelpers::addLocalizedSpriteFrames(sheet);

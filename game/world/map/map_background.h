@@ -22,6 +22,8 @@ class MapBackground : public LayerExtension {
   public:
     using BuildingCallback = std::function<void(unsigned type)>;
 
+    // The node's name: the town the player drags about.
+    static constexpr const char* kNodeName = "town";
     static constexpr const char* kSkeletonFile = "Map/skeleton.json";
     static constexpr const char* kAtlasFile = "Map/skeleton.atlas";
     static constexpr float kMinZoom = 1.0f;

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "engine/runtime/clock.h"
 #include "engine/runtime/director.h"
 #include "engine/scene/scale9_sprite.h"
 #include "engine/storage/key_value_store.h"
@@ -288,7 +289,8 @@ bool TournamentScene::buildPanel() {
 
     const Vec2 left(0, 0.5f);
     constexpr float kRowX = 10;
-    constexpr float kValueX = 70;
+    // Clear of the longest title ("MEMBERS" in Persian).
+    constexpr float kValueX = 80;
     const float rows[] = {45, 30, 15};
     addLabel(panel, localized("MEMBERS"), kPanelTextSize, Vec2(kRowX, rows[0]), left);
     addLabel(panel, localized("JOIN_COST"), kPanelTextSize, Vec2(kRowX, rows[1]), left);
@@ -324,7 +326,8 @@ bool TournamentScene::buildPanel() {
 // Clock and day phase
 
 void TournamentScene::oneSecondUpdate() {
-    const std::time_t now = std::time(nullptr);
+    // The device's time, as every clock of the game reads it (tests can fix it).
+    const std::time_t now = static_cast<std::time_t>(engine::Clock::nowSeconds());
     std::tm local{};
     localtime_r(&now, &local);
     updateDayAndNight(local.tm_hour, local.tm_min);

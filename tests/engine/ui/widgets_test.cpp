@@ -247,10 +247,12 @@ TEST_F(WidgetsTest, ImageAndTextWidgetsTakeTheirContentSizes) {
     EXPECT_EQ(ImageView::create("missing.png", TextureResType::PLIST), nullptr);
     auto* image = ImageView::create("box.png", TextureResType::PLIST);
     EXPECT_EQ(image->getContentSize(), Size(30, 30));
-    auto* text = Text::create("abcd", "", 10);  // 4 x 10 x 0.5 wide, 12 high
-    EXPECT_EQ(text->getContentSize(), Size(20, 12));
+    // As wide as the text lays out, one line of 1.2 x the size high.
+    auto* text = Text::create("abcd", "", 10);
+    EXPECT_EQ(text->getContentSize(), engine::TextLayout("abcd", engine::TextFormat{10}).size());
+    EXPECT_FLOAT_EQ(text->getContentSize().height, 12);
     text->setString("ab");
-    EXPECT_EQ(text->getContentSize(), Size(10, 12));
+    EXPECT_EQ(text->getContentSize(), engine::TextLayout("ab", engine::TextFormat{10}).size());
 }
 
 }  // namespace

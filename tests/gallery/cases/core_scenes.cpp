@@ -1,3 +1,6 @@
+#include <chrono>
+#include <thread>
+
 #include "engine/net/scripted_http_transport.h"
 #include "engine/runtime/director.h"
 #include "engine/scene/scene.h"
@@ -13,6 +16,9 @@ namespace {
 using gallery::GallerySession;
 using Reply = engine::ScriptedHttpTransport::Reply;
 
+// Frames the loading scene runs before the gallery's own (the skeletons load in far fewer).
+constexpr int kSkeletonFrames = 200;
+
 // Runs the scene in place of the gallery's and gives its first layer of type T.
 template <class T>
 engine::Node* runScene(engine::Scene* scene) {
@@ -22,6 +28,21 @@ engine::Node* runScene(engine::Scene* scene) {
     engine::Director::getInstance()->replaceScene(scene);
     const auto layers = engine::NodeQuery::findAllOf<T>(scene);
     return layers.empty() ? nullptr : layers.front();
+}
+
+// The rooster skeletons load on a worker thread, as fast as the machine allows: frames (each
+// a little real time apart) run until the chain is done, then up to a fixed count, so that
+// the bar and the spinner stand the same on every run.
+engine::Node* afterTheSkeletons(GallerySession& session, engine::Node* node) {
+    auto* loading = dynamic_cast<Galdora::LoadingScene*>(node);
+    int frames = 0;
+    for (; loading && frames < kSkeletonFrames * 10 &&
+           (frames < kSkeletonFrames || !loading->areSkeletonsDone());
+         ++frames) {
+        session.runFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return node;
 }
 
 // The start-up replies the gallery's session is signed in from.
@@ -41,7 +62,8 @@ const bool registered = gallery::registerCases({
                         Reply::of(200, startupReply("base_info.json")));
          s.http().reply(engine::HttpRequest::Type::POST, s.baseUrl() + "/player/login",
                         Reply::of(200, startupReply("login.json")).after(100000));
-         return runScene<Galdora::LoadingScene>(Galdora::LoadingScene::createScene());
+         return afterTheSkeletons(
+             s, runScene<Galdora::LoadingScene>(Galdora::LoadingScene::createScene()));
      }},
     // The retry state after a start-up request found no server: the retry button in place of
     // the bar, the reason above it.

@@ -3,12 +3,15 @@
 #include "engine/testing/node_query.h"
 #include "gallery/gallery.h"
 #include "game/world/map/building_type.h"
+#include "game/world/map/map_background.h"
 #include "game/world/map/map_scene.h"
 #include "game/world/map/top_bar.h"
 
 namespace {
 
 using gallery::GallerySession;
+
+const char* const kTown = Galdora::MapBackground::kNodeName;
 
 // Runs a new town map in place of the gallery's scene and gives the map.
 Galdora::MapScene* runMap() {
@@ -24,7 +27,9 @@ Galdora::MapScene* runMap() {
 const bool registered = gallery::registerCases({
     // The signed-in player's town after the opening zoom: buildings, names, locks by level, the
     // left-edge buttons and the resources bar with the wallet.
-    {"world/town_map", [](GallerySession&) -> engine::Node* { return runMap(); }, {}, 40},
+    // The town is dragged about: buildings past the screen's edge are cut as the player sees
+    // them.
+    {"world/town_map", [](GallerySession&) -> engine::Node* { return runMap(); }, {kTown}, 40},
     // Every building that can carry a badge shows it.
     {"world/town_map_badges",
      [](GallerySession&) -> engine::Node* {
@@ -34,7 +39,7 @@ const bool registered = gallery::registerCases({
          }
          return map;
      },
-     {},
+     {kTown},
      40},
     // The back key twice: the exit confirmation over the map.
     {"world/exit_popup",

@@ -15,8 +15,8 @@ using engine::Vec2;
 using Galdora::FullUpgradeBadge;
 using Galdora::IconLabelPair;
 
-// English labels: font size x 1.2, each character 0.5 x that wide, lines 1.2 x that high, and
-// one space of padding at each end. coin.png is 20 x 16, gem.png 24 x 18.
+// English labels: font size x 1.2, lines 1.2 x that high, and one space of padding at each end.
+// coin.png is 20 x 16, gem.png 24 x 18.
 class IconLabelPairTest : public ui_kit_test::UiKitTest {};
 
 TEST_F(IconLabelPairTest, TheTextFollowsTheIconFromThePairsOrigin) {
@@ -26,14 +26,15 @@ TEST_F(IconLabelPairTest, TheTextFollowsTheIconFromThePairsOrigin) {
     EXPECT_EQ(priced->getIcon()->getPosition(), Vec2(10, 0));
     EXPECT_EQ(priced->getMainLabel()->getPosition(), Vec2(20, -1));
     EXPECT_EQ(priced->getMainLabel()->getAnchorPoint(), Vec2(0, 0.5f));
-    EXPECT_EQ(priced->getSize(), Size(30 + 20, 16)) << "5 characters of 6, the taller icon";
+    const float text = priced->getMainLabel()->getContentSize().width;
+    EXPECT_EQ(priced->getSize(), Size(text + 20, 16)) << "the taller icon";
 
     priced->setIconScale(2);
     EXPECT_EQ(priced->getIcon()->getPosition(), Vec2(20, 0));
     EXPECT_EQ(priced->getMainLabel()->getPosition(), Vec2(40, -1));
     priced->setDistance(5);
     EXPECT_EQ(priced->getMainLabel()->getPosition(), Vec2(45, -1));
-    EXPECT_EQ(priced->getSize(), Size(30 + 40 + 5, 16));
+    EXPECT_EQ(priced->getSize(), Size(text + 40 + 5, 16));
 
     IconLabelPair* bounded = IconLabelPair::create("coin.png", "A long name", 10, 100);
     EXPECT_EQ(bounded->getMainLabel()->getWidth(), 80) << "the width less the icon's";
