@@ -16,6 +16,7 @@
 #include "game/account/migration_system.h"
 #include "game/app/app_delegate.h"
 #include "game/app/loading_scene.h"
+#include "game/clans/gd_clan_system.h"
 #include "game/core/screens/error_cache.h"
 #include "game/core/screens/layer_extension.h"
 #include "game/core/screens/request_hooks.h"
@@ -31,6 +32,7 @@
 #include "game/shop/live_ops_system.h"
 #include "game/shop/purchase_manager.h"
 #include "game/shop/quest_system.h"
+#include "game/social/league_system.h"
 #include "game/world/campaign/campaign_system.h"
 #include "game/world/dungeons/dungeon_system.h"
 #include "game/world/map/top_bar.h"
@@ -158,6 +160,8 @@ void GalleryTest::resetGallerySingletons() {
     Galdora::DailyLoginSystem::destroyInstance();
     Galdora::QuestSystem::destroyInstance();
     Galdora::LiveOpsSystem::destroyInstance();
+    Galdora::GDClanSystem::destroyInstance();
+    Galdora::LeagueSystem::destroyInstance();
     Galdora::FightSystem::destroyInstance();
 }
 

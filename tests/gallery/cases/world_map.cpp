@@ -2,6 +2,7 @@
 #include "engine/scene/scene.h"
 #include "engine/testing/node_query.h"
 #include "gallery/gallery.h"
+#include "game/social/global_chat.h"
 #include "game/world/map/building_type.h"
 #include "game/world/map/map_scene.h"
 #include "game/world/map/top_bar.h"
@@ -24,7 +25,10 @@ Galdora::MapScene* runMap() {
 const bool registered = gallery::registerCases({
     // The signed-in player's town after the opening zoom: buildings, names, locks by level, the
     // left-edge buttons and the resources bar with the wallet.
-    {"world/town_map", [](GallerySession&) -> engine::Node* { return runMap(); }, {}, 40},
+    {"world/town_map",
+     [](GallerySession&) -> engine::Node* { return runMap(); },
+     {Galdora::GlobalChat::kListName},
+     40},
     // Every building that can carry a badge shows it.
     {"world/town_map_badges",
      [](GallerySession&) -> engine::Node* {
@@ -34,7 +38,7 @@ const bool registered = gallery::registerCases({
          }
          return map;
      },
-     {},
+     {Galdora::GlobalChat::kListName},
      40},
     // The back key twice: the exit confirmation over the map.
     {"world/exit_popup",
@@ -47,7 +51,7 @@ const bool registered = gallery::registerCases({
          map->popThis();
          return map->getChildByName(Galdora::MapScene::kExitPopupName);
      },
-     {},
+     {Galdora::GlobalChat::kListName},
      40},
     // The resources bar on a plain screen, with the player's wallet and rooster overlay.
     {"world/resources_bar",

@@ -1,0 +1,87 @@
+// Gallery cases of the chat: the town map's chat panel closed (its strip) and open on each tab.
+#include "engine/net/scripted_http_transport.h"
+#include "engine/runtime/director.h"
+#include "engine/scene/scene.h"
+#include "engine/testing/node_query.h"
+#include "gallery/gallery.h"
+#include "game/clans/gd_clan_system.h"
+#include "game/core/services/user_system.h"
+#include "game/social/global_chat.h"
+#include "game/world/map/map_scene.h"
+
+namespace {
+
+using gallery::GallerySession;
+using Reply = engine::ScriptedHttpTransport::Reply;
+
+const char* const kGlobalHistory =
+    R"({"msg":"OK","data":[
+      "{\"type\":1,\"mt\":0,\"msg\":{\"ms\":\"Anyone up for a fight?\",\"userName\":\"Rhea\",\"userId\":\"51\",\"time\":\"NOW\",\"clanName\":\"\",\"clanId\":-1}}",
+      "{\"type\":1,\"mt\":0,\"msg\":{\"ms\":\"My rooster reached level 10 today, and it only took a week of training!\",\"userName\":\"Tomas\",\"userId\":\"77\",\"time\":\"NOW\",\"clanName\":\"\",\"clanId\":-1}}",
+      "{\"type\":1,\"mt\":0,\"msg\":{\"ms\":\"Join the Dawn Crows\",\"userName\":\"Ilse\",\"userId\":\"93\",\"time\":\"NOW\",\"clanName\":\"Dawn Crows\",\"clanId\":7002}}"]})";
+const char* const kClanHistory =
+    R"({"msg":"OK","data":[
+      "{\"type\":1,\"mt\":1,\"msg\":{\"ms\":\"War starts tonight\",\"un\":\"Rhea\",\"t\":\"NOW\",\"lid\":1}}",
+      "{\"type\":2,\"msg\":{\"un\":\"Tomas\",\"t\":\"NOW\"}}"]})";
+
+// The history with every line sent an hour ago.
+std::string sentAnHourAgo(std::string history) {
+    const std::string time =
+        std::to_string(Galdora::UserSystem::getInstance()->getNowTime() - 3600);
+    for (size_t at = history.find("NOW"); at != std::string::npos; at = history.find("NOW", at)) {
+        history.replace(at, 3, time);
+    }
+    return history;
+}
+
+// The town map with the chat panel of a player in clan 7001, opened on the tab when asked.
+Galdora::GlobalChat* chatOnMap(GallerySession& session, int tab, bool open) {
+    session.http().reply(engine::HttpRequest::Type::GET, session.baseUrl() + "/chat/global/history",
+                         Reply::of(200, sentAnHourAgo(kGlobalHistory)));
+    session.http().reply(engine::HttpRequest::Type::GET, session.baseUrl() + "/gdclan/chathistory",
+                         Reply::of(200, sentAnHourAgo(kClanHistory)));
+    session.http().reply(engine::HttpRequest::Type::GET, session.baseUrl() + "/gdclan/pending",
+                         Reply::of(200, R"({"msg":"OK","data":[]})"));
+    const std::string player = std::to_string(Galdora::UserSystem::getInstance()->playerId);
+    rapidjson::Document clan;
+    clan.Parse(
+        (R"({"id":7001,"name":"Owls","members":[{"id":)" + player + R"(,"role":2}]})").c_str());
+    Galdora::GDClanSystem::getInstance()->setClanDetail(clan, Galdora::GDClanDataFlag::ownClan);
+    engine::Scene* scene = Galdora::MapScene::createScene();
+    if (!scene) {
+        return nullptr;
+    }
+    engine::Director::getInstance()->replaceScene(scene);
+    session.runFrames(2);
+    const auto maps = engine::NodeQuery::findAllOf<Galdora::MapScene>(scene);
+    Galdora::GlobalChat* chat = maps.empty() ? nullptr : maps.front()->getGlobalChat();
+    if (chat && open) {
+        chat->handleCallback();
+        // The opening's history first: the panel sends one request at a time.
+        session.runFrames(3);
+        if (tab != chat->getSelectedTab()) {
+            chat->tabCallback(tab);
+        }
+    }
+    return chat;
+}
+
+const bool registered = gallery::registerCases({
+    // The strip of the closed panel at the bottom of the town map.
+    {"social/chat_closed",
+     [](GallerySession& s) -> engine::Node* { return chatOnMap(s, 0, false); },
+     {Galdora::GlobalChat::kListName},
+     40},
+    // Open on the global tab: three lines of the history, the last on top, one an invitation.
+    {"social/chat_global",
+     [](GallerySession& s) -> engine::Node* { return chatOnMap(s, 0, true); },
+     {},
+     60},
+    // Open on the clan tab: a line and a join notice, newest on top.
+    {"social/chat_clan",
+     [](GallerySession& s) -> engine::Node* { return chatOnMap(s, 1, true); },
+     {},
+     60},
+});
+
+}  // namespace
