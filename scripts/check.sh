@@ -12,8 +12,8 @@ case "$preset" in
         exit 2
         ;;
 esac
+. scripts/lib/build.sh
 scripts/install-deps.sh
 scripts/check-layers.sh
-cmake --preset "$preset"
-cmake --build --preset "$preset" -j "$(nproc)"
+build_preset "$preset"
 ctest --preset "$preset"

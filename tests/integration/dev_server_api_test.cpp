@@ -430,7 +430,7 @@ TEST_F(DevServerTest, TheCampaignFightBeginsWithThePlayersRoosterAndTheRobot) {
     EXPECT_TRUE(robot.initWithJson(data["opponentRooster"]));
     EXPECT_EQ(player.getId(), 5001);
     EXPECT_EQ(robot.getId(), 1);
-    EXPECT_EQ(robot.getName(), "Level 1") << "the campaign's robot";
+    EXPECT_EQ(robot.getName(), "Dock Pecker") << "the campaign's robot";
     ASSERT_TRUE(data["fightId"].IsInt64());
     EXPECT_FALSE(data["hasTotem"].GetBool());
 
@@ -522,6 +522,21 @@ TEST_F(DevServerTest, TheReplyTableAnswersAnApiFromItsFileAfterTheSessionCheck) 
     other.accessToken = session.accessToken;
     other.playerId = session.playerId;
     EXPECT_EQ(send(other).body, R"({"msg":"OK","data":{}})") << "an API without a file";
+}
+
+// The older clan endpoints answer with "msg" and a capitalised "Data": a "<api>.reply.json"
+// file is the whole reply, as the war log of the data folder is.
+TEST_F(DevServerTest, AWholeReplyFileIsSentAsItStands) {
+    start();
+    const SignedCall session = loggedIn();
+    SignedCall log = call(Type::GET, "/clan/log/501", "");
+    log.accessToken = session.accessToken;
+    log.playerId = session.playerId;
+    const Reply answered = send(log);
+    ASSERT_EQ(msg(answered), "OK") << answered.body;
+    ASSERT_TRUE(answered.json.HasMember("Data") && answered.json["Data"].IsArray());
+    EXPECT_EQ(answered.json["Data"].Size(), 3u);
+    EXPECT_FALSE(answered.json.HasMember("data"));
 }
 
 TEST_F(DevServerTest, AReplyFileThatIsNotJsonStopsTheStart) {

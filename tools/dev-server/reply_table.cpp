@@ -26,7 +26,19 @@ std::optional<ReplyTable> ReplyTable::loadFromDirectory(const std::string& direc
         if (!readJsonFile(entry.path().string(), data, error)) {
             return std::nullopt;
         }
-        table._replies[entry.path().stem().string()] = envelope("OK", &data);
+        const std::string stem = entry.path().stem().string();
+        if (stem.ends_with(kWholeReplySuffix)) {
+            // The older endpoints answer with "msg" and a capitalised "Data": the file is the
+            // whole reply.
+            if (!data.IsObject() || !data.HasMember("msg")) {
+                error = entry.path().string() + ": a whole reply needs an object with \"msg\"";
+                return std::nullopt;
+            }
+            table._replies[stem.substr(0, stem.size() - kWholeReplySuffix.size())] =
+                jsonText(data);
+        } else {
+            table._replies[stem] = envelope("OK", &data);
+        }
     }
     if (failure) {
         error = directory + ": " + failure.message();

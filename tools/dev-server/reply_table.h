@@ -3,14 +3,17 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace devserver {
 
 // Fixed replies, one file per API: "<folder>/<api name>.json" holds the "data" of that API's
-// {"msg": "OK"} reply. Adding an answered API takes that file and the API's row in the
-// server-API table.
+// {"msg": "OK"} reply, or "<folder>/<api name>.reply.json" the whole reply. Adding an answered
+// API takes that file and the API's row in the server-API table.
 class ReplyTable {
   public:
+    static constexpr std::string_view kWholeReplySuffix = ".reply";
+
     // Every "*.json" file of the folder; an absent folder gives an empty table. Nullopt, with
     // `error` set, when a file is not JSON.
     static std::optional<ReplyTable> loadFromDirectory(const std::string& directory,
