@@ -16,4 +16,4 @@ esac
 scripts/install-deps.sh
 scripts/check-layers.sh
 build_preset "$preset"
-ctest --preset "$preset"
+ctest --preset "$preset" -j "$(test_jobs)"
