@@ -1,4 +1,5 @@
-// Gallery cases of the chat: the town map's chat panel closed (its strip) and open on each tab.
+// Gallery cases of the chat: the town map's chat panel closed (its strip) and open on each tab;
+// the profile it and the friends list open, and the compose popup.
 #include "engine/net/scripted_http_transport.h"
 #include "engine/runtime/director.h"
 #include "engine/scene/scene.h"
@@ -7,6 +8,8 @@
 #include "game/clans/gd_clan_system.h"
 #include "game/core/services/user_system.h"
 #include "game/social/global_chat.h"
+#include "game/social/public_profile_scene_new.h"
+#include "game/social/send_message_popup.h"
 #include "game/world/map/map_scene.h"
 
 namespace {
@@ -66,6 +69,38 @@ Galdora::GlobalChat* chatOnMap(GallerySession& session, int tab, bool open) {
     return chat;
 }
 
+const char* const kProfile = R"({"msg":"OK","data":{"name":"Rhea","crown":42,"roosters":[
+    {"id":6001,"roosterRace":3,"name":"Ember","levelInfo":[7,300],"stats":[150,18,12,11],
+     "train":[3,1,0,0,3,1],"equipment":[0,0,0,0,0,0]},
+    {"id":6002,"roosterRace":1,"name":"Gale","levelInfo":[1,20],"stats":[105,12,10,9],
+     "equipment":[0,0,0,0,0,0]}]}})";
+
+// Another player's profile after its roosters came, on the second of two.
+engine::Node* profile(GallerySession& session) {
+    session.http().reply(engine::HttpRequest::Type::POST,
+                         session.baseUrl() + "/user/roostersibling", Reply::of(200, kProfile));
+    auto* profile = Galdora::PublicProfileSceneNew::create(Galdora::GameType::Leaderboard,
+                                                           4'200'000'000'999, "Rhea");
+    engine::Node* pushed = session.pushPopup(profile);
+    session.runFrames(3);
+    if (profile) {
+        profile->showNextRooster();
+    }
+    return pushed;
+}
+
+// The compose popup with a line typed.
+engine::Node* compose(GallerySession& session, bool clan, const std::string& line) {
+    auto* popup = clan ? Galdora::SendMessagePopup::create(0, "Clan", true)
+                       : Galdora::SendMessagePopup::create(4'200'000'000'999, "Rhea", false);
+    if (popup && !line.empty()) {
+        popup->getEditBox()->beginEditing();
+        popup->getEditBox()->typeText(line);
+        popup->getEditBox()->endEditing(false);
+    }
+    return session.pushPopup(popup);
+}
+
 const bool registered = gallery::registerCases({
     // The strip of the closed panel at the bottom of the town map.
     {"social/chat_closed",
@@ -82,6 +117,12 @@ const bool registered = gallery::registerCases({
      [](GallerySession& s) -> engine::Node* { return chatOnMap(s, 1, true); },
      {},
      60},
+    // A player's profile: name, crowns, the second of two roosters with its stats.
+    {"social/public_profile", profile},
+    // The compose popup to a player with a line typed, and to the clan empty.
+    {"social/send_message",
+     [](GallerySession& s) { return compose(s, false, "See you in the arena tonight!"); }},
+    {"social/send_message_clan", [](GallerySession& s) { return compose(s, true, ""); }},
 });
 
 }  // namespace
