@@ -40,6 +40,8 @@ class PublicProfileSceneNew : public LayerExtension {
     // The add-friend button: a friend request while a rooster is shown.
     void addFriendCallback();
 
+    GameType getGameType() const { return _gameType; }
+    int64_t getPlayerId() const { return _playerId; }
     int getRoosterCount() const { return static_cast<int>(_roosters.size()); }
     // The shown rooster's index; one out of range reads as 0.
     int getShownIndex();

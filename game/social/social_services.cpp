@@ -9,6 +9,8 @@
 #include "game/core/services/service_hooks.h"
 #include "game/core/services/user_system.h"
 #include "game/fight/loader/fight_loader_hooks.h"
+#include "game/social/friend_panel.h"
+#include "game/social/inbox_panel.h"
 #include "game/social/league_system.h"
 #include "game/social/public_profile_scene_new.h"
 #include "game/social/send_message_popup.h"
@@ -51,6 +53,16 @@ void SocialServices::install() {
                 screen->pushPopup(popup);
             }
         });
+    openers.friendPanel.set([](LayerExtension* screen) {
+        if (FriendPanel* panel = FriendPanel::create()) {
+            screen->pushPopup(panel);
+        }
+    });
+    openers.inboxPanel.set([](LayerExtension* screen) {
+        if (InboxPanel* panel = InboxPanel::create()) {
+            screen->pushPopup(panel);
+        }
+    });
     openers.publicProfileSceneNew.set(
         [](LayerExtension* screen, GameType gameType, int64_t playerId, std::string name) {
             if (auto* profile = PublicProfileSceneNew::create(gameType, playerId, name)) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "engine/storage/file_utils.h"
 #include "engine/testing/node_query.h"
+#include "game/core/data/game_configs.h"
 #include "game/core/data/game_options.h"
 #include "game/core/screens/screen_test.h"
 #include "game/roosters/rooster_system.h"
@@ -46,6 +48,18 @@ class SocialScreenTest : public screen_test::ScreenTest {
         ScreenTest::TearDown();
     }
     static Galdora::RoosterSystem* roosters() { return Galdora::RoosterSystem::getInstance(); }
+
+    // The fixture configuration with every access switch from 48 to 88 open but the closed ones.
+    static void openSwitches(const std::vector<int>& closed = {}) {
+        rapidjson::Document reply = fixture("base_info_config.json");
+        rapidjson::Value versions(rapidjson::kArrayType);
+        for (int n = 48; n <= 88; ++n) {
+            const bool shut = std::find(closed.begin(), closed.end(), n) != closed.end();
+            versions.PushBack(shut ? 9999 : 1, reply.GetAllocator());
+        }
+        reply["config"]["gameAccessVersion"] = versions;
+        ASSERT_TRUE(Galdora::GameConfigs::getInstance()->initFromServer(reply));
+    }
 
     // The requests sent, as (path, body), in order.
     std::vector<std::pair<std::string, std::string>> sentRequests() const {
