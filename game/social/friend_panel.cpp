@@ -43,6 +43,7 @@ constexpr float kSearchCaptionSize = 14;
 constexpr int kSearchTextSize = 10;
 const engine::Color4B kPlaceholderColour(127, 127, 127, 255);
 constexpr float kRowZoom = -0.01f;
+constexpr float kRowWidthShare = 0.95f;
 constexpr float kButtonScale = 0.65f;
 constexpr float kCaptionSize = 10;
 constexpr float kNameSize = 12;
@@ -247,7 +248,11 @@ engine::ui::Layout* FriendPanel::makeRow(engine::ui::ListView* list, int64_t pla
     if (!background || !row) {
         return nullptr;
     }
-    const engine::Size size = background->getContentSize();
+    // The container stretched across the list.
+    const engine::Size size(list->getContentSize().width * kRowWidthShare,
+                            background->getContentSize().height);
+    background->setScale9Enabled(true);
+    background->setContentSize(size);
     row->setContentSize(size);
     background->setPosition(engine::Vec2(size.width / 2, size.height / 2));
     background->setZoomScale(kRowZoom);

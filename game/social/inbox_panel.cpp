@@ -47,6 +47,7 @@ constexpr float kBadgeTextSize = 8;
 constexpr float kListLess = 66;
 const engine::Vec2 kListOffset(13.61f, -24);
 constexpr float kGrowTime = 0.4f;
+constexpr float kRowWidthShare = 0.95f;
 constexpr float kButtonScale = 0.65f;
 constexpr float kCaptionSize = 10;
 constexpr float kButtonY = 12.28f;
@@ -254,18 +255,32 @@ void InboxPanel::showNews(int newsId) {
 
 // Rows
 
+float InboxPanel::rowWidth() const {
+    return _list->getContentSize().width * kRowWidthShare;
+}
+
 engine::ui::Layout* InboxPanel::wrapRow(engine::Node* background, const engine::Size& size) {
+    // The list places the item at its full size; the content inside it grows in.
+    auto* item = engine::ui::Layout::create();
     auto* row = engine::ui::Layout::create();
-    if (!row) {
+    if (!item || !row) {
         return nullptr;
     }
+    item->setContentSize(size);
     row->setContentSize(size);
+    row->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    row->setPosition(engine::Vec2(size.width / 2, size.height / 2));
+    item->addChild(row);
     background->setPosition(engine::Vec2(size.width / 2, size.height / 2));
     background->setTag(static_cast<int>(_list->getItems().size()));
     row->addChild(background);
     row->setScale(0);
     row->runAction(engine::EaseExponentialOut::create(engine::ScaleTo::create(kGrowTime, 1.0f)));
     return row;
+}
+
+void InboxPanel::pushRow(engine::ui::Layout* row) {
+    _list->pushBackCustomItem(static_cast<engine::ui::Widget*>(row->getParent()));
 }
 
 void InboxPanel::addMessageRow(const NewMessageListData& message) {
@@ -275,7 +290,7 @@ void InboxPanel::addMessageRow(const NewMessageListData& message) {
     if (!background) {
         return;
     }
-    const float width = background->getContentSize().width;
+    const float width = rowWidth();
     gdLabel* body = gdLabel::create(message.text, kTextSize, engine::Size(width - kTextInset, 0),
                                     engine::TextHAlignment::RIGHT, engine::TextVAlignment::TOP,
                                     LabelStyle::FirstPlain);
@@ -302,7 +317,7 @@ void InboxPanel::addMessageRow(const NewMessageListData& message) {
     if (!row) {
         return;
     }
-    row->setTag(static_cast<int>(message.messageId));
+    row->getParent()->setTag(static_cast<int>(message.messageId));
     body->setAnchorPoint(engine::Vec2(1, 1));
     body->setPosition(engine::Vec2(width - kTextRight, height - kTextTop));
     row->addChild(body, 1);
@@ -332,7 +347,7 @@ void InboxPanel::addMessageRow(const NewMessageListData& message) {
     }
     remove->setVisible(!message.clanMessage);
     row->addChild(remove, 1);
-    _list->pushBackCustomItem(row);
+    pushRow(row);
 }
 
 void InboxPanel::addReportRow(const NewReportListData& report) {
@@ -342,7 +357,7 @@ void InboxPanel::addReportRow(const NewReportListData& report) {
     if (!background) {
         return;
     }
-    const engine::Size size(background->getContentSize().width, kReportHeight);
+    const engine::Size size(rowWidth(), kReportHeight);
     background->setContentSize(size);
     const bool won = report.status == kWonStatus;
     background->setColor(won ? kWinnerTint : kLoserTint);
@@ -379,7 +394,7 @@ void InboxPanel::addReportRow(const NewReportListData& report) {
         result->setPosition(centre + kResultOffset);
         row->addChild(result, 1);
     }
-    _list->pushBackCustomItem(row);
+    pushRow(row);
 }
 
 void InboxPanel::addNewsRow(const ServerMsgArchiveListData& news) {
@@ -387,7 +402,7 @@ void InboxPanel::addNewsRow(const ServerMsgArchiveListData& news) {
     if (!background) {
         return;
     }
-    const float width = background->getContentSize().width;
+    const float width = rowWidth();
     gdLabel* body = gdLabel::create(news.text, kTextSize, engine::Size(width - kNewsTextLess, 0),
                                     engine::TextHAlignment::RIGHT, engine::TextVAlignment::TOP,
                                     LabelStyle::FirstPlain);
@@ -424,7 +439,7 @@ void InboxPanel::addNewsRow(const ServerMsgArchiveListData& news) {
         more->setTag(id);
         row->addChild(more, 1);
     }
-    _list->pushBackCustomItem(row);
+    pushRow(row);
 }
 
 // One row per frame for the open tab, the first a frame after the reply.

@@ -66,7 +66,11 @@ class InboxPanel : public PopupPanel {
     // The reply's "data" array as rows; false for no "data" (nothing changes).
     template <class Row>
     bool readRows(const rapidjson::Value& reply, std::vector<Row>& rows);
+    // Rows stretch across the list.
+    float rowWidth() const;
+    // The row's content, growing in inside the list item that pushRow adds.
     engine::ui::Layout* wrapRow(engine::Node* background, const engine::Size& size);
+    void pushRow(engine::ui::Layout* row);
     void addMessageRow(const NewMessageListData& message);
     void addReportRow(const NewReportListData& report);
     void addNewsRow(const ServerMsgArchiveListData& news);
