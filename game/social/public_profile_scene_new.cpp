@@ -6,12 +6,11 @@
 #include "game/core/data/game_options.h"
 #include "game/core/data/parser_helper.h"
 #include "game/core/screens/request_hooks.h"
-#include "game/core/services/socket_connection.h"
 #include "game/core/services/sound_manager.h"
 #include "game/core/ui/popup_parts.h"
 #include "game/roosters/drawing/rooster_skeleton.h"
-#include "game/roosters/rooster_system.h"
 #include "game/roosters/widgets/rooster_stat_node.h"
+#include "game/social/profile_parts.h"
 
 namespace Galdora {
 
@@ -61,10 +60,7 @@ constexpr float kCounterSize = 12;
 const engine::Color3B kCounterColour(148, 182, 230);
 constexpr float kArrowsDrop = 90;
 constexpr float kArrowX = 162;
-constexpr float kSkeletonDrop = 30;
 constexpr float kSkeletonScale = 0.8f;
-constexpr int kSkeletonZOrder = 5;
-constexpr float kIdleStep = 0.1f;
 
 engine::Sprite* sprite(const char* frame) {
     return engine::Sprite::createWithSpriteFrameName(frame);
@@ -108,17 +104,6 @@ bool PublicProfileSceneNew::init(GameType gameType, int64_t playerId,
     return true;
 }
 
-engine::ui::MenuItemSprite* PublicProfileSceneNew::makeItem(
-    const char* frame, engine::ui::MenuItem::Callback callback) {
-    engine::Sprite* normal = sprite(frame);
-    engine::Sprite* pressed = sprite(frame);
-    if (!normal || !pressed) {
-        return nullptr;
-    }
-    pressed->setColor(kPressedTint);
-    return engine::ui::MenuItemSprite::create(normal, pressed, std::move(callback));
-}
-
 void PublicProfileSceneNew::buildProfile(const Json& data) {
     _background = sprite(kBackgroundFrame);
     if (!_background) {
@@ -133,9 +118,10 @@ void PublicProfileSceneNew::buildProfile(const Json& data) {
     const engine::Size size = _background->getContentSize();
 
     // The fight button stays hidden: this profile offers no fight.
-    auto* fight = makeItem(kFightFrame, nullptr);
-    auto* addFriend = makeItem(kAddFriendFrame, [this](engine::Ref*) { addFriendCallback(); });
-    auto* close = makeItem(kCloseFrame, [this](engine::Ref*) { popThis(); });
+    auto* fight = ProfileParts::makeItem(kFightFrame, nullptr);
+    auto* addFriend =
+        ProfileParts::makeItem(kAddFriendFrame, [this](engine::Ref*) { addFriendCallback(); });
+    auto* close = ProfileParts::makeItem(kCloseFrame, [this](engine::Ref*) { popThis(); });
     if (fight) {
         fight->setPosition(kFightPosition);
         PopupParts::addCentredLabel(
@@ -212,17 +198,11 @@ void PublicProfileSceneNew::buildProfile(const Json& data) {
         _background->addChild(_counter);
     }
 
-    const Json* roosters = ParserHelper::findMember(data, "roosters");
-    if (roosters && roosters->IsArray()) {
-        for (const Json& item : roosters->GetArray()) {
-            auto rooster = std::make_unique<RoosterData>();
-            if (rooster->initWithJson(item)) {
-                _roosters.push_back(std::move(rooster));
-            }
-        }
-    }
-    auto* left = makeItem(kArrowLeftFrame, [this](engine::Ref*) { showPreviousRooster(); });
-    auto* right = makeItem(kArrowRightFrame, [this](engine::Ref*) { showNextRooster(); });
+    _roosters = ProfileParts::readRoosters(ParserHelper::findMember(data, "roosters"));
+    auto* left =
+        ProfileParts::makeItem(kArrowLeftFrame, [this](engine::Ref*) { showPreviousRooster(); });
+    auto* right =
+        ProfileParts::makeItem(kArrowRightFrame, [this](engine::Ref*) { showNextRooster(); });
     if (left && right && (_arrows = engine::ui::Menu::create(left, right))) {
         left->setPositionX(-kArrowX);
         right->setPositionX(kArrowX);
@@ -249,21 +229,19 @@ int PublicProfileSceneNew::getShownIndex() {
 }
 
 void PublicProfileSceneNew::showNextRooster() {
-    if (_roosters.empty()) {
-        return;
-    }
-    _shownIndex = getShownIndex() + 1 < getRoosterCount() ? getShownIndex() + 1 : 0;
-    resetSocketWatchdog();
-    drawRooster();
-    refreshTexts();
+    showRooster(+1);
 }
 
 void PublicProfileSceneNew::showPreviousRooster() {
+    showRooster(-1);
+}
+
+void PublicProfileSceneNew::showRooster(int step) {
     if (_roosters.empty()) {
         return;
     }
-    _shownIndex = getShownIndex() > 0 ? getShownIndex() - 1 : getRoosterCount() - 1;
-    resetSocketWatchdog();
+    _shownIndex = ProfileParts::stepIndex(_shownIndex, getRoosterCount(), step);
+    ProfileParts::resetSocketWatchdog();
     drawRooster();
     refreshTexts();
 }
@@ -276,21 +254,8 @@ void PublicProfileSceneNew::drawRooster() {
         _skeleton->removeFromParent();
         _skeleton = nullptr;
     }
-    _skeleton = RoosterSkeleton::create(_roosters[getShownIndex()].get());
-    if (!_skeleton) {
-        return;
-    }
-    const engine::Size size = _background->getContentSize();
-    _skeleton->setPosition(engine::Vec2(size.width / 2, size.height / 2 - kSkeletonDrop));
-    _skeleton->refreshPresentation();
-    _skeleton->setDirection(RoosterDirection::PlayerSide);
-    _skeleton->setAnimation(0, RoosterSkeleton::kIdleAnimation, true);
-    if (engine::SkeletonAnimation* animation = _skeleton->getSkeleton()) {
-        animation->update(kIdleStep);
-    }
-    _skeleton->toggleStandAnimation(true, false, engine::Color3B::WHITE, 1, false);
-    _skeleton->setScale(kSkeletonScale, false);
-    _background->addChild(_skeleton, kSkeletonZOrder);
+    _skeleton =
+        ProfileParts::drawRooster(_background, _roosters[getShownIndex()].get(), kSkeletonScale);
 }
 
 void PublicProfileSceneNew::refreshTexts() {
@@ -311,9 +276,7 @@ void PublicProfileSceneNew::refreshTexts() {
         _counter->setString(std::to_string(getShownIndex() + 1) + "/" +
                             std::to_string(getRoosterCount()));
     }
-    // Without a level table there is no highest level to reach.
-    const int maxLevel = RoosterSystem::getInstance()->getMaxLevel();
-    const bool atMax = maxLevel > 0 && rooster->getLevel() >= maxLevel;
+    const bool atMax = ProfileParts::isAtMaxLevel(rooster->getLevel());
     if (_maxLevelIcon) {
         _maxLevelIcon->setVisible(atMax);
     }
@@ -322,17 +285,11 @@ void PublicProfileSceneNew::refreshTexts() {
     }
 }
 
-void PublicProfileSceneNew::resetSocketWatchdog() {
-    if (SocketConnection* socket = SocketConnection::get()) {
-        socket->resetWatchdogTimer();
-    }
-}
-
 void PublicProfileSceneNew::onEnter() {
     SoundManager::playSound(kOpenSound);
     LayerExtension::onEnter();
     drawRooster();
-    resetSocketWatchdog();
+    ProfileParts::resetSocketWatchdog();
 }
 
 // Requests

@@ -67,11 +67,9 @@ class PublicProfileSceneNew : public LayerExtension {
     bool init(GameType gameType, int64_t playerId, const std::string& playerName);
     // The frame, buttons, texts and roosters of the fetched profile.
     void buildProfile(const rapidjson::Value& data);
-    engine::ui::MenuItemSprite* makeItem(const char* frame,
-                                         engine::ui::MenuItem::Callback callback);
     void drawRooster();
     void refreshTexts();
-    void resetSocketWatchdog();
+    void showRooster(int step);
 
     GameType _gameType = GameType::Leaderboard;
     int64_t _playerId = 0;

@@ -32,6 +32,9 @@ class SendMessagePopup : public LayerExtension, public engine::ui::EditBoxDelega
     // CLEAR: the box and its echo emptied.
     void clearCallback();
 
+    int64_t getReceiverId() const { return _receiverId; }
+    const std::string& getReceiverName() const { return _receiverName; }
+    bool isClanMessage() const { return _clanMessage; }
     engine::ui::EditBox* getEditBox() const { return _editBox; }
     gdLabel* getCounterLabel() const { return _counter; }
     gdLabel* getEchoLabel() const { return _echo; }

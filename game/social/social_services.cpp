@@ -12,6 +12,7 @@
 #include "game/social/friend_panel.h"
 #include "game/social/inbox_panel.h"
 #include "game/social/league_system.h"
+#include "game/social/public_profile_scene.h"
 #include "game/social/public_profile_scene_new.h"
 #include "game/social/send_message_popup.h"
 #include "game/world/map/map_hooks.h"
@@ -61,6 +62,12 @@ void SocialServices::install() {
     openers.inboxPanel.set([](LayerExtension* screen) {
         if (InboxPanel* panel = InboxPanel::create()) {
             screen->pushPopup(panel);
+        }
+    });
+    openers.publicProfileScene.set([](LayerExtension* screen, const rapidjson::Value& roosters,
+                                      GameType gameType, std::string name) {
+        if (auto* profile = PublicProfileScene::create(roosters, gameType, name)) {
+            screen->pushPopup(profile);
         }
     });
     openers.publicProfileSceneNew.set(

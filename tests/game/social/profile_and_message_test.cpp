@@ -5,9 +5,13 @@
 #include <vector>
 
 #include "engine/base/ref_ptr.h"
+#include "game/core/data/core_hooks.h"
+#include "game/core/screens/screen_openers.h"
 #include "game/core/services/analytics_wrapper.h"
 #include "game/core/services/attribution_service.h"
 #include "game/roosters/drawing/rooster_skeleton.h"
+#include "game/social/add_friend_by_code_popup.h"
+#include "game/social/public_profile_scene.h"
 #include "game/social/public_profile_scene_new.h"
 #include "game/social/send_message_popup.h"
 #include "game/social/social_screen_test.h"
@@ -235,6 +239,98 @@ TEST_F(MessagePopupTest, APrivateAndAClanMessageSendTheirOwnBodiesAndCloseWhenSe
         EXPECT_EQ(messages, std::vector<std::string>{"Message sent"});
         EXPECT_EQ(Galdora::AttributionService::getInstance()->getEvents(), c.events);
     }
+}
+
+}  // namespace
+
+namespace {
+
+using Galdora::AddFriendByCodePopup;
+using Galdora::PublicProfileScene;
+
+class OlderProfileTest : public social_test::SocialScreenTest {
+  protected:
+    void SetUp() override {
+        SocialScreenTest::SetUp();
+        ASSERT_TRUE(roosters()->addUserRoostersData(parse(roosterJson(5001, 1, 4, "Blaze"))));
+        Galdora::ScreenOpeners::get().pvpScene.set(
+            [this](GameType type, int parameter) { fights.emplace_back(type, parameter); });
+    }
+    PublicProfileScene* open(const std::string& roosters) {
+        PublicProfileScene* profile =
+            PublicProfileScene::create(parse(roosters), GameType::Leaderboard, "Rhea");
+        EXPECT_NE(profile, nullptr);
+        root->pushPopup(profile);
+        frames.runFrames(2);
+        return profile;
+    }
+    std::vector<std::pair<GameType, int>> fights;
+};
+
+TEST_F(OlderProfileTest, TheActionsAimAtTheShownRooster) {
+    script(
+        Type::POST, "/user/addfriendrooster",
+        Reply::of(200, R"({"msg":"OK","Data":{"FriendId":100051,"Score":9,"UserName":"Rhea"}})"));
+    PublicProfileScene* profile = open("[" + roosterJson(4'200'000'000'777, 3, 6, "Ember") + "," +
+                                       roosterJson(4'200'000'000'778, 2, 2, "Gale") + "]");
+    EXPECT_TRUE(profile->getArrowMenu()->isVisible());
+    profile->showNextRooster();
+    EXPECT_EQ(profile->getShownRooster()->getName(), "Gale");
+
+    profile->fightCallback();
+    EXPECT_EQ(fights, (std::vector<std::pair<GameType, int>>{{GameType::Leaderboard, 0}}));
+    EXPECT_EQ(roosters()->getOpponentRoosterData()->getId(), 4'200'000'000'778);
+
+    profile->messageCallback();
+    const auto popups = engine::NodeQuery::findAllOf<SendMessagePopup>(profile);
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0]->getReceiverId(), 4'200'000'000'778) << "the rooster's id, in full";
+    EXPECT_EQ(popups[0]->getReceiverName(), "Gale");
+    EXPECT_FALSE(popups[0]->isClanMessage());
+
+    profile->addFriendCallback();
+    frames.runFrames(3);
+    EXPECT_EQ(sentRequests().back(),
+              std::make_pair(std::string("/user/addfriendrooster"),
+                             std::string(R"({"token":"token-1","RoosterId":4200000000778})")));
+    EXPECT_EQ(messages, std::vector<std::string>{"Rhea is now your friend"});
+}
+
+TEST_F(OlderProfileTest, WithoutRoostersTheActionsDoNothing) {
+    PublicProfileScene* profile = open("[]");
+    EXPECT_FALSE(profile->getArrowMenu()->isVisible());
+    const size_t sent = http->sent().size();
+    profile->fightCallback();
+    profile->messageCallback();
+    profile->addFriendCallback();
+    profile->showNextRooster();
+    frames.runFrames(3);
+    EXPECT_TRUE(fights.empty());
+    EXPECT_TRUE(engine::NodeQuery::findAllOf<SendMessagePopup>(profile).empty());
+    EXPECT_EQ(http->sent().size(), sent);
+}
+
+TEST_F(OlderProfileTest, ACodeNeedsTwoBytesAndGoesWithTheToken) {
+    std::vector<std::string> errors;
+    Galdora::CoreHooks::get().showError = [&](const std::string& text) { errors.push_back(text); };
+    AddFriendByCodePopup* popup = AddFriendByCodePopup::create(nullptr);
+    ASSERT_NE(popup, nullptr);
+    root->pushPopup(popup);
+    frames.runSeconds(1.0f);
+    ASSERT_NE(popup->getEditBox(), nullptr) << "the box comes once the popup has opened";
+    const size_t sent = http->sent().size();
+    popup->getEditBox()->beginEditing();
+    popup->getEditBox()->typeText("7");
+    popup->confirmCallback();
+    EXPECT_EQ(errors, std::vector<std::string>{"That code is not valid"});
+    popup->getEditBox()->typeText("70412");
+    popup->confirmCallback();
+    frames.runFrames(3);
+    ASSERT_EQ(http->sent().size(), sent + 1);
+    EXPECT_EQ(sentRequests().back(),
+              std::make_pair(std::string("/friend/code"),
+                             std::string(R"({"Token":"token-1","Code":"70412"})")));
+    Galdora::CoreHooks::reset();
 }
 
 }  // namespace
