@@ -1,12 +1,14 @@
-// Gallery cases of the friends panel (friends, requests, search) and the inbox (messages,
-// fight reports, news), each tab filled from its server reply.
+// Gallery cases of the friends panel (friends, requests, search), the add-by-code popup, the
+// older profile and the inbox (messages, fight reports, news), each filled from its reply.
 #include <string>
 
 #include "engine/net/scripted_http_transport.h"
 #include "gallery/gallery.h"
 #include "game/core/services/user_system.h"
+#include "game/social/add_friend_by_code_popup.h"
 #include "game/social/friend_panel.h"
 #include "game/social/inbox_panel.h"
+#include "game/social/public_profile_scene.h"
 
 namespace {
 
@@ -80,6 +82,18 @@ engine::Node* inbox(GallerySession& session, int tab) {
     return pushed;
 }
 
+// The older profile of a player from a list of two roosters.
+engine::Node* olderProfile(GallerySession& session) {
+    rapidjson::Document roosters;
+    roosters.Parse(R"([
+      {"id":6001,"roosterRace":3,"name":"Ember","levelInfo":[1,30],"stats":[150,18,12,11],
+       "train":[3,1,2,0,3,1],"equipment":[0,0,0,0,0,0]},
+      {"id":6002,"roosterRace":1,"name":"Gale","levelInfo":[1,20],"stats":[105,12,10,9],
+       "equipment":[0,0,0,0,0,0]}])");
+    return session.pushPopup(
+        Galdora::PublicProfileScene::create(roosters, Galdora::GameType::Leaderboard, "Rhea"));
+}
+
 const bool registered = gallery::registerCases({
     // The friends list: two friends with DELETE and MESSAGE.
     {"social/friends", [](GallerySession& s) { return friends(s, 0); }},
@@ -87,6 +101,11 @@ const bool registered = gallery::registerCases({
     {"social/friend_requests", [](GallerySession& s) { return friends(s, 1); }},
     // The search bar with a found player and the request button.
     {"social/friend_search", [](GallerySession& s) { return friends(s, 2); }},
+    // The friend code entry, its box placed once the popup has opened.
+    {"social/add_friend_by_code",
+     [](GallerySession& s) { return s.pushPopup(Galdora::AddFriendByCodePopup::create(nullptr)); }},
+    // The older profile: stats with their bonuses, fight, message and friend buttons.
+    {"social/public_profile_older", olderProfile},
     // The clan's message first, then a private message with REPLY and REPORT and a notice.
     {"social/inbox_messages", [](GallerySession& s) { return inbox(s, 0); }},
     // A won and a lost fight.
