@@ -80,14 +80,17 @@ FriendPanel* FriendPanel::create() {
 }
 
 bool FriendPanel::initPanel() {
-    if (!GameConfigs::getInstance()->getConfig(kAccessSwitch).asBool() ||
-        !PopupPanel::init(POPUP_TYPE_FRIENDS, true, false)) {
+    if (!GameConfigs::getInstance()->getConfig(kAccessSwitch).asBool()) {
         return false;
     }
-    setBlur(true);
+    // The frame's close button and title plate may live in these sheets.
     for (const char* sheet : kSheets) {
         PopupParts::loadSheets({sheet});
     }
+    if (!PopupPanel::init(POPUP_TYPE_FRIENDS, true, false)) {
+        return false;
+    }
+    setBlur(true);
     _requestsDot = NotificationSystem::getInstance()->getUINotification(kRequestsNotification);
     if (!_tabs.build(_frame, _frameSize.height, kTabKeys, [this](int tab) { changeTab(tab); })) {
         return false;

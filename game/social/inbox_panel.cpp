@@ -117,12 +117,15 @@ InboxPanel* InboxPanel::create() {
 }
 
 bool InboxPanel::initPanel() {
-    if (!GameConfigs::getInstance()->getConfig(kAccessSwitch).asBool() ||
-        !PopupPanel::init(POPUP_TYPE_INBOX, true, false)) {
+    if (!GameConfigs::getInstance()->getConfig(kAccessSwitch).asBool()) {
+        return false;
+    }
+    // The frame's close button and title plate may live in these sheets.
+    PopupParts::loadSheets({"MainMenuPopup", "Inbox", "Buttons", "CommonAssets"});
+    if (!PopupPanel::init(POPUP_TYPE_INBOX, true, false)) {
         return false;
     }
     setBlur(true);
-    PopupParts::loadSheets({"MainMenuPopup", "Inbox", "Buttons"});
     if (!_tabs.build(_frame, _frameSize.height, kTabKeys, [this](int tab) { changeTab(tab); })) {
         return false;
     }

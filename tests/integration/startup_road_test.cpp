@@ -26,7 +26,9 @@
 #include "game/core/ui/message_box_popup.h"
 #include "game/core/ui/rating_force_update_popup.h"
 #include "game/roosters/widgets/rooster_info_overlay.h"
+#include "game/social/friend_panel.h"
 #include "game/social/global_chat.h"
+#include "game/social/inbox_panel.h"
 #include "game/social/league_system.h"
 #include "game/world/map/map_background.h"
 #include "game/world/map/map_scene.h"
@@ -357,6 +359,25 @@ TEST_F(StartupRoadTest, TheTownMapsChatKeepsItsConnectionAndShowsAPushedLine) {
     EXPECT_EQ(chat->getChatPanelStatus(), Galdora::POPUP_STATUS_CLOSED);
     EXPECT_EQ(map(), town) << "the map stays";
     EXPECT_EQ(town->getChildByName(MapScene::kExitPopupName), nullptr);
+
+    // The map's friends and inbox buttons open the real panels, filled by the dev server.
+    const auto press = [&](MapScene::ButtonTag tag) {
+        engine::ui::Button* button = town->getButton(tag);
+        ASSERT_NE(button, nullptr);
+        input.tap(button->convertToWorldSpaceAR(engine::Vec2()));
+    };
+    press(MapScene::FriendsButton);
+    ASSERT_TRUE(runUntil([&] {
+        const auto panels = engine::NodeQuery::findAllOf<Galdora::FriendPanel>(town);
+        return panels.size() == 1 && panels[0]->getMainList()->getItems().size() == 2;
+    })) << "the dev server's two friends";
+    engine::NodeQuery::findAllOf<Galdora::FriendPanel>(town).front()->popThis();
+    frames.runSeconds(1.0f);
+    press(MapScene::InboxButton);
+    ASSERT_TRUE(runUntil([&] {
+        const auto panels = engine::NodeQuery::findAllOf<Galdora::InboxPanel>(town);
+        return panels.size() == 1 && panels[0]->getList()->getItems().size() == 3;
+    })) << "the clan's message and two private ones";
 }
 
 }  // namespace
