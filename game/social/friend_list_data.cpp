@@ -4,24 +4,13 @@
 
 #include "engine/base/ref_ptr.h"
 #include "game/core/data/parser_helper.h"
+#include "game/social/json_fields.h"
 
 namespace Galdora {
 
 namespace {
 
 using Json = rapidjson::Value;
-
-void readIfPresent(const Json& json, const char* key, std::string& field) {
-    if (const auto value = ParserHelper::tryGetValueByKey<std::string>(json, key)) {
-        field = *value;
-    }
-}
-
-void readIfPresent(const Json& json, const char* key, int64_t& field) {
-    if (const auto value = ParserHelper::tryGetValueByKey<long long>(json, key)) {
-        field = *value;
-    }
-}
 
 }  // namespace
 

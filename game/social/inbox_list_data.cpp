@@ -6,6 +6,7 @@
 
 #include "game/core/data/parser_helper.h"
 #include "game/core/services/server_message.h"
+#include "game/social/json_fields.h"
 
 namespace Galdora {
 
@@ -13,47 +14,29 @@ namespace {
 
 using Json = rapidjson::Value;
 
-void read(const Json& json, const char* key, std::string& field) {
-    if (const auto value = ParserHelper::tryGetValueByKey<std::string>(json, key)) {
-        field = *value;
-    }
-}
-
-void read(const Json& json, const char* key, int64_t& field) {
-    if (const auto value = ParserHelper::tryGetValueByKey<long long>(json, key)) {
-        field = *value;
-    }
-}
-
-void read(const Json& json, const char* key, int& field) {
-    if (const auto value = ParserHelper::tryGetValueByKey<int>(json, key)) {
-        field = *value;
-    }
-}
-
 }  // namespace
 
 void NewMessageListData::init(const Json& json) {
-    read(json, "id", messageId);
-    read(json, "senderPlayerId", senderPlayerId);
-    read(json, "senderName", senderName);
-    read(json, "creationDate", creationDate);
-    read(json, "type", type);
-    read(json, "message", text);
+    readIfPresent(json, "id", messageId);
+    readIfPresent(json, "senderPlayerId", senderPlayerId);
+    readIfPresent(json, "senderName", senderName);
+    readIfPresent(json, "creationDate", creationDate);
+    readIfPresent(json, "type", type);
+    readIfPresent(json, "message", text);
     if (senderName.empty() && ParserHelper::findMember(json, "sender")) {
-        read(json, "sender", senderName);
+        readIfPresent(json, "sender", senderName);
         clanMessage = true;
     }
 }
 
 void NewReportListData::init(const Json& json) {
-    read(json, "id", reportId);
-    read(json, "roosterId", roosterId);
-    read(json, "opponentId", opponentId);
-    read(json, "opponentName", opponentName);
-    read(json, "opponentRoosterName", opponentRoosterName);
-    read(json, "date", date);
-    read(json, "status", status);
+    readIfPresent(json, "id", reportId);
+    readIfPresent(json, "roosterId", roosterId);
+    readIfPresent(json, "opponentId", opponentId);
+    readIfPresent(json, "opponentName", opponentName);
+    readIfPresent(json, "opponentRoosterName", opponentRoosterName);
+    readIfPresent(json, "date", date);
+    readIfPresent(json, "status", status);
 }
 
 ServerMsgArchiveListData::ServerMsgArchiveListData(const ServerMessage& message)
@@ -67,16 +50,16 @@ ServerMsgArchiveListData::ServerMsgArchiveListData(const ServerMessage& message)
       imageUrl(message.image) {}
 
 void ServerMsgArchiveListData::init(const Json& json) {
-    read(json, "id", id);
+    readIfPresent(json, "id", id);
     const Json* isEnable = ParserHelper::findMember(json, "isEnable");
     enabled = isEnable && isEnable->IsBool() && isEnable->GetBool();
-    read(json, "startLevel", startLevel);
-    read(json, "endLevel", endLevel);
-    read(json, "content", text);
-    read(json, "title", title);
-    read(json, "link", redirectUrl);
-    read(json, "image", imageUrl);
-    read(json, "date", date);
+    readIfPresent(json, "startLevel", startLevel);
+    readIfPresent(json, "endLevel", endLevel);
+    readIfPresent(json, "content", text);
+    readIfPresent(json, "title", title);
+    readIfPresent(json, "link", redirectUrl);
+    readIfPresent(json, "image", imageUrl);
+    readIfPresent(json, "date", date);
 }
 
 std::vector<NewMessageListData> orderInboxMessages(std::vector<NewMessageListData> messages,

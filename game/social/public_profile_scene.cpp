@@ -27,8 +27,6 @@ const char* const kFightFrame = "BUTTONS_Fight.png";
 const char* const kMessageFrame = "BUTTON_Message.png";
 const char* const kAddFriendFrame = "BUTTON_AddFriend.png";
 const char* const kCloseFrame = "CloseBigIcon.png";
-const char* const kArrowLeftFrame = "PPS_ArrowLeft.png";
-const char* const kArrowRightFrame = "PPS_ArrowRight.png";
 const char* const kRankFrame = "CA_RankIcon.png";
 const char* const kScoreFrame = "CA_Score.png";
 const char* const kMaxLevelFrame = "CA_MaxLevelIcon.png";
@@ -70,8 +68,6 @@ constexpr float kSmallValueWidth = 100;
 constexpr float kIconGap = 12;
 const engine::Vec2 kCounterPosition(140, 50);
 const engine::Color3B kCounterColour(148, 182, 230);
-constexpr float kArrowsDrop = 90;
-constexpr float kArrowX = 162;
 constexpr float kSkeletonScale = 1;
 
 gdLabel* label(const std::string& text, float size, const engine::Vec2& position) {
@@ -83,6 +79,8 @@ gdLabel* label(const std::string& text, float size, const engine::Vec2& position
 }
 
 }  // namespace
+
+PublicProfileScene::PublicProfileScene() : PublicProfileBase(kSkeletonScale) {}
 
 PublicProfileScene* PublicProfileScene::create(const Json& roosters, GameType gameType,
                                                const std::string& playerName) {
@@ -146,17 +144,7 @@ void PublicProfileScene::buildMenu() {
         close->setPosition(engine::Vec2(size.width / 2, size.height / 2) + kCloseOffset);
         menu->addChild(close);
     }
-    auto* left =
-        ProfileParts::makeItem(kArrowLeftFrame, [this](engine::Ref*) { showPreviousRooster(); });
-    auto* right =
-        ProfileParts::makeItem(kArrowRightFrame, [this](engine::Ref*) { showNextRooster(); });
-    if (left && right && (_arrows = engine::ui::Menu::create(left, right))) {
-        left->setPositionX(-kArrowX);
-        right->setPositionX(kArrowX);
-        _arrows->setPosition(engine::Vec2(size.width / 2, size.height / 2 - kArrowsDrop));
-        _arrows->setVisible(_roosters.size() >= 2);
-        _background->addChild(_arrows, 1);
-    }
+    buildArrows();
 }
 
 void PublicProfileScene::buildTexts(const std::string& playerName) {
@@ -224,43 +212,6 @@ void PublicProfileScene::buildTexts(const std::string& playerName) {
 
 // Roosters
 
-const RoosterData* PublicProfileScene::getShownRooster() const {
-    if (_roosters.empty()) {
-        return nullptr;
-    }
-    return _roosters[ProfileParts::stepIndex(_shownIndex, getRoosterCount(), 0)].get();
-}
-
-void PublicProfileScene::showNextRooster() {
-    showRooster(+1);
-}
-
-void PublicProfileScene::showPreviousRooster() {
-    showRooster(-1);
-}
-
-void PublicProfileScene::showRooster(int step) {
-    if (_roosters.empty()) {
-        return;
-    }
-    _shownIndex = ProfileParts::stepIndex(_shownIndex, getRoosterCount(), step);
-    ProfileParts::resetSocketWatchdog();
-    drawRooster();
-    refreshTexts();
-}
-
-void PublicProfileScene::drawRooster() {
-    if (_roosters.empty()) {
-        return;
-    }
-    if (_skeleton) {
-        _skeleton->removeFromParent();
-    }
-    _skeleton = ProfileParts::drawRooster(
-        _background, _roosters[ProfileParts::stepIndex(_shownIndex, getRoosterCount(), 0)].get(),
-        kSkeletonScale);
-}
-
 void PublicProfileScene::refreshTexts() {
     const RoosterData* rooster = getShownRooster();
     if (!rooster) {
@@ -289,9 +240,8 @@ void PublicProfileScene::refreshTexts() {
         _roosterName->setString(rooster->getName());
     }
     if (_counter) {
-        _counter->setString(
-            std::to_string(ProfileParts::stepIndex(_shownIndex, getRoosterCount(), 0) + 1) + "/" +
-            std::to_string(getRoosterCount()));
+        _counter->setString(std::to_string(getShownIndex() + 1) + "/" +
+                            std::to_string(getRoosterCount()));
     }
 }
 

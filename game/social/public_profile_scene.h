@@ -9,19 +9,16 @@
 
 #include "engine/scene/sprite.h"
 #include "engine/ui/menu.h"
-#include "game/core/screens/layer_extension.h"
 #include "game/core/services/gd_label.h"
 #include "game/fight/rules/game_type.h"
-#include "game/roosters/rooster_data.h"
+#include "game/social/public_profile_base.h"
 
 namespace Galdora {
-
-class RoosterSkeleton;
 
 // The older profile of another player, built from a rooster list the caller already has: the
 // roosters one at a time with their stats, and a fight against the shown rooster, a message
 // and a friend request both addressed by that rooster.
-class PublicProfileScene : public LayerExtension {
+class PublicProfileScene : public PublicProfileBase {
   public:
     static constexpr const char* kAddFriendApi = "user_addfriendrooster";
     static constexpr const char* kFriendAddedKey = "FRIEND_ADDED_NOTIF";
@@ -30,16 +27,11 @@ class PublicProfileScene : public LayerExtension {
     static PublicProfileScene* create(const rapidjson::Value& roosters, GameType gameType,
                                       const std::string& playerName);
 
-    void showNextRooster();
-    void showPreviousRooster();
     // The actions on the shown rooster; none without one.
     void fightCallback();
     void messageCallback();
     void addFriendCallback();
 
-    int getRoosterCount() const { return static_cast<int>(_roosters.size()); }
-    const RoosterData* getShownRooster() const;
-    engine::ui::Menu* getArrowMenu() const { return _arrows; }
     gdLabel* getCounterLabel() const { return _counter; }
     // Values then bonuses, in the order they are drawn: HP, agility, charisma, strength.
     const std::array<gdLabel*, 4>& getStatLabels() const { return _stats; }
@@ -51,29 +43,22 @@ class PublicProfileScene : public LayerExtension {
     const char* getTypeName() const override { return "PublicProfileScene"; }
 
   private:
-    PublicProfileScene() = default;
+    PublicProfileScene();
     bool init(const rapidjson::Value& roosters, GameType gameType, const std::string& playerName);
     void buildMenu();
     void buildTexts(const std::string& playerName);
-    void showRooster(int step);
-    void drawRooster();
-    void refreshTexts();
+    void refreshTexts() override;
 
     GameType _gameType = GameType::Leaderboard;
     // The action points a fight of this kind would cost; kept, not shown.
     int _apCost = 0;
-    std::vector<std::unique_ptr<RoosterData>> _roosters;
-    int _shownIndex = 0;
     // Children of the background, or null.
-    engine::Sprite* _background = nullptr;
-    RoosterSkeleton* _skeleton = nullptr;
     std::array<gdLabel*, 4> _stats{};
     std::array<gdLabel*, 4> _bonuses{};
     gdLabel* _level = nullptr;
     gdLabel* _roosterName = nullptr;
     gdLabel* _counter = nullptr;
     engine::Sprite* _maxLevelIcon = nullptr;
-    engine::ui::Menu* _arrows = nullptr;
 };
 
 }  // namespace Galdora

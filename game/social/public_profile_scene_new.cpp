@@ -22,8 +22,6 @@ const char* const kBackgroundFrame = "PPS_Background.png";
 const char* const kFightFrame = "BUTTONS_Fight.png";
 const char* const kAddFriendFrame = "BUTTON_AddFriend.png";
 const char* const kCloseFrame = "CloseBigIcon.png";
-const char* const kArrowLeftFrame = "PPS_ArrowLeft.png";
-const char* const kArrowRightFrame = "PPS_ArrowRight.png";
 const char* const kCrownFrame = "CA_Crown.png";
 const char* const kMaxLevelFrame = "CA_MaxLevelIcon.png";
 const char* const kStatFrames[] = {"CA_HpIcon.png", "CA_Attack.png", "CA_Defense.png",
@@ -58,8 +56,6 @@ constexpr float kCrownTextWidth = 100;
 const engine::Vec2 kCounterPosition(140, 50);
 constexpr float kCounterSize = 12;
 const engine::Color3B kCounterColour(148, 182, 230);
-constexpr float kArrowsDrop = 90;
-constexpr float kArrowX = 162;
 constexpr float kSkeletonScale = 0.8f;
 
 engine::Sprite* sprite(const char* frame) {
@@ -77,6 +73,8 @@ gdLabel* text(const std::string& value, float size, const engine::Vec2& position
 }
 
 }  // namespace
+
+PublicProfileSceneNew::PublicProfileSceneNew() : PublicProfileBase(kSkeletonScale) {}
 
 PublicProfileSceneNew* PublicProfileSceneNew::create(GameType gameType, int64_t playerId,
                                                      const std::string& playerName) {
@@ -199,17 +197,7 @@ void PublicProfileSceneNew::buildProfile(const Json& data) {
     }
 
     _roosters = ProfileParts::readRoosters(ParserHelper::findMember(data, "roosters"));
-    auto* left =
-        ProfileParts::makeItem(kArrowLeftFrame, [this](engine::Ref*) { showPreviousRooster(); });
-    auto* right =
-        ProfileParts::makeItem(kArrowRightFrame, [this](engine::Ref*) { showNextRooster(); });
-    if (left && right && (_arrows = engine::ui::Menu::create(left, right))) {
-        left->setPositionX(-kArrowX);
-        right->setPositionX(kArrowX);
-        _arrows->setPosition(engine::Vec2(size.width / 2, size.height / 2 - kArrowsDrop));
-        _arrows->setVisible(_roosters.size() >= 2);
-        _background->addChild(_arrows, 1);
-    }
+    buildArrows();
     if ((_maxLevelIcon = sprite(kMaxLevelFrame))) {
         _maxLevelIcon->setPosition(kLevelPosition);
         _maxLevelIcon->setVisible(false);
@@ -221,48 +209,11 @@ void PublicProfileSceneNew::buildProfile(const Json& data) {
 
 // Roosters
 
-int PublicProfileSceneNew::getShownIndex() {
-    if (_shownIndex < 0 || _shownIndex >= getRoosterCount()) {
-        _shownIndex = 0;
-    }
-    return _shownIndex;
-}
-
-void PublicProfileSceneNew::showNextRooster() {
-    showRooster(+1);
-}
-
-void PublicProfileSceneNew::showPreviousRooster() {
-    showRooster(-1);
-}
-
-void PublicProfileSceneNew::showRooster(int step) {
-    if (_roosters.empty()) {
-        return;
-    }
-    _shownIndex = ProfileParts::stepIndex(_shownIndex, getRoosterCount(), step);
-    ProfileParts::resetSocketWatchdog();
-    drawRooster();
-    refreshTexts();
-}
-
-void PublicProfileSceneNew::drawRooster() {
-    if (_roosters.empty() || !_background) {
-        return;
-    }
-    if (_skeleton) {
-        _skeleton->removeFromParent();
-        _skeleton = nullptr;
-    }
-    _skeleton =
-        ProfileParts::drawRooster(_background, _roosters[getShownIndex()].get(), kSkeletonScale);
-}
-
 void PublicProfileSceneNew::refreshTexts() {
-    if (_roosters.empty()) {
+    const RoosterData* rooster = getShownRooster();
+    if (!rooster) {
         return;
     }
-    const RoosterData* rooster = _roosters[getShownIndex()].get();
     if (_statNode) {
         _statNode->setRoosterData(rooster);
     }
