@@ -10,6 +10,7 @@
 #include "game/core/services/gd_label.h"
 #include "game/core/services/user_system.h"
 #include "game/core/ui/popup_parts.h"
+#include "game/social/small_popup_frame.h"
 
 namespace Galdora {
 
@@ -17,7 +18,6 @@ namespace {
 
 using Json = rapidjson::Value;
 
-const char* const kFrame = "9Slice2.png";
 const char* const kBodyFieldFrame = "MSGPOPUP_ReplyField.png";
 const char* const kCodeFieldFrame = "CC_SmallField.png";
 const char* const kConfirmFrame = "BUTTON_N1.png";
@@ -25,8 +25,6 @@ const char* const kTitleKey = "ADD_FRIEND_BY_CODE_TITLE";
 const char* const kBodyKey = "ADD_FRIEND_BY_CODE_BODY";
 const char* const kConfirmKey = "CONFIRM";
 
-const engine::Vec2 kContainerShift(0, -21.5f);
-const engine::Size kFrameSize(210, 210);
 const engine::Vec2 kTitlePosition(105, 187.32f);
 constexpr float kTitleSize = 8;
 constexpr float kTitleWidth = 200;
@@ -39,7 +37,6 @@ const engine::Vec2 kConfirmPosition(105, 28.27f);
 constexpr float kConfirmScale = 0.65f;
 constexpr float kConfirmTextSize = 12;
 const engine::Vec2 kClosePosition(198.34f, 199.32f);
-constexpr int kCloseZOrder = 6;
 constexpr int kCodeTextSize = 10;
 
 }  // namespace
@@ -57,24 +54,14 @@ bool AddFriendByCodePopup::init(FriendPanel* panel) {
     setBlur(true);
     PopupParts::loadSheets(
         {"CommonAssets", "SharedPopup", "CreateClan", "SendMessagePopup", "Buttons"});
-    auto* container = engine::Node::create();
-    auto* frame = engine::Scale9Sprite::createWithSpriteFrameName(kFrame);
+    engine::Scale9Sprite* frame = addSmallPopupFrame(this, kClosePosition);
     auto* bodyField = engine::Sprite::createWithSpriteFrameName(kBodyFieldFrame);
     _codeField = engine::Sprite::createWithSpriteFrameName(kCodeFieldFrame);
     auto* confirm =
         engine::ui::Button::create(kConfirmFrame, {}, {}, engine::ui::TextureResType::PLIST);
-    auto* close = PopupParts::createCloseButton(PopupParts::onTouchEnded([this] { popThis(); }));
-    if (!container || !frame || !bodyField || !_codeField || !confirm || !close) {
+    if (!frame || !bodyField || !_codeField || !confirm) {
         return false;
     }
-    const engine::Director* director = engine::Director::getInstance();
-    const engine::Size visible = director->getVisibleSize();
-    container->setPosition(director->getVisibleOrigin() +
-                           engine::Vec2(visible.width / 2, visible.height / 2) + kContainerShift);
-    addChild(container);
-    frame->setContentSize(kFrameSize);
-    container->addChild(frame);
-    setContentNode(frame);
     if (gdLabel* title = gdLabel::createByKey(
             kTitleKey, kTitleSize, engine::Size(kTitleWidth, 0), engine::TextHAlignment::CENTER,
             engine::TextVAlignment::CENTER, LabelStyle::FirstOutline)) {
@@ -102,8 +89,6 @@ bool AddFriendByCodePopup::init(FriendPanel* panel) {
         kConfirmTextSize);
     confirm->addTouchEventListener(PopupParts::onTouchEnded([this] { confirmCallback(); }));
     frame->addChild(confirm);
-    close->setPosition(kClosePosition);
-    frame->addChild(close, kCloseZOrder);
     return true;
 }
 

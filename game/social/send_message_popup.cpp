@@ -13,6 +13,7 @@
 #include "game/core/services/analytics_wrapper.h"
 #include "game/core/services/sound_manager.h"
 #include "game/core/ui/popup_parts.h"
+#include "game/social/small_popup_frame.h"
 
 namespace Galdora {
 
@@ -20,7 +21,6 @@ namespace {
 
 using Json = rapidjson::Value;
 
-const char* const kFrame = "9Slice2.png";
 const char* const kReplyFieldFrame = "MSGPOPUP_ReplyField.png";
 const char* const kNameFieldFrame = "MSGPOPUP_UserNameField.png";
 const char* const kSendFrame = "BUTTON_N1.png";
@@ -29,8 +29,6 @@ const char* const kSendToKey = "SEND_TO";
 const char* const kSendKey = "SEND";
 const char* const kClearKey = "CLEAR";
 
-const engine::Vec2 kContainerShift(0, -21.5f);
-const engine::Size kFrameSize(210, 210);
 const engine::Color3B kCaptionColour(48, 42, 26);
 const engine::Vec2 kCounterPosition(189.6f, 64.55f);
 constexpr float kCounterSize = 8;
@@ -44,7 +42,6 @@ constexpr float kSendToSize = 8;
 constexpr float kNameInset = 10;
 constexpr float kNameSize = 9;
 const engine::Vec2 kClosePosition(198.37f, 199.58f);
-constexpr int kCloseZOrder = 6;
 constexpr float kButtonX = 50;
 constexpr float kButtonY = 41.72f;
 constexpr float kButtonScale = 0.8f;
@@ -102,25 +99,17 @@ bool SendMessagePopup::init(int64_t receiverId, const std::string& receiverName,
     setBlur(true);
     PopupParts::loadSheets({"CommonAssets", "SendMessagePopup", "SharedPopup", "Buttons"});
 
-    auto* container = engine::Node::create();
-    auto* frame = engine::Scale9Sprite::createWithSpriteFrameName(kFrame);
+    engine::Node* container = nullptr;
+    engine::Scale9Sprite* frame = addSmallPopupFrame(this, kClosePosition, &container);
     auto* replyField = engine::Sprite::createWithSpriteFrameName(kReplyFieldFrame);
     auto* nameField = engine::Sprite::createWithSpriteFrameName(kNameFieldFrame);
     auto* send = engine::ui::Button::create(kSendFrame, {}, {}, engine::ui::TextureResType::PLIST);
     auto* clear =
         engine::ui::Button::create(kClearFrame, {}, {}, engine::ui::TextureResType::PLIST);
-    auto* close = PopupParts::createCloseButton(PopupParts::onTouchEnded([this] { popThis(); }));
-    if (!container || !frame || !replyField || !nameField || !send || !clear || !close) {
+    if (!frame || !replyField || !nameField || !send || !clear) {
         return false;
     }
-    const engine::Director* director = engine::Director::getInstance();
-    const engine::Size visible = director->getVisibleSize();
-    container->setPosition(director->getVisibleOrigin() +
-                           engine::Vec2(visible.width / 2, visible.height / 2) + kContainerShift);
-    addChild(container);
-    frame->setContentSize(kFrameSize);
-    container->addChild(frame);
-    setContentNode(frame);
+    const engine::Size frameSize = frame->getContentSize();
 
     if ((_counter = gdLabel::create("0/" + std::to_string(kMaxCharacters), kCounterSize,
                                     LabelStyle::FirstPlain))) {
@@ -173,8 +162,6 @@ bool SendMessagePopup::init(int64_t receiverId, const std::string& receiverName,
         nameField->addChild(name);
     }
 
-    close->setPosition(kClosePosition);
-    frame->addChild(close, kCloseZOrder);
     const std::pair<engine::ui::Button*, const char*> buttons[] = {{clear, kClearKey},
                                                                    {send, kSendKey}};
     for (const auto& [button, key] : buttons) {
@@ -184,7 +171,7 @@ bool SendMessagePopup::init(int64_t receiverId, const std::string& receiverName,
     }
     clear->setPosition(engine::Vec2(kButtonX, kButtonY));
     clear->addTouchEventListener(PopupParts::onTouchEnded([this] { clearCallback(); }));
-    send->setPosition(engine::Vec2(kFrameSize.width - kButtonX, kButtonY));
+    send->setPosition(engine::Vec2(frameSize.width - kButtonX, kButtonY));
     send->addTouchEventListener(PopupParts::onTouchEnded([this] { sendCallback(); }));
 
     container->setScale(kStartScale);
