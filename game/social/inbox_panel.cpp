@@ -287,8 +287,9 @@ void InboxPanel::pushRow(engine::ui::Layout* row) {
 }
 
 void InboxPanel::addMessageRow(const NewMessageListData& message) {
+    // The notification the tab's dot reads.
     _tabs.hideDot(INBOX_TAB_MESSAGES);
-    NotificationSystem::getInstance()->setUINotification(1, false);
+    NotificationSystem::getInstance()->setUINotification(INBOX_TAB_MESSAGES, false);
     auto* background = engine::Scale9Sprite::createWithSpriteFrameName(kRowFrame);
     if (!background) {
         return;
@@ -355,7 +356,7 @@ void InboxPanel::addMessageRow(const NewMessageListData& message) {
 
 void InboxPanel::addReportRow(const NewReportListData& report) {
     _tabs.hideDot(INBOX_TAB_REPORT);
-    NotificationSystem::getInstance()->setUINotification(0, false);
+    NotificationSystem::getInstance()->setUINotification(INBOX_TAB_REPORT, false);
     auto* background = engine::Scale9Sprite::createWithSpriteFrameName(kRowFrame);
     if (!background) {
         return;

@@ -298,6 +298,9 @@ TEST_F(InboxPanelTest, ReportsDrawAlsoForARoosterNoLongerOwnedAndClosingZeroesOn
     ASSERT_EQ(panel->getList()->getItems().size(), 1u);
     EXPECT_TRUE(hasText(panel->getList()->getItems()[0], "Gale of Tomas"));
     EXPECT_FALSE(panel->getTabs().getDot(Galdora::INBOX_TAB_REPORT)->isVisible());
+    auto* badges = Galdora::NotificationSystem::getInstance();
+    EXPECT_FALSE(badges->getUINotification(Galdora::INBOX_TAB_REPORT)) << "the one its dot reads";
+    EXPECT_TRUE(badges->getUINotification(Galdora::INBOX_TAB_MESSAGES)) << "no message was drawn";
     panel->popThis();
     frames.runFrames(30);
     auto* notifications = Galdora::NotificationSystem::getInstance();
