@@ -70,6 +70,7 @@ class GlobalChat : public LayerExtension {
 
     int getSelectedTab() const { return _selectedTab; }
     CustomListView* getMessageList() const { return _list; }
+    engine::Sprite* getBackground() const { return _background; }
     engine::ui::Layout* getTabArea(int tab) const { return _tabAreas[tab]; }
     bool isReady() const { return _ready; }
 

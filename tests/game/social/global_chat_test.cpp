@@ -302,20 +302,19 @@ TEST_F(ChatTest, LiveLinesOnAClosedPanel) {
     GlobalChat* chat = host->getGlobalChat();
     ASSERT_NE(chat, nullptr);
     chat->tabCallback(GlobalChat::kClanTab);
-    frames.tick();
-    http->sent();
-    const size_t sent = http->sent().size();
     chat->closeChatPanel();
     frames.runSeconds(1.0f);
+    ASSERT_EQ(chat->getBackground()->getNumberOfRunningActions(), 0u);
     EXPECT_FALSE(chat->addMessage(parse(clanLine("x", 1)))) << "closed: only a flash";
-    EXPECT_GT(engine::NodeQuery::findAllOf<engine::Sprite>(chat).size(), 0u);
+    EXPECT_EQ(chat->getBackground()->getNumberOfRunningActions(), 1u) << "the flash";
+    frames.runSeconds(1.0f);
     chat->tabCallback(GlobalChat::kGlobalTab);
     chat->closeChatPanel();
     frames.runSeconds(1.0f);
     EXPECT_FALSE(chat->addMessage(parse(globalLine("lost")))) << "closed global: dropped";
+    EXPECT_EQ(chat->getBackground()->getNumberOfRunningActions(), 0u) << "not even a flash";
     frames.runFrames(3);
     EXPECT_TRUE(rowTexts(chat).empty());
-    EXPECT_GE(http->sent().size(), sent);
 }
 
 TEST_F(ChatTest, WithoutPermissionTheGlobalTabShowsTheBlockAndSendsNothing) {
