@@ -7,6 +7,8 @@
 
 #include "engine/base/ref_ptr.h"
 #include "engine/scene/label.h"
+#include "game/core/services/analytics_wrapper.h"
+#include "game/core/services/attribution_service.h"
 #include "game/core/services/notification_system.h"
 #include "game/core/ui/message_box_popup.h"
 #include "game/social/friend_panel.h"
@@ -306,6 +308,39 @@ TEST_F(InboxPanelTest, ReportsDrawAlsoForARoosterNoLongerOwnedAndClosingZeroesOn
     auto* notifications = Galdora::NotificationSystem::getInstance();
     EXPECT_EQ(notifications->getGeneralNotificationCount(0), 3);
     EXPECT_EQ(notifications->getGeneralNotificationCount(1), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InboxPanelTest, NewsRowsOpenTheirBoxAboveThePanelAndEachTabIsTracked) {
+    Galdora::AttributionService::getInstance()->start();
+    Galdora::AnalyticsWrapper::eventTokenTable = {{"ui_inbox_messages", "im"},
+                                                  {"ui_inbox_news", "in"}};
+    script(Type::GET, "/player/messages", Reply::of(200, ok("[]")));
+    script(Type::GET, "/gdclan/message", Reply::of(200, ok("[]")));
+    script(Type::GET, "/game/message/history",
+           Reply::of(200, ok(R"([{"id":7001,"isEnable":true,"content":"Opens Friday.",
+                                  "title":"Winter tournament","image":"reporter","date":1}])")));
+    InboxPanel* panel = open();
+    panel->changeTab(Galdora::INBOX_TAB_NEWS);
+    frames.runFrames(12);
+    ASSERT_EQ(panel->getList()->getItems().size(), 1u);
+    panel->showNews(7002);
+    EXPECT_TRUE(engine::NodeQuery::findAllOf<Galdora::MessageBoxPopup>(panel).empty())
+        << "an unknown id opens nothing";
+    panel->showNews(7001);
+    const auto boxes = engine::NodeQuery::findAllOf<Galdora::MessageBoxPopup>(panel);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0]->getLocalZOrder(), InboxPanel::kNewsBoxZOrder);
+    EXPECT_EQ(boxes[0]->getTitleLabel()->getString().find("Winter tournament") != std::string::npos,
+              true);
+    const auto& events = Galdora::AttributionService::getInstance()->getEvents();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].token, "im");
+    EXPECT_EQ(events[1].token, "in");
+    Galdora::AnalyticsWrapper::reset();
 }
 
 }  // namespace
