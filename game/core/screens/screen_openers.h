@@ -158,7 +158,7 @@ struct ScreenOpeners {
     // World: the town map, campaign, raid, dungeons, tournaments, tutorial.
     ScreenOpener<int> campaignScene{"campaignScene"};  // CampaignScene::createScene, pushed
     ScreenOpener<> dungeonScene{"dungeonScene"};       // DungeoneScene::createScene, pushed
-    ScreenOpener<> raidScene{"raidScene"};             // RaidFightSceneLoader::createScene, pushed
+    ScreenOpener<> raidScene{"raidScene"};  // RaidFightSceneLoader::createScene, pushed
     // TopBar::changeParent: the resources bar moves onto the screen (show the shop shortcut,
     // force the move, show the experience bar).
     ScreenOpener<LayerExtension*, bool, bool, bool> topBar{"topBar"};
@@ -238,7 +238,8 @@ struct ScreenOpeners {
     ScreenOpener<LayerExtension*> adDownloadPopup{"adDownloadPopup"};  // AdDownloadPopup popup
     // SendMessagePopup::create (receiver id, receiver name, whether it is the clan's message),
     // pushed as a popup on the screen.
-    ScreenOpener<LayerExtension*, int64_t, std::string, bool> sendMessagePopup{"sendMessagePopup"};
+    ScreenOpener<LayerExtension*, int64_t, std::string, bool> sendMessagePopup{
+        "sendMessagePopup"};
     // PublicProfileScene::create (the player's rooster array, GameType, player name): the
     // older profile, pushed as a popup on the screen.
     ScreenOpener<LayerExtension*, const rapidjson::Value&, GameType, std::string>

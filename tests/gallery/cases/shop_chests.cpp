@@ -109,8 +109,7 @@ const bool registered = gallery::registerCases({
     {"shop/chest_opening",
      [](GallerySession& s) -> engine::Node* {
          rapidjson::Document file = s.fixture("shop/chests.json");
-         auto* popup =
-             Galdora::ChestOpeningPopup::create(file["opening"], Galdora::ChestType{2}, -1);
+         auto* popup = Galdora::ChestOpeningPopup::create(file["opening"], Galdora::ChestType{2}, -1);
          return s.pushPopup(popup);
      },
      {},

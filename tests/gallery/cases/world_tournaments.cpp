@@ -12,19 +12,18 @@
 
 namespace {
 
-using Galdora::TournamentScene;
 using gallery::GallerySession;
+using Galdora::TournamentScene;
 
 // A tournament whose four times are now plus the offsets.
 std::string tournament(int id, int t0, int t1, int t2, int t3, bool joined) {
     const int64_t now = Galdora::UserSystem::getInstance()->getNowTime();
-    return R"({"Id": )" + std::to_string(id) +
-           R"(, "Type": 1, "MemberCount": 24, "Costs": 15,)"
-           R"( "Rewards": [40, 1500], "Times": [)" +
-           std::to_string(now + t0) + ", " + std::to_string(now + t1) + ", " +
-           std::to_string(now + t2) + ", " + std::to_string(now + t3) + R"(], "IsJoin": )" +
-           (joined ? "true" : "false") + R"(, "Title": {"en": "Spring Cup )" + std::to_string(id) +
-           R"(", "fa": "جام )" + std::to_string(id) + R"("}})";
+    return R"({"Id": )" + std::to_string(id) + R"(, "Type": 1, "MemberCount": 24, "Costs": 15,)"
+           R"( "Rewards": [40, 1500], "Times": [)" + std::to_string(now + t0) + ", " +
+           std::to_string(now + t1) + ", " + std::to_string(now + t2) + ", " +
+           std::to_string(now + t3) + R"(], "IsJoin": )" + (joined ? "true" : "false") +
+           R"(, "Title": {"en": "Spring Cup )" + std::to_string(id) + R"(", "fa": "جام )" +
+           std::to_string(id) + R"("}})";
 }
 
 // The list screen run as the gallery's scene (its first-visit tutorial seen), its list
@@ -53,7 +52,8 @@ TournamentScene* runTournaments(GallerySession&) {
 
 const bool registered = gallery::registerCases({
     // The list with the player's running tournament selected, its countdown to the end.
-    {"world/tournament_list", [](GallerySession& s) -> engine::Node* { return runTournaments(s); }},
+    {"world/tournament_list",
+     [](GallerySession& s) -> engine::Node* { return runTournaments(s); }},
     // The registration's are-you-sure popup with the join price.
     {"world/tournament_join_confirmation",
      [](GallerySession& s) -> engine::Node* {
