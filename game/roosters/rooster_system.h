@@ -57,6 +57,8 @@ class RoosterSystem {
     // Replaces the level table with the numeric members of the object (member name = level).
     void initRoosterLevelXp(const rapidjson::Value& levels);
     int getRoosterLevelXp(int level) const;
+    // The game's highest rooster level: the last level of the table (0 without a table).
+    int getMaxLevel() const { return _levelXp.empty() ? 0 : _levelXp.rbegin()->first; }
 
     // Logout: the player's roosters go and there is no current rooster. The skeleton data, fight
     // slots, default id, level table and body-parts data stay.

@@ -25,8 +25,9 @@ const Json* validMember(const Json& object, const char* key) {
     return member && !member->IsNull() ? member : nullptr;
 }
 
-// A decimal integer written as text (the form ids and times take in chat lines), or a number.
-std::optional<int64_t> decimalValue(const Json& value) {
+}  // namespace
+
+std::optional<int64_t> readChatDecimal(const Json& value) {
     if (value.IsInt64()) {
         return value.GetInt64();
     }
@@ -42,10 +43,12 @@ std::optional<int64_t> decimalValue(const Json& value) {
     return number;
 }
 
+namespace {
+
 // The send time of a line: -1 when it is missing, null or not a decimal number.
 int64_t lineTime(const Json& line, const char* key) {
     const Json* time = validMember(line, key);
-    return time ? decimalValue(*time).value_or(-1) : -1;
+    return time ? readChatDecimal(*time).value_or(-1) : -1;
 }
 
 std::string textOr(const Json& object, const char* key, std::string fallback) {
@@ -68,7 +71,7 @@ bool GlobalChatListData::init(const Json& line) {
     if (!text || !text->IsString() || !userName || !userName->IsString() || !userId) {
         return false;
     }
-    const std::optional<int64_t> id = decimalValue(*userId);
+    const std::optional<int64_t> id = readChatDecimal(*userId);
     if (!id) {
         return false;
     }

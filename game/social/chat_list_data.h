@@ -3,9 +3,14 @@
 #include <rapidjson/fwd.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Galdora {
+
+// A number of a chat line (a sender id, a send time): decimal text, or a JSON integer; none for
+// anything else.
+std::optional<int64_t> readChatDecimal(const rapidjson::Value& value);
 
 // One line of the global chat (a type-1 message with "mt" 0), as the chat panel shows it.
 class GlobalChatListData {

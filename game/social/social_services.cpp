@@ -5,10 +5,16 @@
 #include <stdexcept>
 
 #include "game/core/data/core_hooks.h"
+#include "game/core/screens/screen_openers.h"
 #include "game/core/services/service_hooks.h"
 #include "game/core/services/user_system.h"
 #include "game/fight/loader/fight_loader_hooks.h"
+#include "game/social/friend_panel.h"
+#include "game/social/inbox_panel.h"
 #include "game/social/league_system.h"
+#include "game/social/public_profile_scene.h"
+#include "game/social/public_profile_scene_new.h"
+#include "game/social/send_message_popup.h"
 #include "game/world/map/map_hooks.h"
 
 namespace Galdora {
@@ -40,6 +46,36 @@ void SocialServices::install() {
         return FightLoaderHooks::LeagueStanding{LeagueSystem::getInstance()->getCurrentLeague(),
                                                 user->score, user->crowns};
     };
+
+    ScreenOpeners& openers = ScreenOpeners::get();
+    openers.sendMessagePopup.set(
+        [](LayerExtension* screen, int64_t receiverId, std::string name, bool clanMessage) {
+            if (SendMessagePopup* popup = SendMessagePopup::create(receiverId, name, clanMessage)) {
+                screen->pushPopup(popup);
+            }
+        });
+    openers.friendPanel.set([](LayerExtension* screen) {
+        if (FriendPanel* panel = FriendPanel::create()) {
+            screen->pushPopup(panel);
+        }
+    });
+    openers.inboxPanel.set([](LayerExtension* screen) {
+        if (InboxPanel* panel = InboxPanel::create()) {
+            screen->pushPopup(panel);
+        }
+    });
+    openers.publicProfileScene.set([](LayerExtension* screen, const rapidjson::Value& roosters,
+                                      GameType gameType, std::string name) {
+        if (auto* profile = PublicProfileScene::create(roosters, gameType, name)) {
+            screen->pushPopup(profile);
+        }
+    });
+    openers.publicProfileSceneNew.set(
+        [](LayerExtension* screen, GameType gameType, int64_t playerId, std::string name) {
+            if (auto* profile = PublicProfileSceneNew::create(gameType, playerId, name)) {
+                screen->pushPopup(profile);
+            }
+        });
 }
 
 }  // namespace Galdora

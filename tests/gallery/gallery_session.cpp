@@ -173,6 +173,8 @@ void GalleryTest::resetGallerySingletons() {
     Galdora::DailyLoginSystem::destroyInstance();
     Galdora::QuestSystem::destroyInstance();
     Galdora::LiveOpsSystem::destroyInstance();
+    Galdora::GDClanSystem::destroyInstance();
+    Galdora::LeagueSystem::destroyInstance();
     Galdora::FightSystem::destroyInstance();
     Galdora::PiggyBankManager::destroyInstance();
     Galdora::RaidSystem::destroyInstance();

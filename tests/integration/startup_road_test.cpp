@@ -8,6 +8,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/host/desktop_host_backend.h"
@@ -19,10 +20,15 @@
 #include "game/app/startup_test.h"
 #include "game/clans/gd_clan_system.h"
 #include "game/core/services/user_system.h"
+#include "game/core/ui/custom_list_view.h"
+#include "game/core/ui/layout_panel.h"
 #include "game/core/ui/maintenance_popup.h"
 #include "game/core/ui/message_box_popup.h"
 #include "game/core/ui/rating_force_update_popup.h"
 #include "game/roosters/widgets/rooster_info_overlay.h"
+#include "game/social/friend_panel.h"
+#include "game/social/global_chat.h"
+#include "game/social/inbox_panel.h"
 #include "game/social/league_system.h"
 #include "game/world/map/map_background.h"
 #include "game/world/map/map_scene.h"
@@ -296,6 +302,82 @@ TEST_F(StartupRoadTest, CreditsCloseAfterTheirTimeOrOnATouch) {
     input.tap(engine::Vec2(240, 135));
     quarterSeconds.runSeconds(1.5f);
     EXPECT_EQ(touched->getParent(), nullptr);
+}
+
+// The town map's chat against the socket server and the dev server: the map's pings are
+// answered, so the connection is never dropped; a line the server pushes shows on top of the
+// open panel; back closes the chat and leaves the map.
+TEST_F(StartupRoadTest, TheTownMapsChatKeepsItsConnectionAndShowsAPushedLine) {
+    launch();
+    ASSERT_TRUE(runUntil([&] { return runningLayer<LoadingScene>() != nullptr; }));
+    loading = runningLayer<LoadingScene>();
+    reachMap();
+    ASSERT_TRUE(
+        runUntil([&] { return Galdora::BackgroundNode::getInstance()->getIsSocketRegistered(); }));
+    // The map's first ping may go out before the connection is up; its watchdog then connects
+    // anew once. From the next ping on, every ping is answered.
+    const auto runMapSeconds = [&](int seconds) {
+        for (int second = 0; second < seconds; ++second) {
+            frames.runSeconds(1.0f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+    };
+    runMapSeconds(12);
+    ASSERT_TRUE(
+        runUntil([&] { return Galdora::BackgroundNode::getInstance()->getIsSocketRegistered(); }));
+    const size_t registrations = socketPeer->process().lines("REGISTERED 100042").size();
+    runMapSeconds(40);
+    EXPECT_EQ(socketPeer->process().lines("REGISTERED 100042").size(), registrations)
+        << "the socket was never dropped and registered again";
+
+    auto* town = dynamic_cast<MapScene*>(map());
+    ASSERT_NE(town, nullptr);
+    Galdora::GlobalChat* chat = town->getGlobalChat();
+    ASSERT_NE(chat, nullptr);
+    chat->handleCallback();
+    // The dev server's history has three lines.
+    ASSERT_TRUE(runUntil([&] { return chat->getMessageList()->getItems().size() == 3; }));
+    const std::string line =
+        R"({"type":1,"mt":0,"msg":{"ms":"Pushed from the server","userName":"Ilse",)"
+        R"("userId":"100093","time":"1767224000","clanName":"","clanId":-1}})";
+    httplib::Client peer("127.0.0.1", socketPeer->port());
+    const auto pushed = peer.Post("/global_message", line, "application/json");
+    ASSERT_TRUE(pushed);
+    ASSERT_EQ(pushed->status, 200);
+    ASSERT_TRUE(runUntil([&] { return chat->getMessageList()->getItems().size() == 4; }));
+    bool onTop = false;
+    for (auto* label :
+         engine::NodeQuery::findAllOf<engine::Label>(chat->getMessageList()->getItems().front())) {
+        onTop = onTop || label->getString().find("Pushed from the server") != std::string::npos;
+    }
+    EXPECT_TRUE(onTop);
+
+    frames.runSeconds(0.5f);
+    ASSERT_EQ(chat->getChatPanelStatus(), Galdora::POPUP_STATUS_OPEN);
+    input.backKey();
+    frames.runSeconds(1.0f);
+    EXPECT_EQ(chat->getChatPanelStatus(), Galdora::POPUP_STATUS_CLOSED);
+    EXPECT_EQ(map(), town) << "the map stays";
+    EXPECT_EQ(town->getChildByName(MapScene::kExitPopupName), nullptr);
+
+    // The map's friends and inbox buttons open the real panels, filled by the dev server.
+    const auto press = [&](MapScene::ButtonTag tag) {
+        engine::ui::Button* button = town->getButton(tag);
+        ASSERT_NE(button, nullptr);
+        input.tap(button->convertToWorldSpaceAR(engine::Vec2()));
+    };
+    press(MapScene::FriendsButton);
+    ASSERT_TRUE(runUntil([&] {
+        const auto panels = engine::NodeQuery::findAllOf<Galdora::FriendPanel>(town);
+        return panels.size() == 1 && panels[0]->getMainList()->getItems().size() == 2;
+    })) << "the dev server's two friends";
+    engine::NodeQuery::findAllOf<Galdora::FriendPanel>(town).front()->popThis();
+    frames.runSeconds(1.0f);
+    press(MapScene::InboxButton);
+    ASSERT_TRUE(runUntil([&] {
+        const auto panels = engine::NodeQuery::findAllOf<Galdora::InboxPanel>(town);
+        return panels.size() == 1 && panels[0]->getList()->getItems().size() == 3;
+    })) << "the clan's message and two private ones";
 }
 
 }  // namespace

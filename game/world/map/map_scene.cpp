@@ -121,7 +121,7 @@ MapScene* MapScene::create() {
 }
 
 bool MapScene::init() {
-    if (!initWithChat(true)) {
+    if (!LayerExGlobalChat::init(true)) {
         return false;
     }
     // The map takes its touches through the buildings and buttons.

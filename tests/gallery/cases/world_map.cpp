@@ -2,6 +2,7 @@
 #include "engine/scene/scene.h"
 #include "engine/testing/node_query.h"
 #include "gallery/gallery.h"
+#include "game/social/global_chat.h"
 #include "game/world/map/building_type.h"
 #include "game/world/map/map_background.h"
 #include "game/world/map/map_scene.h"
@@ -28,8 +29,11 @@ const bool registered = gallery::registerCases({
     // The signed-in player's town after the opening zoom: buildings, names, locks by level, the
     // left-edge buttons and the resources bar with the wallet.
     // The town is dragged about: buildings past the screen's edge are cut as the player sees
-    // them.
-    {"world/town_map", [](GallerySession&) -> engine::Node* { return runMap(); }, {kTown}, 40},
+    // them; the chat's list waits below the screen.
+    {"world/town_map",
+     [](GallerySession&) -> engine::Node* { return runMap(); },
+     {kTown, Galdora::GlobalChat::kListName},
+     40},
     // Every building that can carry a badge shows it.
     {"world/town_map_badges",
      [](GallerySession&) -> engine::Node* {
@@ -39,7 +43,7 @@ const bool registered = gallery::registerCases({
          }
          return map;
      },
-     {kTown},
+     {kTown, Galdora::GlobalChat::kListName},
      40},
     // The back key twice: the exit confirmation over the map.
     {"world/exit_popup",
@@ -52,7 +56,7 @@ const bool registered = gallery::registerCases({
          map->popThis();
          return map->getChildByName(Galdora::MapScene::kExitPopupName);
      },
-     {},
+     {Galdora::GlobalChat::kListName},
      40},
     // The resources bar on a plain screen, with the player's wallet and rooster overlay.
     {"world/resources_bar",
