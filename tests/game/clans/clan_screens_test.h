@@ -31,8 +31,8 @@ class ClanScreensTest : public world_test::WorldMapTest {
         useScriptedServer("../clans");
         auto* files = engine::FileUtils::getInstance();
         files->addSearchPath("clans", true);
-        // The popup frame's sheet of the older clan screens' fixtures.
-        files->addSearchPath("legacy_clans");
+        // The gallery's common sheets: the popup frame, buttons and common assets.
+        files->addSearchPath("../gallery/common");
         files->addSearchPath("startup/common");
         user()->playerId = kMe;
         // The loading scene's sheet of the common buttons.
