@@ -2,6 +2,7 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/actions/composite_actions.h"
@@ -606,6 +607,7 @@ void ConfirmPurchasePopup::sendFeatherBuy(Currency currency) {
     body.AddMember("Currency", static_cast<int>(currency), allocator);
     body.AddMember("Amount", price, allocator);
     _chosenCurrency = currency;
+    _sentPrice = price;
     sendRequest(kFeatherBuyApi, body, true);
 }
 
@@ -625,9 +627,11 @@ void ConfirmPurchasePopup::sendRequestSuccedded(const std::string& apiName,
         if (reply.IsObject() && reply.HasMember("data")) {
             PurchaseManager::applyShopBuyWallet(reply["data"], _itemId, true);
         }
-    } else if (item && isFeather(_chosenCurrency)) {
-        UserSystem::getInstance()->decreaseCurrency(wholePrice(item, _chosenCurrency),
-                                                    _chosenCurrency);
+    } else if (isFeather(_chosenCurrency)) {
+        // The price the request paid, not today's catalogue price, and never more than is left.
+        UserSystem* user = UserSystem::getInstance();
+        const int owned = std::max(0, user->getCurrency(_chosenCurrency));
+        user->decreaseCurrency(std::clamp(_sentPrice, 0, owned), _chosenCurrency);
     }
     PurchaseManager::getInstance()->shopItemPurchased(item, 1);
     UserSystem::getInstance()->resourceCollectRequested = true;

@@ -150,11 +150,16 @@ void PiggyBankManager::breakPiggyBank() {
     _gems = 0;
 }
 
+void PiggyBankManager::piggyBankPurchaseStarted() {
+    _paidDuringBreak = isBreaking();
+}
+
 void PiggyBankManager::piggyBankPurchased() {
     store()->setBoolForKey(kBrokenKey, false);
-    if (isBreaking() && _levels.count(_level + 1) != 0) {
+    if ((isBreaking() || _paidDuringBreak) && _levels.count(_level + 1) != 0) {
         _level += 1;
     }
+    _paidDuringBreak = false;
     _gems = 0;
     _breakEnd = 0;
 }
@@ -194,6 +199,7 @@ void PiggyBankManager::purge() {
     _breakEnd = 0;
     _showOfferOnce = false;
     _foughtWhileBreaking = false;
+    _paidDuringBreak = false;
     _levels.clear();
 }
 

@@ -571,4 +571,45 @@ TEST_F(DevServerTest, AReplyFileThatIsNotJsonStopsTheStart) {
     EXPECT_THROW(start({"--data", data.path().string()}), std::runtime_error);
 }
 
+// A confirmation sent again after a kill must not pay twice: the server credits each order
+// once and answers every repeat with the same success.
+TEST_F(DevServerTest, StorePurchasesAreCheckedAndEachOrderIsCreditedOnce) {
+    start();
+    const SignedCall session = loggedIn();
+    const auto asPlayer = [&](SignedCall made) {
+        made.accessToken = session.accessToken;
+        made.playerId = session.playerId;
+        return send(made);
+    };
+    const Reply check = asPlayer(call(Type::GET, "/shop/package/check?ItemId=7001&Market=128", ""));
+    ASSERT_EQ(msg(check), "OK") << check.body;
+    EXPECT_STREQ(check.json["data"]["sku"].GetString(), "dev.gems.small");
+    EXPECT_EQ(msg(asPlayer(call(Type::GET, "/shop/package/check?ItemId=7002", ""))),
+              "ITEM_NOT_AVAILABLE")
+        << "gold for gems sells no store product";
+
+    const auto confirm = [&](const std::string& orderId) {
+        return asPlayer(call(Type::POST, "/shop/package/confirm",
+                             R"({"itemID":7001,"count":1,"market":128,"amount":990000,)"
+                             R"("currency":"USD","orderId":")" +
+                                 orderId + R"(","token":"t"})"));
+    };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const Reply confirmed = confirm("order-1");
+        ASSERT_EQ(msg(confirmed), "OK") << confirmed.body;
+        EXPECT_STREQ(confirmed.json["data"]["orderId"].GetString(), "order-1");
+    }
+    EXPECT_EQ(msg(confirm("order-2")), "OK");
+    EXPECT_EQ(msg(confirm("")), "INVALID_PURCHASE");
+
+    const Reply state =
+        dev_server_testing::sendRequest(Type::GET, server->url("/__control"), "", {});
+    const rapidjson::Value& purchases = state.json["purchases"];
+    ASSERT_TRUE(purchases.IsObject()) << state.body;
+    EXPECT_EQ(purchases.MemberCount(), 2u);
+    EXPECT_EQ(purchases["order-1"]["credits"].GetInt(), 1);
+    EXPECT_EQ(purchases["order-1"]["confirmations"].GetInt(), 3);
+    EXPECT_EQ(purchases["order-2"]["credits"].GetInt(), 1);
+}
+
 }  // namespace

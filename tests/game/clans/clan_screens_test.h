@@ -31,12 +31,13 @@ class ClanScreensTest : public world_test::WorldMapTest {
         useScriptedServer("../clans");
         auto* files = engine::FileUtils::getInstance();
         files->addSearchPath("clans", true);
-        // The gallery's common sheets: the popup frame, buttons and common assets.
-        files->addSearchPath("../gallery/common");
+        // The older clan screens' fixtures hold the popup frames, in their one sheet.
+        files->addSearchPath("legacy_clans");
         files->addSearchPath("startup/common");
         user()->playerId = kMe;
         // The loading scene's sheet of the common buttons.
         Galdora::GameHelpers::addLocalizedSpriteFrames("Buttons");
+        Galdora::GameHelpers::addLocalizedSpriteFrames("LegacyClansArt");
         Galdora::GDClanSystem::destroyInstance();
         screen = Galdora::LayerExtension::create();
         scene->addChild(screen);

@@ -108,6 +108,28 @@ TEST_F(PiggyBankManagerTest, BuyingRaisesTheLevelOnlyWhileBreaking) {
     EXPECT_EQ(piggyBank()->getCurrentLevelCap(), 100);
 }
 
+// Paid for during the break, consumed after it ended: still the level up the player paid for.
+TEST_F(PiggyBankManagerTest, ABankPaidForDuringItsBreakLevelsUpWhenItsReportComesLater) {
+    load("[1, 49, 0]");
+    piggyBank()->addGemToPiggyBank(1);
+    ASSERT_TRUE(piggyBank()->isBreaking());
+    piggyBank()->piggyBankPurchaseStarted();
+    piggyBank()->breakPiggyBank();
+    ASSERT_FALSE(piggyBank()->isBreaking());
+    piggyBank()->piggyBankPurchased();
+    EXPECT_EQ(piggyBank()->getLevel(), 2);
+
+    // A start outside a break raises nothing, even after a start during a break that the
+    // player left unpaid.
+    load("[1, 49, 0]");
+    piggyBank()->addGemToPiggyBank(1);
+    piggyBank()->piggyBankPurchaseStarted();
+    piggyBank()->breakPiggyBank();
+    piggyBank()->piggyBankPurchaseStarted();
+    piggyBank()->piggyBankPurchased();
+    EXPECT_EQ(piggyBank()->getLevel(), 1);
+}
+
 TEST_F(PiggyBankManagerTest, AShortBreakOnlyCancelsTheOldReminder) {
     load("[1, 45, 0]");
     piggyBank()->addGemToPiggyBank(5);
