@@ -237,6 +237,10 @@ struct ScreenOpeners {
     // IrMigrationEnterCodePopup::create (screen, title key) popup: the migration code entry.
     ScreenOpener<LayerExtension*, std::string> migrationEnterCodePopup{"migrationEnterCodePopup"};
     ScreenOpener<LayerExtension*> adDownloadPopup{"adDownloadPopup"};  // AdDownloadPopup popup
+    // PublicProfileSceneNew::create (GameType, player id, player name): another player's
+    // profile fetched by id, pushed as a popup on the screen.
+    ScreenOpener<LayerExtension*, GameType, int64_t, std::string> publicProfileSceneNew{
+        "publicProfileSceneNew"};
     // SendMessagePopup::create (receiver id, receiver name, whether it is the clan's message),
     // pushed as a popup on the screen.
     ScreenOpener<LayerExtension*, int64_t, std::string, bool> sendMessagePopup{
