@@ -237,10 +237,6 @@ struct ScreenOpeners {
     // IrMigrationEnterCodePopup::create (screen, title key) popup: the migration code entry.
     ScreenOpener<LayerExtension*, std::string> migrationEnterCodePopup{"migrationEnterCodePopup"};
     ScreenOpener<LayerExtension*> adDownloadPopup{"adDownloadPopup"};  // AdDownloadPopup popup
-    // PublicProfileSceneNew::create (GameType, player id, player name): another player's
-    // profile fetched by id, pushed as a popup on the screen.
-    ScreenOpener<LayerExtension*, GameType, int64_t, std::string> publicProfileSceneNew{
-        "publicProfileSceneNew"};
     // SendMessagePopup::create (receiver id, receiver name, whether it is the clan's message),
     // pushed as a popup on the screen.
     ScreenOpener<LayerExtension*, int64_t, std::string, bool> sendMessagePopup{
@@ -249,6 +245,10 @@ struct ScreenOpeners {
     // older profile, pushed as a popup on the screen.
     ScreenOpener<LayerExtension*, const rapidjson::Value&, GameType, std::string>
         publicProfileScene{"publicProfileScene"};
+    // PublicProfileSceneNew::create (GameType, player id, player name): another player's
+    // profile fetched by id, pushed as a popup on the screen.
+    ScreenOpener<LayerExtension*, GameType, int64_t, std::string> publicProfileSceneNew{
+        "publicProfileSceneNew"};
     // Older clans.
     // ClanInfoPanel::create of a viewed clan (no clan home, no join, not the player's clan,
     // the plain member's view), pushed as a popup on the screen.
