@@ -13,6 +13,7 @@
 #include "game/core/data/core_hooks.h"
 #include "game/core/data/game_helper.h"
 #include "game/core/data/game_helpers.h"
+#include "game/core/data/outside_number.h"
 #include "game/core/screens/request_hooks.h"
 #include "game/core/services/sound_manager.h"
 #include "game/core/services/user_system.h"
@@ -158,7 +159,7 @@ std::vector<Currency> modeCurrencies(int mode) {
 }
 
 int wholePrice(const ShopItemBase* item, Currency currency) {
-    return static_cast<int>(std::trunc(item->getFinalPrice(currency)));
+    return OutsideNumber::clampDouble<int>(item->getFinalPrice(currency));
 }
 
 gdLabel* addBoxedLabel(engine::Node* parent, const std::string& text, float size,

@@ -745,7 +745,8 @@ int runHost(const HostOptions& options) {
                 } else if (frame >= tapReadyFrame && frame > tapSnapshotFrame) {
                     const std::string number = std::to_string(nextTap + 1);
                     if (!options.snapshotDir.empty() && tapRepeats == 0) {
-                        failure = snapshot(options, "tap-" + number + "-on-" + tap.scene, caption());
+                        failure =
+                            snapshot(options, "tap-" + number + "-on-" + tap.scene, caption());
                     }
                     input.tap(engine::Vec2(tap.x, tap.y));
                     printLine("tap " + number + (tapRepeats > 0 ? " again" : "") + " on " +

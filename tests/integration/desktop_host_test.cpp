@@ -153,8 +153,8 @@ TEST_F(DesktopHostTest, EachCommandLineGetsItsExitAndAPlainMessage) {
          2,
          {"--tap-repeat FightView needs a --tap after it (the tap that ends it)"}},
         {"repeating tap ended by another repeating tap",
-         {"--data", demo, "--tap-repeat", "FightView@1,1", "--tap-repeat", "MAP_SCENE@1,1",
-          "--tap", "MAP_SCENE@2,2"},
+         {"--data", demo, "--tap-repeat", "FightView@1,1", "--tap-repeat", "MAP_SCENE@1,1", "--tap",
+          "MAP_SCENE@2,2"},
          2,
          {"--tap-repeat FightView needs a --tap after it"}},
         // The repeating tap runs until the run ends; the tap that should end it is named.

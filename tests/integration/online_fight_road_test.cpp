@@ -26,9 +26,9 @@ TEST_F(OnlineFightRoadTest, TwoPhonesPlayTheWholeFightThroughTheScreensAndCommit
     const fs::path output = dir.path() / "shots";
     std::vector<std::string> lines;
     {
-        testing_support::ChildProcess demo(
-            {"bash", "-c", "exec bash \"$0\" \"$1\" 2>&1",
-             GALDORA_SOURCE_DIR "/scripts/run-online-demo.sh", output.string()});
+        testing_support::ChildProcess demo({"bash", "-c", "exec bash \"$0\" \"$1\" 2>&1",
+                                            GALDORA_SOURCE_DIR "/scripts/run-online-demo.sh",
+                                            output.string()});
         ASSERT_FALSE(demo.waitForLine("snapshots in ", 280s).empty());
         EXPECT_EQ(demo.wait(), 0);
         lines = demo.lines();
@@ -79,8 +79,7 @@ TEST_F(OnlineFightRoadTest, TwoPhonesPlayTheWholeFightThroughTheScreensAndCommit
     std::multiset<std::string> outcomes;
     for (const std::string& line : lines) {
         std::smatch found;
-        if (line.find("fight/online/commit") != std::string::npos &&
-            line.rfind("phone ", 0) != 0) {
+        if (line.find("fight/online/commit") != std::string::npos && line.rfind("phone ", 0) != 0) {
             ASSERT_TRUE(std::regex_match(line, found, commit)) << line;
             fights.insert(found[1]);
             outcomes.insert(found[2]);

@@ -12,6 +12,7 @@
 #include "engine/runtime/scheduler.h"
 #include "game/core/data/core_hooks.h"
 #include "game/core/data/game_helpers.h"
+#include "game/core/data/parser_helper.h"
 #include "game/core/screens/screen_openers.h"
 #include "game/core/services/analytics_wrapper.h"
 #include "game/core/services/service_hooks.h"

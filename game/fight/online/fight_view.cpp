@@ -7,6 +7,7 @@
 #include "engine/runtime/director.h"
 #include "game/core/data/core_hooks.h"
 #include "game/core/data/game_helpers.h"
+#include "game/core/data/parser_helper.h"
 #include "game/fight/classic/fight_scene.h"
 #include "game/fight/ending/game_ending_popup.h"
 #include "game/fight/online/fight_background.h"
@@ -212,7 +213,8 @@ void FightView::openEnding() {
     for (Fighter* fighter : fight->getFighters(0)) {
         team.push_back(fighter->getRoosterData());
     }
-    GameEndingPopup* popup = GameEndingPopup::create(_commitReply, _localWon, GameType::Online, team);
+    GameEndingPopup* popup =
+        GameEndingPopup::create(_commitReply, _localWon, GameType::Online, team);
     if (popup == nullptr) {
         // Without its ending the player would be left on a finished fight.
         pop();

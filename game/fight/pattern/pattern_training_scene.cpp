@@ -8,6 +8,7 @@
 #include "engine/runtime/scheduler.h"
 #include "engine/ui/button.h"
 #include "game/core/data/game_helpers.h"
+#include "game/core/data/parser_helper.h"
 #include "game/core/screens/screen_openers.h"
 #include "game/core/services/socket_connection.h"
 #include "game/core/ui/message_box_popup.h"

@@ -1,6 +1,5 @@
 #include "game/world/raid/raid_fight_scene.h"
 
-
 #include <algorithm>
 #include <string>
 #include <string_view>

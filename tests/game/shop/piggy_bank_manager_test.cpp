@@ -66,6 +66,20 @@ TEST_F(PiggyBankManagerTest, MalformedDataBlocksFillingUntilItReads) {
     EXPECT_TRUE(piggyBank()->getPiggyBankValid());
 }
 
+TEST_F(PiggyBankManagerTest, ExtremeGemsSaturateInsteadOfOverflowing) {
+    // A bank the server filled to the int bound: more gems fill it to its cap, never past it.
+    load("[2, 2147483647, 0]");
+    random->push(1);
+    piggyBank()->addGemToPiggyBank(2147483647);
+    EXPECT_EQ(piggyBank()->getGems(), 100);
+    EXPECT_TRUE(piggyBank()->isBreaking());
+
+    load("[1, -2147483648, 0]");
+    piggyBank()->addGemToPiggyBank(-5);
+    EXPECT_EQ(piggyBank()->getGems(), -2147483647 - 1);
+    EXPECT_FALSE(piggyBank()->isBreaking());
+}
+
 TEST_F(PiggyBankManagerTest, BreakAndBuyCycle) {
     load("[2, 90, 0]");
     random->push(4242);
