@@ -3,6 +3,8 @@
 // manifest and the error-log endpoint.
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -546,6 +548,40 @@ TEST_F(DevServerTest, ClanFormsAreAnsweredFromTheReplyTable) {
     const Reply answered = send(donate);
     ASSERT_EQ(msg(answered), "OK") << answered.body;
     EXPECT_TRUE(answered.json["data"].HasMember("count"));
+}
+
+// The clan war's replies carry times relative to the server's clock and the session's player;
+// the clan fight begins with the player's rooster and commits.
+TEST_F(DevServerTest, TheClanWarIsAnsweredAroundTheServersClock) {
+    start();
+    const SignedCall session = loggedIn();
+    const auto signedCall = [&](const char* path, const std::string& body) {
+        SignedCall request = call(Type::POST, path, body);
+        request.accessToken = session.accessToken;
+        request.playerId = session.playerId;
+        return send(request);
+    };
+    const int64_t before = static_cast<int64_t>(std::time(nullptr));
+    const Reply map = signedCall("/gdclan/war/map", "{}");
+    ASSERT_EQ(msg(map), "OK") << map.body;
+    const auto& data = map.json["data"];
+    ASSERT_TRUE(data["warTimes"].IsArray() && data["warTimes"][0].IsInt64()) << map.body;
+    const int64_t preparationEnd = data["warTimes"][0].GetInt64();
+    EXPECT_GE(preparationEnd, before + 600);
+    EXPECT_LE(preparationEnd, static_cast<int64_t>(std::time(nullptr)) + 600);
+    EXPECT_EQ(std::to_string(data["myClan"]["members"][0]["id"].GetInt64()), session.playerId);
+    const Reply log = signedCall("/gdclan/war/log", "{}");
+    ASSERT_EQ(msg(log), "OK") << log.body;
+    EXPECT_LT(log.json["data"][0]["startWarTime"].GetInt64(), before);
+
+    const Reply begin = signedCall("/gdfight/clan/begin", R"({"roosterId":5001,"opponentId":951})");
+    ASSERT_EQ(msg(begin), "OK") << begin.body;
+    EXPECT_EQ(begin.json["data"]["rooster"]["id"].GetInt64(), 5001);
+    EXPECT_TRUE(begin.json["data"]["opponentRooster"].IsObject());
+    EXPECT_GT(begin.json["data"]["fightId"].GetInt64(), 0);
+    EXPECT_EQ(signedCall("/gdfight/clan/begin", R"({"roosterId":1,"opponentId":951})").status, 400)
+        << "not the player's rooster";
+    EXPECT_EQ(msg(signedCall("/gdfight/clan/commit", R"({"fightId":1})")), "OK");
 }
 
 // The older clan endpoints answer with "msg" and a capitalised "Data": a "<api>.reply.json"

@@ -6,6 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "engine/testing/node_query.h"
+#include "game/clans/gd_clan_system.h"
+#include "game/clans/war/gd_clan_list_node.h"
+#include "game/clans/war/gd_clan_war_scene.h"
 #include "game/core/data/build_settings.h"
 #include "game/core/data/game_options.h"
 #include "game/core/screens/screen_test.h"
@@ -115,6 +119,48 @@ TEST_F(DevServerRequestLayerTest, TheServersRefusalsAndModesReachTheScreenAsThei
     ASSERT_TRUE(Galdora::BuildSettings::getInstance()->loadFromFile(
         testing_support::fixturePath("game/build_settings.json")));
     EXPECT_EQ(request("game_baseinfo", body).cause, FetchFailCause::Unauthorized);
+}
+
+// The clan war scene on the real request layer: coming back on the stage it asks the dev server
+// for the war map, whose times and own member come around the session, and shows that war.
+TEST_F(DevServerRequestLayerTest, TheWarSceneShowsTheDevServersWarMap) {
+    const auto& login =
+        request("player_login", R"({"DeviceId":"dev-device","Market":128,"ClientVersion":12})");
+    ASSERT_FALSE(login.cause.has_value()) << login.reply;
+    const auto session = parse(login.reply);
+    user()->accessToken = session["data"]["token"].GetString();
+    user()->playerId = session["data"]["id"].GetInt64();
+    user()->playerIdText = std::to_string(user()->playerId);
+    engine::FileUtils::getInstance()->addSearchPath(testing_support::fixturePath("game/clans"));
+    Galdora::GDClanSystem::destroyInstance();
+    Galdora::GDClanSystem* clans = Galdora::GDClanSystem::getInstance();
+
+    // The clan scene has cached the own clan and stored a war map before it opens the war.
+    const auto& first = request("gdclan_war_map", "{}");
+    ASSERT_FALSE(first.cause.has_value()) << first.reply;
+    const auto map = parse(first.reply);
+    ASSERT_TRUE(clans->setClanDetail(map["data"]["myClan"], Galdora::GDClanDataFlag::ownClan));
+    ASSERT_TRUE(clans->setWarMapData(map["data"]));
+    EXPECT_EQ(clans->getRole(), Galdora::GDClanUserRole::leader) << "the session's player";
+
+    engine::Scene* war = Galdora::GDClanWarScene::createScene();
+    ASSERT_NE(war, nullptr);
+    engine::Director* director = engine::Director::getInstance();
+    director->pushScene(war);
+    net_testing::pumpFor(std::chrono::milliseconds(50));
+    clans->removeClanDetail(Galdora::GDClanDataFlag::warOpponent);
+    director->pushScene(engine::Scene::create());
+    net_testing::pumpFor(std::chrono::milliseconds(50));
+    director->popScene();
+    ASSERT_TRUE(net_testing::pumpUntil(
+        [&] { return clans->isValidClanDetail(Galdora::GDClanDataFlag::warOpponent); }))
+        << "the war map asked for again on coming back";
+    net_testing::pumpFor(std::chrono::milliseconds(50));
+    const auto rosters = engine::NodeQuery::findAllOf<Galdora::GDClanListNode>(war);
+    ASSERT_EQ(rosters.size(), 2u);
+    EXPECT_NE(rosters[0]->findRow(user()->playerId), nullptr) << "the player in the own roster";
+    ASSERT_NE(rosters[1]->findRow(951), nullptr);
+    EXPECT_FALSE(rosters[1]->findRow(951)->isTouchEnabled()) << "the war is still preparing";
 }
 
 }  // namespace

@@ -70,7 +70,8 @@ class RegisterServerTest : public ::testing::Test {
     SocketIOClient* connect(Listener& listener) {
         SocketIOClient* client = SocketIO::connect(peer->url(), listener);
         for (const char* event :
-             {"register_callback", "register_refused", "pong", "global_message"}) {
+             {"register_callback", "register_refused", "pong", "global_message",
+              "clan_message"}) {
             client->on(event, [&listener, event](SocketIOClient*, const std::string& text) {
                 listener.heard.push_back({event, text});
             });
@@ -130,6 +131,28 @@ TEST_F(RegisterServerTest, RegistersALoginAnswersPingsAndPushesGlobalMessages) {
                   .status,
               400)
         << "the game drops a message without a numeric type";
+}
+
+// A clan message (a clan war fight's end) goes to the sockets of one registered player only.
+TEST_F(RegisterServerTest, PushesAClanMessageToARegisteredPlayer) {
+    Listener listener;
+    SocketIOClient* client = connect(listener);
+    client->emit("register_user", registration(session.playerId, session.accessToken));
+    ASSERT_TRUE(listener.waitFor("register_callback"));
+    const std::string fight =
+        R"({"type":11,"content":{"playerId":21,"oppnentPlayerId":31,"win":1}})";
+    const auto push = [&](const std::string& player, const std::string& message) {
+        return dev_server_testing::sendRequest(
+            Type::POST, peer->url("/clan_message"),
+            R"({"playerId":")" + player + R"(","message":)" + message + "}",
+            {"Content-Type: application/json"});
+    };
+    const auto pushed = push(session.playerId, fight);
+    EXPECT_EQ(pushed.status, 200);
+    EXPECT_EQ(pushed.json["sent"].GetInt(), 1);
+    EXPECT_EQ(listener.waitFor("clan_message"), fight);
+    EXPECT_EQ(push("7", fight).json["sent"].GetInt(), 0) << "a player who is not registered";
+    EXPECT_EQ(push(session.playerId, R"({"type":"11"})").status, 400);
 }
 
 // Anyone may open a session; only a login's token registers its player and gets the pushes.

@@ -301,8 +301,18 @@ DevServer::Answer DevServer::answerApi(const httplib::Request& request,
         }
         return {200, *begin, "OK"};
     }
-    if (api.name == "fight_camp_commit") {
+    if (api.name == "fight_camp_commit" || api.name == "gdfight_clan_commit") {
         return {200, _data.campaignCommitReply(), "OK"};
+    }
+    if (api.name == "gdfight_clan_begin") {
+        const auto rooster = body.IsObject() ? body.FindMember("roosterId") : body.MemberEnd();
+        const auto begin = rooster != body.MemberEnd() && rooster->value.IsInt64()
+                               ? _data.clanBeginReply(rooster->value.GetInt64(), ++_lastFightId)
+                               : std::nullopt;
+        if (!begin) {
+            return answer(400, "BAD_REQUEST", "no such rooster of the player");
+        }
+        return {200, *begin, "OK"};
     }
     if (api.name == "shop_package_check") {
         // A GET in the game's table: the body's members come as the query.
@@ -318,7 +328,7 @@ DevServer::Answer DevServer::answerApi(const httplib::Request& request,
         return {200, *legacy, "OK"};
     }
     if (const std::string* fixed = _data.getReplies().find(api.name)) {
-        return {200, *fixed, "OK"};
+        return {200, ReplyTable::withSessionValues(*fixed, std::time(nullptr), playerId), "OK"};
     }
     const Value empty(rapidjson::kObjectType);
     return {200, envelope("OK", &empty), "OK"};

@@ -152,6 +152,21 @@ std::optional<std::string> GameData::packageSku(int64_t packageId) const {
     return std::nullopt;
 }
 
+namespace {
+
+// The begin envelope of a fight against one rooster, without the clan totem.
+std::string fightBeginReply(const Value& rooster, const Value& opponent, int64_t fightId) {
+    rapidjson::Document data(rapidjson::kObjectType);
+    auto& allocator = data.GetAllocator();
+    data.AddMember("rooster", Value(rooster, allocator), allocator);
+    data.AddMember("opponentRooster", Value(opponent, allocator), allocator);
+    data.AddMember("fightId", Value(fightId), allocator);
+    data.AddMember("hasTotem", false, allocator);
+    return envelope("OK", &data);
+}
+
+}  // namespace
+
 std::string GameData::campaignReply(const std::string& heldVersion) const {
     rapidjson::Document data(rapidjson::kObjectType);
     auto& allocator = data.GetAllocator();
@@ -181,13 +196,24 @@ std::optional<std::string> GameData::campaignBeginReply(int64_t roosterId, int64
     if (!rooster || !robot) {
         return std::nullopt;
     }
-    rapidjson::Document data(rapidjson::kObjectType);
-    auto& allocator = data.GetAllocator();
-    data.AddMember("rooster", Value(*rooster, allocator), allocator);
-    data.AddMember("opponentRooster", Value(*robot, allocator), allocator);
-    data.AddMember("fightId", Value(fightId), allocator);
-    data.AddMember("hasTotem", false, allocator);
-    return envelope("OK", &data);
+    return fightBeginReply(*rooster, *robot, fightId);
+}
+
+std::optional<std::string> GameData::clanBeginReply(int64_t roosterId, int64_t fightId) const {
+    const Value& roosters = (*_login)["roosters"];
+    const Value* rooster = findRooster(roosters, roosterId);
+    if (!rooster) {
+        return std::nullopt;
+    }
+    // The war opponent fights with another of the data's roosters (every player has them).
+    const Value* opponent = rooster;
+    for (const Value& other : roosters.GetArray()) {
+        if (&other != rooster) {
+            opponent = &other;
+            break;
+        }
+    }
+    return fightBeginReply(*rooster, *opponent, fightId);
 }
 
 std::optional<std::string> GameData::onlineBeginReply(

@@ -44,6 +44,9 @@ class GameData {
     // rooster or the campaign no such robot.
     std::optional<std::string> campaignBeginReply(int64_t roosterId, int64_t robotRoosterId,
                                                   int64_t fightId) const;
+    // The "gdfight_clan_begin" envelope: the player's rooster of that id against another of the
+    // data's roosters, and the fight id. Nullopt when the player has no such rooster.
+    std::optional<std::string> clanBeginReply(int64_t roosterId, int64_t fightId) const;
     // The "fight_online_begin" envelope of one player: the fight id, its own two roosters as
     // "firstRooster" and "secondRooster", the opponent's as "opponentFirstRooster" and
     // "opponentSecondRooster" (every player has the data's roosters). Nullopt when a rooster

@@ -2,7 +2,9 @@
 
 #include <rapidjson/document.h>
 
+#include <charconv>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "game_data.h"
@@ -45,6 +47,60 @@ std::optional<ReplyTable> ReplyTable::loadFromDirectory(const std::string& direc
         return std::nullopt;
     }
     return table;
+}
+
+namespace {
+
+// A number standing for the session value of the text, or nothing for any other text.
+std::optional<int64_t> sessionValue(std::string_view text, int64_t now, int64_t player) {
+    if (text == "@player") {
+        return player;
+    }
+    if (!text.starts_with("@now")) {
+        return std::nullopt;
+    }
+    text.remove_prefix(4);
+    if (text.empty()) {
+        return now;
+    }
+    const char sign = text.front();
+    text.remove_prefix(1);
+    int64_t seconds = 0;
+    const auto [end, failure] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+    if ((sign != '+' && sign != '-') || failure != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return sign == '+' ? now + seconds : now - seconds;
+}
+
+void replaceSessionValues(rapidjson::Value& value, int64_t now, int64_t player) {
+    if (value.IsString()) {
+        if (const auto number = sessionValue(value.GetString(), now, player)) {
+            value.SetInt64(*number);
+        }
+    } else if (value.IsArray()) {
+        for (auto& element : value.GetArray()) {
+            replaceSessionValues(element, now, player);
+        }
+    } else if (value.IsObject()) {
+        for (auto& member : value.GetObject()) {
+            replaceSessionValues(member.value, now, player);
+        }
+    }
+}
+
+}  // namespace
+
+std::string ReplyTable::withSessionValues(const std::string& reply, int64_t now,
+                                          const std::string& playerId) {
+    rapidjson::Document document;
+    if (reply.find("\"@") == std::string::npos || !parseJson(reply, document)) {
+        return reply;
+    }
+    int64_t player = 0;
+    std::from_chars(playerId.data(), playerId.data() + playerId.size(), player);
+    replaceSessionValues(document, now, player);
+    return jsonText(document);
 }
 
 const std::string* ReplyTable::find(const std::string& apiName) const {

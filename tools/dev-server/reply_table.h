@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -21,6 +22,11 @@ class ReplyTable {
 
     // The whole reply envelope of the API, or null when the table has none.
     const std::string* find(const std::string& apiName) const;
+    // The reply with the session's values in place of the texts that stand for them: "@now",
+    // "@now+<seconds>" and "@now-<seconds>" become that server time, "@player" the player's
+    // id (a number). A reply without them is given back as it is.
+    static std::string withSessionValues(const std::string& reply, int64_t now,
+                                         const std::string& playerId);
     // API name -> reply envelope, by name.
     const std::map<std::string, std::string>& replies() const { return _replies; }
 

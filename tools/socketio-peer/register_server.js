@@ -24,6 +24,9 @@
 // Plain HTTP on the same port:
 //   POST /global_message <JSON object with a numeric "type">
 //        -> "global_message" with that object to every registered client; answers {"sent": n}
+//   POST /clan_message {"playerId": id, "message": <JSON object with a numeric "type">}
+//        -> "clan_message" with that message to the sockets of that registered player (a
+//        clan war fight's end is type 11); answers {"sent": n}.
 //   POST /fight_match {"fightId": id, "host": player id, "players": [player id, player id]}
 //        (the dev server, when it pairs two players) -> "fight_activity" {"Type": 1,
 //        "FightId": id, "Host": host} to both; from then on the two may relay that fight's
@@ -111,6 +114,23 @@ function pushGlobalMessage(req, res) {
     });
 }
 
+function pushClanMessage(req, res) {
+    readObject(req, res, (push) => {
+        const message = push.message;
+        const valid = isPlayerId(push.playerId) && message && typeof message === "object" &&
+            !Array.isArray(message) && typeof message.type === "number";
+        if (!valid) {
+            answer(res, 400, {
+                error: "expected {\"playerId\": id, \"message\": {\"type\": number, ...}}",
+            });
+            return;
+        }
+        const sent = emitToPlayer(push.playerId, "clan_message", message);
+        process.stdout.write(`PUSHED ${message.type} ${sent}\n`);
+        answer(res, 200, { sent });
+    });
+}
+
 // Player ids travel as text; the match message carries the host's as a number, so only ids
 // that a double holds exactly are taken.
 function isPlayerId(text) {
@@ -150,6 +170,8 @@ function announceMatch(req, res) {
 const httpServer = http.createServer((req, res) => {
     if (req.method === "POST" && req.url === "/global_message") {
         pushGlobalMessage(req, res);
+    } else if (req.method === "POST" && req.url === "/clan_message") {
+        pushClanMessage(req, res);
     } else if (req.method === "POST" && req.url === "/fight_match") {
         announceMatch(req, res);
     } else {

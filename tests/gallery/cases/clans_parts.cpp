@@ -20,6 +20,7 @@
 #include "game/clans/war/gd_clan_war_info_panel.h"
 #include "game/clans/war/gd_clan_war_log.h"
 #include "game/clans/war/gd_clan_war_reward.h"
+#include "game/clans/war/gd_clan_war_scene.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/screens/layer_extension.h"
 #include "game/core/services/user_system.h"
@@ -195,6 +196,31 @@ engine::Node* warRosters(GallerySession& s) {
     return built ? screen : nullptr;
 }
 
+// The war scene run in place of the gallery's scene, the war times around the server clock:
+// preparation (the opponents wait) or the war itself (they pulse).
+engine::Node* warScene(GallerySession& s, bool preparation) {
+    rapidjson::Document fixture = loadClans(s);
+    GDClanSystem* clans = GDClanSystem::getInstance();
+    const int64_t now = UserSystem::getInstance()->getNowTime();
+    fixture["war"]["fights"][2]["secondPlayerId"].SetInt64(UserSystem::getInstance()->playerId);
+    rapidjson::Value times(rapidjson::kArrayType);
+    for (int64_t time : {preparation ? now + 1800 : now - 60, now + 5400, now + 9000}) {
+        times.PushBack(time, fixture.GetAllocator());
+    }
+    fixture["ownClan"].AddMember("warTimes", times, fixture.GetAllocator());
+    clans->setClanDetail(fixture["ownClan"], Flag::ownClan);
+    clans->setClanDetail(fixture["warOpponent"], Flag::warOpponent);
+    clans->resetClanWarFightList(fixture["war"]);
+    clans->setTotemOwnership(fixture["war"]);
+    engine::Scene* scene = GDClanWarScene::createScene();
+    if (!scene) {
+        return nullptr;
+    }
+    engine::Director::getInstance()->replaceScene(scene);
+    const auto screens = engine::NodeQuery::findAllOf<GDClanWarScene>(scene);
+    return screens.empty() ? nullptr : screens.front();
+}
+
 engine::Node* warReward(GallerySession& s) {
     return place(s.screen(), GDClanWarReward::create(0), engine::Vec2(240, 135)) ? s.screen()
                                                                                    : nullptr;
@@ -223,6 +249,8 @@ const bool registered = gallery::registerCases({
     {"clans/war_info_popup", warInfo},
     {"clans/war_reward", warReward},
     {"clans/war_rosters", warRosters},
+    {"clans/war_scene_preparation", [](GallerySession& s) { return warScene(s, true); }},
+    {"clans/war_scene_war", [](GallerySession& s) { return warScene(s, false); }},
 });
 
 }  // namespace
