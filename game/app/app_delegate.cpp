@@ -9,7 +9,7 @@
 #include "engine/runtime/gl_view.h"
 #include "engine/storage/file_utils.h"
 #include "engine/storage/key_value_store.h"
-#include "game/account/migration_system.h"
+#include "game/account/account_services.h"
 #include "game/app/loading_scene.h"
 #include "game/app/logo_scene.h"
 #include "game/core/data/build_settings.h"
@@ -55,7 +55,7 @@ void AppDelegate::installHooks() {
     };
     ServiceHooks::get().createLoadingScene = [] { return LoadingScene::createScene(); };
     RoosterServices::installSessionHooks();
-    MigrationSystem::install();
+    AccountServices::install();
     RoosterServices::installScreenOpeners();
     ShopServices::install();
     WorldServices::install();

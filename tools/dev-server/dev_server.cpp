@@ -283,6 +283,9 @@ DevServer::Answer DevServer::answerApi(const httplib::Request& request,
     if (api.name == "fight_online_request" || api.name == "fight_online_cancel") {
         return answerOnlineQueue(api.name, body, playerId, announce);
     }
+    if (api.name == "ad_check" || api.name == "ad_visit") {
+        return answerAdvert(api.name, body, playerId);
+    }
     if (api.name == "game_campaign") {
         return {200, _data.campaignReply(request.get_param_value("version")), "OK"};
     }
@@ -299,6 +302,40 @@ DevServer::Answer DevServer::answerApi(const httplib::Request& request,
     }
     const Value empty(rapidjson::kObjectType);
     return {200, envelope("OK", &empty), "OK"};
+}
+
+DevServer::Answer DevServer::answerAdvert(const std::string& apiName, const rapidjson::Value& body,
+                                          const std::string& player) {
+    // One rewarded advert per player in this many seconds; each grants this much gold.
+    constexpr int64_t kAdvertCooldownSeconds = 3600;
+    constexpr int kAdvertPrize = 100;
+    for (const char* key : {"UserId", "Type"}) {
+        const auto member = body.IsObject() ? body.FindMember(key) : body.MemberEnd();
+        if (!body.IsObject() || member == body.MemberEnd() || !member->value.IsInt64()) {
+            return answer(400, "BAD_REQUEST",
+                          std::string("body member \"") + key + "\" missing or mistyped");
+        }
+    }
+    if (std::to_string(body["UserId"].GetInt64()) != player) {
+        return answer(400, "BAD_REQUEST", "the advert is not the session's player's");
+    }
+    AdvertViews& views = _advertViews[player];
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    const int64_t wait = views.granted > 0 ? views.lastGrantedAt + kAdvertCooldownSeconds - now : 0;
+    // Too soon after the last prize: refused with the seconds left, a report as well as a check.
+    if (wait > 0) {
+        rapidjson::Document refusal(rapidjson::kObjectType);
+        refusal.AddMember("msg", "AD_NOT_READY", refusal.GetAllocator());
+        refusal.AddMember("Data", Value(wait), refusal.GetAllocator());
+        return {200, jsonText(refusal), "AD_NOT_READY"};
+    }
+    if (apiName == "ad_check") {
+        const Value empty(rapidjson::kObjectType);
+        return {200, envelope("OK", &empty), "OK"};
+    }
+    views.lastGrantedAt = now;
+    ++views.granted;
+    return {200, _data.adVisitReply(kAdvertPrize, views.granted), "OK"};
 }
 
 DevServer::Answer DevServer::answerErrorLog(const httplib::Request& request) {

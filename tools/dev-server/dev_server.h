@@ -95,6 +95,9 @@ class DevServer {
     Answer answerErrorLog(const httplib::Request& request);
     Answer answerControl(const httplib::Request& request);
     Answer answerSessionCheck(const httplib::Request& request);
+    // "ad_check" and "ad_visit" of the player; the caller holds _mutex.
+    Answer answerAdvert(const std::string& apiName, const rapidjson::Value& body,
+                        const std::string& player);
     // The token is that of a login of the player; the caller holds _mutex.
     bool isSessionOf(const std::string& accessToken, const std::string& playerId) const;
     // "fight_online_request" and "fight_online_cancel" of the player; the caller holds _mutex.
@@ -134,6 +137,12 @@ class DevServer {
     // ones with the ids that follow it.
     std::map<std::string, int64_t> _devicePlayers;
     Matchmaker _matchmaker;
+    // Rewarded adverts per player id: when the last one was granted and how many were.
+    struct AdvertViews {
+        int64_t lastGrantedAt = 0;
+        int granted = 0;
+    };
+    std::map<std::string, AdvertViews> _advertViews;
 };
 
 }  // namespace devserver

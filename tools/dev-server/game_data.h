@@ -42,6 +42,10 @@ class GameData {
     std::optional<std::string> campaignBeginReply(int64_t roosterId, int64_t robotRoosterId,
                                                   int64_t fightId) const;
 
+    // The "ad_visit" envelope: the prize in "Data", and in "data" the gold change and the
+    // login's wallet with every prize granted so far (this one included) added to its gold.
+    std::string adVisitReply(int prize, int prizesGranted) const;
+
     const std::string& getVersion() const { return _version; }
     // The id of the data's player, the first device's.
     int64_t getPlayerId() const { return _playerId; }

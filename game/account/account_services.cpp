@@ -1,0 +1,20 @@
+#include "game/account/account_services.h"
+
+#include "game/account/ad_download_popup.h"
+#include "game/account/migration_system.h"
+#include "game/core/screens/layer_extension.h"
+#include "game/core/screens/screen_openers.h"
+
+namespace Galdora {
+
+void AccountServices::install() {
+    MigrationSystem::install();
+    ScreenOpeners& openers = ScreenOpeners::get();
+    openers.adDownloadPopup.set([](LayerExtension* screen) {
+        if (AdDownloadPopup* popup = AdDownloadPopup::create()) {
+            screen->pushPopup(popup);
+        }
+    });
+}
+
+}  // namespace Galdora
