@@ -12,7 +12,8 @@ case "$preset" in
         exit 2
         ;;
 esac
+. scripts/lib/build.sh
 scripts/install-deps.sh
-cmake --preset "$preset"
-cmake --build --preset "$preset" -j "$(nproc)"
+scripts/check-layers.sh
+build_preset "$preset"
 ctest --preset "$preset"

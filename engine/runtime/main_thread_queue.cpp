@@ -11,6 +11,7 @@ bool MainThreadQueue::post(std::function<void()> work) {
     }
     _work.push_back(std::move(work));
     _pending.store(true, std::memory_order_release);
+    _posted.notify_all();
     return true;
 }
 
@@ -37,6 +38,11 @@ void MainThreadQueue::close() {
         dropped.swap(_work);
     }
     // Freed outside the lock: what the work holds may post in its destructor.
+}
+
+bool MainThreadQueue::waitForWork(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(_mutex);
+    return _posted.wait_for(lock, timeout, [this] { return !_work.empty(); });
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -19,9 +21,13 @@ class MainThreadQueue {
     void run();
     // Drops the queued work; later posts are dropped too.
     void close();
+    // Waits until work is queued, at most `timeout`; whether some is. A frame loop that runs on
+    // a virtual clock waits here for a reply instead of running frames that wait for it.
+    bool waitForWork(std::chrono::milliseconds timeout);
 
   private:
     std::mutex _mutex;
+    std::condition_variable _posted;
     std::deque<std::function<void()>> _work;
     // Whether _work may hold something: a frame with nothing queued does not take the lock,
     // so a busy frame loop does not slow down the threads that post.

@@ -12,6 +12,7 @@
 #include "game/account/account_services.h"
 #include "game/app/loading_scene.h"
 #include "game/app/logo_scene.h"
+#include "game/clans/clan_services.h"
 #include "game/core/data/build_settings.h"
 #include "game/core/data/core_hooks.h"
 #include "game/core/data/game_configs.h"
@@ -27,6 +28,7 @@
 #include "game/roosters/rooster_services.h"
 #include "game/roosters/shop_system.h"
 #include "game/shop/shop_services.h"
+#include "game/social/social_services.h"
 #include "game/world/world_services.h"
 
 namespace Galdora {
@@ -60,6 +62,8 @@ void AppDelegate::installHooks() {
     ShopServices::install();
     WorldServices::install();
     FightServices::install();
+    SocialServices::install();
+    ClanServices::install();
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {

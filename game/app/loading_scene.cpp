@@ -38,6 +38,10 @@ const engine::Vec2 kLogoOffset(140, -60);
 const engine::Vec2 kSlotOffset(10, -115);
 const engine::Vec2 kBarOffsetInSlot(0, 2);
 const engine::Vec2 kRetryOffset(10, -120);
+// The reason's text stands this far above the retry button's centre, within this width.
+constexpr float kReasonRise = 26;
+constexpr float kReasonWidth = 300;
+constexpr float kReasonSize = 10;
 constexpr int kBarZOrder = -1;
 constexpr int kRetryZOrder = 10;
 constexpr float kRetryLabelSize = 12;
@@ -169,6 +173,16 @@ bool LoadingScene::init() {
         const engine::Size buttonSize = _retryButton->getContentSize();
         label->setPosition(buttonSize.width / 2, buttonSize.height / 2);
         _retryButton->addChild(label);
+    }
+    _failureReason = gdLabel::create("", kReasonSize, engine::Size(kReasonWidth, 0),
+                                     engine::TextHAlignment::CENTER, engine::TextVAlignment::BOTTOM,
+                                     LabelStyle::FirstOutlineShadow);
+    if (_failureReason) {
+        _failureReason->setName(kReasonName);
+        _failureReason->setAnchorPoint(engine::Vec2(0.5f, 0));
+        _failureReason->setPosition(_retryButton->getPosition() + engine::Vec2(0, kReasonRise));
+        _failureReason->setVisible(false);
+        addChild(_failureReason, kRetryZOrder);
     }
 
     installBackgroundNode();
@@ -333,7 +347,7 @@ void LoadingScene::onBaseInfo(const rapidjson::Value& reply) {
     if (usable) {
         requestLogin();
     } else {
-        loginFailed();
+        loginFailed(kBadReplyKey);
     }
 }
 
@@ -342,7 +356,7 @@ void LoadingScene::onLogin(const rapidjson::Value& reply) {
     const rapidjson::Value& data = dataOf(reply);
     // A reply the session cannot read must not open the map with half a player.
     if (!UserSystem::getInstance()->init(data)) {
-        loginFailed();
+        loginFailed(kBadReplyKey);
         return;
     }
     RoosterSystem::getInstance()->addUserRoostersDataArray(data);
@@ -353,7 +367,7 @@ void LoadingScene::onLogin(const rapidjson::Value& reply) {
 void LoadingScene::sendRequestFailed(const std::string& apiName, FetchFailCause cause,
                                      const rapidjson::Value& reply) {
     if (apiName == kBaseInfoApi || apiName == kLoginApi) {
-        loginFailed();
+        loginFailed(reasonKeyFor(cause));
         if (cause == FetchFailCause::MaintenanceMode) {
             pushPopup(MaintenancePopup::create());
         } else if (cause == FetchFailCause::InvalidClientVersion) {
@@ -365,8 +379,27 @@ void LoadingScene::sendRequestFailed(const std::string& apiName, FetchFailCause 
 
 // --- Failure and retry -----------------------------------------------------------------------
 
-void LoadingScene::loginFailed() {
+const char* LoadingScene::reasonKeyFor(FetchFailCause cause) {
+    switch (cause) {
+        case FetchFailCause::HostUnavailable:
+            return kNoAnswerKey;
+        case FetchFailCause::MaintenanceMode:
+        case FetchFailCause::InvalidClientVersion:
+        case FetchFailCause::Unauthorized:
+        case FetchFailCause::ForceMessageRefused:
+        case FetchFailCause::ServerMessage:
+            return kRefusedKey;
+        default:
+            return kBadReplyKey;
+    }
+}
+
+void LoadingScene::loginFailed(const char* reasonKey) {
     AnalyticsWrapper::trackEvent(kLoginFailedEvent);
+    if (_failureReason) {
+        _failureReason->setStringByKey(reasonKey);
+        _failureReason->setVisible(true);
+    }
     _progressBar->setPercent(kFailedPercent);
     _retryButton->setScaleX(0);
     _retryButton->setVisible(true);
@@ -385,6 +418,9 @@ void LoadingScene::retryCallback(engine::Ref*, engine::ui::Widget::TouchEventTyp
     _barSlot->runAction(easedScale(1, 1));
     _retryButton->runAction(easedScale(0, 1));
     _retryButton->setVisible(false);
+    if (_failureReason) {
+        _failureReason->setVisible(false);
+    }
     _barSlot->setVisible(true);
     startDownload();
 }
@@ -411,7 +447,7 @@ void LoadingScene::update(float dt) {
     // No map to open: the retry runs the requests again and opens it then.
     _mapRequested = false;
     _loginDone = false;
-    loginFailed();
+    loginFailed(kNoMapKey);
 }
 
 engine::Scene* LoadingScene::createMapScene() const {

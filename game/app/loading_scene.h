@@ -23,6 +23,8 @@ class Scheduler;
 
 namespace Galdora {
 
+class gdLabel;
+
 // The second scene of every run, and the one a logout returns to. Over the splash animation
 // and a progress bar it brings the files up to date, makes sure the four race skeletons are
 // loaded (one race at a time on a worker thread), asks for the base information, logs the
@@ -42,6 +44,14 @@ class LoadingScene : public LayerExtension {
     static constexpr const char* kBarFrame = "SS_DownloadBar.png";
     static constexpr const char* kRetryFrame = "BUTTON_N1.png";
     static constexpr const char* kRetryKey = "RETRY";
+    // Why the start failed, shown above the retry button: no answer from the server, a refusal
+    // (maintenance, a too-old client, an unauthorised or refused request, a server message),
+    // or a reply the game cannot use; or the town map that could not be made.
+    static constexpr const char* kNoAnswerKey = "LOADING_FAILED_NO_ANSWER";
+    static constexpr const char* kRefusedKey = "LOADING_FAILED_REFUSED";
+    static constexpr const char* kBadReplyKey = "LOADING_FAILED_BAD_REPLY";
+    static constexpr const char* kNoMapKey = "LOADING_FAILED_NO_MAP";
+    static constexpr const char* kReasonName = "FailureReason";
     static constexpr const char* kOpeningSound = "UI/game_openning";
     static constexpr const char* kBaseInfoApi = "game_baseinfo";
     static constexpr const char* kLoginApi = "player_login";
@@ -65,8 +75,11 @@ class LoadingScene : public LayerExtension {
     void loadNextRoosterSkeleton();
     void requestBaseInfo();
     void requestLogin();
-    // The retry state: the bar at 40 percent and the retry button in place of the bar.
-    void loginFailed();
+    // The retry state: the bar at 40 percent, the retry button in place of the bar and the
+    // reason's text (a string-table key) above it.
+    void loginFailed(const char* reasonKey);
+    // The reason key of a failed start-up request.
+    static const char* reasonKeyFor(FetchFailCause cause);
     void retryCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
 
     void sendRequestSuccedded(const std::string& apiName, const rapidjson::Value& reply) override;
@@ -82,6 +95,8 @@ class LoadingScene : public LayerExtension {
 
     engine::ui::LoadingBar* getProgressBar() const { return _progressBar; }
     engine::ui::Button* getRetryButton() const { return _retryButton; }
+    // The failure's reason above the retry button; hidden outside the retry state.
+    gdLabel* getFailureReason() const { return _failureReason; }
     engine::Sprite* getBarSlot() const { return _barSlot; }
     engine::SkeletonAnimation* getSplash() const { return _splash; }
     engine::AssetsUpdater* getAssetsUpdater() const { return _assetsUpdater.get(); }
@@ -117,6 +132,7 @@ class LoadingScene : public LayerExtension {
 
     engine::ui::LoadingBar* _progressBar = nullptr;  // a child of the slot
     engine::ui::Button* _retryButton = nullptr;      // a child
+    gdLabel* _failureReason = nullptr;               // a child
     engine::Sprite* _barSlot = nullptr;              // a child
     engine::SkeletonAnimation* _splash = nullptr;    // a child
     int _skeletonIndex = 0;

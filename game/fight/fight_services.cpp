@@ -48,6 +48,9 @@ void FightServices::install() {
                                                      int64_t hostUserId) {
         return FightSystem::getInstance()->initiateFromBeginReply(data, fightId, hostUserId);
     };
+    FightLoaderHooks::get().abandonOnlineFight = [] {
+        FightSystem::getInstance()->finalizeFight();
+    };
     openers.fightScene.set([](GameType gameType, int64_t fightId) {
         engine::Scene* scene = gameType == GameType::PatternTraining
                                    ? PatternTrainingScene::createScene(gameType, fightId)

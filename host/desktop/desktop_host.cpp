@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -12,6 +14,9 @@
 #include <thread>
 #include <type_traits>
 
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include "engine/base/autorelease_pool.h"
@@ -22,7 +27,10 @@
 #include "engine/net/http_client.h"
 #include "engine/net/socket_io.h"
 #include "engine/render/snapshot_renderer.h"
+#include "engine/runtime/clock.h"
 #include "engine/runtime/director.h"
+#include "engine/runtime/main_thread_queue.h"
+#include "engine/runtime/scheduler.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite_frame_cache.h"
 #include "engine/scene/texture_cache.h"
@@ -37,6 +45,9 @@
 #include "game/roosters/rooster_system.h"
 #include "game/roosters/shop_system.h"
 #include "game/roosters/training_system.h"
+#include "game/world/campaign/campaign_data.h"
+#include "game/world/campaign/campaign_scene.h"
+#include "game/world/campaign/campaign_system.h"
 #include "game/world/map/top_bar.h"
 #include "host/desktop/request_log_transport.h"
 
@@ -52,10 +63,23 @@ constexpr double kMaxFrameSeconds = 0.5;
 // Frames a tap runs before its snapshot: 3 s of game time.
 constexpr long long kTapSettleFrames = 180;
 
-volatile std::sig_atomic_t gStopRequested = 0;
+// The signal that asked the run to stop; 0 while none did.
+volatile std::sig_atomic_t gStopSignal = 0;
 
-void requestStop(int) {
-    gStopRequested = 1;
+void requestStop(int signal) {
+    gStopSignal = signal;
+}
+
+// INT and TERM stop the run after its frame; so does the end of the process that started it
+// (a script killed outright), which the system turns into a TERM.
+void stopOnSignals() {
+    const pid_t parent = ::getppid();
+    std::signal(SIGINT, requestStop);
+    std::signal(SIGTERM, requestStop);
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent) {
+        gStopSignal = SIGTERM;  // it ended before the request was made
+    }
 }
 
 void printLine(const std::string& line) {
@@ -159,6 +183,58 @@ void checkGameFiles(const HostOptions& options) {
     }
 }
 
+// The JSON object of a file the game needs at launch; throws naming the file and the reason.
+rapidjson::Document readStartupFile(const fs::path& path) {
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) {
+        throw std::runtime_error(path.string() + ": " + whyMissing(error, "no such file") +
+                                 " (the game needs it to start)");
+    }
+    std::ifstream in(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+        throw std::runtime_error(path.string() + ": cannot be read");
+    }
+    rapidjson::Document document;
+    document.Parse(text.data(), text.size());
+    if (document.HasParseError()) {
+        throw std::runtime_error(path.string() + ": not JSON (" +
+                                 rapidjson::GetParseError_En(document.GetParseError()) +
+                                 " at byte " + std::to_string(document.GetErrorOffset()) + ")");
+    }
+    if (!document.IsObject()) {
+        throw std::runtime_error(path.string() + ": not a JSON object");
+    }
+    return document;
+}
+
+// The files the game reads at launch and would quietly take as empty: the options, the
+// server-API table and the string table of each language the options allow (English when
+// they allow none).
+void checkStartupFiles(const fs::path& root, const fs::path& optionsFile) {
+    const rapidjson::Document options = readStartupFile(optionsFile);
+    const rapidjson::Document apis =
+        readStartupFile(root / Galdora::GameOptions::kServerApiFileName);
+    if (!apis.HasMember("data") || !apis["data"].IsObject()) {
+        throw std::runtime_error((root / Galdora::GameOptions::kServerApiFileName).string() +
+                                 ": has no \"data\" object of server APIs");
+    }
+    std::set<std::string> languages;
+    if (options.HasMember("language") && options["language"].IsArray()) {
+        for (const auto& code : options["language"].GetArray()) {
+            if (code.IsString() && Galdora::GameOptions::languageForCode(code.GetString())) {
+                languages.insert(code.GetString());
+            }
+        }
+    }
+    if (languages.empty()) {
+        languages.insert("en");
+    }
+    for (const std::string& code : languages) {
+        readStartupFile(root / ("strings_" + code + ".json"));
+    }
+}
+
 // Makes a folder the host writes into, with its parents; throws with the system's reason when
 // it cannot be made or written to.
 void makeWritableFolder(const std::string& flag, const std::string& dir) {
@@ -196,6 +272,63 @@ class SceneWatch {
     int _count = 0;
 };
 
+// What the road changes that a person checks on the screens: the player's level, experience and
+// wallet once signed in, and the campaign level the campaign map's marker stands on. Each
+// is printed when it changes.
+class RoadWatch {
+  public:
+    void check() {
+        print(_player, playerLine());
+        print(_marker, markerLine());
+    }
+
+  private:
+    static void print(std::string& last, std::string line) {
+        if (!line.empty() && line != last) {
+            printLine(line);
+            last = std::move(line);
+        }
+    }
+
+    static std::string playerLine() {
+        const Galdora::UserSystem* user = Galdora::UserSystem::getInstance();
+        if (user->level <= 0) {
+            return {};
+        }
+        return "player level " + std::to_string(user->level) + ", " +
+               std::to_string(user->experience) + " xp, " +
+               std::to_string(user->getCurrency(Galdora::Currency::Gem)) + " gems, " +
+               std::to_string(user->getCurrency(Galdora::Currency::Gold)) + " gold";
+    }
+
+    // The level whose node the marker stands on (it moves between them); empty elsewhere.
+    static std::string markerLine() {
+        const engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        auto* scene = running && !running->getChildren().empty()
+                          ? dynamic_cast<Galdora::CampaignScene*>(running->getChildren().front())
+                          : nullptr;
+        const engine::Node* marker = scene ? scene->getMarker() : nullptr;
+        const std::vector<int>& position = Galdora::CampaignSystem::getInstance()->getPosition();
+        if (!marker || !marker->isVisible() || position.size() < 2) {
+            return {};
+        }
+        const auto nodes = scene->getLandLevelNodes(position[0], position[1]);
+        for (size_t i = 0; i < nodes.size(); ++i) {
+            if (nodes[i] &&
+                scene->containerPositionOf(nodes[i]).distance(marker->getPosition()) < 0.5f) {
+                const Galdora::CampaignBaseData* level =
+                    Galdora::CampaignSystem::getInstance()->getLevelDataByIndex(
+                        position[0], position[1], static_cast<int>(i));
+                return "campaign marker on level " + (level ? std::to_string(level->getId()) : "?");
+            }
+        }
+        return {};
+    }
+
+    std::string _player;
+    std::string _marker;
+};
+
 // Ends the run as the process would: the network first, then the engine, the application and
 // the systems, and the objects they released are freed.
 void shutDown(std::unique_ptr<Galdora::AppDelegate> application) {
@@ -231,10 +364,14 @@ const char* HostOptions::usage() {
            "  --writable DIR          keep settings and caches in DIR (made if missing), where\n"
            "                          the next run finds them; default: a fresh temporary\n"
            "                          folder per run, removed at its end\n"
-           "  --frames N              run N frames as fast as possible, each 1/60 s of game\n"
-           "                          time, then stop; 0 launches the game and stops before\n"
-           "                          the first frame; default: 60 frames a second in real\n"
-           "                          time until stopped (Ctrl-C) or another limit is reached\n"
+           "  --frames N              run N frames, then stop; 0 launches the game and stops\n"
+           "                          before the first frame; default: until stopped (Ctrl-C)\n"
+           "                          or another limit is reached\n"
+           "  --realtime              60 frames a second of real time, for a person watching;\n"
+           "                          default: each frame is 1/60 s on a virtual clock that\n"
+           "                          timers, actions and the device clock follow, and frames\n"
+           "                          run as fast as the machine allows, waiting only while a\n"
+           "                          server request is under way\n"
            "  --snapshots DIR         write PNG snapshots into DIR (made if missing; files of\n"
            "                          the same names are replaced); needs --snapshot-scenes\n"
            "                          or --snapshot-frames\n"
@@ -256,10 +393,11 @@ const char* HostOptions::usage() {
            "                          limit\n"
            "  --help                  print this text and exit\n"
            "\n"
-           "Exit status: 0 when the run ended as asked; 1 when a folder or file cannot be used,\n"
-           "a snapshot cannot be written, the --exit-on-scene scene never ran or a tap never\n"
-           "happened; 2 for a\n"
-           "command line it does not take.\n";
+           "Exit status: 0 when the run ended as asked; 1 when a folder or file cannot be used\n"
+           "(also a file the game needs at launch that is missing or broken), a snapshot\n"
+           "cannot be written, the --exit-on-scene scene never ran or a tap never happened;\n"
+           "2 for a command line it does not take; 130 or 143 when stopped by INT or TERM\n"
+           "(also when the process that started it ends).\n";
 }
 
 std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& args,
@@ -288,6 +426,8 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
                 options.writableDir = value();
             } else if (flag == "--frames") {
                 options.frames = parseCount(value());
+            } else if (flag == "--realtime") {
+                options.realtime = true;
             } else if (flag == "--snapshots") {
                 options.snapshotDir = value();
             } else if (flag == "--snapshot-frames") {
@@ -396,6 +536,7 @@ ResourceOverlay::ResourceOverlay(const std::string& dataDir, const std::string& 
 }
 
 int runHost(const HostOptions& options) {
+    stopOnSignals();
     checkGameFiles(options);
     if (!options.snapshotDir.empty()) {
         makeWritableFolder("--snapshots", options.snapshotDir);
@@ -412,15 +553,38 @@ int runHost(const HostOptions& options) {
     if (!options.optionsFile.empty()) {
         overlay.emplace(options.dataDir, options.optionsFile);
     }
+    const fs::path root = overlay ? overlay->path() : fs::absolute(options.dataDir);
+    checkStartupFiles(root, options.optionsFile.empty()
+                                ? root / Galdora::GameOptions::kOptionsFileName
+                                : fs::path(options.optionsFile));
     auto* files = engine::FileUtils::getInstance();
-    files->setDefaultResourceRootPath(overlay ? overlay->path().string()
-                                              : fs::absolute(options.dataDir).string());
+    files->setDefaultResourceRootPath(root.string());
     files->setWritablePath(fs::absolute(writable).string() + "/");
     engine::HostLink::getInstance()->setBackend(std::make_unique<engine::DesktopHostBackend>());
-    engine::HttpClient::getInstance()->setTransport(std::make_unique<RequestLogTransport>(
+    engine::HttpClient* http = engine::HttpClient::getInstance();
+    http->setTransport(std::make_unique<RequestLogTransport>(
         std::make_unique<engine::CurlHttpTransport>(), printLine));
-    std::signal(SIGINT, requestStop);
-    std::signal(SIGTERM, requestStop);
+
+    using Clock = std::chrono::steady_clock;
+    const auto started = Clock::now();
+    const auto timedOut = [&] {
+        return options.timeoutSeconds > 0 &&
+               std::chrono::duration<double>(Clock::now() - started).count() >
+                   options.timeoutSeconds;
+    };
+    // On the virtual clock the device time starts now and moves by the frame.
+    const int64_t virtualStart = engine::Clock::nowMillis();
+    struct RealTimeAgain {
+        bool fixed;
+        ~RealTimeAgain() {
+            if (fixed) {
+                engine::Clock::useRealTime();
+            }
+        }
+    } realTimeAgain{!options.realtime};
+    if (!options.realtime) {
+        engine::Clock::setFixedMillis(virtualStart);
+    }
 
     bool reachedExitScene = false;
     std::optional<std::string> failure;
@@ -434,27 +598,22 @@ int runHost(const HostOptions& options) {
     {
         application->applicationDidFinishLaunching();
         engine::Director* director = engine::Director::getInstance();
+        const std::shared_ptr<engine::MainThreadQueue> queue =
+            director->getScheduler()->getMainThreadQueue();
 
-        using Clock = std::chrono::steady_clock;
-        const auto started = Clock::now();
         const auto frameLength = std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double>(kFrameSeconds));
         auto nextFrame = started;
         auto lastFrame = started;
         SceneWatch scenes;
+        RoadWatch road;
         std::string label = sceneLabel(director->getRunningScene());
-        for (long long frame = 1; !gStopRequested && !failure; ++frame) {
+        for (long long frame = 1; !gStopSignal && !failure; ++frame) {
             if (options.frames && frame > *options.frames) {
                 break;
             }
-            if (options.timeoutSeconds > 0 &&
-                std::chrono::duration<double>(Clock::now() - started).count() >
-                    options.timeoutSeconds) {
-                printLine("timed out");
-                break;
-            }
             double dt = kFrameSeconds;
-            if (!options.frames) {
+            if (options.realtime) {
                 nextFrame += frameLength;
                 std::this_thread::sleep_until(nextFrame);
                 const auto now = Clock::now();
@@ -464,6 +623,23 @@ int runHost(const HostOptions& options) {
                 if (now - nextFrame > frameLength) {
                     nextFrame = now;  // behind: do not try to catch up
                 }
+            } else {
+                // No frame runs on waiting: while a request is under way, the next frame starts
+                // once something reached the main thread (its reply, at the latest when the
+                // request's own time-outs end it).
+                using namespace std::chrono_literals;
+                while (http->getPendingCount() > 0 && !queue->waitForWork(50ms) && !gStopSignal &&
+                       !timedOut()) {
+                }
+                engine::Clock::setFixedMillis(
+                    virtualStart + std::llround(static_cast<double>(frame) * 1000 * kFrameSeconds));
+            }
+            if (gStopSignal) {
+                break;
+            }
+            if (timedOut()) {
+                printLine("timed out");
+                break;
             }
             if (director->isAnimating()) {
                 director->mainLoop(static_cast<float>(dt));
@@ -473,6 +649,7 @@ int runHost(const HostOptions& options) {
                 break;
             }
             const auto caption = [&] { return label + "  frame " + std::to_string(frame); };
+            road.check();
             if (auto changed = scenes.changed()) {
                 label = *changed;
                 printLine("scene " + label + " at frame " + std::to_string(frame));
@@ -521,6 +698,10 @@ int runHost(const HostOptions& options) {
     shutDown(std::move(application));
     if (failure) {
         throw std::runtime_error(*failure);
+    }
+    if (gStopSignal) {
+        printLine(gStopSignal == SIGINT ? "interrupted" : "stopped (TERM)");
+        return 128 + gStopSignal;
     }
     if (nextTap < options.taps.size()) {
         printLine("tap " + std::to_string(nextTap + 1) + " on " + options.taps[nextTap].scene +

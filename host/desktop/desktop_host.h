@@ -22,9 +22,12 @@ struct HostOptions {
     std::string optionsFile;
     // Settings and caches, kept between runs; empty for a fresh temporary folder per run.
     std::string writableDir;
-    // Frames to run as fast as possible (each 1/60 s of game time); none: 60 real frames a
-    // second until stopped.
+    // Frames to run; none: until stopped or another limit is reached.
     std::optional<long long> frames;
+    // 60 frames a second of real time, each as long as it really took; otherwise each frame is
+    // 1/60 s of game time on a virtual clock and the frames run as fast as the machine allows,
+    // waiting only for network replies.
+    bool realtime = false;
     // Where snapshots go; none without a folder.
     std::string snapshotDir;
     std::set<long long> snapshotFrames;
@@ -91,7 +94,9 @@ class ResourceOverlay {
 
 // Launches the game like the phone's activity does and runs its frame loop; the process's exit
 // code. Throws, with a message for the user, when a folder or file it was given cannot be used
-// or a snapshot cannot be written; nothing it made is left behind.
+// (also a file the game needs at launch that is missing or broken) or a snapshot cannot be
+// written; nothing it made is left behind. INT, TERM and the end of the parent process stop
+// the run (exit code 128 + the signal).
 int runHost(const HostOptions& options);
 
 }  // namespace desktop

@@ -56,7 +56,19 @@ class DesktopHostTest : public ::testing::Test {
         fs::create_directories(noOptions());
         std::ofstream(noOptions() / "strings_en.json") << "{}";
         std::ofstream(aFile()) << "not a folder";
+        fs::create_directories(onlyOptions());
+        fs::copy_file(kDemoData + "/options.json", onlyOptions() / "options.json");
+        std::ofstream(brokenOptions()) << R"({"clientVersion": "1.0.0",)";
+        std::ofstream(dir.path() / "list.json") << "[1, 2]";
+        // The options allow "en" and "fa"; the Persian strings are missing.
+        fs::create_directories(noPersian());
+        for (const char* name : {"options.json", "server_api.json", "strings_en.json"}) {
+            fs::copy_file(kDemoData + "/" + name, noPersian() / name);
+        }
     }
+    fs::path onlyOptions() const { return dir.path() / "only-options"; }
+    fs::path brokenOptions() const { return dir.path() / "broken.json"; }
+    fs::path noPersian() const { return dir.path() / "no-persian"; }
     fs::path tmp() const { return dir.path() / "tmp"; }
     fs::path home() const { return dir.path() / "home"; }
     fs::path empty() const { return dir.path() / "empty"; }
@@ -80,7 +92,8 @@ TEST_F(DesktopHostTest, EachCommandLineGetsItsExitAndAPlainMessage) {
          {"--help"},
          0,
          {"usage: galdora-desktop --data DIR", "0 launches the game and stops",
-          "0, the default, for no\n", "needs --snapshots", "default: a fresh temporary"}},
+          "0, the default, for no\n", "needs --snapshots", "default: a fresh temporary",
+          "--realtime", "130 or 143 when stopped"}},
         {"nothing", {}, 2, {"--data is required", "--help explains"}},
         {"unknown flag", {"--data", demo, "--fast"}, 2, {"unknown option --fast"}},
         {"missing value", {"--data"}, 2, {"--data needs a value"}},
@@ -149,6 +162,23 @@ TEST_F(DesktopHostTest, EachCommandLineGetsItsExitAndAPlainMessage) {
          {"--data", demo, "--options", (dir.path() / "none.json").string()},
          1,
          {"--options " + (dir.path() / "none.json").string() + ": no such file"}},
+        {"data with the options alone",
+         {"--data", onlyOptions().string()},
+         1,
+         {(onlyOptions() / "server_api.json").string() +
+          ": no such file (the game needs it to start)"}},
+        {"broken options",
+         {"--data", demo, "--options", brokenOptions().string()},
+         1,
+         {brokenOptions().string() + ": not JSON (", " at byte "}},
+        {"options that are no object",
+         {"--data", demo, "--options", (dir.path() / "list.json").string()},
+         1,
+         {"list.json: not a JSON object"}},
+        {"a language without its strings",
+         {"--data", noPersian().string()},
+         1,
+         {"strings_fa.json: no such file"}},
         {"options is a folder",
          {"--data", demo, "--options", empty().string()},
          1,

@@ -430,7 +430,7 @@ TEST_F(DevServerTest, TheCampaignFightBeginsWithThePlayersRoosterAndTheRobot) {
     EXPECT_TRUE(robot.initWithJson(data["opponentRooster"]));
     EXPECT_EQ(player.getId(), 5001);
     EXPECT_EQ(robot.getId(), 1);
-    EXPECT_EQ(robot.getName(), "Level 1") << "the campaign's robot";
+    EXPECT_EQ(robot.getName(), "Dock Pecker") << "the campaign's robot";
     ASSERT_TRUE(data["fightId"].IsInt64());
     EXPECT_FALSE(data["hasTotem"].GetBool());
 
@@ -491,6 +491,60 @@ TEST_F(DevServerTest, ACampaignCommitIsAnsweredWithAWonFightTheEndingReads) {
     ASSERT_TRUE(ending.has_value()) << reply.body;
     EXPECT_EQ(ending->goldWon, 60);
     EXPECT_EQ(ending->nextLevel, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// Each file of the data's "replies" folder answers the API of its name, after the session check.
+TEST_F(DevServerTest, TheReplyTableAnswersAnApiFromItsFileAfterTheSessionCheck) {
+    testing_support::TempDir data;
+    fs::copy(dev_server_testing::kServerDataDir, data.path(), fs::copy_options::recursive);
+    fs::create_directories(data.path() / "replies");
+    std::ofstream(data.path() / "replies" / "game_equip.json") << R"({"answered":[7,"x"]})";
+    start({"--data", data.path().string()});
+    const SignedCall session = loggedIn();
+
+    SignedCall equip = call(Type::POST, "/game/equip", R"({"roosterId":5001})");
+    const Reply refused = send(equip);
+    EXPECT_EQ(msg(refused), "INVALID_ACCESS_TOKEN");
+    EXPECT_FALSE(refused.json.HasMember("data")) << refused.body;
+
+    equip = call(Type::POST, "/game/equip", R"({"roosterId":5001})");
+    equip.accessToken = session.accessToken;
+    equip.playerId = session.playerId;
+    const Reply answered = send(equip);
+    ASSERT_EQ(msg(answered), "OK") << answered.body;
+    EXPECT_EQ(dev_server_testing::jsonOf(answered.json["data"]), R"({"answered":[7,"x"]})");
+
+    SignedCall other = call(Type::POST, "/train/claim", "{}");
+    other.accessToken = session.accessToken;
+    other.playerId = session.playerId;
+    EXPECT_EQ(send(other).body, R"({"msg":"OK","data":{}})") << "an API without a file";
+}
+
+// The older clan endpoints answer with "msg" and a capitalised "Data": a "<api>.reply.json"
+// file is the whole reply, as the war log of the data folder is.
+TEST_F(DevServerTest, AWholeReplyFileIsSentAsItStands) {
+    start();
+    const SignedCall session = loggedIn();
+    SignedCall log = call(Type::GET, "/clan/log/501", "");
+    log.accessToken = session.accessToken;
+    log.playerId = session.playerId;
+    const Reply answered = send(log);
+    ASSERT_EQ(msg(answered), "OK") << answered.body;
+    ASSERT_TRUE(answered.json.HasMember("Data") && answered.json["Data"].IsArray());
+    EXPECT_EQ(answered.json["Data"].Size(), 3u);
+    EXPECT_FALSE(answered.json.HasMember("data"));
+}
+
+TEST_F(DevServerTest, AReplyFileThatIsNotJsonStopsTheStart) {
+    testing_support::TempDir data;
+    fs::copy(dev_server_testing::kServerDataDir, data.path(), fs::copy_options::recursive);
+    fs::create_directories(data.path() / "replies");
+    std::ofstream(data.path() / "replies" / "game_equip.json") << R"({"answered":)";
+    EXPECT_THROW(start({"--data", data.path().string()}), std::runtime_error);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <openssl/evp.h>
 #include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -99,6 +101,14 @@ inline rapidjson::Document parseJson(const std::string& text) {
     rapidjson::Document document;
     document.Parse(text.c_str(), text.size());
     return document;
+}
+
+// Compact JSON text of a value.
+inline std::string jsonOf(const rapidjson::Value& value) {
+    rapidjson::StringBuffer text;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+    value.Accept(writer);
+    return text.GetString();
 }
 
 inline std::string md5Of(const std::string& bytes) {

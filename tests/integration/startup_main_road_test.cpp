@@ -2,10 +2,12 @@
 // and request lines, and the snapshots it leaves.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/child_process.h"
@@ -56,39 +58,68 @@ TEST_F(StartupMainRoadTest,
     std::vector<std::string> lines;
     {
         testing_support::ChildProcess demo(
-            {"sh", "-c", "cd \"$0\" && umask 022 && exec bash \"$1\" shots", caller.path().string(),
-             GALDORA_SOURCE_DIR "/scripts/run-demo.sh"});
+            {"sh", "-c", "cd \"$0\" && umask 022 && exec bash \"$1\" shots 2>&1",
+             caller.path().string(), GALDORA_SOURCE_DIR "/scripts/run-demo.sh"});
         ASSERT_FALSE(demo.waitForLine("snapshots in ", 240s).empty());
-        // No line starts with a NUL: this waits until the script has ended and closed its output,
-        // so its own clean-up runs.
-        demo.waitForLine(std::string(1, '\0'), 30s);
+        EXPECT_EQ(demo.wait(), 0);
         lines = demo.lines();
     }
 
-    // The road's lines in their order: each scene, and each start-up request with its outcome.
-    const std::vector<std::string> road = {
-        "scene LogoScene at frame ",       "scene LoadingScene at frame ",
-        "request game_baseinfo: 200 OK",   "request player_login: 200 OK",
-        "scene MAP_SCENE at frame ",       "tap 1 on MAP_SCENE at frame ",
-        "scene ShopScene at frame ",       "tap 2 on ShopScene at frame ",
-        "scene MAP_SCENE at frame ",       "tap 3 on MAP_SCENE at frame ",
-        "scene CampaignScene at frame ",   "request game_campaign: 200 OK",
-        "tap 4 on CampaignScene at frame "};
+    // The whole road in its order: each scene, tap and request with its outcome, the player
+    // after the login and after the fight's rewards (the commit reply's experience and
+    // wallet), and the campaign marker before the fight and on the next level after it.
+    const std::vector<std::string> road = {"scene LogoScene at frame ",
+                                           "scene LoadingScene at frame ",
+                                           "request game_baseinfo: 200 OK",
+                                           "request player_login: 200 OK",
+                                           "player level 7, 2450 xp, 150 gems, 5400 gold",
+                                           "scene MAP_SCENE at frame ",
+                                           "tap 1 on MAP_SCENE at frame ",
+                                           "scene ShopScene at frame ",
+                                           "tap 2 on ShopScene at frame ",
+                                           "scene MAP_SCENE at frame ",
+                                           "tap 3 on MAP_SCENE at frame ",
+                                           "scene CampaignScene at frame ",
+                                           "request game_campaign: 200 OK",
+                                           "campaign marker on level 1",
+                                           "tap 4 on CampaignScene at frame ",
+                                           "tap 5 on CampaignScene at frame ",
+                                           "scene FightSceneLoader at frame ",
+                                           "tap 6 on FightSceneLoader at frame ",
+                                           "request fight_camp_begin: 200 OK",
+                                           "scene FightScene at frame ",
+                                           "request fight_camp_commit: 200 OK",
+                                           "player level 7, 2490 xp, 152 gems, 5460 gold",
+                                           "tap 7 on FightScene at frame ",
+                                           "scene CampaignScene at frame ",
+                                           "campaign marker on level 2",
+                                           "snapshots in "};
     size_t next = 0;
     for (const std::string& line : lines) {
         if (next < road.size() && line.rfind(road[next], 0) == 0) {
             ++next;
         }
         EXPECT_EQ(line.find("ApiAuth"), std::string::npos) << "no header is printed: " << line;
+        // Every request of the road succeeds; a failed one prints its status instead.
+        if (line.rfind("request ", 0) == 0) {
+            EXPECT_TRUE(line.ends_with(": 200 OK") || line.ends_with(": 200")) << line;
+        }
+        EXPECT_EQ(line.find("grep:"), std::string::npos) << line;
     }
-    EXPECT_EQ(next, road.size()) << "reached: " << (next ? road[next - 1] : "nothing");
+    std::string said;
+    for (const std::string& line : lines) {
+        said += line + "\n";
+    }
+    EXPECT_EQ(next, road.size()) << "reached: " << (next ? road[next - 1] : "nothing") << "\n"
+                                 << said;
 
     for (const char* name :
          {"scene-1-LogoScene.png", "scene-2-LoadingScene.png", "scene-3-MAP_SCENE.png",
           "scene-4-ShopScene.png", "tap-1-ShopScene.png", "scene-5-MAP_SCENE.png",
           "tap-2-MAP_SCENE.png", "scene-6-CampaignScene.png", "tap-3-CampaignScene.png",
           "tap-4-CampaignScene.png", "scene-7-FightSceneLoader.png", "scene-8-FightScene.png",
-          "tap-7-on-FightScene.png", "scene-9-CampaignScene.png", "tap-7-CampaignScene.png"}) {
+          "tap-6-FightSceneLoader.png", "tap-7-on-FightScene.png", "scene-9-CampaignScene.png",
+          "tap-7-CampaignScene.png"}) {
         EXPECT_EQ(pngSize(output / name), std::make_pair(1024u, 576u)) << name;
         EXPECT_EQ(fs::status(output / name).permissions() & fs::perms::all,
                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
@@ -96,6 +127,75 @@ TEST_F(StartupMainRoadTest,
             << name;
     }
     EXPECT_FALSE(fs::exists(output / "scene-9-OldScene.png")) << "earlier snapshots are replaced";
+}
+
+// Processes whose environment holds the text (a run's own TMPDIR): the game and the servers
+// a run started.
+std::vector<std::string> processesWith(const std::string& text) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::directory_iterator("/proc")) {
+        std::ifstream environ(entry.path() / "environ", std::ios::binary);
+        const std::string all((std::istreambuf_iterator<char>(environ)),
+                              std::istreambuf_iterator<char>());
+        if (all.find(text + '\0') != std::string::npos) {
+            std::ifstream command(entry.path() / "cmdline", std::ios::binary);
+            std::string line;
+            std::getline(command, line, '\0');
+            found.push_back(entry.path().filename().string() + " " + line);
+        }
+    }
+    return found;
+}
+
+// INT and TERM stop the script, the game and the servers and remove the run's folder; SIGKILL
+// of the script leaves no process either (the game ends with its parent, the servers with
+// their input), and the next run removes the folder it left.
+TEST_F(StartupMainRoadTest, AStoppedDemoLeavesNoProcessAndNoFolderBehind) {
+    struct Case {
+        const char* label;
+        int signal;
+        int exitCode;
+    };
+    for (const Case& c : {Case{"INT", SIGINT, 130}, Case{"TERM", SIGTERM, 130},
+                          Case{"KILL", SIGKILL, 128 + SIGKILL}}) {
+        SCOPED_TRACE(c.label);
+        testing_support::TempDir dir;
+        const std::string tmp = "TMPDIR=" + dir.path().string();
+        {
+            testing_support::ChildProcess demo(
+                {"env", tmp, "bash", "-c", "exec bash \"$0\" --realtime \"$1\" 2>&1",
+                 GALDORA_SOURCE_DIR "/scripts/run-demo.sh", (dir.path() / "shots").string()});
+            ASSERT_FALSE(demo.waitForLine("scene LoadingScene", 60s).empty());
+            demo.signal(c.signal);
+            EXPECT_EQ(demo.wait(), c.exitCode);
+            if (c.signal != SIGKILL) {
+                EXPECT_EQ(demo.lines().back(), "interrupted");
+            }
+        }
+        std::vector<std::string> left = processesWith(tmp);
+        for (int i = 0; i < 100 && !left.empty(); ++i) {
+            std::this_thread::sleep_for(100ms);
+            left = processesWith(tmp);
+        }
+        EXPECT_TRUE(left.empty()) << left.front();
+
+        std::vector<fs::path> folders;
+        for (const auto& entry : fs::directory_iterator(dir.path())) {
+            if (entry.path().filename() != "shots") {
+                folders.push_back(entry.path());
+            }
+        }
+        if (c.signal != SIGKILL) {
+            EXPECT_TRUE(folders.empty()) << folders.front();
+            continue;
+        }
+        ASSERT_EQ(folders.size(), 1u) << "the killed run's folder";
+        // The next run (here one that fails at once) removes it.
+        std::ofstream(dir.path() / "blocker") << "a file where the snapshots should go";
+        testing_support::runProgram({"env", tmp, "bash", GALDORA_SOURCE_DIR "/scripts/run-demo.sh",
+                                     (dir.path() / "blocker").string()});
+        EXPECT_FALSE(fs::exists(folders.front()));
+    }
 }
 
 TEST_F(StartupMainRoadTest, ADemoRunThatCannotWriteItsSnapshotsFailsAndSaysWhy) {

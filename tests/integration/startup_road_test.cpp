@@ -21,6 +21,7 @@
 #include "game/app/credits_scene.h"
 #include "game/app/logo_scene.h"
 #include "game/app/startup_test.h"
+#include "game/clans/gd_clan_system.h"
 #include "game/core/screens/screen_openers.h"
 #include "game/core/services/user_system.h"
 #include "game/core/ui/maintenance_popup.h"
@@ -29,6 +30,7 @@
 #include "game/roosters/widgets/rooster_info_overlay.h"
 #include "game/shop/custom_shop_cell.h"
 #include "game/shop/shops/shop_scene.h"
+#include "game/social/league_system.h"
 #include "game/world/map/map_background.h"
 #include "game/world/map/map_scene.h"
 #include "game/world/map/top_bar.h"
@@ -204,6 +206,18 @@ TEST_F(StartupRoadTest, LaunchLogoLoadingAndLoginReachTheMapThenFailuresLogoutAn
     EXPECT_EQ(answered(*server, "game_baseinfo", "200 OK"), 1u);
     EXPECT_EQ(answered(*server, "player_login", "200 OK"), 1u);
     EXPECT_EQ(Galdora::UserSystem::getInstance()->name, "DevPlayer");
+    // The login's clan and league, and the configuration's clan levels and league rewards.
+    auto* clans = Galdora::GDClanSystem::getInstance();
+    auto* league = Galdora::LeagueSystem::getInstance();
+    EXPECT_EQ(clans->getClanId(), 7001);
+    EXPECT_EQ(clans->getClanLevelXp(3), 2000);
+    EXPECT_EQ(clans->getClanDonationDetail(Galdora::CardRarity::Rare, 1), 10);
+    EXPECT_EQ(league->getCurrentLeague(), 3);
+    EXPECT_EQ(league->getUserLeagueRewardGold(3), 1500);
+    const engine::TrackEntry* clanLook =
+        dynamic_cast<MapScene*>(map())->getMapBackground()->getSkeleton()->getCurrent(0);
+    ASSERT_NE(clanLook, nullptr);
+    EXPECT_EQ(clanLook->getAnimationName(), "clan_enable");
     // The socket node registers the player with the socket server.
     ASSERT_TRUE(
         runUntil([&] { return Galdora::BackgroundNode::getInstance()->getIsSocketRegistered(); }));
@@ -214,6 +228,10 @@ TEST_F(StartupRoadTest, LaunchLogoLoadingAndLoginReachTheMapThenFailuresLogoutAn
     Galdora::UserSystem::getInstance()->logout();
     frames.tick();
     expectRetryState("MaintenancePopup");
+    EXPECT_EQ(clans->getClanId(), -1) << "the logout purged the clan";
+    EXPECT_EQ(clans->getClanLevelXp(3), 0);
+    EXPECT_EQ(league->getCurrentLeague(), 0) << "and the league";
+    EXPECT_EQ(league->getUserLeagueRewardGold(3), 0);
     EXPECT_EQ(director()->getNotificationNode(), backgroundNode) << "no second socket node";
     EXPECT_EQ(
         engine::NodeQuery::findAllOf<Galdora::BackgroundNode>(director()->getRunningScene()).size(),
@@ -323,8 +341,7 @@ TEST_F(StartupRoadTest, TheShopsAdvertCardGrantsTheServersPrizeOnTheResourcesBar
     // A second advert at once is refused with the waiting time, and the popup stays.
     const engine::RefPtr<Galdora::AdDownloadPopup> again = Galdora::AdDownloadPopup::create();
     map()->pushPopup(again.get());
-    ASSERT_TRUE(
-        runUntil([&] { return answered(*server, "ad_check", "200 AD_NOT_READY") == 1; }));
+    ASSERT_TRUE(runUntil([&] { return answered(*server, "ad_check", "200 AD_NOT_READY") == 1; }));
     frames.runFrames(2);
     EXPECT_EQ(again->getParent(), map());
     EXPECT_NE(again->getStatusLabel()->getString().find("Next video in "), std::string::npos);

@@ -82,6 +82,22 @@ void ChildProcess::kill() {
     }
 }
 
+void ChildProcess::signal(int number) {
+    if (_pid > 0) {
+        ::kill(_pid, number);
+    }
+}
+
+int ChildProcess::wait() {
+    int status = 0;
+    if (_pid <= 0 || ::waitpid(_pid, &status, 0) != _pid) {
+        return -1;
+    }
+    _pid = -1;
+    kill();  // closes its input and joins the reader
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
 bool ChildProcess::writeLine(const std::string& line) {
     const std::string text = line + "\n";
     size_t written = 0;

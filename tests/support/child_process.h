@@ -37,6 +37,11 @@ class ChildProcess {
     void resume();
     // Kills it now and waits for the end of its output.
     void kill();
+    // Sends it a signal.
+    void signal(int number);
+    // Waits for its end and for the end of its output; its exit code, or 128 + the signal that
+    // ended it.
+    int wait();
 
   private:
     void collectLines(int fd);

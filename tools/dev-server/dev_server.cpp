@@ -300,6 +300,9 @@ DevServer::Answer DevServer::answerApi(const httplib::Request& request,
     if (api.name == "fight_camp_commit") {
         return {200, _data.campaignCommitReply(), "OK"};
     }
+    if (const std::string* fixed = _data.getReplies().find(api.name)) {
+        return {200, *fixed, "OK"};
+    }
     const Value empty(rapidjson::kObjectType);
     return {200, envelope("OK", &empty), "OK"};
 }

@@ -41,7 +41,8 @@ const char* modeName(ServerMode mode);
 //   mode answers, or the API: "game_baseinfo" and "player_login" (bodies checked, 400 when a
 //   member is missing or mistyped) from the game data, a fresh access token per login; every
 //   other API needs the token and player id of a login ("access-token", "Player-Id"; else
-//   "INVALID_ACCESS_TOKEN") and gets {"msg": "OK", "data": {}}. Refusals carry the reason as
+//   "INVALID_ACCESS_TOKEN") and gets its fixed reply of the data's reply table, or
+//   {"msg": "OK", "data": {}} when the table has none. Refusals carry the reason as
 //   "data". Each device ("DeviceId") logs in as its own player. "fight_online_request" queues
 //   the player for the online fight and pairs it with the one waiting, announcing the pairing
 //   through the socket server; "fight_online_cancel" leaves the queue.

@@ -89,6 +89,11 @@ std::optional<GameData> GameData::loadFromDirectory(const std::string& directory
             return std::nullopt;
         }
     }
+    auto replies = ReplyTable::loadFromDirectory(directory + "/replies", error);
+    if (!replies) {
+        return std::nullopt;
+    }
+    data._replies = std::move(*replies);
     data._version = (*baseInfo)["version"].GetString();
     data._playerId = (*login)["id"].GetInt64();
     data._baseInfo = std::move(baseInfo);

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "reply_table.h"
+
 namespace devserver {
 
 // What the server tells the game about its world and its player, from the data folder:
@@ -51,12 +53,15 @@ class GameData {
     int64_t getPlayerId() const { return _playerId; }
     // The player has a rooster of that id.
     bool hasRooster(int64_t roosterId) const;
+    // The fixed replies of the APIs the server answers with data of their own.
+    const ReplyTable& getReplies() const { return _replies; }
 
   private:
     std::shared_ptr<const rapidjson::Document> _baseInfo;
     std::shared_ptr<const rapidjson::Document> _login;
     std::shared_ptr<const rapidjson::Document> _campaign;  // null without a campaign file
     std::shared_ptr<const rapidjson::Document> _campaignCommit;
+    ReplyTable _replies;
     std::string _version;
     int64_t _playerId = 0;
 };

@@ -122,6 +122,13 @@ int main(int argc, char** argv) {
         std::cerr << "galdora-dev-server: " << error << "\n";
         return 2;
     }
+    // A reply file whose name is no API of the table is never answered: a misspelt name.
+    for (const auto& [name, reply] : data->getReplies().replies()) {
+        if (!apis->findByName(name)) {
+            std::cerr << "galdora-dev-server: replies/" << name << ".json names no API of "
+                      << options.apiFile << "\n";
+        }
+    }
     devserver::DevServer server(std::move(*apis), std::move(*secrets), std::move(*data),
                                 std::move(*assets), {options.mode, options.socketUrl}, std::cout);
     stopOnSignals(server);

@@ -10,15 +10,22 @@
 namespace Galdora {
 
 // The integer "type" of a socket message. The server may send values that have no name here;
-// 2, 8 and 9 are read by the clan screens.
+// they reach the listeners all the same.
 enum class SocketEventType : int {
     ChatMessage = 1,
+    // A join request of the player to a legacy clan was accepted.
+    JoinRequestAccepted = 2,
     ClanWarDatesChanged = 3,
     ClanJoinAccepted = 4,
-    ClanJoinRejected = 5,
+    // A member left the clan (the player too).
+    ClanMemberLeft = 5,
     ClanMemberJoined = 7,
+    // Card donations: a member asks for cards, or cards were given to a request.
+    ClanDonationRequest = 8,
+    ClanDonationGift = 9,
     ClanMapChanged = 10,
-    ClanWarMap = 11,
+    // A fight of the clan war ended.
+    ClanWarFightEnded = 11,
     KickedFromClan = 12,
     ClanRoleChanged = 13,
     // Online fight: matching and relay, and the start of a fight.

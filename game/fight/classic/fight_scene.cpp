@@ -500,7 +500,10 @@ void FightScene::placeActionPopup(LayerExtension* popup) {
 // --- Rules the popups read -------------------------------------------------------------------
 
 FightAction FightScene::decideAttackingRoosterAction() {
-    const bool canUseRage = _hud != nullptr && _hud->getCanUseRage(_leftAttacks);
+    // Without a rage weapon in the catalogue a full rage bar is no choice: the rage attack
+    // would find nothing to act with and the turn would be asked again for ever.
+    const bool canUseRage =
+        _rageItem != nullptr && _hud != nullptr && _hud->getCanUseRage(_leftAttacks);
     const FightAction action = FightRules::decideAction(
         attacker(), defender().shieldUp, _fightVariety, canUseRage, engine::Random::source(),
         [] { return engine::Random::lrand48(); });

@@ -29,6 +29,8 @@ struct FightLoaderHooks {
     // session cannot be made; the entry then pops.
     std::function<bool(const rapidjson::Value& data, int64_t fightId, int64_t hostUserId)>
         initiateOnlineFight = [](const rapidjson::Value&, int64_t, int64_t) { return true; };
+    // FightSystem::finalizeFight: the entry left before the fight screen took the session.
+    std::function<void()> abandonOnlineFight = [] {};
 
     static FightLoaderHooks& get();
     // Every hook back to its neutral answer (tests).

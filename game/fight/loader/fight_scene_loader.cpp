@@ -551,6 +551,14 @@ void FightSceneLoader::onExit() {
     LayerExtension::onExit();
 }
 
+void FightSceneLoader::cleanup() {
+    if (_onlineFightPending) {
+        _onlineFightPending = false;
+        FightLoaderHooks::get().abandonOnlineFight();
+    }
+    LayerExtension::cleanup();
+}
+
 void FightSceneLoader::update(float dt) {
     LayerExtension::update(dt);
     if (_gameType != GameType::Online || !_bottomPanel) {
@@ -960,6 +968,7 @@ bool FightSceneLoader::readOnlineBeginReply(const rapidjson::Value& reply) {
     if (!FightLoaderHooks::get().initiateOnlineFight(data, _fightId, _hostUserId)) {
         return false;
     }
+    _onlineFightPending = true;
     RoosterSystem* roosters = RoosterSystem::getInstance();
     if (!roosters->initPlayerRoostersData(data["firstRooster"]) ||
         !roosters->initOpponentRoostersData(data["opponentFirstRooster"]) ||
@@ -1100,6 +1109,7 @@ void FightSceneLoader::goToFightScene() {
     ScreenOpeners& openers = ScreenOpeners::get();
     switch (_gameType) {
         case GameType::Online:
+            _onlineFightPending = false;
             openers.fightView(_backgroundType);
             break;
         case GameType::PatternTraining:

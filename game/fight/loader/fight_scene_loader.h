@@ -82,6 +82,8 @@ class FightSceneLoader : public LayerExtension {
     void refreshPopup() override;
     void onEnter() override;
     void onExit() override;
+    // An online fight begun here but never handed over goes with the screen.
+    void cleanup() override;
     void update(float dt) override;
 
     // The bottom panel's touches (its tags).
@@ -177,6 +179,9 @@ class FightSceneLoader : public LayerExtension {
     bool _firstEnter = true;
     bool _inventoryOpen = false;
     bool _gymArmorOn = false;
+    // The online fight's session was made from the begin reply and the fight screen has not
+    // taken it yet.
+    bool _onlineFightPending = false;
 
     // Children of this screen or of the background, or null.
     engine::Sprite* _background = nullptr;

@@ -657,11 +657,13 @@ bool FightSession::checkFightFinished() {
     }
     // All four down counts as a local win.
     _localWon = !teamAlive(1);
+    // Over before the commit: a commit that runs frames must find the fight finished, or the
+    // next hand-over it hears would commit again.
+    setState(FightState::Finished);
     if (_commitCallback) {
         _commitCallback(_localWon);
     }
     startEndingAnimation();
-    setState(FightState::Finished);
     return true;
 }
 

@@ -52,6 +52,10 @@ int64_t FightSystem::getLocalUserId() const {
     return _link->getLocalUserId();
 }
 
+bool FightSystem::isListening() const {
+    return _link->isListening();
+}
+
 bool FightSystem::isSocketRegistered() const {
     return _link->isSocketRegistered();
 }

@@ -73,6 +73,8 @@ class FightSystem {
     bool handleEvent(const FightEvent& event, bool ownEvent);
 
     FightSession* getFight() const { return _fight.get(); }
+    // The socket's fight messages reach this system.
+    bool isListening() const;
     FightLink& getLink() const { return *_link; }
     int64_t getLocalUserId() const;
     bool isSocketRegistered() const;

@@ -178,6 +178,9 @@ void PatternActionPopup::onTap(engine::Node* target) {
                 break;
             case Perfect:
                 fight->showFeedback(FightScene::FeedbackType::Perfect);
+                if (!_isDefense) {
+                    ++fight->getStatistics().perfectTargets;
+                }
                 break;
         }
     });

@@ -140,16 +140,25 @@ bool FightRules::isActionAvailable(const FightSide& attacker, FightAction action
 std::vector<FightAction> FightRules::automaticCandidates(const FightSide& attacker,
                                                          bool defenderShieldUp, int fightVariety) {
     std::vector<FightAction> candidates;
-    for (FightAction action :
-         {FightAction::FirstWeapon, FightAction::SecondWeapon, FightAction::Shield}) {
-        if (!defenderShieldUp && isActionAvailable(attacker, action, fightVariety)) {
-            candidates.push_back(action);
+    if (!defenderShieldUp) {
+        for (FightAction action : {FightAction::FirstWeapon, FightAction::SecondWeapon}) {
+            if (isActionAvailable(attacker, action, fightVariety)) {
+                candidates.push_back(action);
+            }
+        }
+        // The shield waits for its cool-down, as the player's shield button does; otherwise a
+        // rooster with nothing else raises it every turn and the fight never ends.
+        if (isActionAvailable(attacker, FightAction::Shield, fightVariety) &&
+            attacker.shield.current >= attacker.shield.maximum) {
+            candidates.push_back(FightAction::Shield);
         }
     }
     if (isActionAvailable(attacker, FightAction::Consumable, fightVariety)) {
         candidates.push_back(FightAction::Consumable);
     }
-    if (candidates.empty()) {
+    // A rooster with nothing to attack with still punches now and then, also when its shield
+    // has no cool-down at all.
+    if (candidates.empty() || candidates == std::vector<FightAction>{FightAction::Shield}) {
         candidates.push_back(FightAction::Punch);
     }
     return candidates;

@@ -101,7 +101,8 @@ class FightRules {
 
     static bool isActionAvailable(const FightSide& attacker, FightAction action, int fightVariety);
     // Varieties 0 and 1: the actions the automatic choice picks among (a raised shield on the
-    // defender rules out weapons and the shield); {punch} when nothing else is left.
+    // defender rules out weapons and the shield; the own shield only once its cool-down is
+    // full); the punch joins when nothing but the shield is left, and is alone when nothing is.
     static std::vector<FightAction> automaticCandidates(const FightSide& attacker,
                                                         bool defenderShieldUp, int fightVariety);
     // Other varieties: the roll over the draw chances (punch, first, second weapon, else the

@@ -107,16 +107,6 @@ void setRewardCounter(TreasuryTab tab, int count) {
     }
 }
 
-int intOf(const rapidjson::Value& json, const char* key) {
-    const auto it = json.FindMember(key);
-    return it != json.MemberEnd() && it->value.IsInt() ? it->value.GetInt() : 0;
-}
-
-std::string textOf(const rapidjson::Value& json, const char* key) {
-    const auto it = json.FindMember(key);
-    return it != json.MemberEnd() && it->value.IsString() ? it->value.GetString() : "";
-}
-
 // The index of an inbox or claim API name in its list; -1 for another name.
 int indexOf(const char* const (&names)[3], const std::string& apiName) {
     for (int i = 0; i < 3; ++i) {
@@ -137,54 +127,6 @@ rapidjson::Document tokenBody() {
 }
 
 }  // namespace
-
-// Records
-
-void ClanEventReward::initData(const rapidjson::Value& json) {
-    *this = ClanEventReward();
-    if (!json.IsObject()) {
-        return;
-    }
-    type = intOf(json, "Type");
-    id = intOf(json, "Id");
-    gold = intOf(json, "Gold");
-    gems = intOf(json, "Gem");
-    score = intOf(json, "Score");
-    experience = intOf(json, "Xp");
-    const auto it = json.FindMember("Progress");
-    if (it != json.MemberEnd() && it->value.IsArray()) {
-        for (rapidjson::SizeType i = 0; i < 2 && i < it->value.Size(); ++i) {
-            progress[i] = it->value[i].IsInt() ? it->value[i].GetInt() : 0;
-        }
-    }
-}
-
-void ClanWarReward::initData(const rapidjson::Value& json) {
-    *this = ClanWarReward();
-    if (!json.IsObject()) {
-        return;
-    }
-    id = intOf(json, "Id");
-    gold = intOf(json, "Gold");
-    gems = intOf(json, "Gem");
-    opponentClanName = textOf(json, "OpponentClanName");
-    const auto it = json.FindMember("Date");
-    date = it != json.MemberEnd() && it->value.IsInt64() ? it->value.GetInt64() : 0;
-}
-
-void TourReward::initData(const rapidjson::Value& json, const std::string& languageCode) {
-    *this = TourReward();
-    if (!json.IsObject()) {
-        return;
-    }
-    id = intOf(json, "Id");
-    gold = intOf(json, "Gold");
-    gems = intOf(json, "Gem");
-    const auto it = json.FindMember("Title");
-    if (it != json.MemberEnd() && it->value.IsObject()) {
-        title = textOf(it->value, languageCode.c_str());
-    }
-}
 
 // Building
 

@@ -363,6 +363,9 @@ void CampaignScene::moveShip(const std::vector<int>& position) {
     const auto* routes = itemAt(_shipRoutes, position[0]);
     const auto* route = routes ? itemAt(*routes, position[1]) : nullptr;
     if (!route || route->empty()) {
+        // A district without waypoints: the ship stays where it is, and the land is entered
+        // as after a sail, which also lets the input go.
+        onShipMoveEnded();
         return;
     }
     const engine::Vec2 target = route->back();
@@ -493,6 +496,11 @@ void CampaignScene::onExit() {
 }
 
 void CampaignScene::onTutorialFinishedCallback() {
+    // Before the campaign's reply there is nothing to move to: the reply moves on instead.
+    if (!_mapReceived) {
+        _tutorialStepClosed = true;
+        return;
+    }
     CampaignSystem* campaign = CampaignSystem::getInstance();
     if (campaign->shipArrived && !campaign->advancePending) {
         return;
@@ -532,7 +540,11 @@ void CampaignScene::sendRequestSuccedded(const std::string& apiName,
     }
     campaign->updateCurrentCampaignProgress();
     updateMap();
-    if (!tutorialRuns()) {
+    _mapReceived = true;
+    if (_tutorialStepClosed) {
+        _tutorialStepClosed = false;
+        onTutorialFinishedCallback();
+    } else if (!tutorialRuns()) {
         if (!campaign->shipArrived) {
             goToNextLevel();
         } else if (campaign->advancePending) {

@@ -120,6 +120,9 @@ class CampaignScene : public LayerExtension {
     engine::SkeletonAnimation* _marker = nullptr;  // a child of the map container
     engine::RefPtr<engine::EventListenerTouchOneByOne> _dragListener;
     float _velocity = 0;
+    // The "game_campaign" reply was read; the tutorial's step closed before it came.
+    bool _mapReceived = false;
+    bool _tutorialStepClosed = false;
 };
 
 }  // namespace Galdora

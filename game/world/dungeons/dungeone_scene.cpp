@@ -1,5 +1,7 @@
 #include "game/world/dungeons/dungeone_scene.h"
 
+#include <algorithm>
+
 #include "engine/actions/action_ease.h"
 #include "engine/actions/interval_actions.h"
 #include "engine/runtime/director.h"
@@ -406,19 +408,30 @@ void DungeoneScene::confirmRegister() {
 }
 
 void DungeoneScene::leaveCallback(int dungeonId, bool ask) {
-    _chosenDungeonId = dungeonId;
     if (ask) {
+        _chosenDungeonId = dungeonId;
         showMessage(localized("DN_LEAVE_MSG"), &DungeoneScene::confirmLeave);
         return;
     }
-    rapidjson::Document body(rapidjson::kObjectType);
-    body.AddMember("dungeonId", dungeonId, body.GetAllocator());
-    sendRequest(kLeaveRequest, body, true);
+    if (_leaveUnderWay || UserSystem::getInstance()->getNowTime() < _nextAutomaticLeave) {
+        return;
+    }
+    sendLeave(dungeonId);
 }
 
 void DungeoneScene::confirmLeave() {
     closeMessage();
-    leaveCallback(_chosenDungeonId, /*ask=*/false);
+    if (!_leaveUnderWay) {
+        sendLeave(_chosenDungeonId);
+    }
+}
+
+void DungeoneScene::sendLeave(int dungeonId) {
+    _chosenDungeonId = dungeonId;
+    _leaveUnderWay = true;
+    rapidjson::Document body(rapidjson::kObjectType);
+    body.AddMember("dungeonId", dungeonId, body.GetAllocator());
+    sendRequest(kLeaveRequest, body, true);
 }
 
 void DungeoneScene::nodeCallback(int level) {
@@ -492,12 +505,26 @@ void DungeoneScene::sendRequestSuccedded(const std::string& apiName,
                                                                 : "dungeon_register_general");
         }
     } else if (apiName == kLeaveRequest) {
+        _leaveUnderWay = false;
+        _leaveFailures = 0;
+        _nextAutomaticLeave = 0;
         const bool special = isSpecial(model->getCurrentDungeoneData());
         model->dungeonLeave(_chosenDungeonId);
         AnalyticsWrapper::trackEvent(special ? "dungeon_special_quit" : "dungeon_general_quit");
         createSceneParts(special ? DungeoneSceneState::SpecialPage : DungeoneSceneState::Book);
     }
     LayerExtension::sendRequestSuccedded(apiName, reply);
+}
+
+void DungeoneScene::sendRequestFailed(const std::string& apiName, FetchFailCause cause,
+                                      const rapidjson::Value& reply) {
+    if (apiName == kLeaveRequest) {
+        _leaveUnderWay = false;
+        _leaveFailures = std::min(_leaveFailures + 1, kMaxLeaveBackOffSteps);
+        _nextAutomaticLeave = UserSystem::getInstance()->getNowTime() +
+                              std::min<int64_t>(int64_t{1} << _leaveFailures, kMaxLeaveBackOff);
+    }
+    LayerExtension::sendRequestFailed(apiName, cause, reply);
 }
 
 // Entering and leaving

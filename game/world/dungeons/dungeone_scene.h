@@ -32,6 +32,9 @@ class DungeoneScene : public LayerExtension {
     static constexpr int kBookHintStep = 40;
     static constexpr int kMapHintStep = 41;
     static constexpr int kHintPosition = 1;
+    // The longest wait, in seconds, between automatic leaves that failed.
+    static constexpr int64_t kMaxLeaveBackOff = 60;
+    static constexpr int kMaxLeaveBackOffSteps = 6;
     // The gem kind of the shortfall popup.
     static constexpr int kGemShortfall = 1;
 
@@ -58,6 +61,8 @@ class DungeoneScene : public LayerExtension {
     void updateSpecialTimer();
 
     void sendRequestSuccedded(const std::string& apiName, const rapidjson::Value& reply) override;
+    void sendRequestFailed(const std::string& apiName, FetchFailCause cause,
+                           const rapidjson::Value& reply) override;
     void onEnter() override;
     void onExit() override;
 
@@ -89,6 +94,7 @@ class DungeoneScene : public LayerExtension {
     void showMessage(const std::string& text, void (DungeoneScene::*confirm)());
     void closeMessage();
     void openDungeonFight(int level);
+    void sendLeave(int dungeonId);
     engine::Vec2 bookPosition() const;
     DungeonePageUI* makePage(const DungeoneData& dungeon);
 
@@ -98,6 +104,11 @@ class DungeoneScene : public LayerExtension {
     DungeoneData _mapDungeon;
     int _selectedLevel = 0;
     int _specialDungeonId = -1;
+    // The leave the screen sends by itself (an ended dungeon) waits while one is under way
+    // and, after failures, backs off: 2, 4, 8 ... up to 60 s of server time.
+    bool _leaveUnderWay = false;
+    int _leaveFailures = 0;
+    int64_t _nextAutomaticLeave = 0;
 
     // Children of this screen while their state is shown.
     engine::SkeletonAnimation* _background = nullptr;

@@ -43,6 +43,18 @@ const bool registered = gallery::registerCases({
                         Reply::of(200, startupReply("login.json")).after(100000));
          return runScene<Galdora::LoadingScene>(Galdora::LoadingScene::createScene());
      }},
+    // The retry state after a start-up request found no server: the retry button in place of
+    // the bar, the reason above it.
+    {"core/loading_scene_no_answer",
+     [](GallerySession& s) -> engine::Node* {
+         s.http().reply(engine::HttpRequest::Type::POST, s.baseUrl() + "/game/baseinfo",
+                        Reply::of(200, startupReply("base_info.json")).after(100000));
+         engine::Node* node = runScene<Galdora::LoadingScene>(Galdora::LoadingScene::createScene());
+         if (auto* loading = dynamic_cast<Galdora::LoadingScene*>(node)) {
+             loading->loginFailed(Galdora::LoadingScene::kNoAnswerKey);
+         }
+         return node;
+     }},
     // Lines roll up from below the screen one every half second: four seconds in, every line
     // of the fixture credits is on screen.
     {"core/credits_scene",

@@ -93,6 +93,8 @@ struct FailureCase {
     std::optional<Reply> login;
     // The popup type pushed onto the scene; empty for none.
     std::string popup;
+    // The reason shown above the retry button.
+    std::string reason;
 };
 
 TEST_F(StartupLoadingTest, EveryFailedStepLeavesTheRetryStateWithThePopupOfItsCause) {
@@ -102,22 +104,28 @@ TEST_F(StartupLoadingTest, EveryFailedStepLeavesTheRetryStateWithThePopupOfItsCa
     const std::string patterns = R"("p": "[[1,2],[3]]")";
     ASSERT_NE(brokenConfig.find(patterns), std::string::npos);
     brokenConfig.replace(brokenConfig.find(patterns), patterns.size(), R"("p": 5)");
+    const std::string refused = "The server turned the start away.";
+    const std::string noAnswer = "The server did not answer.";
+    const std::string badReply = "The server's reply could not be read.";
     const FailureCase cases[] = {
         {"maintenance", Reply::of(503, R"({"msg":"MAINTENANCE_MODE"})"), std::nullopt,
-         "MaintenancePopup"},
+         "MaintenancePopup", refused},
         {"client too old", Reply::of(400, R"({"msg":"INVALID_CLIENT_VERSION"})"), std::nullopt,
-         "RatingForceUpdatePopup"},
-        {"no server", Reply::failure("connection refused"), std::nullopt, ""},
+         "RatingForceUpdatePopup", refused},
+        {"no server", Reply::failure("connection refused"), std::nullopt, "", noAnswer},
         {"current version without a cache", Reply::of(200, R"({"msg":"OK","data":null})"),
-         std::nullopt, ""},
+         std::nullopt, "", badReply},
         {"a server configuration that fails to read", Reply::of(200, brokenConfig), std::nullopt,
-         ""},
+         "", badReply},
+        {"base info not JSON", Reply::of(200, "<html>"), std::nullopt, "", badReply},
         {"login in maintenance", Reply::of(200, baseInfoOk),
-         Reply::of(503, R"({"msg":"MAINTENANCE_MODE"})"), "MaintenancePopup"},
-        {"login server error", Reply::of(200, baseInfoOk), Reply::of(500, "oops"), ""},
+         Reply::of(503, R"({"msg":"MAINTENANCE_MODE"})"), "MaintenancePopup", refused},
+        {"login unauthorised", Reply::of(200, baseInfoOk), Reply::of(401, R"({"msg":"x"})"), "",
+         refused},
+        {"login server error", Reply::of(200, baseInfoOk), Reply::of(500, "oops"), "", badReply},
         // A login the session cannot read (no token): no half-filled player on the map.
         {"login reply without a token", Reply::of(200, baseInfoOk),
-         Reply::of(200, R"({"msg":"OK","data":{"id":7,"levelInfo":[1,0]}})"), ""},
+         Reply::of(200, R"({"msg":"OK","data":{"id":7,"levelInfo":[1,0]}})"), "", badReply},
     };
     for (const FailureCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,6 +144,8 @@ TEST_F(StartupLoadingTest, EveryFailedStepLeavesTheRetryStateWithThePopupOfItsCa
         frames.runFrames(10);
 
         expectRetryState();
+        EXPECT_TRUE(loading->getFailureReason()->isVisible());
+        EXPECT_EQ(loading->getFailureReason()->getDisplayText(), " " + c.reason + " ");
         EXPECT_EQ(bodiesSentTo(kLoginPath).size(), c.login ? 1u : 0u);
         if (!c.login) {
             EXPECT_FALSE(files()->isFileExist(files()->getWritablePath() +
@@ -194,6 +204,7 @@ TEST_F(StartupLoadingTest, AMapThatCannotBeMadeLeavesTheRetryButtonAndTheRetryOp
     EXPECT_FALSE(loading->getBarSlot()->isVisible());
     EXPECT_FALSE(loading->isLoginDone());
     EXPECT_EQ(runningLayer<LoadingScene>(), loading.get());
+    EXPECT_EQ(loading->getFailureReason()->getDisplayText(), " The town could not be opened. ");
 
     scriptRoad();
     tapRetry();
@@ -210,6 +221,7 @@ TEST_F(StartupLoadingTest, RetryRunsTheWholeRoadAgainFromTheUpdateCheck) {
 
     tapRetry();
     EXPECT_FALSE(loading->getRetryButton()->isVisible());
+    EXPECT_FALSE(loading->getFailureReason()->isVisible()) << "the reason goes with the button";
     EXPECT_TRUE(loading->getBarSlot()->isVisible());
     ASSERT_TRUE(runUntilScene(Galdora::MapScene::kSceneName));
     EXPECT_EQ(countSentTo(startup_test::kManifestUrl), 2u) << "a new update check";

@@ -303,7 +303,18 @@ TEST_F(FightRulesTest, AutomaticChoiceOfVarietiesZeroAndOne) {
     EXPECT_EQ(FightRules::automaticCandidates(armedSide, true, 0),
               Actions{FightAction::Consumable});
     EXPECT_EQ(FightRules::automaticCandidates(bareSide, true, 0), Actions{FightAction::Punch});
-    EXPECT_EQ(FightRules::automaticCandidates(bareSide, false, 0), Actions{FightAction::Shield});
+    // A rooster with nothing but its shield punches too, or the fight could never end.
+    EXPECT_EQ(FightRules::automaticCandidates(bareSide, false, 0),
+              (Actions{FightAction::Shield, FightAction::Punch}));
+    // A shield still cooling down is no choice, as the player's shield button is disabled.
+    FightSide cooling = armedSide;
+    FightRules::applyCooldowns(cooling, FightAction::Shield);
+    EXPECT_EQ(
+        FightRules::automaticCandidates(cooling, false, 1),
+        (Actions{FightAction::FirstWeapon, FightAction::SecondWeapon, FightAction::Consumable}));
+    FightSide bareCooling = bareSide;
+    FightRules::applyCooldowns(bareCooling, FightAction::Shield);
+    EXPECT_EQ(FightRules::automaticCandidates(bareCooling, false, 0), Actions{FightAction::Punch});
 
     // The pick is lrand48 modulo the count: 6 mod 4 picks the third; no engine draw is used.
     draws.push(0);

@@ -153,11 +153,11 @@ TEST_F(FightSceneFlowTest, AutomaticFightLogsItsTurnsAndCommitsWhatHappened) {
     std::cout << sent[0].body << "\n";
     // The fixed seeds' fight, whole; the checks below tie it to the turn log.
     EXPECT_EQ(sent[0].body,
-              R"({"playerItems":[[101,1],[102,1],[0,0],[211,17],[212,14],[0,0]],)"
+              R"({"playerItems":[[101,1],[102,1],[0,0],[211,18],[212,13],[0,0]],)"
               R"("opponentItems":[[103,1],[0,0],[0,0],[211,30],[0,0],[0,0]],)"
               R"("fightId":9000000000123,"winner":true,"roosterId":3000000001,)"
               R"("robotRoosterId":3000000077,"fightInfo":[1,1,29,0,0,0,0],"BackgroundType":3,)"
-              R"("FightVariety":1,"PlayerRemainingHp":6})");
+              R"("FightVariety":1,"PlayerRemainingHp":8})");
     const rapidjson::Document body = parse(sent[0].body);
     EXPECT_EQ(text(body["playerItems"]), "[[101,1],[102,1],[0,0],[211," +
                                              std::to_string(leftUses[1]) + "],[212," +
@@ -179,6 +179,68 @@ TEST_F(FightSceneFlowTest, AutomaticFightLogsItsTurnsAndCommitsWhatHappened) {
     EXPECT_EQ(endings[0].type, GameType::Campaign);
     EXPECT_EQ(fight->getHUD()->getHp(true), leftHp);
     EXPECT_EQ(fight->getHUD()->getHp(false), rightHp);
+}
+
+// Automatic fights of every variety end, whatever the roosters carry and whether the catalogue
+// has a rage weapon: bare roosters (as the campaign's robots are) must not raise their shields
+// for ever, and a full rage bar without a rage weapon must not ask for the rage attack for ever.
+TEST_F(FightSceneFlowTest, AutomaticFightsOfEveryVarietyEnd) {
+    struct Equipment {
+        const char* name;
+        const char* player;
+        const char* opponent;
+    };
+    const Equipment equipment[] = {
+        {"bare against armed", "[0, 0, 0, 0, 0, 0]", "[103, 0, 0, 211, 212, 0]"},
+        {"armed against bare", "[101, 0, 0, 211, 212, 0]", "[0, 0, 0, 0, 0, 0]"},
+        {"both bare", "[0, 0, 0, 0, 0, 0]", "[0, 0, 0, 0, 0, 0]"},
+        {"weapons only", "[0, 0, 0, 211, 0, 0]", "[0, 0, 0, 0, 212, 0]"},
+        {"consumables only", "[0, 0, 0, 0, 0, 301]", "[0, 0, 0, 0, 0, 303]"},
+    };
+    rapidjson::Document withoutRage = fixture("fight/base_info.json");
+    rapidjson::Value& weapons = withoutRage["data"]["weapons"];
+    for (auto it = weapons.Begin(); it != weapons.End(); ++it) {
+        if ((*it)["id"].GetInt() == 202) {
+            weapons.Erase(it);
+            break;
+        }
+    }
+    // Fights of a few hundred turns at most; a fight that never ends runs far beyond this.
+    constexpr int kMaxTurns = 400;
+    engine::FrameDriver coarse(0.05f);
+    for (bool rageItem : {true, false}) {
+        if (!rageItem) {
+            ASSERT_TRUE(shop()->initFromServer(withoutRage));
+            ASSERT_EQ(Galdora::FightRules::getRageItem(), nullptr);
+        }
+        for (int variety = 0; variety <= 4; ++variety) {
+            for (const Equipment& items : equipment) {
+                for (int seed = 1; seed <= 4; ++seed) {
+                    SCOPED_TRACE(std::string(items.name) + ", variety " + std::to_string(variety) +
+                                 ", seed " + std::to_string(seed) +
+                                 (rageItem ? "" : ", no rage weapon"));
+                    login(variety);
+                    engine::Random::seed(static_cast<uint32_t>(seed));
+                    engine::Random::seedLrand48(seed);
+                    setFighters(roosterJson(3000000001, 1, "[60, 20, 10, 20]", items.player),
+                                roosterJson(3000000077, 2, "[60, 18, 10, 20]", items.opponent));
+                    RecordingFightScene* fight = startFight();
+                    ASSERT_NE(fight, nullptr);
+                    fight->automaticFight();
+                    ASSERT_TRUE(coarse.runUntil(
+                        [&] { return ended(fight) || fight->getTurnCount() > kMaxTurns; },
+                        kMaxTurns * 200));
+                    EXPECT_TRUE(ended(fight)) << fight->getTurnCount() << " turns";
+                    const int leftHp = fight->getLeftSide().hp;
+                    const int rightHp = fight->getRightSide().hp;
+                    EXPECT_TRUE((leftHp == 0) != (rightHp == 0)) << leftHp << "/" << rightHp;
+                    EXPECT_EQ(fight->getState() == FightScene::Won, rightHp == 0);
+                    fight->removeFromParent();
+                    coarse.tick();
+                }
+            }
+        }
+    }
 }
 
 // A commit reply without "data" still ends the fight, with empty rewards.

@@ -187,6 +187,21 @@ TEST_F(PatternActionPopupTest, APerfectSeriesEarnsTheBonusAndACombo) {
     EXPECT_FLOAT_EQ(popup->getQualityTotal(), 7.5f);
     EXPECT_FLOAT_EQ(fight->choices[0].attack, 1.1f);
     EXPECT_FALSE(fight->getSwitchAttacker()) << "the same rooster attacks again";
+    EXPECT_EQ(fight->getStatistics().perfectTargets, 4) << "the bonus target counts too";
+}
+
+// Only the player's attack patterns count their perfectly hit targets for the commit.
+TEST_F(PatternActionPopupTest, PerfectTargetsCountInAttacksOnly) {
+    for (bool defense : {false, true}) {
+        SCOPED_TRACE(defense ? "defence" : "attack");
+        PatternActionPopup* popup = open(FightAction::FirstWeapon, defense);
+        ASSERT_NE(popup, nullptr);
+        popup->onTap(place(popup, 0, 0));
+        popup->onTap(place(popup, 1, 30));
+        EXPECT_EQ(fight->getStatistics().perfectTargets, defense ? 0 : 1);
+        fight->removeFromParent();
+        frames.tick();
+    }
 }
 
 TEST_F(PatternActionPopupTest, AnUntappedTargetIsGradedWhereItsPathEnds) {

@@ -202,8 +202,9 @@ TEST_F(GameEndingPopupTest, TheDevServersCampaignCommitEndsTheDemoFight) {
     EXPECT_EQ(roosters()->getCurrentRoosterData()->getXp(), 230);
     EXPECT_EQ(rowIcons(popup), (std::vector<std::string>{"CA_Gold.png", "CA_Gem.png"}));
     EXPECT_EQ(rowOffsets(popup), (std::vector<float>{-40, 20}));
+    // No level-up in the demo's fight: the gold shown is all the wallet gained.
     auto* gold = popup->getRewardsRow()->getChildByName(GameEndingPopup::kGoldIconName);
-    EXPECT_EQ(gold->getChildByName("amount")->getDisplayText(), " 50 ");
+    EXPECT_EQ(gold->getChildByName("amount")->getDisplayText(), " 60 ");
 }
 
 TEST_F(GameEndingPopupTest, ClanFightWithoutATotemShowsOnlyTheClanScoreAndAChest) {

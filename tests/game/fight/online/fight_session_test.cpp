@@ -398,6 +398,29 @@ TEST_F(FightSessionTest, ATeamFightsOnWithItsOtherRoosterUntilBothAreDown) {
     EXPECT_EQ(host.commits, std::vector<bool>{true});
 }
 
+// The fight is over before the commit runs: a commit that runs frames (and so hears the next
+// hand-over) commits once.
+TEST_F(FightSessionTest, ACommitThatHearsTheNextHandOverCommitsOnce) {
+    Phone& host = hostIn(FightState::ChooseMove);
+    FightSession& fight = *host.fight();
+    std::vector<FightState> statesSeen;
+    fight.setCommitCallback([&](bool won) {
+        host.commits.push_back(won);
+        statesSeen.push_back(fight.getState());
+        if (host.commits.size() == 1) {
+            fight.switchAttackingTeam(1, -1, -1);
+        }
+        return true;
+    });
+    for (Galdora::Fighter* each : fight.getFighters(1)) {
+        each->setHitPoints(0);
+    }
+    fight.switchAttackingTeam(1, -1, -1);
+    EXPECT_EQ(host.commits, std::vector<bool>{true});
+    EXPECT_EQ(statesSeen, std::vector<FightState>{FightState::Finished});
+    EXPECT_EQ(fight.getState(), FightState::Finished);
+}
+
 TEST_F(FightSessionTest, AllFourDownIsALocalWin) {
     Phone& client = addPhone(kClientId);
     FightSession& fight = *client.fight();

@@ -10,6 +10,7 @@
 #include "game/fight/fight_loader_test.h"
 #include "game/fight/fight_services.h"
 #include "game/fight/loader/fight_scene_loader.h"
+#include "game/fight/online/fight_system.h"
 #include "game/fight/online/online_fight_queue_popup.h"
 #include "game/roosters/barracks/inventory_panel.h"
 
@@ -32,6 +33,10 @@ class OnlineFightEntryTest : public fight_test::FightLoaderTest {
         for (const char* frame : {"9Slice2.png", "BUTTON_N2.png", "dot.png"}) {
             engine::SpriteFrameCache::getInstance()->registerFrame(frame, engine::Size(40, 20));
         }
+    }
+    void TearDown() override {
+        Galdora::FightSystem::destroyInstance();
+        FightLoaderTest::TearDown();
     }
     static void hear(const std::string& message, Galdora::SocketEventType type) {
         Galdora::CustomSocketEvent event(message, type);
@@ -68,6 +73,48 @@ TEST_F(OnlineFightEntryTest, TheFightButtonQueuesTheChosenPairAndTheAgreedFightB
     frames.runFrames(3);
     EXPECT_TRUE(engine::NodeQuery::findAllOf<OnlineFightQueuePopup>(loader).empty());
     EXPECT_EQ(sent().back(), R"(/fight/online/begin {"fightId":9000000000077})");
+}
+
+// The entry left with the back key between the begin reply and the hand-over takes the
+// session and its socket listener with it; the fight screen never comes.
+TEST_F(OnlineFightEntryTest, BackDuringTheHandOverLeavesNoSession) {
+    giveRoosters({fight_test::loaderRoosterJson(kRedRooster, 1, "Crimson"),
+                  fight_test::loaderRoosterJson(kBlueRooster, 2, "Azure")});
+    roosters()->setCurrentRooster(kRedRooster);
+    storeOnlinePair(12);
+    script("/fight/online/request", Reply::of(200, R"({"msg":"OK","data":{"fightId":-1}})"));
+    const auto record = [](int64_t id, int race) {
+        return fight_test::loaderRoosterJson(id, race, "R" + std::to_string(race));
+    };
+    script("/fight/online/begin",
+           Reply::of(200, R"({"msg":"OK","data":{"fightId":9000000000077,"firstRooster":)" +
+                              record(kBlueRooster, 2) + R"(,"secondRooster":)" +
+                              record(kRedRooster, 1) + R"(,"opponentFirstRooster":)" +
+                              record(3000000009, 3) + R"(,"opponentSecondRooster":)" +
+                              record(3000000010, 4) + "}}"));
+    engine::Scene* scene = FightSceneLoader::createScene(GameType::Online, 0);
+    ASSERT_NE(scene, nullptr);
+    engine::Director::getInstance()->pushScene(scene);
+    frames.tick();
+    auto* loader = engine::NodeQuery::findAllOf<FightSceneLoader>(scene).front();
+    loader->inventoryBottomPanelCallback(Galdora::InventoryBottomPanel::kFightTag);
+    frames.runFrames(3);
+    hear(R"({"Type":1,"FightId":9000000000077,"Host":4200000000123})",
+         Galdora::SocketEventType::FightMessage);
+    hear(R"({"FightId":9000000000077,"PayLoad":{"BeginSender":4200000000999}})",
+         Galdora::SocketEventType::FightStart);
+    frames.runFrames(3);
+    Galdora::FightSystem* system = Galdora::FightSystem::getInstance();
+    ASSERT_NE(system->getFight(), nullptr);
+    EXPECT_TRUE(system->isListening());
+
+    loader->keyBack();
+    frames.runFrames(2);
+    EXPECT_NE(running(), scene);
+    EXPECT_EQ(system->getFight(), nullptr);
+    EXPECT_FALSE(system->isListening());
+    frames.runSeconds(3);
+    EXPECT_TRUE(openedNamed("fightView").empty());
 }
 
 }  // namespace

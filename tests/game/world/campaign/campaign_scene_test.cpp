@@ -3,6 +3,9 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,7 +15,9 @@
 #include "game/core/ui/message_box_popup.h"
 #include "game/world/campaign/campaign_popup.h"
 #include "game/world/campaign/campaign_system.h"
+#include "game/world/map/map_hooks.h"
 #include "game/world/map/world_map_test.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -177,6 +182,80 @@ TEST_F(CampaignSceneTest, TheEndOfALandSailsToTheNextOneAndTheMarkerFacesAlongIt
 
     EXPECT_EQ(screen->getLand(0, 0)->getTawDirection(), 1);
     EXPECT_EQ(screen->getLand(1, 0)->getTawDirection(), -1);
+}
+
+// The first-run tutorial's campaign step: whether its texts are tapped away before or after
+// the campaign's reply, the ship sails to the first land once both happened and its levels can
+// be touched.
+class CampaignTutorialTest : public CampaignSceneTest {
+  protected:
+    void run(bool closedBeforeReply) {
+        user()->tutorialStep = CampaignScene::kTutorialStep;
+        std::function<void(int)> closeStep;
+        Galdora::MapHooks::get().startTutorialStep = [&](int step, Galdora::LayerExtension*,
+                                                         std::function<void(int)> onClose) {
+            if (step == CampaignScene::kTutorialStep) {
+                closeStep = std::move(onClose);
+            }
+        };
+        CampaignScene* screen = openCampaign(Reply::held());
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(closeStep);
+        if (closedBeforeReply) {
+            closeStep(CampaignScene::kTutorialStep);
+            frames.runFrames(2);
+        }
+        http->answerHeld(0, Reply::of(200, campaignReply()));
+        frames.runFrames(3);
+        if (!closedBeforeReply) {
+            EXPECT_FALSE(campaign()->shipArrived);
+            closeStep(CampaignScene::kTutorialStep);
+        }
+        frames.runSeconds(3);
+        EXPECT_TRUE(campaign()->shipArrived);
+        EXPECT_FALSE(screen->inputBlocked);
+        EXPECT_TRUE(levelNode(screen, 0, 0, 0)->isVisible());
+        tapLevel(screen, 0, 0, 0);
+        EXPECT_EQ(popupCount(screen), 1);
+    }
+};
+
+TEST_F(CampaignTutorialTest, TextsTappedAwayBeforeTheReply) {
+    run(true);
+}
+
+TEST_F(CampaignTutorialTest, TextsTappedAwayAfterTheReply) {
+    run(false);
+}
+
+// A district the map gives no ship waypoints: the ship stays, the land is entered and the
+// input is not held.
+TEST_F(CampaignSceneTest, ADistrictWithoutShipWaypointsLeavesTheInputFree) {
+    testing_support::TempDir folder;
+    std::filesystem::create_directories(folder.path() / "CampaignMap");
+    std::string map = engine::FileUtils::getInstance()->getStringFromFile(
+        testing_support::fixturePath("game/world/CampaignMap/CampaignMap.tmx"));
+    const std::string waypoint = R"(  <object id="17" name="1-2-1" x="260" y="640"/>)"
+                                 "\n";
+    ASSERT_NE(map.find(waypoint), std::string::npos);
+    map.erase(map.find(waypoint), waypoint.size());
+    std::ofstream(folder.path() / "CampaignMap" / "CampaignMap.tmx") << map;
+    engine::FileUtils::getInstance()->addSearchPath(folder.str(), true);
+
+    passed(2);
+    CampaignScene* screen = openCampaign();
+    ASSERT_NE(screen, nullptr);
+    screen->goToNextLevel();  // to level 4, the last of the land
+    frames.runSeconds(2);
+    const engine::Vec2 shipAt = screen->getShip()->getPosition();
+    screen->goToNextLevel();  // to the next land, which has no waypoints
+    frames.runSeconds(6);
+    EXPECT_FALSE(screen->inputBlocked);
+    EXPECT_EQ(screen->getShip()->getPosition(), shipAt);
+    EXPECT_EQ(campaign()->getPosition(), (std::vector<int>{0, 1, 0}));
+    EXPECT_TRUE(levelNode(screen, 0, 1, 0)->isVisible());
+    tapLevel(screen, 0, 1, 0);
+    EXPECT_EQ(popupCount(screen), 1);
 }
 
 TEST_F(CampaignSceneTest, AFailedOrEmptyCampaignReplyClosesTheScreen) {

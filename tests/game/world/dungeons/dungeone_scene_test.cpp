@@ -1,5 +1,6 @@
 #include "game/world/dungeons/dungeone_scene.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -247,6 +248,42 @@ TEST_F(DungeoneSceneTest, AnEndedDungeonIsLeftWithoutAsking) {
     frames.runSeconds(1.1f);
     EXPECT_EQ(screen->getMessageBox(), nullptr);
     EXPECT_EQ(sentAfterList().back(), R"(leave {"dungeonId":5})");
+}
+
+// An ended dungeon whose leave keeps failing is tried again less and less often, one request
+// at a time; a leave that goes through ends the tries.
+TEST_F(DungeoneSceneTest, AFailingLeaveBacksOff) {
+    DungeoneScene* screen = open(listReply({dungeonJson(5, 1, 10, 30)}));
+    ASSERT_NE(screen, nullptr);
+    dungeons()->dungeonRegister(5);
+    screen->registerCallback(5, 10);
+    ASSERT_EQ(screen->getState(), DungeoneSceneState::ProgressMap);
+    script(Type::POST, "/dungeon/leave", Reply::of(500, R"({"msg": "INTERNAL_ERROR"})"));
+    const auto leaves = [this] {
+        const auto sent = sentAfterList();
+        return std::count(sent.begin(), sent.end(), std::string(R"(leave {"dungeonId":5})"));
+    };
+    std::vector<int> triedAt;
+    for (int second = 31; second <= 60; ++second) {
+        engine::Clock::setFixedSeconds(kNow + second);
+        const auto before = leaves();
+        frames.runSeconds(1);
+        if (leaves() != before) {
+            triedAt.push_back(second);
+        }
+    }
+    // Each failure is heard in the second after its try; the waits of 2, 4 and 8 s count
+    // from there.
+    EXPECT_EQ(triedAt, (std::vector<int>{31, 34, 39, 48}));
+    EXPECT_EQ(screen->getState(), DungeoneSceneState::ProgressMap);
+
+    script(Type::POST, "/dungeon/leave", Reply::of(200, R"({"msg": "OK", "data": {}})"));
+    engine::Clock::setFixedSeconds(kNow + 65);
+    frames.runSeconds(1.1f);
+    EXPECT_EQ(leaves(), 5);
+    EXPECT_EQ(screen->getState(), DungeoneSceneState::Book);
+    frames.runSeconds(5);
+    EXPECT_EQ(leaves(), 5);
 }
 
 TEST_F(DungeoneSceneTest, ALostFightRetriesForItsCostOnly) {

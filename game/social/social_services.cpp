@@ -1,0 +1,45 @@
+#include "game/social/social_services.h"
+
+#include <rapidjson/document.h>
+
+#include <stdexcept>
+
+#include "game/core/data/core_hooks.h"
+#include "game/core/services/service_hooks.h"
+#include "game/core/services/user_system.h"
+#include "game/fight/loader/fight_loader_hooks.h"
+#include "game/social/league_system.h"
+#include "game/world/map/map_hooks.h"
+
+namespace Galdora {
+
+void SocialServices::install() {
+    using Json = rapidjson::Value;
+    ServiceHooks& hooks = ServiceHooks::get();
+    // The login fails on a malformed "leagueInfo"; the configuration's reader keeps the state.
+    hooks.initLeague = [](const Json& data) {
+        if (!LeagueSystem::getInstance()->init(data)) {
+            throw std::invalid_argument("json: member data type mismatch");
+        }
+    };
+    hooks.purgeLeague = [] { LeagueSystem::getInstance()->purge(); };
+    CoreHooks::get().initLeagueRewards = [](const Json& config) {
+        LeagueSystem::getInstance()->initLeagueRewards(config);
+    };
+
+    MapHooks& map = MapHooks::get();
+    // An unranked player has no promotion panel to show, so no result either.
+    map.leagueResult = [] {
+        const LeagueSystem* league = LeagueSystem::getInstance();
+        return league->getCurrentLeague() > 0 ? league->getResultState() : 0;
+    };
+    map.clearLeagueResult = [] { LeagueSystem::getInstance()->clearResultState(); };
+
+    FightLoaderHooks::get().leagueStanding = [] {
+        const UserSystem* user = UserSystem::getInstance();
+        return FightLoaderHooks::LeagueStanding{LeagueSystem::getInstance()->getCurrentLeague(),
+                                                user->score, user->crowns};
+    };
+}
+
+}  // namespace Galdora

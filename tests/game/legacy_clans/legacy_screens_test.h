@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/core/screens/layer_extension.h"
+#include "game/legacy_clans/clan_system.h"
+#include "game/world/map/world_map_test.h"
+
+namespace legacy_clans_test {
+
+using Reply = engine::ScriptedHttpTransport::Reply;
+using Type = engine::HttpRequest::Type;
+
+// The older clan screens on a running scene: the signed-in player, a scripted server with the
+// fixtures of tests/fixtures/game/legacy_clans (sheets, strings, server table) and a plain
+// screen to push popups on.
+class LegacyScreensTest : public world_test::WorldMapTest {
+  protected:
+    void SetUp() override {
+        WorldMapTest::SetUp();
+        useScriptedServer("../legacy_clans");
+        engine::FileUtils::getInstance()->addSearchPath("legacy_clans", true);
+        Galdora::ClanSystem::getInstance()->purge();
+        screen = Galdora::LayerExtension::create();
+        scene->addChild(screen);
+        frames.runFrames(1);
+    }
+    void TearDown() override {
+        screen = nullptr;
+        Galdora::ClanSystem::getInstance()->purge();
+        WorldMapTest::TearDown();
+    }
+    // Pushes the popup on the screen and lets it open; false for a null popup.
+    bool push(Galdora::LayerExtension* popup) {
+        if (!popup) {
+            return false;
+        }
+        screen->pushPopup(popup);
+        frames.runFrames(30);
+        return true;
+    }
+    bool isShown(const engine::Node* popup) const {
+        for (const engine::Node* child : screen->getChildren()) {
+            if (child == popup) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // The URL after "/v1" of every request sent, in order.
+    std::vector<std::string> sentUrls() const {
+        std::vector<std::string> urls;
+        for (const auto& request : http->sent()) {
+            const auto at = request.url.find("/v1/");
+            urls.push_back(request.url.substr(at == std::string::npos ? 0 : at + 3));
+        }
+        return urls;
+    }
+
+    Galdora::LayerExtension* screen = nullptr;
+};
+
+}  // namespace legacy_clans_test
