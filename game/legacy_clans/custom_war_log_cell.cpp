@@ -91,7 +91,7 @@ bool CustomWarLogCell::buildWar(engine::Node* container, const WarLogEntry& entr
     const engine::Vec2 centre(size.width / 2, size.height / 2);
     const ResultLook look = lookOf(entry.result);
     gdLabel* result = gdLabel::createByKey(look.key, kResultSize, LabelStyle::FirstOutline);
-    gdLabel* versus = gdLabel::createByKey("VS", kVersusSize, LabelStyle::FirstPlain);
+    gdLabel* versus = gdLabel::create("VS", kVersusSize, LabelStyle::FirstPlain);
     gdLabel* first = gdLabel::create(entry.firstClanName, kNameSize, engine::Size(kNameWidth, 0),
                                      engine::TextHAlignment::RIGHT, engine::TextVAlignment::CENTER,
                                      LabelStyle::FirstPlain);

@@ -158,7 +158,7 @@ bool WarLogInfoPopup::addClans(engine::Node* panel, const WarLogEntry& entry) {
     gdLabel* firstStars = whiteLabel(std::to_string(entry.firstClanStars), kStarsSize);
     gdLabel* second = whiteLabel(entry.secondClanName, kNameSize);
     gdLabel* secondStars = whiteLabel(std::to_string(entry.secondClanStars), kStarsSize);
-    gdLabel* versus = gdLabel::createByKey("VS", kVersusSize, LabelStyle::FirstPlain);
+    gdLabel* versus = gdLabel::create("VS", kVersusSize, LabelStyle::FirstPlain);
     if (!back || !first || !firstStars || !second || !secondStars || !versus) {
         return false;
     }

@@ -236,6 +236,14 @@ struct ScreenOpeners {
     // IrMigrationEnterCodePopup::create (screen, title key) popup: the migration code entry.
     ScreenOpener<LayerExtension*, std::string> migrationEnterCodePopup{"migrationEnterCodePopup"};
     ScreenOpener<LayerExtension*> adDownloadPopup{"adDownloadPopup"};  // AdDownloadPopup popup
+    // SendMessagePopup::create (receiver id, receiver name, whether it is the clan's message),
+    // pushed as a popup on the screen.
+    ScreenOpener<LayerExtension*, int64_t, std::string, bool> sendMessagePopup{
+        "sendMessagePopup"};
+    // PublicProfileScene::create (the player's rooster array, GameType, player name): the
+    // older profile, pushed as a popup on the screen.
+    ScreenOpener<LayerExtension*, const rapidjson::Value&, GameType, std::string>
+        publicProfileScene{"publicProfileScene"};
 
     static ScreenOpeners& get();
     // Every opener unset, the unset log and the recorder cleared (tests).

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "game/core/data/game_helpers.h"
 #include "game/core/screens/layer_extension.h"
 #include "game/legacy_clans/clan_system.h"
 #include "game/world/map/world_map_test.h"
@@ -13,14 +14,16 @@ using Reply = engine::ScriptedHttpTransport::Reply;
 using Type = engine::HttpRequest::Type;
 
 // The older clan screens on a running scene: the signed-in player, a scripted server with the
-// fixtures of tests/fixtures/game/legacy_clans (sheets, strings, server table) and a plain
-// screen to push popups on.
+// fixtures of tests/fixtures/game/legacy_clans (their frames in one sheet, strings, server
+// table) and a plain screen to push popups on.
 class LegacyScreensTest : public world_test::WorldMapTest {
   protected:
     void SetUp() override {
         WorldMapTest::SetUp();
         useScriptedServer("../legacy_clans");
         engine::FileUtils::getInstance()->addSearchPath("legacy_clans", true);
+        // The frames of every older clan screen, whatever sheets they load.
+        Galdora::GameHelpers::addLocalizedSpriteFrames("LegacyClansArt");
         Galdora::ClanSystem::getInstance()->purge();
         screen = Galdora::LayerExtension::create();
         scene->addChild(screen);
