@@ -2,6 +2,7 @@
 
 #include "game/account/ad_download_popup.h"
 #include "game/account/migration_system.h"
+#include "game/account/set_nickname_popup.h"
 #include "game/core/screens/layer_extension.h"
 #include "game/core/screens/screen_openers.h"
 
@@ -12,6 +13,11 @@ void AccountServices::install() {
     ScreenOpeners& openers = ScreenOpeners::get();
     openers.adDownloadPopup.set([](LayerExtension* screen) {
         if (AdDownloadPopup* popup = AdDownloadPopup::create()) {
+            screen->pushPopup(popup);
+        }
+    });
+    openers.setNicknamePopup.set([](LayerExtension* screen, bool fromSettings) {
+        if (SetNicknamePopup* popup = SetNicknamePopup::create(screen, fromSettings)) {
             screen->pushPopup(popup);
         }
     });

@@ -4,13 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/events/event_dispatcher.h"
 #include "engine/net/http_client.h"
 #include "engine/net/scripted_http_transport.h"
 #include "engine/runtime/gl_view.h"
 #include "engine/scene/scene.h"
 #include "engine/testing/frame_driver.h"
 #include "engine/testing/input_injector.h"
+#include "game/account/setting_sub_popup.h"
 #include "game/core/data/core_hooks.h"
+#include "game/core/data/game_helpers.h"
 #include "game/core/screens/error_cache.h"
 #include "game/core/screens/layer_extension.h"
 #include "game/core/screens/request_hooks.h"
@@ -48,6 +51,11 @@ class AccountTest : public services_test::ServicesTest {
         frames.tick();
     }
     void TearDown() override {
+        if (settingListener) {
+            engine::Director::getInstance()->getEventDispatcher()->removeEventListener(
+                settingListener);
+            settingListener = nullptr;
+        }
         root = nullptr;
         http = nullptr;
         scene = nullptr;
@@ -70,6 +78,8 @@ class AccountTest : public services_test::ServicesTest {
         engine::FileUtils::getInstance()->addSearchPath(
             testing_support::fixturePath("game/screens"));
         loadConfig();
+        // The account screens' pictures, in one sheet of their own.
+        Galdora::GameHelpers::addLocalizedSpriteFrames("AccountArt");
         // The base info's plain options, as its reply spreads them.
         const rapidjson::Document baseInfo = fixture("base_info_config.json");
         ASSERT_TRUE(Galdora::GameOptions::getInstance()->initServerConfig(baseInfo["config"]));
@@ -136,6 +146,22 @@ class AccountTest : public services_test::ServicesTest {
         }
         return taken;
     }
+    // Long enough for a popup's open or close animation to end.
+    void settle() { frames.runSeconds(0.6f); }
+    // Events "setting_popup_event" heard since the start, by type.
+    std::vector<int> settingEvents;
+    void listenForSettingEvents() {
+        settingListener =
+            engine::Director::getInstance()->getEventDispatcher()->addCustomEventListener(
+                "setting_popup_event", [this](engine::EventCustom* event) {
+                    settingEvents.push_back(static_cast<int>(
+                        static_cast<Galdora::SettingPopupEvent*>(event)->getType()));
+                    lastGiftList = static_cast<Galdora::SettingPopupEvent*>(event)->getGiftList();
+                });
+    }
+    std::vector<int> lastGiftList;
+    engine::EventListenerCustom* settingListener = nullptr;
+
     std::vector<std::string> takeToasts() {
         std::vector<std::string> taken;
         taken.swap(toasts);
