@@ -1,8 +1,10 @@
 #include "game/account/account_services.h"
 
 #include "game/account/ad_download_popup.h"
+#include "game/account/mail_popups.h"
 #include "game/account/migration_system.h"
 #include "game/account/set_nickname_popup.h"
+#include "game/core/data/game_helpers.h"
 #include "game/core/screens/layer_extension.h"
 #include "game/core/screens/screen_openers.h"
 
@@ -13,6 +15,12 @@ void AccountServices::install() {
     ScreenOpeners& openers = ScreenOpeners::get();
     openers.adDownloadPopup.set([](LayerExtension* screen) {
         if (AdDownloadPopup* popup = AdDownloadPopup::create()) {
+            screen->pushPopup(popup);
+        }
+    });
+    openers.migrationEnterCodePopup.set([](LayerExtension* screen, std::string titleKey) {
+        if (auto* popup = IrMigrationEnterCodePopup::create(
+                screen, GameHelpers::getLocalString(titleKey.c_str()))) {
             screen->pushPopup(popup);
         }
     });

@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "game/core/data/core_hooks.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/data/parser_helper.h"
 #include "game/core/services/gd_label.h"
@@ -25,7 +24,6 @@ const char* const kOkKey = "OK";
 const char* const kAppliedKey = "APPLY_GIFT_CODE";
 const char* const kAddedKey = "ADD_GIFT_ASSET";
 const char* const kEnterInvitationKey = "ENTER_INVITATION_CODE";
-const char* const kInvalidKey = "TEXT_INVALID";
 const char* const kAcceptedKey = "INVITATION_CODE_ACCEPTED";
 const char* const kGemIcon = "CA_Gem.png";
 const char* const kGoldIcon = "CA_Gold.png";
@@ -285,13 +283,12 @@ void InvitationCodeEnterPopup::closePopupCallback(engine::Ref*) {
 
 void InvitationCodeEnterPopup::onConfirmClick() {
     removeChildByTag(kOldBoxTag);
-    const std::string code = boxText(_inputBox);
-    if (code.size() <= 1) {
-        CoreHooks::get().showError(GameHelpers::getLocalString(kInvalidKey));
+    const std::optional<std::string> code = typedCode(_inputBox);
+    if (!code) {
         return;
     }
     rapidjson::Document body(rapidjson::kObjectType);
-    body.AddMember("Code", rapidjson::Value(code.c_str(), body.GetAllocator()),
+    body.AddMember("Code", rapidjson::Value(code->c_str(), body.GetAllocator()),
                    body.GetAllocator());
     sendRequest(kApi, body, true);
 }

@@ -3,6 +3,7 @@
 #include "engine/events/event_dispatcher.h"
 #include "engine/runtime/director.h"
 #include "game/account/account_input_box.h"
+#include "game/core/data/core_hooks.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/services/gd_label.h"
 
@@ -22,6 +23,7 @@ constexpr float kHeaderDrop = 2;
 constexpr float kTitleSize = 10;
 constexpr float kButtonTextSize = 10;
 constexpr float kTextInset = 40;
+const char* const kInvalidKey = "TEXT_INVALID";
 const char* const kCodeFieldFrame = "MIGRATION_CodeField.png";
 constexpr int kCodeBoxFontSize = 12;
 constexpr int kCodeBoxZOrder = 5;
@@ -139,6 +141,15 @@ engine::ui::Button* SettingSubPopup::makeFrameButton(const char* frame, int tag,
         });
     _root->addChild(button);
     return button;
+}
+
+std::optional<std::string> SettingSubPopup::typedCode(const engine::ui::EditBox* box) {
+    std::string text = box ? box->getText() : std::string();
+    if (text.size() <= 1) {
+        CoreHooks::get().showError(GameHelpers::getLocalString(kInvalidKey));
+        return std::nullopt;
+    }
+    return text;
 }
 
 int SettingSubPopup::senderTag(engine::Ref* sender) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,9 @@ class SettingSubPopup : public LayerExtension {
     engine::Sprite* addCodeField(const engine::Vec2& position, float widthScale = 1);
     // The input box of a code dialog over field (its size and position, beside it on the
     // panel, above it): font size 12, white, capitals at each sentence start.
+    // The box's text when it is longer than one byte; otherwise the error "TEXT_INVALID" and
+    // nullopt.
+    static std::optional<std::string> typedCode(const engine::ui::EditBox* box);
     // "CA_RewardField.png" (named kRewardFieldName) on the panel at position holding the icon
     // (at iconScale) and the amount; null when a picture is missing.
     engine::Sprite* addRewardField(const engine::Vec2& position, const std::string& icon,
