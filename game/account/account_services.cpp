@@ -4,6 +4,7 @@
 #include "game/account/mail_popups.h"
 #include "game/account/migration_system.h"
 #include "game/account/set_nickname_popup.h"
+#include "game/account/settings_scene.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/screens/layer_extension.h"
 #include "game/core/screens/screen_openers.h"
@@ -22,6 +23,11 @@ void AccountServices::install() {
         if (auto* popup = IrMigrationEnterCodePopup::create(
                 screen, GameHelpers::getLocalString(titleKey.c_str()))) {
             screen->pushPopup(popup);
+        }
+    });
+    openers.settingsScene.set([](LayerExtension* screen) {
+        if (SettingsScene* settings = SettingsScene::create()) {
+            screen->pushPopup(settings);
         }
     });
     openers.setNicknamePopup.set([](LayerExtension* screen, bool fromSettings) {
