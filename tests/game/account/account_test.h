@@ -73,6 +73,9 @@ class AccountTest : public services_test::ServicesTest {
     void start(const std::string& flavor = "global") {
         takenRequests = takenAnalytics = takenHostCalls = 0;
         toasts.clear();
+        // A second start reads the options from the account fixtures again, not from the
+        // folders a first start added.
+        engine::FileUtils::getInstance()->setSearchPaths({});
         loadOptions("en", flavor);
         // The request wait layer's pictures.
         engine::FileUtils::getInstance()->addSearchPath(
