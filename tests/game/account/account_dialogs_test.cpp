@@ -262,7 +262,7 @@ TEST_F(AccountDialogsTest, AVerifiedCodeClosesBothStepsACancelledOneKeepsTheAddr
     answer(200, R"({"msg":"OK","data":{}})");
     settle();
     EXPECT_EQ(MigrationSystem::getInstance()->confirmationStatus, 1);
-    EXPECT_EQ(takeToasts(), std::vector<std::string>{"message 0 gems were added"});
+    EXPECT_EQ(takeToasts(), std::vector<std::string>{"message 20 gems were added"});
     EXPECT_FALSE(onStage(address));
 }
 

@@ -85,7 +85,7 @@ class AccountTest : public services_test::ServicesTest {
         Galdora::GameHelpers::addLocalizedSpriteFrames("AccountArt");
         // The base info's plain options, as its reply spreads them.
         const rapidjson::Document baseInfo = fixture("base_info_config.json");
-        ASSERT_TRUE(Galdora::GameOptions::getInstance()->initServerConfig(baseInfo["config"]));
+        ASSERT_TRUE(Galdora::GameOptions::getInstance()->initServerConfig(baseInfo));
         Galdora::AnalyticsWrapper::initialize();
         auto scripted = std::make_unique<engine::ScriptedHttpTransport>();
         scripted->setDefaultReply(Reply::held());
