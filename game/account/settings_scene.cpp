@@ -86,7 +86,7 @@ const Vec2 kInvitationAt(-90, -70);
 const Vec2 kGiftAt(0, -70);
 const Vec2 kSocialAt(90, -70);
 constexpr float kAudioTitleSize = 13;
-constexpr float kAudioTitleBelowTop = 20;
+constexpr float kAudioTitleBelowTop = 45;
 constexpr float kMusicRowY = 20;
 constexpr float kSoundRowY = -40;
 constexpr float kSliderLabelAbove = 22;
@@ -206,7 +206,10 @@ Button* SettingsScene::addPageButton(engine::Node* page, const char* frame, cons
                                      const std::string& labelKey, const std::string& captionKey,
                                      gdLabel** label) {
     auto* button = Button::create(frame, "", "", TextureResType::PLIST);
-    auto* text = gdLabel::createByKey(labelKey, kButtonLabelSize, LabelStyle::FirstOutline);
+    // An empty key is a label the screen fills later.
+    auto* text = labelKey.empty()
+                     ? gdLabel::create("", kButtonLabelSize, LabelStyle::FirstOutline)
+                     : gdLabel::createByKey(labelKey, kButtonLabelSize, LabelStyle::FirstOutline);
     if (!button || !text) {
         return nullptr;
     }
