@@ -97,6 +97,10 @@ class DevServer {
     Answer answerControl(const httplib::Request& request);
     Answer answerSessionCheck(const httplib::Request& request);
     // "ad_check" and "ad_visit" of the player; the caller holds _mutex.
+    // "get_migration_code" issues a code for the session's player; "enter_migration_code" (in
+    // either body form) ties the entering device to that player, so its next login is theirs.
+    Answer answerMigration(const std::string& apiName, const rapidjson::Value& body,
+                           const std::string& player, const std::string& token);
     Answer answerAdvert(const std::string& apiName, const rapidjson::Value& body,
                         const std::string& player);
     // The token is that of a login of the player; the caller holds _mutex.
@@ -144,6 +148,12 @@ class DevServer {
         int granted = 0;
     };
     std::map<std::string, AdvertViews> _advertViews;
+    struct MigrationCode {
+        int64_t player = 0;
+        int64_t expiresAt = 0;
+    };
+    // Issued migration codes, each usable once until it expires.
+    std::map<std::string, MigrationCode> _migrationCodes;
 };
 
 }  // namespace devserver
