@@ -16,6 +16,8 @@
 #include "engine/net/socket_io.h"
 #include "game/account/ad_download_popup.h"
 #include "game/account/chartboost_ad.h"
+#include "game/account/set_nickname_popup.h"
+#include "game/account/settings_scene.h"
 #include "game/app/background_node.h"
 #include "game/app/change_language_popup_scene.h"
 #include "game/app/credits_scene.h"
@@ -342,9 +344,49 @@ TEST_F(StartupRoadTest, TheShopsAdvertCardGrantsTheServersPrizeOnTheResourcesBar
     const engine::RefPtr<Galdora::AdDownloadPopup> again = Galdora::AdDownloadPopup::create();
     map()->pushPopup(again.get());
     ASSERT_TRUE(runUntil([&] { return answered(*server, "ad_check", "200 AD_NOT_READY") == 1; }));
-    frames.runFrames(2);
+    // The server has answered; the reply reaches the popup on a later frame.
+    ASSERT_TRUE(runUntil([&] {
+        return again->getStatusLabel()->getString().find("Next video in ") != std::string::npos;
+    }));
     EXPECT_EQ(again->getParent(), map());
     EXPECT_NE(again->getStatusLabel()->getString().find("Next video in "), std::string::npos);
+}
+
+// The town map's settings button opens the real settings screen, whose language button opens the
+// real chooser; a player with roosters and no name gets the first naming, which only a name
+// closes.
+TEST_F(StartupRoadTest, TheMapsSettingsButtonAndTheFirstNamingOpenTheAccountScreens) {
+    launch();
+    ASSERT_TRUE(runUntil([&] { return runningLayer<LoadingScene>() != nullptr; }));
+    loading = runningLayer<LoadingScene>();
+    reachMap();
+    frames.runSeconds(1.0f);
+    auto* town = dynamic_cast<MapScene*>(map());
+    ASSERT_NE(town, nullptr);
+    engine::ui::Button* button = town->getButton(MapScene::SettingsButton);
+    ASSERT_NE(button, nullptr);
+    input.tap(button->convertToWorldSpace(
+        engine::Vec2(button->getContentSize().width / 2, button->getContentSize().height / 2)));
+    frames.runSeconds(0.6f);
+    const auto settings = engine::NodeQuery::findAllOf<Galdora::SettingsScene>(town);
+    ASSERT_EQ(settings.size(), 1u);
+    settings[0]->buttonTouchCallback(settings[0]->getLanguageButton(),
+                                     engine::ui::Widget::TouchEventType::ENDED);
+    frames.runSeconds(0.6f);
+    EXPECT_EQ(engine::NodeQuery::findAllOf<Galdora::ChangeLanguagePopupScene>(settings[0]).size(),
+              1u);
+    settings[0]->removeFromParent();
+    frames.tick();
+
+    Galdora::UserSystem::getInstance()->name.clear();
+    ASSERT_TRUE(town->SetNickName());
+    frames.runSeconds(0.6f);
+    const auto naming = engine::NodeQuery::findAllOf<Galdora::SetNicknamePopup>(town);
+    ASSERT_EQ(naming.size(), 1u);
+    EXPECT_FALSE(naming[0]->isFromSettings());
+    input.backKey();
+    frames.runSeconds(0.6f);
+    EXPECT_EQ(naming[0]->getParent(), town) << "the first naming cannot be dismissed";
 }
 
 TEST_F(StartupRoadTest, CreditsCloseAfterTheirTimeOrOnATouch) {
