@@ -154,6 +154,21 @@ TEST_F(SettingsSceneTest, SettingEventsChainTheAccountDialogs) {
     EXPECT_TRUE(popups().empty());
 }
 
+TEST_F(SettingsSceneTest, SigningInOrOutRedrawsTheAccountButton) {
+    freshHost(false);
+    open();
+    EXPECT_EQ(settings->getAccountStatusLabel()->getString(), " Not connected ");
+    host->addAnswer(engine::PLATFORM_LINK_CLASS, "isConnectedToGoogle", true);
+    // The first answer (false) is used once more, then the new one stays.
+    settings->changeAcountButtonState();
+    for (const auto type : {Galdora::CenterConnectionEventType::SignedIn,
+                            Galdora::CenterConnectionEventType::SignedOut}) {
+        Galdora::CenterConnectionEvent event(type);
+        engine::Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+        EXPECT_EQ(settings->getAccountStatusLabel()->getString(), " Connected ");
+    }
+}
+
 TEST_F(SettingsSceneTest, TheGiftListOfAnEventAppends) {
     SettingPopupEvent event(SettingPopupEventType::GiftCodeApplied, {1, 2}, "");
     event.setGiftList({3});
