@@ -347,7 +347,7 @@ TEST_F(StartupRoadTest, TheShopsAdvertCardGrantsTheServersPrizeOnTheResourcesBar
     // The server has answered; the reply reaches the popup on a later frame.
     ASSERT_TRUE(runUntil([&] {
         return again->getStatusLabel()->getString().find("Next video in ") != std::string::npos;
-    }));
+    })) << again->getStatusLabel()->getString();
     EXPECT_EQ(again->getParent(), map());
     EXPECT_NE(again->getStatusLabel()->getString().find("Next video in "), std::string::npos);
 }
