@@ -61,4 +61,10 @@ void MigrationSystem::loadCenterSavedGameData(const rapidjson::Value& data) {
     }
 }
 
+void MigrationSystem::resetCenterSavedGameData() {
+    savedGameMaxLevel = -1;
+    savedGameUserName.clear();
+    savedGameUserId.clear();
+}
+
 }  // namespace Galdora

@@ -25,6 +25,8 @@ class MigrationSystem {
     void initConfirmationStatus(const rapidjson::Value& data);
     // The "Data" of the saved-game lookup: "Username" and "MaxLevel", each when present.
     void loadCenterSavedGameData(const rapidjson::Value& data);
+    // Forgets the saved game's account: no name, no id, level -1.
+    void resetCenterSavedGameData();
 
     // 0 none, 1 e-mail address, 2 phone number, 3 both confirmed.
     int confirmationStatus = 0;

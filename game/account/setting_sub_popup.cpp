@@ -1,6 +1,9 @@
 #include "game/account/setting_sub_popup.h"
 
+#include "engine/events/event_dispatcher.h"
 #include "engine/runtime/director.h"
+#include "game/account/account_input_box.h"
+#include "game/core/data/core_hooks.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/services/gd_label.h"
 
@@ -19,6 +22,16 @@ constexpr float kCornerButtonScale = 0.88f;
 constexpr float kHeaderDrop = 2;
 constexpr float kTitleSize = 10;
 constexpr float kButtonTextSize = 10;
+constexpr float kTextInset = 40;
+const char* const kInvalidKey = "TEXT_INVALID";
+const char* const kCodeFieldFrame = "MIGRATION_CodeField.png";
+constexpr int kCodeBoxFontSize = 12;
+constexpr int kCodeBoxZOrder = 5;
+const char* const kRewardFieldFrame = "CA_RewardField.png";
+constexpr float kRewardIconX = 9.66f;
+constexpr float kRewardTextX = 34.5f;
+constexpr float kRewardTextSize = 9;
+const engine::Color3B kRewardTextColor(90, 55, 33);
 
 }  // namespace
 
@@ -28,6 +41,11 @@ SettingPopupEvent::SettingPopupEvent(SettingPopupEventType type, const std::vect
                                      std::string text)
     : EventCustom(kName), _type(type), _text(std::move(text)) {
     setGiftList(giftList);
+}
+
+void SettingPopupEvent::post(SettingPopupEventType type, const std::vector<int>& giftList) {
+    SettingPopupEvent event(type, giftList, "");
+    engine::Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
 }
 
 void SettingPopupEvent::setGiftList(const std::vector<int>& giftList) {
@@ -125,6 +143,20 @@ engine::ui::Button* SettingSubPopup::makeFrameButton(const char* frame, int tag,
     return button;
 }
 
+std::optional<std::string> SettingSubPopup::typedCode(const engine::ui::EditBox* box) {
+    std::string text = box ? box->getText() : std::string();
+    if (text.size() <= 1) {
+        CoreHooks::get().showError(GameHelpers::getLocalString(kInvalidKey));
+        return std::nullopt;
+    }
+    return text;
+}
+
+int SettingSubPopup::senderTag(engine::Ref* sender) {
+    auto* node = dynamic_cast<engine::Node*>(sender);
+    return node ? node->getTag() : -1;
+}
+
 void SettingSubPopup::buttonTouchCallback(engine::Ref*, engine::ui::Widget::TouchEventType) {}
 
 void SettingSubPopup::setAnimations(bool open, bool close) {
@@ -160,6 +192,74 @@ engine::ui::Button* SettingSubPopup::createPopupButton(const std::string& key, i
             buttonTouchCallback(sender, type);
         });
     return button;
+}
+
+gdLabel* SettingSubPopup::addPanelText(const std::string& text, float size,
+                                       const engine::Vec2& position, bool topAnchored) {
+    auto* label = gdLabel::create(text, size, engine::Size(_panelHalf.x * 2 - kTextInset, 0),
+                                  engine::TextHAlignment::CENTER, engine::TextVAlignment::TOP,
+                                  LabelStyle::FirstOutline);
+    if (!label) {
+        return nullptr;
+    }
+    label->setColor(engine::Color3B::WHITE);
+    if (topAnchored) {
+        label->setAnchorPoint(engine::Vec2(0.5f, 1));
+    }
+    label->setPosition(position);
+    _panel->addChild(label);
+    return label;
+}
+
+engine::Sprite* SettingSubPopup::addCodeField(const engine::Vec2& position, float widthScale) {
+    auto* field = engine::Sprite::createWithSpriteFrameName(kCodeFieldFrame);
+    if (!field) {
+        return nullptr;
+    }
+    field->setScaleX(widthScale);
+    field->setPosition(position);
+    _panel->addChild(field);
+    return field;
+}
+
+engine::Sprite* SettingSubPopup::addRewardField(const engine::Vec2& position,
+                                                const std::string& icon, float iconScale,
+                                                int amount) {
+    auto* field = engine::Sprite::createWithSpriteFrameName(kRewardFieldFrame);
+    auto* iconSprite = engine::Sprite::createWithSpriteFrameName(icon);
+    auto* text = gdLabel::create(std::to_string(amount), kRewardTextSize, LabelStyle::FirstPlain);
+    if (!field || !iconSprite || !text) {
+        return nullptr;
+    }
+    const float middle = field->getContentSize().height / 2;
+    iconSprite->setScale(iconScale);
+    iconSprite->setPosition(kRewardIconX, middle);
+    field->addChild(iconSprite);
+    text->setColor(kRewardTextColor);
+    text->setPosition(kRewardTextX, middle);
+    field->addChild(text);
+    field->setName(kRewardFieldName);
+    field->setPosition(position);
+    _panel->addChild(field);
+    return field;
+}
+
+engine::ui::EditBox* SettingSubPopup::addCodeBox(engine::Sprite* field, int maxLength,
+                                                 engine::ui::EditBox::InputMode mode) {
+    if (!field) {
+        return nullptr;
+    }
+    const engine::Size fieldSize = field->getContentSize();
+    auto* box =
+        createAccountInputBox(engine::Size(fieldSize.width * field->getScaleX(), fieldSize.height),
+                              kCodeBoxFontSize, engine::Color4B(255, 255, 255, 255), maxLength,
+                              mode, engine::ui::EditBox::InputFlag::INITIAL_CAPS_SENTENCE);
+    if (!box) {
+        return nullptr;
+    }
+    box->setPosition(field->getPosition());
+    field->getParent()->addChild(box, kCodeBoxZOrder);
+    return box;
 }
 
 void SettingSubPopup::closePopup() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/scene/scale9_sprite.h"
 #include "engine/scene/sprite.h"
 #include "engine/ui/button.h"
+#include "engine/ui/edit_box.h"
 #include "game/core/screens/layer_extension.h"
 
 namespace Galdora {
@@ -31,6 +33,9 @@ class SettingPopupEvent : public engine::EventCustom {
     SettingPopupEvent(SettingPopupEventType type, const std::vector<int>& giftList,
                       std::string text);
 
+    // Builds the event with an empty text and dispatches it; the listeners have run on return.
+    static void post(SettingPopupEventType type, const std::vector<int>& giftList = {});
+
     // Appends every element, in order.
     void setGiftList(const std::vector<int>& giftList);
 
@@ -49,6 +54,8 @@ class SettingPopupEvent : public engine::EventCustom {
 // optional back button. Derived dialogs put their content into the panel and tell their
 // buttons apart in buttonTouchCallback. Without setAnimations a dialog shows at once; closePopup
 // always shrinks it away. A dialog keeps its opener without owning it and must not outlive it.
+class gdLabel;
+
 class SettingSubPopup : public LayerExtension {
   public:
     // Font size of the derived dialogs' body texts.
@@ -61,6 +68,7 @@ class SettingSubPopup : public LayerExtension {
     static constexpr const char* kHeaderFrame = "SETTING_header.png";
     static constexpr const char* kGreenButtonFrame = "SETTING_greenButton.png";
     static constexpr const char* kButtonFrame = "Green botton_resized.png";
+    static constexpr const char* kRewardFieldName = "rewardField";
 
     // The frame with the back button; dialogs have factories of their own.
     static SettingSubPopup* create(LayerExtension* parent, const std::string& title);
@@ -95,7 +103,29 @@ class SettingSubPopup : public LayerExtension {
     const char* getTypeName() const override { return "SettingSubPopup"; }
 
   protected:
+    // Longest code the code boxes take.
+    static constexpr int kCodeMaxLength = 20;
+
     SettingSubPopup() = default;
+    // The tag of a button that reported a touch; -1 for anything else.
+    static int senderTag(engine::Ref* sender);
+    // A white body text on the panel, as wide as the panel less 40, centred on position (its top
+    // centre when topAnchored); null when it cannot be made.
+    gdLabel* addPanelText(const std::string& text, float size, const engine::Vec2& position,
+                          bool topAnchored = false);
+    // "MIGRATION_CodeField.png" on the panel at position, widthScale times as wide.
+    engine::Sprite* addCodeField(const engine::Vec2& position, float widthScale = 1);
+    // The input box of a code dialog over field (its size and position, beside it on the
+    // panel, above it): font size 12, white, capitals at each sentence start.
+    // The box's text when it is longer than one byte; otherwise the error "TEXT_INVALID" and
+    // nullopt.
+    static std::optional<std::string> typedCode(const engine::ui::EditBox* box);
+    // "CA_RewardField.png" (named kRewardFieldName) on the panel at position holding the icon
+    // (at iconScale) and the amount; null when a picture is missing.
+    engine::Sprite* addRewardField(const engine::Vec2& position, const std::string& icon,
+                                   float iconScale, int amount);
+    engine::ui::EditBox* addCodeBox(engine::Sprite* field, int maxLength,
+                                    engine::ui::EditBox::InputMode mode);
     engine::ui::Button* makeFrameButton(const char* frame, int tag, const engine::Vec2& position);
 
     LayerExtension* _parentScreen = nullptr;  // not owned; the screen under this dialog

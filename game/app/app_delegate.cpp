@@ -9,7 +9,9 @@
 #include "engine/runtime/gl_view.h"
 #include "engine/storage/file_utils.h"
 #include "engine/storage/key_value_store.h"
-#include "game/account/migration_system.h"
+#include "game/account/account_services.h"
+#include "game/app/change_language_popup_scene.h"
+#include "game/app/credits_scene.h"
 #include "game/app/loading_scene.h"
 #include "game/app/logo_scene.h"
 #include "game/clans/clan_services.h"
@@ -18,6 +20,7 @@
 #include "game/core/data/game_configs.h"
 #include "game/core/data/game_options.h"
 #include "game/core/screens/error_cache.h"
+#include "game/core/screens/screen_openers.h"
 #include "game/core/services/analytics_wrapper.h"
 #include "game/core/services/platform_helper.h"
 #include "game/core/services/service_hooks.h"
@@ -57,8 +60,19 @@ void AppDelegate::installHooks() {
         UserSystem::getInstance()->initPlayerLevelXp(levels);
     };
     ServiceHooks::get().createLoadingScene = [] { return LoadingScene::createScene(); };
+    ScreenOpeners& openers = ScreenOpeners::get();
+    openers.changeLanguagePopup.set([](LayerExtension* screen, std::string title) {
+        if (auto* chooser = ChangeLanguagePopupScene::create(screen, title)) {
+            screen->pushPopup(chooser);
+        }
+    });
+    openers.creditsScene.set([](LayerExtension* screen) {
+        if (auto* credits = CreditsScene::create()) {
+            screen->pushPopup(credits);
+        }
+    });
     RoosterServices::installSessionHooks();
-    MigrationSystem::install();
+    AccountServices::install();
     RoosterServices::installScreenOpeners();
     ShopServices::install();
     WorldServices::install();

@@ -1,6 +1,8 @@
-// The native methods of the host's activity class info.velmont.galdora.GaldoraActivity and of
-// its carrier payment wrapper info.velmont.galdora.InTouchWrapper, and the library's load hook that
-// connects the host link to the Java VM. The host calls these on the engine's main thread.
+// The native methods of the host's activity class info.velmont.galdora.GaldoraActivity, of its
+// carrier payment wrapper info.velmont.galdora.InTouchWrapper and of its video-advert wrapper
+// info.velmont.galdora.ChartboostAd, and the library's load hook that connects the host link to
+// the Java VM. The host calls the activity's and the payment wrapper's on the engine's main
+// thread; the advert wrapper's may come on any thread and are handed to the main thread.
 #include <jni.h>
 
 #include <exception>
@@ -9,6 +11,7 @@
 
 #include "engine/host/host_link.h"
 #include "engine/host/jni_host_backend.h"
+#include "game/account/chartboost_ad.h"
 #include "game/core/services/platform_bridge.h"
 #include "game/shop/in_touch.h"
 
@@ -105,6 +108,30 @@ JNIEXPORT void JNICALL Java_info_velmont_galdora_GaldoraActivity_onUpdateSavedDa
 
 JNIEXPORT void JNICALL Java_info_velmont_galdora_InTouchWrapper_initSuccess(JNIEnv*, jclass) {
     guarded("initSuccess", [] { Galdora::InTouch::initSuccess(); });
+}
+
+JNIEXPORT void JNICALL Java_info_velmont_galdora_ChartboostAd_didCompleteRewardedVideoNative(
+    JNIEnv*, jclass, jint location, jint reward) {
+    guarded("didCompleteRewardedVideoNative",
+            [&] { Galdora::ChartboostAd::didCompleteRewardedVideo(location, reward); });
+}
+
+JNIEXPORT void JNICALL
+Java_info_velmont_galdora_ChartboostAd_didCacheRewardedVideoNative(JNIEnv*, jclass, jint location) {
+    guarded("didCacheRewardedVideoNative",
+            [&] { Galdora::ChartboostAd::didCacheRewardedVideo(location); });
+}
+
+JNIEXPORT void JNICALL Java_info_velmont_galdora_ChartboostAd_didFailCacheRewardedVideoNative(
+    JNIEnv*, jclass, jint location) {
+    guarded("didFailCacheRewardedVideoNative",
+            [&] { Galdora::ChartboostAd::didFailCacheRewardedVideo(location); });
+}
+
+JNIEXPORT void JNICALL Java_info_velmont_galdora_ChartboostAd_didDisplayRewardedVideoNative(
+    JNIEnv*, jclass, jint location) {
+    guarded("didDisplayRewardedVideoNative",
+            [&] { Galdora::ChartboostAd::didDisplayRewardedVideo(location); });
 }
 
 }  // extern "C"

@@ -16,6 +16,7 @@
 #include "engine/runtime/gl_view.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/texture_cache.h"
+#include "game/account/chartboost_ad.h"
 #include "game/account/migration_system.h"
 #include "game/app/app_delegate.h"
 #include "game/app/loading_scene.h"
@@ -159,6 +160,7 @@ void GalleryTest::resetGallerySingletons() {
     Galdora::TrainingSystem::destroyInstance();
     Galdora::PurchaseManager::destroyInstance();
     Galdora::MigrationSystem::destroyInstance();
+    Galdora::ChartboostAd::destroyInstance();
     Galdora::TopBar::purge();
     Galdora::ChestSystem::destroyInstance();
     Galdora::CampaignSystem::destroyInstance();

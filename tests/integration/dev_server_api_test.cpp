@@ -649,3 +649,61 @@ TEST_F(DevServerTest, StorePurchasesAreCheckedAndEachOrderIsCreditedOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Moving an account: device A asks for a code with the body the transfer choice sends, device
+// B enters it with the body of either code entry, and B's next login is A's player.
+TEST_F(DevServerTest, AMigrationCodeTiesTheEnteringDeviceToTheAccount) {
+    start();
+    const auto asSession = [&](const SignedCall& session, const std::string& url,
+                               const std::string& body) {
+        SignedCall made = call(Type::POST, url, body);
+        made.accessToken = session.accessToken;
+        made.playerId = session.playerId;
+        return send(made);
+    };
+    for (const bool mailForm : {false, true}) {
+        SCOPED_TRACE(mailForm ? "the mail popup's body" : "the code entry's body");
+        const std::string deviceB = mailForm ? "device-B2" : "device-B1";
+        const SignedCall a = loggedIn();
+        const SignedCall b = dev_server_testing::logIn(*server, signer, deviceB);
+        ASSERT_NE(a.playerId, b.playerId);
+
+        const Reply wrongToken =
+            asSession(a, "/user/migration/code",
+                      R"({"Token":"not-mine","DeviceId":"dev-device-1","Type":3})");
+        EXPECT_EQ(wrongToken.status, 400);
+        const Reply issued =
+            asSession(a, "/user/migration/code",
+                      R"({"Token":")" + a.accessToken + R"(","DeviceId":"dev-device-1","Type":3})");
+        ASSERT_EQ(msg(issued), "OK") << issued.body;
+        ASSERT_TRUE(issued.json["Data"]["Code"].IsString());
+        EXPECT_EQ(issued.json["Data"]["RemainingTime"].GetInt(), 600);
+        const std::string code = issued.json["Data"]["Code"].GetString();
+
+        // Another device cannot be moved by B's session, and a wrong code moves nothing.
+        EXPECT_EQ(
+            asSession(b, "/user/migration/enter",
+                      R"({"Code":")" + code + R"(","DeviceId":"dev-device-1","Platform":128})")
+                .status,
+            400);
+        EXPECT_EQ(
+            msg(asSession(b, "/user/migration/enter",
+                          R"({"Code":"nope","DeviceId":")" + deviceB + R"(","Platform":128})")),
+            "INVALID_CODE");
+        const std::string body = mailForm ? R"({"deviceId":")" + deviceB + R"(","code":")" + code +
+                                                R"(","market":128,"clientVersion":12})"
+                                          : R"({"Code":")" + code + R"(","DeviceId":")" + deviceB +
+                                                R"(","Platform":128})";
+        const Reply entered = asSession(b, "/user/migration/enter", body);
+        ASSERT_EQ(msg(entered), "OK") << entered.body;
+        const SignedCall moved = dev_server_testing::logIn(*server, signer, deviceB);
+        EXPECT_EQ(moved.playerId, a.playerId);
+        // B's old session owns the device no more, and a code is used once.
+        EXPECT_EQ(asSession(b, "/user/migration/enter", body).status, 400);
+        EXPECT_EQ(msg(asSession(moved, "/user/migration/enter", body)), "INVALID_CODE");
+    }
+}
+
+}  // namespace

@@ -12,13 +12,20 @@
 #include <vector>
 
 #include "engine/host/desktop_host_backend.h"
+#include "engine/host/host_classes.h"
+#include "engine/host/recording_host_backend.h"
 #include "engine/net/socket_io.h"
+#include "game/account/ad_download_popup.h"
+#include "game/account/chartboost_ad.h"
+#include "game/account/set_nickname_popup.h"
+#include "game/account/settings_scene.h"
 #include "game/app/background_node.h"
 #include "game/app/change_language_popup_scene.h"
 #include "game/app/credits_scene.h"
 #include "game/app/logo_scene.h"
 #include "game/app/startup_test.h"
 #include "game/clans/gd_clan_system.h"
+#include "game/core/screens/screen_openers.h"
 #include "game/core/services/user_system.h"
 #include "game/core/ui/custom_list_view.h"
 #include "game/core/ui/layout_panel.h"
@@ -26,6 +33,8 @@
 #include "game/core/ui/message_box_popup.h"
 #include "game/core/ui/rating_force_update_popup.h"
 #include "game/roosters/widgets/rooster_info_overlay.h"
+#include "game/shop/custom_shop_cell.h"
+#include "game/shop/shops/shop_scene.h"
 #include "game/social/friend_panel.h"
 #include "game/social/global_chat.h"
 #include "game/social/inbox_panel.h"
@@ -279,6 +288,111 @@ TEST_F(StartupRoadTest, LaunchLogoLoadingAndLoginReachTheMapThenFailuresLogoutAn
               persian["RETRY"].GetString());
     reachMap();
     EXPECT_EQ(director()->getNotificationNode(), backgroundNode);
+}
+
+TEST_F(StartupRoadTest, TheShopsAdvertCardGrantsTheServersPrizeOnTheResourcesBar) {
+    launch();
+    ASSERT_TRUE(runUntil([&] { return runningLayer<LoadingScene>() != nullptr; }));
+    loading = runningLayer<LoadingScene>();
+    reachMap();
+    ASSERT_TRUE(Galdora::TopBar::hasInstance());
+    EXPECT_EQ(Galdora::TopBar::getInstance()->getAmountLabel(0)->getString(), " 5,400 ");
+    // From here the phone's host records the advert calls; it gives each request's signature a
+    // fresh unique id.
+    host = &engine::HostLink::getInstance()->setBackend(
+        std::make_unique<engine::RecordingHostBackend>());
+    for (int i = 0; i < 20; ++i) {
+        host->addAnswer(engine::PLATFORM_LINK_CLASS, "getGUID",
+                        engine::DesktopHostBackend::makeGuid());
+    }
+
+    Galdora::ScreenOpeners::get().shopScene(-1, static_cast<int>(Galdora::ShopCategory::Resources));
+    ASSERT_TRUE(runUntil([&] { return runningLayer<Galdora::ShopScene>() != nullptr; }));
+    auto* shop = runningLayer<Galdora::ShopScene>();
+    frames.runFrames(2);
+    engine::Node* advertCard = nullptr;
+    for (auto* cell : engine::NodeQuery::findAllOf<Galdora::CustomShopCell>(shop)) {
+        if (cell->getItemCard() && cell->getItemCard()->getTag() == 7040) {
+            advertCard = cell->getItemCard();
+        }
+    }
+    ASSERT_NE(advertCard, nullptr) << "the dev server's catalogue has an advert card";
+    shop->buyCallback(advertCard);
+    frames.tick();
+    const auto popups = engine::NodeQuery::findAllOf<Galdora::AdDownloadPopup>(shop);
+    ASSERT_EQ(popups.size(), 1u);
+    const engine::RefPtr<Galdora::AdDownloadPopup> popup = popups.front();
+
+    // The server allows the advert; the host caches, shows and completes the video.
+    const auto calls = [&](const char* method) { return host->getCalls(method).size(); };
+    ASSERT_TRUE(runUntil([&] { return calls("cacheRewardedVideo") == 1; }));
+    Galdora::ChartboostAd::didCacheRewardedVideo(0);
+    ASSERT_TRUE(runUntil([&] { return calls("showRewardedVideo") == 1; }));
+    Galdora::ChartboostAd::didDisplayRewardedVideo(0);
+    Galdora::ChartboostAd::didCompleteRewardedVideo(0, 100);
+    ASSERT_TRUE(runUntil([&] { return popup->getParent() == nullptr; }));
+    EXPECT_EQ(answered(*server, "ad_check", "200 OK"), 1u);
+    EXPECT_EQ(answered(*server, "ad_visit", "200 OK"), 1u);
+    EXPECT_EQ(popup->getRewardAmount(), 100);
+
+    // Back on the map (from a category to the list, then out) the bar shows the prize.
+    if (shop->getCategory() != Galdora::ShopCategory::CategoryList) {
+        shop->popThis();
+        frames.runFrames(2);
+    }
+    shop->popThis();
+    ASSERT_TRUE(runUntilScene(MapScene::kSceneName));
+    frames.runSeconds(1.0f);
+    EXPECT_EQ(Galdora::UserSystem::getInstance()->gold, 5500);
+    EXPECT_EQ(Galdora::TopBar::getInstance()->getAmountLabel(0)->getString(), " 5,500 ");
+
+    // A second advert at once is refused with the waiting time, and the popup stays.
+    const engine::RefPtr<Galdora::AdDownloadPopup> again = Galdora::AdDownloadPopup::create();
+    map()->pushPopup(again.get());
+    ASSERT_TRUE(runUntil([&] { return answered(*server, "ad_check", "200 AD_NOT_READY") == 1; }));
+    // The server has answered; the reply reaches the popup on a later frame.
+    ASSERT_TRUE(runUntil([&] {
+        return again->getStatusLabel()->getString().find("Next video in ") != std::string::npos;
+    })) << again->getStatusLabel()->getString();
+    EXPECT_EQ(again->getParent(), map());
+    EXPECT_NE(again->getStatusLabel()->getString().find("Next video in "), std::string::npos);
+}
+
+// The town map's settings button opens the real settings screen, whose language button opens the
+// real chooser; a player with roosters and no name gets the first naming, which only a name
+// closes.
+TEST_F(StartupRoadTest, TheMapsSettingsButtonAndTheFirstNamingOpenTheAccountScreens) {
+    launch();
+    ASSERT_TRUE(runUntil([&] { return runningLayer<LoadingScene>() != nullptr; }));
+    loading = runningLayer<LoadingScene>();
+    reachMap();
+    frames.runSeconds(1.0f);
+    auto* town = dynamic_cast<MapScene*>(map());
+    ASSERT_NE(town, nullptr);
+    engine::ui::Button* button = town->getButton(MapScene::SettingsButton);
+    ASSERT_NE(button, nullptr);
+    input.tap(button->convertToWorldSpace(
+        engine::Vec2(button->getContentSize().width / 2, button->getContentSize().height / 2)));
+    frames.runSeconds(0.6f);
+    const auto settings = engine::NodeQuery::findAllOf<Galdora::SettingsScene>(town);
+    ASSERT_EQ(settings.size(), 1u);
+    settings[0]->buttonTouchCallback(settings[0]->getLanguageButton(),
+                                     engine::ui::Widget::TouchEventType::ENDED);
+    frames.runSeconds(0.6f);
+    EXPECT_EQ(engine::NodeQuery::findAllOf<Galdora::ChangeLanguagePopupScene>(settings[0]).size(),
+              1u);
+    settings[0]->removeFromParent();
+    frames.tick();
+
+    Galdora::UserSystem::getInstance()->name.clear();
+    ASSERT_TRUE(town->SetNickName());
+    frames.runSeconds(0.6f);
+    const auto naming = engine::NodeQuery::findAllOf<Galdora::SetNicknamePopup>(town);
+    ASSERT_EQ(naming.size(), 1u);
+    EXPECT_FALSE(naming[0]->isFromSettings());
+    input.backKey();
+    frames.runSeconds(0.6f);
+    EXPECT_EQ(naming[0]->getParent(), town) << "the first naming cannot be dismissed";
 }
 
 TEST_F(StartupRoadTest, CreditsCloseAfterTheirTimeOrOnATouch) {

@@ -290,6 +290,12 @@ DevServer::Answer DevServer::answerApi(const httplib::Request& request,
         api.name == "fight_online_begin" || api.name == "fight_online_commit") {
         return answerOnlineQueue(api.name, body, playerId, announce);
     }
+    if (api.name == "ad_check" || api.name == "ad_visit") {
+        return answerAdvert(api.name, body, playerId);
+    }
+    if (api.name == "get_migration_code" || api.name == "enter_migration_code") {
+        return answerMigration(api.name, body, playerId, headerValue(request, "access-token"));
+    }
     if (api.name == "game_campaign") {
         return {200, _data.campaignReply(request.get_param_value("version")), "OK"};
     }
@@ -332,6 +338,96 @@ DevServer::Answer DevServer::answerApi(const httplib::Request& request,
     }
     const Value empty(rapidjson::kObjectType);
     return {200, envelope("OK", &empty), "OK"};
+}
+
+DevServer::Answer DevServer::answerMigration(const std::string& apiName,
+                                             const rapidjson::Value& body,
+                                             const std::string& player, const std::string& token) {
+    constexpr int64_t kCodeSeconds = 600;
+    constexpr size_t kMaxCodes = 1000;
+    const auto text = [&body](const char* key) -> std::optional<std::string> {
+        const auto member = body.IsObject() ? body.FindMember(key) : body.MemberEnd();
+        if (!body.IsObject() || member == body.MemberEnd() || !member->value.IsString()) {
+            return std::nullopt;
+        }
+        return std::string(member->value.GetString(), member->value.GetStringLength());
+    };
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    std::erase_if(_migrationCodes,
+                  [now](const auto& entry) { return entry.second.expiresAt <= now; });
+    if (apiName == "get_migration_code") {
+        // The body repeats the session's token; a code is only issued to the session itself.
+        if (text("Token") != token || !text("DeviceId")) {
+            return answer(400, "BAD_REQUEST", "body member \"Token\" or \"DeviceId\" wrong");
+        }
+        if (_migrationCodes.size() >= kMaxCodes) {
+            return answer(400, "BAD_REQUEST", "too many migration codes");
+        }
+        const std::string code = randomHex(4);
+        _migrationCodes[code] = {std::stoll(player), now + kCodeSeconds};
+        rapidjson::Document reply(rapidjson::kObjectType);
+        auto& allocator = reply.GetAllocator();
+        Value data(rapidjson::kObjectType);
+        data.AddMember("Code", Value(code.c_str(), allocator), allocator);
+        data.AddMember("RemainingTime", Value(kCodeSeconds), allocator);
+        reply.AddMember("msg", "OK", allocator);
+        reply.AddMember("Data", data, allocator);
+        return {200, jsonText(reply), "OK"};
+    }
+    // Both forms: {"Code", "DeviceId", "Platform"} and {"deviceId", "code", "market", ...}.
+    const std::optional<std::string> code = text("Code") ? text("Code") : text("code");
+    const std::optional<std::string> device =
+        text("DeviceId") ? text("DeviceId") : text("deviceId");
+    if (!code || !device) {
+        return answer(400, "BAD_REQUEST", "body member \"Code\" or \"DeviceId\" missing");
+    }
+    // A device moves only itself: the one that logged in to this session.
+    const auto owner = _devicePlayers.find(*device);
+    if (owner == _devicePlayers.end() || std::to_string(owner->second) != player) {
+        return answer(400, "BAD_REQUEST", "the device is not the session's");
+    }
+    const auto issued = _migrationCodes.find(*code);
+    if (issued == _migrationCodes.end()) {
+        return answer(400, "INVALID_CODE");
+    }
+    owner->second = issued->second.player;
+    _migrationCodes.erase(issued);
+    const Value empty(rapidjson::kObjectType);
+    return {200, envelope("OK", &empty), "OK"};
+}
+
+DevServer::Answer DevServer::answerAdvert(const std::string& apiName, const rapidjson::Value& body,
+                                          const std::string& player) {
+    // One rewarded advert per player in this many seconds; each grants this much gold.
+    constexpr int64_t kAdvertCooldownSeconds = 3600;
+    constexpr int kAdvertPrize = 100;
+    for (const char* key : {"UserId", "Type"}) {
+        const auto member = body.IsObject() ? body.FindMember(key) : body.MemberEnd();
+        if (!body.IsObject() || member == body.MemberEnd() || !member->value.IsInt64()) {
+            return answer(400, "BAD_REQUEST",
+                          std::string("body member \"") + key + "\" missing or mistyped");
+        }
+    }
+    if (std::to_string(body["UserId"].GetInt64()) != player) {
+        return answer(400, "BAD_REQUEST", "the advert is not the session's player's");
+    }
+    AdvertViews& views = _advertViews[player];
+    const int64_t now = static_cast<int64_t>(std::time(nullptr));
+    const int64_t wait = views.granted > 0 ? views.lastGrantedAt + kAdvertCooldownSeconds - now : 0;
+    // Too soon after the last prize: refused with the seconds left, a report as well as a check.
+    if (wait > 0) {
+        rapidjson::Document refusal(rapidjson::kObjectType);
+        refusal.AddMember("msg", "AD_NOT_READY", refusal.GetAllocator());
+        refusal.AddMember("Data", Value(wait), refusal.GetAllocator());
+        return {200, jsonText(refusal), "AD_NOT_READY"};
+    }
+    if (apiName == "ad_check") {
+        const Value empty(rapidjson::kObjectType);
+        return {200, envelope("OK", &empty), "OK"};
+    }
+    views.lastGrantedAt = now;
+    ++views.granted;
+    return {200, _data.adVisitReply(kAdvertPrize, views.granted), "OK"};
 }
 
 DevServer::Answer DevServer::answerErrorLog(const httplib::Request& request) {

@@ -104,6 +104,13 @@ class DevServer {
     Answer answerErrorLog(const httplib::Request& request);
     Answer answerControl(const httplib::Request& request);
     Answer answerSessionCheck(const httplib::Request& request);
+    // "get_migration_code" issues a code for the session's player; "enter_migration_code" (in
+    // either body form) ties the entering device to that player, so its next login is theirs.
+    Answer answerMigration(const std::string& apiName, const rapidjson::Value& body,
+                           const std::string& player, const std::string& token);
+    // "ad_check" and "ad_visit" of the player; the caller holds _mutex.
+    Answer answerAdvert(const std::string& apiName, const rapidjson::Value& body,
+                        const std::string& player);
     // "shop_package_check" and "shop_package_confirm"; the caller holds _mutex.
     // `given` is the JSON body, or the "ItemId" query parameter of a GET.
     Answer answerPackageCheck(const std::string& given, bool asBody) const;
@@ -149,6 +156,18 @@ class DevServer {
     // ones with the ids that follow it.
     std::map<std::string, int64_t> _devicePlayers;
     Matchmaker _matchmaker;
+    // Rewarded adverts per player id: when the last one was granted and how many were.
+    struct AdvertViews {
+        int64_t lastGrantedAt = 0;
+        int granted = 0;
+    };
+    std::map<std::string, AdvertViews> _advertViews;
+    struct MigrationCode {
+        int64_t player = 0;
+        int64_t expiresAt = 0;
+    };
+    // Issued migration codes, each usable once until it expires.
+    std::map<std::string, MigrationCode> _migrationCodes;
     // Each confirmed store order: who it was credited to, how often it was credited (once) and
     // how often it was confirmed.
     struct ConfirmedOrder {

@@ -131,6 +131,32 @@ std::string GameData::loginReply(const std::string& token, int64_t serverTime,
     return envelope("OK", &reply);
 }
 
+std::string GameData::adVisitReply(int prize, int prizesGranted) const {
+    // The wallet's order: gems, gold, then the three feathers.
+    constexpr unsigned kGold = 1;
+    rapidjson::Document reply(rapidjson::kObjectType);
+    auto& allocator = reply.GetAllocator();
+    Value change(rapidjson::kArrayType);
+    Value wallet(rapidjson::kArrayType);
+    const Value empty(rapidjson::kArrayType);
+    const auto found = _login->FindMember("wallet");
+    const Value& held =
+        found != _login->MemberEnd() && found->value.IsArray() ? found->value : empty;
+    for (unsigned i = 0; i < held.Size(); ++i) {
+        const int64_t amount = held[i].IsInt64() ? held[i].GetInt64() : 0;
+        const int64_t granted = i == kGold ? int64_t{prize} * prizesGranted : 0;
+        change.PushBack(i == kGold ? prize : 0, allocator);
+        wallet.PushBack(Value(amount + granted), allocator);
+    }
+    Value data(rapidjson::kObjectType);
+    data.AddMember("walletChange", change, allocator);
+    data.AddMember("wallet", wallet, allocator);
+    reply.AddMember("msg", "OK", allocator);
+    reply.AddMember("Data", prize, allocator);
+    reply.AddMember("data", data, allocator);
+    return jsonText(reply);
+}
+
 bool GameData::hasRooster(int64_t roosterId) const {
     return findRooster((*_login)["roosters"], roosterId) != nullptr;
 }

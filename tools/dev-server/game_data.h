@@ -55,6 +55,10 @@ class GameData {
                                                 std::pair<int64_t, int64_t> ownTeam,
                                                 std::pair<int64_t, int64_t> opponentTeam) const;
 
+    // The "ad_visit" envelope: the prize in "Data", and in "data" the gold change and the
+    // login's wallet with every prize granted so far (this one included) added to its gold.
+    std::string adVisitReply(int prize, int prizesGranted) const;
+
     const std::string& getVersion() const { return _version; }
     // The id of the data's player, the first device's.
     int64_t getPlayerId() const { return _playerId; }

@@ -77,6 +77,8 @@ bool BuildSettings::loadFromText(const std::string& json) {
     _logEndpointHost = textMember(document, "logEndpointHost");
     _marketLinks = textTable(document, "marketLinks");
     _makerWebSite = textMember(document, "makerWebSite");
+    _supportMails = textTable(document, "supportMails");
+    _webShareAddress = textMember(document, "webShareAddress");
     _analyticsTokens = textTable(document, "analyticsTokens");
     _itemsCacheSalt = textMember(document, "itemsCacheSalt");
     _campaignCacheSalt = textMember(document, "campaignCacheSalt");
@@ -90,6 +92,11 @@ void BuildSettings::clear() {
 std::string BuildSettings::getServerHost(const std::string& entry) const {
     const auto it = _serverHosts.find(entry);
     return it == _serverHosts.end() ? std::string() : it->second;
+}
+
+std::string BuildSettings::getSupportMail(const std::string& entry) const {
+    const auto it = _supportMails.find(entry);
+    return it == _supportMails.end() ? std::string() : it->second;
 }
 
 std::string BuildSettings::getLogEndpointBaseAddress() const {

@@ -7,8 +7,8 @@ namespace Galdora {
 
 // Values fixed per build that must not live in the source: server hosts, the API user name and
 // the two signing texts of the request signature, the log endpoint host, analytics tokens,
-// the default store pages, the maker's web site and the salts of the items and campaign caches' tags. Read
-// once at start-up from a JSON file; the repository carries placeholders
+// the default store pages, the maker's web site and the salts of the items and campaign caches'
+// tags. Read once at start-up from a JSON file; the repository carries placeholders
 // (config/build_settings.json), a real build names its own file in $GALDORA_BUILD_SETTINGS.
 // These values are never logged or shown.
 class BuildSettings {
@@ -37,6 +37,11 @@ class BuildSettings {
     // Store page of the game per market number as decimal text.
     const std::map<std::string, std::string>& getDefaultMarketLinks() const { return _marketLinks; }
     const std::string& getMakerWebSite() const { return _makerWebSite; }
+    // The support mail address of the Iranian edition ("iran") or of a language index ("0" to
+    // "3"); empty when none is set.
+    std::string getSupportMail(const std::string& entry) const;
+    // The social network's web sharer; the page to share is appended to it, percent-encoded.
+    const std::string& getWebShareAddress() const { return _webShareAddress; }
     std::string getAnalyticsToken(const std::string& name) const;
     // The salt of the items cache's integrity tag (70 characters in a real build).
     const std::string& getItemsCacheSalt() const { return _itemsCacheSalt; }
@@ -54,6 +59,8 @@ class BuildSettings {
     std::string _logEndpointHost;
     std::map<std::string, std::string> _marketLinks;
     std::string _makerWebSite;
+    std::map<std::string, std::string> _supportMails;
+    std::string _webShareAddress;
     std::map<std::string, std::string> _analyticsTokens;
     std::string _itemsCacheSalt;
     std::string _campaignCacheSalt;

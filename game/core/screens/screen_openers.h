@@ -232,6 +232,9 @@ struct ScreenOpeners {
     // LeaguePanel::create of the LeagueLeftTab, pushed as a popup on the screen.
     ScreenOpener<LayerExtension*, int> leaguePanel{"leaguePanel"};
     ScreenOpener<LayerExtension*> settingsScene{"settingsScene"};  // SettingsScene popup
+    // ChangeLanguagePopupScene::create (screen, title) popup: the language chooser.
+    ScreenOpener<LayerExtension*, std::string> changeLanguagePopup{"changeLanguagePopup"};
+    ScreenOpener<LayerExtension*> creditsScene{"creditsScene"};  // CreditsScene popup
     // SetNicknamePopup::create (screen, flag) popup.
     ScreenOpener<LayerExtension*, bool> setNicknamePopup{"setNicknamePopup"};
     // IrMigrationEnterCodePopup::create (screen, title key) popup: the migration code entry.

@@ -126,4 +126,8 @@ std::string GameAnalyticsHelper::getAnalyticsItemIdString(EGAItemId itemId) {
     return nameAt(kItemIdNames, static_cast<int>(itemId));
 }
 
+void GameAnalyticsHelper::addDesignEvent(const std::string& eventId, std::optional<float> value) {
+    AnalyticsService::getInstance()->addDesignEvent({eventId, value});
+}
+
 }  // namespace Galdora

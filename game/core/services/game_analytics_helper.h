@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace Galdora {
@@ -91,6 +92,8 @@ class GameAnalyticsHelper {
     // Cards gained for a catalogue item, reported under its rarity; nothing for an id that is
     // no rooster shop item or a rarity other than 1, 2, 4 or 8.
     void cardsResourceEvent(int itemId, int cardCount);
+    // A named step of the player ("part:part:part") as a design event, with an optional value.
+    void addDesignEvent(const std::string& eventId, std::optional<float> value = std::nullopt);
 
     static std::string getAnalyticsItemTypeString(EGAItemTypes itemType);
     static std::string getAnalyticsItemIdString(EGAItemId itemId);

@@ -85,8 +85,8 @@ void PlatformHelper::updatePushServiceTags(const std::string& name, const std::s
     command("updatePushServiceTags", kTwoTexts, name, value);
 }
 
-void PlatformHelper::showAd(int kind) {
-    command("showAd", "(I)V", kind);
+void PlatformHelper::showAd(int price) {
+    command("showAd", "(I)V", price);
 }
 
 void PlatformHelper::beginPurchaseFlow(const std::string& sku) {

@@ -24,7 +24,9 @@ class PlatformHelper {
 
     static void openMailIntent(const std::string& address, const std::string& message);
     static void updatePushServiceTags(const std::string& name, const std::string& value);
-    static void showAd(int kind);
+    // The host's own rewarded advert; price is the least reward the server grants for it. The
+    // outcome comes back as the "adEvent" notification.
+    static void showAd(int price);
     static void beginPurchaseFlow(const std::string& sku);
     static void startConsumptionFlow(const std::string& sku);
     // skus: every catalogue SKU joined by ",".

@@ -59,4 +59,24 @@ TEST_F(MigrationSystemTest, TheLoginSetsTheConfirmationStatusAndTheLogoutResetsI
     EXPECT_EQ(migration()->savedGameUserId, "4294967888") << "the saved game stays";
 }
 
+TEST_F(MigrationSystemTest, TheSavedGameIsReadByKeyAndForgottenWhole) {
+    rapidjson::Document data;
+    data.Parse(R"({"Username": "Old Hen", "MaxLevel": 31})");
+    migration()->savedGameUserId = "4294967888";
+    migration()->loadCenterSavedGameData(data);
+    EXPECT_EQ(migration()->savedGameUserName, "Old Hen");
+    EXPECT_EQ(migration()->savedGameMaxLevel, 31);
+    data.Parse(R"({"MaxLevel": 40})");
+    migration()->loadCenterSavedGameData(data);
+    EXPECT_EQ(migration()->savedGameUserName, "Old Hen") << "absent keys keep their values";
+    EXPECT_EQ(migration()->savedGameMaxLevel, 40);
+
+    migration()->confirmationStatus = 2;
+    migration()->resetCenterSavedGameData();
+    EXPECT_EQ(migration()->savedGameUserName, "");
+    EXPECT_EQ(migration()->savedGameUserId, "");
+    EXPECT_EQ(migration()->savedGameMaxLevel, -1);
+    EXPECT_EQ(migration()->confirmationStatus, 2) << "the confirmation is the login's";
+}
+
 }  // namespace
