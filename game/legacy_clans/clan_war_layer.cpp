@@ -290,8 +290,9 @@ void ClanWarLayer::addChildToList(ClanWarEntry* entry) {
         }
     }
 
-    cell->setScale(0);
-    cell->runAction(
+    // The row grows inside a cell of its full size, so the list places it once and for all.
+    frame->setScale(0);
+    frame->runAction(
         engine::EaseExponentialOut::create(engine::ScaleTo::create(kRowGrowSeconds, 1)));
     _listView->pushBackCustomItem(cell);
 }
