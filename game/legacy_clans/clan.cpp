@@ -51,7 +51,6 @@ const engine::Size kWarPanelSize(100, 72);
 const engine::Size kHeaderPanelSize(208, 75);
 constexpr float kWarButtonRise = 26;
 constexpr float kHeaderRise = 10;
-constexpr float kHouseRight = 240;
 constexpr float kSnowDrop = 8;
 constexpr float kHouseStep = 0.1f;
 constexpr int kRoosterZOrder = 10;
@@ -144,8 +143,8 @@ bool Clan::buildHouse(const Vec2& roosterPosition) {
     }
     const engine::Size visible = getContentSize();
     _house->setScale(1 / engine::Director::getInstance()->getContentScaleFactor());
-    _house->setPosition(
-        Vec2(visible.width / 2 + kHouseRight, visible.height / 2 - (snow ? kSnowDrop : 0)));
+    // The house's node is centred on its content, so it sits at the visible centre.
+    _house->setPosition(Vec2(visible.width / 2, visible.height / 2 - (snow ? kSnowDrop : 0)));
     _house->update(kHouseStep);
     addChild(_house);
     if (const RoosterData* rooster = RoosterSystem::getInstance()->getCurrentRoosterData()) {
@@ -171,6 +170,7 @@ bool Clan::buildWarPanel(float labelSize) {
     if (!_warPanel || !_warButton) {
         return false;
     }
+    _warPanel->setName(kPanelNames[kWarPanel]);
     addChild(_warPanel);
     _warButton->setPosition(Vec2(kWarPanelSize.width / 2,
                                  _warButton->getContentSize().height / 2 + kWarButtonRise));
@@ -190,6 +190,7 @@ bool Clan::buildHeaderPanel() {
     if (!_headerPanel || !_header) {
         return false;
     }
+    _headerPanel->setName(kPanelNames[kHeaderPanel]);
     addChild(_headerPanel);
     _header->setPosition(Vec2(kHeaderPanelSize.width / 2,
                               _header->getContentSize().height / 2 + kHeaderRise));
@@ -213,6 +214,7 @@ bool Clan::buildSidePanels() {
         if (!panel) {
             return false;
         }
+        panel->setName(kPanelNames[left ? kLeftPanel : kRightPanel]);
         addChild(panel);
         picture->setFlippedX(left);
         picture->setPosition(Vec2(size.width / 2, size.height / 2));
@@ -252,6 +254,7 @@ bool Clan::buildLeaguePanel() {
     if (!_leaguePanel) {
         return false;
     }
+    _leaguePanel->setName(kPanelNames[kLeaguePanel]);
     addChild(_leaguePanel);
     const float buttonHeight = league->getContentSize().height * kLeagueScale;
     league->setScale(kLeagueScale);
@@ -757,7 +760,8 @@ void Clan::changeBackgroundWithFlash(ClanBackgroundType type) {
     } else if (!_background) {
         _background = engine::Sprite::createWithSpriteFrameName(kFrames[index]);
         if (_background) {
-            _background->setPosition(Vec2(0, HouseSkeleton::kHeight / 2));
+            _background->setPosition(
+                Vec2(HouseSkeleton::kWidth / 2, HouseSkeleton::kHeight / 2));
             _house->addChild(_background);
         }
     } else {

@@ -53,6 +53,10 @@ class Clan : public LayerExtension, public IClanWarHome {
     enum PanelTag : int {
         kWarPanel = 0, kHeaderPanel = 1, kLeftPanel = 2, kRightPanel = 3, kLeaguePanel = 4
     };
+    // The slide panels' node names, by tag.
+    static constexpr const char* kPanelNames[] = {"clan_war_panel", "clan_header_panel",
+                                                  "clan_left_panel", "clan_right_panel",
+                                                  "clan_league_panel"};
     enum ButtonTag : int { kJoin = 1, kCreate = 2, kSearch = 3, kInfo = 4 };
 
     // A scene with the home; null when it can't be built (the older clans switched off).

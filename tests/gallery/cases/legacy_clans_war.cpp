@@ -1,11 +1,13 @@
-// Gallery cases of the older clan war: the war overview and the rooster lists of both clans,
-// in the middle of a war, from one war map.
+// Gallery cases of the older clan home and war: the home without a clan, with one and during a
+// war, the war overview and the rooster lists of both clans, from one war map.
 #include <cstdint>
 #include <string>
 
 #include "engine/net/scripted_http_transport.h"
+#include "engine/storage/key_value_store.h"
 #include "gallery/gallery.h"
 #include "game/core/services/user_system.h"
+#include "game/legacy_clans/clan.h"
 #include "game/legacy_clans/clan_details.h"
 #include "game/legacy_clans/clan_system.h"
 #include "game/legacy_clans/clan_war.h"
@@ -97,7 +99,61 @@ engine::Node* buildLists(GallerySession& session) {
         Galdora::ClanWarListPanel::create(nullptr, kRedCombs, now() - 3600, now() + kWarLeft));
 }
 
+// The Red Combs as "clan_myclan" answers them, at war (3) or not (1).
+std::string myClan(int warStatus) {
+    return R"({"msg": "OK", "Data": {"Id": 501, "XpBar": [6, 150, 100, 200],
+      "PermissionState": 1, "UserClanInfo": {"WarStatus": )" +
+           std::to_string(warStatus) + R"(, "UserRole": 1, "UserStats": 1},
+      "TimeToCoolDown": 0, "TimeToStartWar": )" + std::to_string(now() - 3600) +
+           R"(, "TimeToEndWar": )" + std::to_string(now() + kWarLeft) +
+           R"(, "TotalScore": 18250, "MemberCount": 5, "Name": "Red Combs", "Icon": 5,
+      "Members": []}})";
+}
+
+// The home of a player without a clan, or of the Red Combs' leader.
+engine::Node* buildHome(GallerySession& session, bool member, int warStatus) {
+    Galdora::ClanSystem* clans = Galdora::ClanSystem::getInstance();
+    clans->clanId = member ? kRedCombs : -1;
+    clans->joinState = Galdora::ClanDetails::RoosterJoinState::Initial;
+    session.http().reply(engine::HttpRequest::Type::GET,
+                         session.baseUrl() + "/clan/myclan/" +
+                             Galdora::UserSystem::getInstance()->playerIdText + "/" +
+                             std::to_string(kRedCombs),
+                         ScriptedHttpTransport::Reply::of(200, myClan(warStatus)));
+    // The first-visit tutorial seen already.
+    engine::KeyValueStore::getInstance()->setBoolForKey(
+        std::string(Galdora::Clan::kTutorialKey) +
+            Galdora::UserSystem::getInstance()->playerIdText,
+        true);
+    Galdora::Clan* clan = Galdora::Clan::create(engine::Vec2(180, 60));
+    if (clan) {
+        session.screen()->addChild(clan);
+    }
+    return clan;
+}
+
+// The home of a clan at war with the war overview open over it.
+engine::Node* buildHomeAtWar(GallerySession& session) {
+    if (!replyWarMap(session)) {
+        return nullptr;
+    }
+    auto* clan = static_cast<Galdora::Clan*>(buildHome(session, true, 3));
+    if (clan) {
+        session.runFrames(90);
+        clan->warButtonCallback(clan->getWarButton(), engine::ui::Widget::TouchEventType::ENDED);
+    }
+    return clan;
+}
+
 const bool registered = gallery::registerCases({
+    // Without a clan the leaderboard panel stays out; during the war the home's panels wait
+    // outside.
+    {"legacy_clans/clan_home_no_clan", [](GallerySession& s) { return buildHome(s, false, 1); },
+     {"clan_league_panel"}, 90},
+    {"legacy_clans/clan_home", [](GallerySession& s) { return buildHome(s, true, 1); }, {}, 90},
+    {"legacy_clans/clan_home_war", buildHomeAtWar,
+     {"clan_war_panel", "clan_header_panel", "clan_left_panel", "clan_right_panel"}, 120,
+     {"ATTACK"}},
     // "ATTACK" is the English text of the attack button's key, also a key of its own.
     {"legacy_clans/clan_war", buildWar, {}, 90, {"ATTACK"}},
     {"legacy_clans/clan_war_lists", buildLists, {}, 90},
