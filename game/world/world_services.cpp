@@ -88,6 +88,11 @@ void WorldServices::install() {
                 bar->changeParent(screen, showXpBar, force, showShopShortcuts);
             }
         });
+    openers.topBarXpBar.set([](bool visible) {
+        if (TopBar* bar = TopBar::getInstance()) {
+            bar->setXpBarVisible(visible);
+        }
+    });
     openers.dungeonScene.set([] {
         if (engine::Scene* scene = DungeoneScene::createScene()) {
             engine::Director::getInstance()->pushScene(scene);
