@@ -3,13 +3,11 @@
 #include <string>
 #include <utility>
 
-#include "engine/actions/action_ease.h"
-#include "engine/actions/composite_actions.h"
-#include "engine/actions/interval_actions.h"
 #include "engine/scene/sprite.h"
 #include "game/core/data/parser_helper.h"
 #include "game/core/services/sound_manager.h"
 #include "game/core/ui/popup_parts.h"
+#include "game/legacy_clans/clan_war_parts.h"
 #include "game/legacy_clans/war_log_info_popup.h"
 
 namespace Galdora {
@@ -18,8 +16,6 @@ namespace {
 
 const engine::Size kTableInset(10, 16);
 constexpr float kTableRise = 11.4f;
-constexpr float kSpinnerTurn = 180;
-constexpr float kSpinnerSeconds = 1;
 
 }  // namespace
 
@@ -77,18 +73,8 @@ void WarLogScene::update(float dt) {
 
 void WarLogScene::startFetchingWars() {
     _fetching = true;
-    PopupParts::loadSheets({"Loading"});
-    if (!_frame->getChildByTag(kSpinnerTag)) {
-        if (auto* spinner = engine::Sprite::createWithSpriteFrameName(kSpinnerFrame)) {
-            spinner->setPosition(engine::Vec2(_frameSize.width / 2, _frameSize.height / 2));
-            spinner->runAction(engine::RepeatForever::create(engine::Sequence::create(
-                engine::EaseSineInOut::create(
-                    engine::RotateBy::create(kSpinnerSeconds, kSpinnerTurn)),
-                engine::EaseSineInOut::create(
-                    engine::RotateBy::create(kSpinnerSeconds, -kSpinnerTurn)))));
-            _frame->addChild(spinner, kSpinnerZOrder, kSpinnerTag);
-        }
-    }
+    ClanWarParts::addSpinner(_frame, engine::Vec2(_frameSize.width / 2, _frameSize.height / 2),
+                             kSpinnerZOrder, kSpinnerTag);
     fetchWars();
 }
 

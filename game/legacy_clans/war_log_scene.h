@@ -4,6 +4,7 @@
 
 #include "engine/scene/scene.h"
 #include "game/core/ui/popup_panel.h"
+#include "game/legacy_clans/clan_war_parts.h"
 #include "game/legacy_clans/i_clan_info_panel.h"
 #include "game/legacy_clans/war_log_table.h"
 
@@ -16,7 +17,7 @@ namespace Galdora {
 class WarLogScene : public PopupPanel {
   public:
     static constexpr const char* kApiName = "clan_log";
-    static constexpr const char* kSpinnerFrame = "LWait.png";
+    static constexpr const char* kSpinnerFrame = ClanWarParts::kSpinnerFrame;
     static constexpr const char* kCloseSound = "NewUI/NU_CloseButtonSFX";
     static constexpr int kSpinnerTag = 10;
     static constexpr int kSpinnerZOrder = 10;

@@ -26,7 +26,7 @@ namespace {
 
 // The older tutorial panel closed and filled for the text, to be placed on the screen; null
 // without a panel or a screen.
-TutorialPanel* openTutorialPanel(LayerExtension* screen, const std::string& key) {
+TutorialPanel* openTutorialPanel(LayerExtension* screen, const std::string& key, int option = 1) {
     TutorialPanel* panel = TutorialPanel::getInstance();
     if (!panel || !screen) {
         return nullptr;
@@ -34,7 +34,7 @@ TutorialPanel* openTutorialPanel(LayerExtension* screen, const std::string& key)
     panel->closeTutorialPanel();
     // A close callback of an earlier screen must not run for this one.
     panel->setCallBack(nullptr);
-    panel->init(key, nullptr, /*closeOnTap=*/true, /*nodeTakesTouch=*/false, 1);
+    panel->init(key, nullptr, /*closeOnTap=*/true, /*nodeTakesTouch=*/false, option);
     return panel;
 }
 
@@ -88,6 +88,11 @@ void WorldServices::install() {
                 bar->changeParent(screen, showXpBar, force, showShopShortcuts);
             }
         });
+    openers.topBarXpBar.set([](bool visible) {
+        if (TopBar* bar = TopBar::getInstance()) {
+            bar->setXpBarVisible(visible);
+        }
+    });
     openers.dungeonScene.set([] {
         if (engine::Scene* scene = DungeoneScene::createScene()) {
             engine::Director::getInstance()->pushScene(scene);
@@ -224,6 +229,11 @@ void WorldServices::install() {
     });
     openers.tutorialPanel.set([](LayerExtension* screen, std::string key) {
         if (TutorialPanel* panel = openTutorialPanel(screen, key)) {
+            panel->placeOn(screen);
+        }
+    });
+    openers.tutorialPanelWithOption.set([](LayerExtension* screen, std::string key, int option) {
+        if (TutorialPanel* panel = openTutorialPanel(screen, key, option)) {
             panel->placeOn(screen);
         }
     });

@@ -1,5 +1,5 @@
-// The dev server's older clans: founding, finding, joining by request, the leader's actions and
-// leaving, as two signed-in players see them.
+// The dev server's older clans: founding, finding, joining by request, the leader's actions,
+// leaving and a clan war, as two signed-in players see them.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -122,6 +122,42 @@ TEST_F(DevServerLegacyClansTest, BadFormsAndPathsAreRefusedAndChangeNothing) {
         EXPECT_EQ(msg(as(first, Type::GET, path)), "CLAN_NOT_FOUND") << path;
     }
     EXPECT_EQ(msg(as(first, Type::POST, "/clan/leave", R"({"RoosterId":1})")), "NOT_IN_CLAN");
+}
+
+TEST_F(DevServerLegacyClansTest, ALeaderStartsAWarWhoseMapAndOpponentsCanBeFetched) {
+    const Reply founded = as(first, Type::POST, "/clan/create",
+                             R"({"RoosterId":4294967301,"Signiture":"We never sleep",)"
+                             R"("Permission":1,"MinLevel":1,"ClanName":"Dawn Callers",)"
+                             R"("Icon":7,"CityId":120})");
+    ASSERT_EQ(msg(founded), "OK") << founded.body;
+    const std::string own = "/clan/myclan/" + first.playerId + "/" +
+                            std::to_string(dataInt(founded, "Id"));
+    EXPECT_EQ(as(first, Type::GET, own).json["Data"]["UserClanInfo"]["WarStatus"].GetInt(), 1);
+    EXPECT_EQ(msg(as(second, Type::POST, "/clan/war", R"({"RoosterId":4294967302})")),
+              "ACCESS_DENIED") << "no clan to lead";
+
+    ASSERT_EQ(msg(as(first, Type::POST, "/clan/war", R"({"RoosterId":4294967301})")), "OK");
+    const Reply record = as(first, Type::GET, own);
+    EXPECT_EQ(record.json["Data"]["UserClanInfo"]["WarStatus"].GetInt(), 3);
+    const int64_t start = dataInt(record, "TimeToStartWar");
+    EXPECT_EQ(dataInt(record, "TimeToEndWar") - start, 3600);
+    EXPECT_EQ(msg(as(first, Type::POST, "/clan/war", R"({"RoosterId":4294967301})")),
+              "CLAN_WAR_NOT_ALLOWED") << "one war at a time";
+
+    const Reply map = as(first, Type::GET, "/clan/map/4294967301");
+    ASSERT_EQ(msg(map), "OK") << map.body;
+    EXPECT_STREQ(map.json["Data"]["FirstClan"]["Name"].GetString(), "Dawn Callers");
+    EXPECT_STREQ(map.json["Data"]["SecondClan"]["Name"].GetString(), "Red Combs");
+    ASSERT_EQ(map.json["Data"]["SecondClan"]["Roosters"].Size(), 2u);
+    const int64_t target = map.json["Data"]["SecondClan"]["Roosters"][0]["Id"].GetInt64();
+    EXPECT_EQ(msg(as(second, Type::GET, "/clan/map/4294967302")), "CLAN_WAR_NOT_FOUND");
+
+    const Reply rooster =
+        as(first, Type::POST, "/user/rooster/" + std::to_string(target), R"({"token":"t"})");
+    ASSERT_EQ(msg(rooster), "OK") << rooster.body;
+    EXPECT_EQ(dataInt(rooster, "id"), target);
+    EXPECT_EQ(msg(as(first, Type::POST, "/user/rooster/4294967301", R"({"token":"t"})")),
+              "ROOSTER_NOT_FOUND") << "only the opponent's roosters";
 }
 
 }  // namespace

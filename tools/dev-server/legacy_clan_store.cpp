@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <ctime>
 
 namespace devserver {
 
@@ -152,6 +153,19 @@ std::optional<std::string> LegacyClanStore::answer(const std::string& api,
     if (api == "clan_action") {
         return action(body, player);
     }
+    if (api == "clan_war") {
+        return startWar(player);
+    }
+    if (api == "clan_leaveQueue") {
+        // Wars are matched at once: there is never a queue to leave.
+        return clanOf(player) ? okWith("{}") : reply("NOT_IN_CLAN");
+    }
+    if (api == "clan_map") {
+        return warMap(extraPath, player);
+    }
+    if (api == "user_rooster") {
+        return opponentRooster(extraPath, player);
+    }
     return std::nullopt;
 }
 
@@ -237,7 +251,7 @@ std::string LegacyClanStore::record(const Clan& clan, const std::string& player)
     writer.Key("UserClanInfo");
     writer.StartObject();
     writer.Key("WarStatus");
-    writer.Int(1);
+    writer.Int(warStatus(clan));
     writer.Key("UserRole");
     writer.Int(member != clan.members.end() ? member->role : kPlainMember);
     writer.Key("UserStats");
@@ -252,6 +266,12 @@ std::string LegacyClanStore::record(const Clan& clan, const std::string& player)
           std::pair{"Wins", clan.wins}, std::pair{"Icon", clan.icon}}) {
         writer.Key(key);
         writer.Int(value);
+    }
+    for (const auto& [key, value] :
+         {std::pair{"TimeToCoolDown", clan.coolDown}, std::pair{"TimeToStartWar", clan.warStart},
+          std::pair{"TimeToEndWar", clan.warEnd}}) {
+        writer.Key(key);
+        writer.Int64(value);
     }
     writer.Key("Name");
     writer.String(clan.name.c_str());
@@ -453,6 +473,133 @@ std::string LegacyClanStore::action(const rapidjson::Value& body, const std::str
             break;
     }
     return okWith("{}");
+}
+
+// --- War ------------------------------------------------------------------------------------
+
+namespace {
+
+int64_t processNow() {
+    return static_cast<int64_t>(std::time(nullptr));
+}
+
+void writeWarRooster(Writer& writer, int64_t id, int level, int fights) {
+    writer.StartObject();
+    writer.Key("Id");
+    writer.Int64(id);
+    writer.Key("Name");
+    writer.String(("Rooster " + std::to_string(id % 1000)).c_str());
+    for (const auto& [key, value] :
+         {std::pair{"FightCount", fights}, std::pair{"Level", level},
+          std::pair{"HitPoint", 50 + level}, std::pair{"Charisma", 5 + level / 4},
+          std::pair{"Strength", 8 + level / 3}, std::pair{"Agility", 6 + level / 4},
+          std::pair{"Race", static_cast<int>(id % 5) + 1}}) {
+        writer.Key(key);
+        writer.Int(value);
+    }
+    writer.EndObject();
+}
+
+}  // namespace
+
+int LegacyClanStore::warStatus(const Clan& clan) const {
+    const int64_t now = _now ? _now() : processNow();
+    return clan.opponent != 0 && now <= clan.warEnd ? 3 : 1;
+}
+
+std::string LegacyClanStore::startWar(const std::string& player) {
+    Clan* clan = clanOf(player);
+    const auto leads = [&](const Member& m) {
+        return m.player == player && (m.role == kLeader || m.role == kCoLeader);
+    };
+    if (!clan || std::none_of(clan->members.begin(), clan->members.end(), leads)) {
+        return reply("ACCESS_DENIED");
+    }
+    const int64_t now = _now ? _now() : processNow();
+    if (warStatus(*clan) != 1 || now < clan->coolDown) {
+        return reply("CLAN_WAR_NOT_ALLOWED");
+    }
+    // The first other clan that is not at war is the opponent, matched at once.
+    const auto free = std::find_if(_clans.begin(), _clans.end(), [&](const Clan& other) {
+        return other.id != clan->id && warStatus(other) == 1;
+    });
+    if (free == _clans.end()) {
+        return reply("CLAN_WAR_NO_OPPONENT");
+    }
+    for (Clan* side : {clan, &*free}) {
+        side->opponent = side == clan ? free->id : clan->id;
+        side->warStart = now;
+        side->warEnd = now + kWarSeconds;
+        side->coolDown = side->warEnd + kCoolDownSeconds;
+    }
+    return okWith("{}");
+}
+
+std::string LegacyClanStore::warMap(const std::string& extraPath, const std::string& player) {
+    const auto numbers = pathNumbers(extraPath);
+    const Clan* clan = clanOf(player);
+    const Clan* opponent = clan ? find(clan->opponent) : nullptr;
+    if (!numbers || numbers->size() != 1 || !clan || !opponent || warStatus(*clan) != 3) {
+        return reply("CLAN_WAR_NOT_FOUND");
+    }
+    rapidjson::StringBuffer out;
+    Writer writer(out);
+    writer.StartObject();
+    for (const auto& [key, side] : {std::pair{"FirstClan", clan}, std::pair{"SecondClan", opponent}}) {
+        writer.Key(key);
+        writer.StartObject();
+        writer.Key("Name");
+        writer.String(side->name.c_str());
+        writer.Key("Icon");
+        writer.Int(side->icon);
+        writer.Key("Level");
+        writer.Int(1);
+        writer.Key("Roosters");
+        writer.StartArray();
+        for (const Member& m : side->members) {
+            // The store keeps no fights yet: every rooster has its three attacks.
+            writeWarRooster(writer, m.rooster, m.level, 0);
+        }
+        writer.EndArray();
+        writer.EndObject();
+    }
+    writer.Key("Activities");
+    writer.StartArray();
+    writer.EndArray();
+    for (const auto& [key, value] :
+         {std::pair{"TimeToStartWar", clan->warStart}, std::pair{"TimeToEndWar", clan->warEnd}}) {
+        writer.Key(key);
+        writer.Int64(value);
+    }
+    writer.Key("GoldRewardUnit");
+    writer.Int(10);
+    writer.Key("GemRewardUnit");
+    writer.Int(1);
+    writer.EndObject();
+    return okWith(out.GetString());
+}
+
+std::string LegacyClanStore::opponentRooster(const std::string& extraPath,
+                                             const std::string& player) {
+    const auto numbers = pathNumbers(extraPath);
+    const Clan* clan = clanOf(player);
+    const Clan* opponent = clan ? find(clan->opponent) : nullptr;
+    if (!numbers || numbers->size() != 1 || !opponent || warStatus(*clan) != 3) {
+        return reply("CLAN_WAR_NOT_FOUND");
+    }
+    const auto member = std::find_if(opponent->members.begin(), opponent->members.end(),
+                                     [&](const Member& m) { return m.rooster == numbers->front(); });
+    if (member == opponent->members.end()) {
+        return reply("ROOSTER_NOT_FOUND");
+    }
+    // The rooster as the fight screens read an opponent.
+    const int level = member->level;
+    return okWith(R"({"roosterRace":)" + std::to_string(member->rooster % 5 + 1) + R"(,"id":)" +
+                  std::to_string(member->rooster) + R"(,"name":"Rooster )" +
+                  std::to_string(member->rooster % 1000) + R"(","levelInfo":[)" +
+                  std::to_string(level) + R"(,0],"stats":[)" + std::to_string(50 + level) + "," +
+                  std::to_string(8 + level / 3) + "," + std::to_string(5 + level / 4) + "," +
+                  std::to_string(6 + level / 4) + R"(],"equipment":[0,0,0,0,0,0]})");
 }
 
 }  // namespace devserver

@@ -15,15 +15,21 @@ namespace devserver {
 class LegacyClanStore {
   public:
     static constexpr size_t kMemberLimit = 40;
+    // A clan war lasts an hour from the moment it is asked for; the next may start 10 min after.
+    static constexpr int64_t kWarSeconds = 3600;
+    static constexpr int64_t kCoolDownSeconds = 600;
 
     LegacyClanStore();
 
     // The reply of an older clan API ("clan_search", "clan_info", "clan_myclan", "clan_create",
-    // "clan_edit", "clan_join", "clan_leave", "clan_action"), or nullopt for another API.
+    // "clan_edit", "clan_join", "clan_leave", "clan_action", and the war's "clan_war",
+    // "clan_leaveQueue", "clan_map", "user_rooster"), or nullopt for another API.
     // extraPath: what follows the API's address ("/501"); body: the request's JSON (null for
     // a GET); player: the session's player id text.
     std::optional<std::string> answer(const std::string& api, const std::string& extraPath,
                                       const rapidjson::Value& body, const std::string& player);
+    // Unix seconds of the store's clock (the process clock unless a test sets it).
+    void setClock(int64_t (*now)()) { _now = now; }
 
   private:
     enum Role : int { kLeader = 1, kCoLeader = 2, kPlainMember = 4 };
@@ -46,6 +52,11 @@ class LegacyClanStore {
         int wins = 0;
         std::vector<Member> members;
         std::vector<Member> pending;
+        // The clan's war: its opponent (0: none), start, end, and when the next may start.
+        int64_t opponent = 0;
+        int64_t warStart = 0;
+        int64_t warEnd = 0;
+        int64_t coolDown = 0;
     };
 
     std::string search(const std::string& text) const;
@@ -57,11 +68,18 @@ class LegacyClanStore {
     std::string leave(const std::string& player);
     std::string action(const rapidjson::Value& body, const std::string& player);
 
+    std::string startWar(const std::string& player);
+    std::string warMap(const std::string& extraPath, const std::string& player);
+    std::string opponentRooster(const std::string& extraPath, const std::string& player);
+    // 1 no war, 3 a war under way; a war whose end has passed is over.
+    int warStatus(const Clan& clan) const;
+
     Clan* clanOf(const std::string& player);
     const Clan* find(int64_t id) const;
     std::string record(const Clan& clan, const std::string& player) const;
 
     std::vector<Clan> _clans;
+    int64_t (*_now)() = nullptr;
     int64_t _nextId = 3000000001;
 };
 

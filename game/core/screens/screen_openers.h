@@ -163,6 +163,9 @@ struct ScreenOpeners {
     // TopBar::changeParent: the resources bar moves onto the screen (show the shop shortcut,
     // force the move, show the experience bar).
     ScreenOpener<LayerExtension*, bool, bool, bool> topBar{"topBar"};
+    // TopBar::setXpBarVisible: the resources bar's experience bar shown or hidden (its redraw is
+    // ServiceHooks::updateTopBar).
+    ScreenOpener<bool> topBarXpBar{"topBarXpBar"};
     // HintButton::create (parent node, screen, TutorialSteps step, HintPosition).
     ScreenOpener<engine::Node*, LayerExtension*, int, int> hintButton{"hintButton"};
     ScreenOpener<> closeTutorialNow{"closeTutorialNow"};  // TutorialSystem::closeThisNow
@@ -171,6 +174,9 @@ struct ScreenOpeners {
     // TutorialPanel::closeTutorialPanel, then TutorialPanel::init with the key, no target,
     // (true, false, 1), at (0, 0) on the screen at z-order 1000.
     ScreenOpener<LayerExtension*, std::string> tutorialPanel{"tutorialPanel"};
+    // As tutorialPanel, with the panel's option in place of 1.
+    ScreenOpener<LayerExtension*, std::string, int> tutorialPanelWithOption{
+        "tutorialPanelWithOption"};
     // TutorialSystem::closeThis: the current step ends after 0.3 s at normal speed.
     ScreenOpener<> closeTutorial{"closeTutorial"};
     // TutorialSystem::setTutorialCloseCallback with an empty function.

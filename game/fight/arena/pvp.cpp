@@ -27,6 +27,7 @@
 #include "game/core/ui/message_box_popup.h"
 #include "game/core/ui/popup_parts.h"
 #include "game/fight/arena/update_to_fight_popup.h"
+#include "game/roosters/drawing/house_skeleton.h"
 #include "game/roosters/drawing/rooster_skeleton.h"
 #include "game/roosters/rooster_system.h"
 
@@ -37,12 +38,6 @@ namespace {
 using engine::Vec2;
 
 constexpr const char* kSheet = "Pvp";
-constexpr const char* kHomeSkeleton = "Home/skeleton.json";
-constexpr const char* kHomeAtlas = "Home/skeleton.atlas";
-constexpr const char* kSnowHomeSkeleton = "Home/snow/skeleton.json";
-constexpr const char* kSnowHomeAtlas = "Home/snow/skeleton.atlas";
-// The intro animation is the race (or language) number and this suffix: "1_in".
-constexpr const char* kIntroAnimationSuffix = "_in";
 constexpr const char* kFightFrame = "BUTTONS_Fight.png";
 constexpr const char* kFindFrame = "BUTTONS_Blue.png";
 constexpr const char* kEnergyFrame = "CA_Energy.png";
@@ -63,7 +58,6 @@ constexpr const char* kFindSound = "NewUI/NU_ChangeOpponentSFX";
 constexpr const char* kStartSound = "NewUI/NU_StartWar";
 constexpr const char* kMusic = "music/NU_MainMenu.mp3";
 
-const engine::Size kHomeSize(480, 360);
 const engine::Size kFightPanelSize(100, 100);
 constexpr float kSlideSeconds = 0.4f;
 constexpr float kIconScale = 0.64f;
@@ -84,11 +78,6 @@ constexpr float kFlashScale = 4;
 constexpr const char* kVersusParticlesFile = "particles/vs_particle_texture2.plist";
 constexpr float kVersusParticlesScale = 0.5f;
 constexpr float kVersusParticlesRateShare = 0.6f;
-// The intro a race-1 rooster plays in Arabic (language 3) and Turkish (2).
-constexpr int kArabicIntro = 5;
-constexpr int kTurkishIntro = 6;
-// Seconds the intro is advanced so that the background shows its end.
-constexpr float kIntroSkip = 10;
 
 const engine::Color3B kOrange(250, 120, 8);
 const engine::Color3B kBoostGreen(83, 186, 68);
@@ -188,13 +177,10 @@ bool Pvp::init(GameType gameType, const Vec2& roosterPosition, int fightParam) {
     PopupParts::loadSheets({kSheet});
 
     const bool snow = GameConfigs::getInstance()->getConfig(kSnowConfig).asBool();
-    _homeSkeleton = engine::SkeletonAnimation::createWithJsonFile(
-        snow ? kSnowHomeSkeleton : kHomeSkeleton, snow ? kSnowHomeAtlas : kHomeAtlas);
+    _homeSkeleton = HouseSkeleton::create(snow);
     if (!_homeSkeleton) {
         return false;
     }
-    _homeSkeleton->setContentSize(kHomeSize);
-    _homeSkeleton->setAnchorPoint(Vec2(0.5f, 0.5f));
     _homeSkeleton->setPosition(visibleCentre() - getPosition());
     addChild(_homeSkeleton);
 
@@ -202,15 +188,8 @@ bool Pvp::init(GameType gameType, const Vec2& roosterPosition, int fightParam) {
         return false;
     }
 
-    int intro = rooster->getRace();
-    if (intro == 1) {
-        const Language language = GameOptions::getInstance()->getCurrentLanguage();
-        intro = language == Language::Arabic    ? kArabicIntro
-                : language == Language::Turkish ? kTurkishIntro
-                                                : 1;
-    }
-    _homeSkeleton->setAnimation(0, std::to_string(intro) + kIntroAnimationSuffix, false);
-    _homeSkeleton->update(kIntroSkip);
+    _homeSkeleton->setAnimation(0, HouseSkeleton::introAnimation(rooster->getRace()), false);
+    _homeSkeleton->update(HouseSkeleton::kIntroSkip);
 
     _roosterHolder = engine::Node::create();
     _roosterHolder->setPosition(backgroundPoint(_roosterPosition));
@@ -372,7 +351,7 @@ void Pvp::updateRoosterDetails() {
 }
 
 Vec2 Pvp::backgroundPoint(const Vec2& point) const {
-    return Vec2(kHomeSize.width / 2 + point.x, point.y);
+    return Vec2(HouseSkeleton::kWidth / 2 + point.x, point.y);
 }
 
 void Pvp::setRooster() {
@@ -422,7 +401,7 @@ void Pvp::addNightLayer() {
     }
     _nightLayer = engine::Sprite::createWithSpriteFrameName(kNightFrame);
     if (_nightLayer) {
-        _nightLayer->setPosition(Vec2(kHomeSize.width / 2, kHomeSize.height / 2));
+        _nightLayer->setPosition(Vec2(HouseSkeleton::kWidth / 2, HouseSkeleton::kHeight / 2));
         _homeSkeleton->addChild(_nightLayer, 1);
     }
 }
@@ -453,7 +432,7 @@ void Pvp::setFlash() {
     }
     if (auto* flash = engine::Sprite::createWithSpriteFrameName(kFlashFrame)) {
         flash->setScale(kFlashScale);
-        flash->setPosition(Vec2(kHomeSize.width / 2, kHomeSize.height / 2));
+        flash->setPosition(Vec2(HouseSkeleton::kWidth / 2, HouseSkeleton::kHeight / 2));
         flash->runAction(engine::Sequence::create(engine::FadeOut::create(kBounceSeconds),
                                                   engine::RemoveSelf::create()));
         _homeSkeleton->addChild(flash, 3);
