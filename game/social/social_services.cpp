@@ -6,8 +6,11 @@
 
 #include "game/core/data/core_hooks.h"
 #include "game/core/services/service_hooks.h"
+#include "game/core/screens/screen_openers.h"
 #include "game/core/services/user_system.h"
 #include "game/fight/loader/fight_loader_hooks.h"
+#include "game/social/league_panel.h"
+#include "game/social/league_promotion_panel.h"
 #include "game/social/league_system.h"
 #include "game/world/map/map_hooks.h"
 
@@ -40,6 +43,19 @@ void SocialServices::install() {
         return FightLoaderHooks::LeagueStanding{LeagueSystem::getInstance()->getCurrentLeague(),
                                                 user->score, user->crowns};
     };
+
+    // Leaderboards and the league result.
+    ScreenOpeners& openers = ScreenOpeners::get();
+    openers.leaguePanel.set([](LayerExtension* screen, int leftTab) {
+        if (LeaguePanel* panel = LeaguePanel::create(static_cast<LeagueLeftTab>(leftTab))) {
+            screen->pushPopup(panel);
+        }
+    });
+    openers.leaguePromotionPanel.set([](LayerExtension* screen) {
+        if (LeaguePromotionPanel* panel = LeaguePromotionPanel::create()) {
+            screen->pushPopup(panel);
+        }
+    });
 }
 
 }  // namespace Galdora

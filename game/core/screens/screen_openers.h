@@ -245,6 +245,11 @@ struct ScreenOpeners {
     // older profile, pushed as a popup on the screen.
     ScreenOpener<LayerExtension*, const rapidjson::Value&, GameType, std::string>
         publicProfileScene{"publicProfileScene"};
+    // PublicProfileSceneNew::create (GameType, player id, player name): the public profile of
+    // a leaderboard's row, pushed as a popup on the screen. The older profile above wants the
+    // player's roosters, which a row does not have.
+    ScreenOpener<LayerExtension*, GameType, int64_t, std::string> publicProfileSceneNew{
+        "publicProfileSceneNew"};
     // Older clans.
     // ClanInfoPanel::create of a viewed clan (no clan home, no join, not the player's clan,
     // the plain member's view), pushed as a popup on the screen.
