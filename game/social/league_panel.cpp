@@ -55,6 +55,7 @@ constexpr int kHintPosition = 2;
 constexpr int kInfoZ = 60;
 constexpr float kClanBoardShift = 30;
 constexpr int kOneDay = 86400;
+constexpr int kSlideActionTag = 0x1ea6;
 // Children that older screens put on the panel and its parent while they load.
 constexpr int kParentLoadingTag = 100;
 constexpr int kLeagueLoadingTag = 101;
@@ -231,6 +232,7 @@ bool LeaguePanel::buildFlagBar() {
     }
     _flagBar->setPosition(engine::Vec2(size.width / 2, size.height / 2));
     _flagLayout->addChildToLayout(_flagBar);
+    _flagLayout->setName(kFlagBarName);
     addChild(_flagLayout);
     return true;
 }
@@ -413,9 +415,12 @@ void LeaguePanel::closeFlagLayout() {
 void LeaguePanel::slideBody(float offset) {
     engine::Node* body = getContentNode();
     const float centre = engine::Director::getInstance()->getVisibleSize().width / 2;
-    body->stopAllActions();
-    body->runAction(engine::EaseBounceOut::create(engine::MoveTo::create(
-        kSlideSeconds, engine::Vec2(centre - offset, body->getPositionY()))));
+    // Only the slide is replaced: the body's open animation keeps running.
+    body->stopActionByTag(kSlideActionTag);
+    engine::Action* slide = engine::EaseBounceOut::create(engine::MoveTo::create(
+        kSlideSeconds, engine::Vec2(centre - offset, body->getPositionY())));
+    slide->setTag(kSlideActionTag);
+    body->runAction(slide);
 }
 
 // --- Requests ---------------------------------------------------------------------------------

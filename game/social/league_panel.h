@@ -49,6 +49,8 @@ class LeaguePanel : public PopupPanel {
     static constexpr const char* kTimerKey = "league_panel_one_sec_update";
     static constexpr const char* kEnterSound = "NewUI/NU_LeagueButton";
     static constexpr const char* kUnranked = "UN_LEAGUE";
+    // The slide-in side bar of the clan event board, closed off the screen's right edge.
+    static constexpr const char* kFlagBarName = "LeagueFlagSideBar";
     static constexpr int kBannerTag = 77;
     static constexpr int kBannerInfoTag = 1;
     static constexpr int kClanInfoButtonTag = 2;
