@@ -15,6 +15,9 @@
 #include "game/core/screens/screen_openers.h"
 #include "game/legacy_clans/clan_system.h"
 #include "game/roosters/rooster_system.h"
+#include "game/core/data/core_hooks.h"
+#include "game/core/ui/layout_panel.h"
+#include "game/social/chat_panel.h"
 #include "game/social/league_info_panel.h"
 #include "game/social/league_panel.h"
 #include "game/social/league_promotion_panel.h"
@@ -478,6 +481,118 @@ TEST_F(LeagueScreensTest, LeaguePanelClosedSwitchOpensNothing) {
     loadConfig();
     EXPECT_EQ(LeaguePanel::create(Galdora::LeftTabLeague), nullptr);
     EXPECT_NE(LeaguePanel::create(Galdora::LeftTabClan), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using Galdora::ChatPanel;
+
+// The older clan chat in its drawer on the screen, with the chat switch (63) given.
+class LeagueOlderClanChatTest : public LeagueScreensTest {
+  protected:
+    void SetUp() override {
+        LeagueScreensTest::SetUp();
+        Galdora::GameHelpers::addLocalizedSpriteFrames("OlderClanChatArt");
+        Galdora::CoreHooks::get().showError = [this](const std::string& text) {
+            errors.push_back(text);
+        };
+    }
+    ChatPanel* openChat() {
+        ChatPanel* chat = ChatPanel::create(5, 0, Galdora::ClanDetails::RoosterRole::Leader);
+        if (!chat) {
+            return nullptr;
+        }
+        drawer = Galdora::LayoutPanel::create(0, chat->getBackgroundSize(), engine::Vec2(0, 100),
+                                              nullptr, nullptr, Galdora::POPUP_CLOSE_LEFT, 0.3f,
+                                              false, 0);
+        drawer->addChildToLayout(chat);
+        chat->setParentLayoutPanel(drawer);
+        screen->addChild(drawer);
+        frames.runFrames(5);
+        return chat;
+    }
+    static rapidjson::Document parse(const std::string& text) {
+        rapidjson::Document document;
+        document.Parse(text.c_str());
+        return document;
+    }
+
+    Galdora::LayoutPanel* drawer = nullptr;
+    std::vector<std::string> errors;
+};
+
+TEST_F(LeagueOlderClanChatTest, HistoryAndLiveLinesBecomeRows) {
+    script(Type::GET, "/clan/chathistory", Reply::of(200, R"({"msg": "OK", "Data": {
+        "League": 3, "RoosterName": "Blaze", "Messages": [
+          "{\"type\": 1, \"mt\": 1, \"msg\": {\"un\": \"Ana\", \"ms\": \"Hello\"}}",
+          "{\"type\": 6, \"msg\": {\"un\": \"Bo\"}}",
+          "{\"type\": 3, \"msg\": {\"un\": \"Bo\"}}",
+          "not json", 7]}})"));
+    ChatPanel* chat = openChat();
+    ASSERT_NE(chat, nullptr);
+    frames.runFrames(10);
+    EXPECT_EQ(chat->getLeagueId(), 3);
+    EXPECT_EQ(chat->getRoosterName(), "Blaze");
+    EXPECT_EQ(chat->getListView()->getItems().size(), 2u) << "type 6 and the malformed are left out";
+
+    EXPECT_TRUE(chat->addMessage(parse(R"({"type": 1, "mt": 1, "msg": {"un": "Cy", "ms": "Hi"}})")));
+    EXPECT_FALSE(chat->addMessage(parse(R"({"type": 7, "msg": {"un": "Cy"}})")));
+    frames.runFrames(5);
+    EXPECT_EQ(chat->getListView()->getItems().size(), 3u);
+}
+
+TEST_F(LeagueOlderClanChatTest, JoinRequestsAreAcceptedAndRefused) {
+    script(Type::GET, "/clan/chathistory", Reply::of(200, R"({"msg": "OK", "Data": {}})"));
+    script(Type::POST, "/clan/action", Reply::of(200, R"({"msg": "OK"})").after(5));
+    ChatPanel* chat = openChat();
+    ASSERT_NE(chat, nullptr);
+    chat->sendRequestSuccedded(ChatPanel::kPendingApi, parse(R"({"Data": [
+        {"RoosterName": "Pip", "UserName": "Bo", "RoosterId": 41},
+        {"RoosterName": "Dawn", "UserName": "Cy", "RoosterId": 42}]})"));
+    frames.runFrames(10);
+    ASSERT_EQ(chat->getListView()->getItems().size(), 2u);
+    const auto buttonOf = [&](size_t row, bool accept) {
+        auto buttons = engine::NodeQuery::findAllOf<engine::ui::Button>(chat->getListView()->getItem(row));
+        return buttons.at(accept ? 0 : 1);
+    };
+    clearSent();
+    chat->acceptCallback(buttonOf(0, true), TouchType::ENDED);
+    // A second answer while the first is pending is refused and keeps the first row's tag.
+    chat->rejectCallback(buttonOf(1, false), TouchType::ENDED);
+    EXPECT_EQ(chat->getPendingRowTag(), 41);
+    frames.runFrames(10);
+    ASSERT_EQ(chat->getListView()->getItems().size(), 1u);
+    EXPECT_EQ(chat->getListView()->getItem(0)->getTag(), 42);
+    chat->rejectCallback(buttonOf(0, false), TouchType::ENDED);
+    frames.runFrames(10);
+    EXPECT_TRUE(chat->getListView()->getItems().empty());
+    const std::string me = user()->playerIdText;
+    EXPECT_EQ(sentRequests(),
+              (std::vector<std::string>{
+                  "POST /clan/action {\"UserId\":\"" + me + "\",\"RoosterId\":41,\"Action\":1}",
+                  "POST /clan/action {\"UserId\":\"" + me + "\",\"RoosterId\":42,\"Action\":2}"}));
+}
+
+TEST_F(LeagueOlderClanChatTest, ClosedChatSwitchNeverOpens) {
+    script(Type::GET, "/clan/chathistory", Reply::of(200, R"({"msg": "OK", "Data": {}})"));
+    for (bool open : {false, true}) {
+        rapidjson::Document reply = fixture("base_info_config.json");
+        rapidjson::Value& access = reply["config"]["gameAccessVersion"];
+        access[63 - 48] = open ? 1 : 99;
+        ASSERT_TRUE(Galdora::GameConfigs::getInstance()->initFromServer(reply));
+        errors.clear();
+        ChatPanel* chat = openChat();
+        ASSERT_NE(chat, nullptr);
+        chat->changeStatusCallback(chat->getHandle(), TouchType::ENDED);
+        frames.runFrames(40);
+        EXPECT_EQ(chat->getChatPanelStatus(),
+                  open ? Galdora::POPUP_STATUS_OPEN : Galdora::POPUP_STATUS_CLOSED);
+        EXPECT_EQ(errors.size(), open ? 0u : 1u);
+        drawer->removeFromParent();
+        frames.runFrames(2);
+    }
 }
 
 }  // namespace
