@@ -11,7 +11,10 @@
 #include "game/core/data/game_configs.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/services/user_system.h"
+#include "game/core/ui/layout_panel.h"
+#include "game/legacy_clans/clan_details.h"
 #include "game/legacy_clans/clan_system.h"
+#include "game/social/chat_panel.h"
 #include "game/social/league_info_panel.h"
 #include "game/social/league_panel.h"
 #include "game/social/league_promotion_panel.h"
@@ -117,12 +120,39 @@ engine::Node* buildPromotion(GallerySession& session) {
     return session.pushPopup(Galdora::LeaguePromotionPanel::create());
 }
 
+// The older clan chat, its drawer open: two lines, a join notice and a join request.
+engine::Node* buildOlderClanChat(GallerySession& session) {
+    Galdora::GameHelpers::addLocalizedSpriteFrames("OlderClanChatArt");
+    script(session, HttpRequest::Type::GET, "/clan/chathistory", R"({"msg": "OK", "Data": {
+      "League": 2, "RoosterName": "Blaze", "Messages": [
+        "{\"type\": 1, \"mt\": 1, \"msg\": {\"un\": \"Ana\", \"ms\": \"War at dawn, be ready\"}}",
+        "{\"type\": 1, \"mt\": 1, \"msg\": {\"un\": \"Bo\", \"ms\": \"Ready!\"}}",
+        "{\"type\": 3, \"msg\": {\"un\": \"Bo\"}}"]}})");
+    auto* screen = dynamic_cast<Galdora::LayerExtension*>(session.screen());
+    Galdora::ChatPanel* chat =
+        Galdora::ChatPanel::create(5, 0, Galdora::ClanDetails::RoosterRole::Leader);
+    if (!screen || !chat) {
+        return nullptr;
+    }
+    auto* drawer = Galdora::LayoutPanel::create(0, chat->getBackgroundSize(), engine::Vec2(0, 160),
+                                                nullptr, nullptr, Galdora::POPUP_CLOSE_LEFT, 0.3f,
+                                                true, 0);
+    drawer->addChildToLayout(chat);
+    chat->setParentLayoutPanel(drawer);
+    screen->addChild(drawer);
+    rapidjson::Document requests;
+    requests.Parse(R"({"Data": [{"RoosterName": "Pip", "UserName": "Cy", "RoosterId": 41}]})");
+    chat->sendRequestSuccedded(Galdora::ChatPanel::kPendingApi, requests);
+    return drawer;
+}
+
 const bool registered = gallery::registerCases({
     {"social/league_my_league", buildMyLeague, {LeaguePanel::kFlagBarName}, 60},
     {"social/league_clan_events", buildClanEvents, {LeaguePanel::kFlagBarName}, 80},
     {"social/league_tournament", buildTournament, {LeaguePanel::kFlagBarName}, 60},
     {"social/league_info", buildLeagueInfo, {LeaguePanel::kFlagBarName}, 30},
     {"social/league_promotion", buildPromotion, {}, 40},
+    {"social/older_clan_chat", buildOlderClanChat, {}, 40},
 });
 
 }  // namespace
