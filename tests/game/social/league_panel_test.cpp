@@ -468,8 +468,17 @@ TEST_F(LeagueScreensTest, LeagueOpenersPushThePanels) {
     setLeague(3, 2);
     Galdora::ScreenOpeners::get().leaguePromotionPanel(screen);
     frames.runFrames(5);
-    EXPECT_EQ(engine::NodeQuery::findAllOf<LeaguePanel>(screen).size(), 1u);
+    auto panels = engine::NodeQuery::findAllOf<LeaguePanel>(screen);
+    ASSERT_EQ(panels.size(), 1u);
+    EXPECT_EQ(panels[0]->getCurrentTab(), Galdora::TabMyLeague) << "the pre-fight badge";
     EXPECT_EQ(engine::NodeQuery::findAllOf<LeaguePromotionPanel>(screen).size(), 1u);
+    // The tournament screen's button opens the panel on the tournament board.
+    script(Type::POST, "/tournament/leaderboard", Reply::held());
+    Galdora::ScreenOpeners::get().leaguePanel(screen, 2);
+    frames.runFrames(5);
+    panels = engine::NodeQuery::findAllOf<LeaguePanel>(screen);
+    ASSERT_EQ(panels.size(), 2u);
+    EXPECT_EQ(panels[1]->getCurrentTab(), Galdora::TabTournamentTopUsers);
 }
 
 }  // namespace
@@ -591,6 +600,31 @@ TEST_F(LeagueOlderClanChatTest, ClosedChatSwitchNeverOpens) {
                   open ? Galdora::POPUP_STATUS_OPEN : Galdora::POPUP_STATUS_CLOSED);
         EXPECT_EQ(errors.size(), open ? 0u : 1u);
         drawer->removeFromParent();
+        frames.runFrames(2);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// The town map after a login: a known league with a result pushes the promotion panel and
+// clears the result; an unranked player gets nothing and the result waits.
+TEST_F(LeagueScreensTest, LeaguePromotionFromTheTownMap) {
+    struct Case {
+        int league;
+        size_t panels;
+        int resultAfter;
+    };
+    for (const Case& c : {Case{3, 1, 0}, Case{0, 0, 2}}) {
+        Galdora::SocialServices::install();
+        setLeague(c.league, 2);
+        Galdora::MapScene* map = openMap();
+        ASSERT_NE(map, nullptr);
+        EXPECT_EQ(engine::NodeQuery::findAllOf<LeaguePromotionPanel>(map).size(), c.panels)
+            << "league " << c.league;
+        EXPECT_EQ(LeagueSystem::getInstance()->getResultState(), c.resultAfter);
+        map->removeFromParent();
         frames.runFrames(2);
     }
 }
