@@ -402,7 +402,9 @@ TEST_F(LeagueScreensTest, LeaguePanelClanRowOpensTheClanInformation) {
 // --- League card ------------------------------------------------------------------------------
 
 TEST_F(LeagueScreensTest, LeagueInfoPanelBackKeepsThePanelCloseLeavesBoth) {
-    for (bool close : {false, true}) {
+    enum Leave { BackButton, BackKey, Close };
+    for (Leave leave : {BackButton, BackKey, Close}) {
+        const bool close = leave == Close;
         script(Type::GET, "/game/league/leaderboard",
                Reply::of(200, R"({"msg": "OK", "data": {"leagueInfo": [2, 0, 0, 0, 0]}})"));
         engine::RefPtr<LeaguePanel> panel(open(Galdora::LeftTabLeague));
@@ -416,14 +418,18 @@ TEST_F(LeagueScreensTest, LeagueInfoPanelBackKeepsThePanelCloseLeavesBoth) {
         panel->infoButtonCallback(info, TouchType::ENDED);
         auto cards = engine::NodeQuery::findAllOf<LeagueInfoPanel>(panel.get());
         ASSERT_EQ(cards.size(), 1u);
-        if (close) {
+        if (leave == Close) {
             cards[0]->closeCallback(nullptr, TouchType::ENDED);
-        } else {
+        } else if (leave == BackButton) {
             cards[0]->backButtonCallback(nullptr, TouchType::ENDED);
+        } else {
+            engine::InputInjector input;
+            input.keyPressed(engine::EventKeyboard::KeyCode::KEY_BACK);
+            input.keyReleased(engine::EventKeyboard::KeyCode::KEY_BACK);
         }
         frames.runFrames(40);
         EXPECT_TRUE(engine::NodeQuery::findAllOf<LeagueInfoPanel>(panel.get()).empty());
-        EXPECT_EQ(isShown(panel.get()), !close);
+        EXPECT_EQ(isShown(panel.get()), !close) << "leave " << leave;
         panel->removeFromParent();
         frames.runFrames(2);
     }
