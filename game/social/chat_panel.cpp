@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "engine/actions/instant_actions.h"
-#include "engine/base/ref_ptr.h"
 #include "engine/actions/interval_actions.h"
+#include "engine/base/ref_ptr.h"
 #include "engine/scene/scale9_sprite.h"
 #include "engine/ui/layout.h"
 #include "game/core/data/core_hooks.h"
@@ -112,13 +112,16 @@ bool ChatPanel::init(int flagNumber, ClanDetails::RoosterRole role) {
     _input->setMaxLength(kMaxTypedLength);
     _input->setDelegate(this);
     box->addChild(_input);
-    send->setPosition(engine::Vec2(boxSize.width - send->getContentSize().width / 2, boxSize.height / 2));
-    send->addTouchEventListener([this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-        sendMessageCallback(sender, type);
-    });
+    send->setPosition(
+        engine::Vec2(boxSize.width - send->getContentSize().width / 2, boxSize.height / 2));
+    send->addTouchEventListener(
+        [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+            sendMessageCallback(sender, type);
+        });
     box->addChild(send);
 
-    _handle->setPosition(engine::Vec2(size.width + _handle->getContentSize().width / 2, size.height / 2));
+    _handle->setPosition(
+        engine::Vec2(size.width + _handle->getContentSize().width / 2, size.height / 2));
     _handle->addTouchEventListener(
         [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
             changeStatusCallback(sender, type);
@@ -246,7 +249,8 @@ void ChatPanel::sendRequestSuccedded(const std::string& apiName, const rapidjson
             const rapidjson::Value& text = (*messages)[i];
             rapidjson::Document line;
             if (text.IsString() &&
-                ParserHelper::parseDocument(std::string_view(text.GetString(), text.GetStringLength()), line)) {
+                ParserHelper::parseDocument(
+                    std::string_view(text.GetString(), text.GetStringLength()), line)) {
                 addMessage(line);
             }
         }
@@ -310,8 +314,8 @@ bool ChatPanel::addLineRow(const ChatListData& line) {
         auto* splitter = engine::Sprite::createWithSpriteFrameName(kSplitterFrame);
         gdLabel* from = gdLabel::create(line.getFrom(), 5, LabelStyle::FirstPlain);
         gdLabel* text = gdLabel::create(line.getMessage(), 8, engine::Size(width * 0.9f, 0),
-                                        engine::TextHAlignment::LEFT,
-                                        engine::TextVAlignment::TOP, LabelStyle::FirstPlain);
+                                        engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP,
+                                        LabelStyle::FirstPlain);
         if (!header || !splitter || !from || !text) {
             return false;
         }
@@ -356,8 +360,10 @@ bool ChatPanel::addLineRow(const ChatListData& line) {
 bool ChatPanel::addRequestRow(const ClanJoinRequestListData& request) {
     auto* row = engine::ui::Layout::create();
     auto* box = engine::Sprite::createWithSpriteFrameName(kNoticeFrame);
-    auto* accept = engine::ui::Button::create("BUTTON_N1.png", "", "", engine::ui::TextureResType::PLIST);
-    auto* reject = engine::ui::Button::create("BUTTON_N2.png", "", "", engine::ui::TextureResType::PLIST);
+    auto* accept =
+        engine::ui::Button::create("BUTTON_N1.png", "", "", engine::ui::TextureResType::PLIST);
+    auto* reject =
+        engine::ui::Button::create("BUTTON_N2.png", "", "", engine::ui::TextureResType::PLIST);
     gdLabel* text = gdLabel::create(
         request.getRoosterName() + " " + GameHelpers::getLocalString("JOIN_CLAN_REQUEST"), 8,
         LabelStyle::FirstPlain);
@@ -381,18 +387,21 @@ bool ChatPanel::addRequestRow(const ClanJoinRequestListData& request) {
         const engine::Size buttonSize = button->getContentSize();
         button->setTag(tag);
         button->setScale(0.5f);
-        button->setPosition(engine::Vec2(size.width * (index == 0 ? 0.62f : 0.84f), size.height * 0.3f));
+        button->setPosition(
+            engine::Vec2(size.width * (index == 0 ? 0.62f : 0.84f), size.height * 0.3f));
         label->setPosition(engine::Vec2(buttonSize.width / 2, buttonSize.height / 2));
         button->addChild(label);
         box->addChild(button);
         ++index;
     }
-    accept->addTouchEventListener([this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-        acceptCallback(sender, type);
-    });
-    reject->addTouchEventListener([this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-        rejectCallback(sender, type);
-    });
+    accept->addTouchEventListener(
+        [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+            acceptCallback(sender, type);
+        });
+    reject->addTouchEventListener(
+        [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+            rejectCallback(sender, type);
+        });
     _list->pushBackCustomItem(row);
     return true;
 }

@@ -46,7 +46,8 @@ bool LeagueInfoPanel::initLeagueInfo(LeaguePanel* panel) {
     PopupParts::loadSheets({"SharedPopup", "LeagueInfoPanel", "TutorialPanel", "CommonAssets"});
     auto* background = engine::Scale9Sprite::createWithSpriteFrameName(kBackgroundFrame);
     auto* picture = engine::Sprite::createWithSpriteFrameName(kPictureFrame);
-    _closeButton = engine::ui::Button::create(kCloseFrame, "", "", engine::ui::TextureResType::PLIST);
+    _closeButton =
+        engine::ui::Button::create(kCloseFrame, "", "", engine::ui::TextureResType::PLIST);
     _backButton = engine::ui::Button::create(kBackFrame, "", "", engine::ui::TextureResType::PLIST);
     gdLabel* reward = gdLabel::createByKey("LI_LEAGUE_REWARD_TEXT", 10, engine::Size(150, 60),
                                            engine::TextHAlignment::CENTER,
@@ -63,8 +64,8 @@ bool LeagueInfoPanel::initLeagueInfo(LeaguePanel* panel) {
     setContentNode(background);
     const engine::Size size = background->getContentSize();
 
-    for (auto [button, position] : {std::pair{_closeButton, kClosePosition},
-                                    std::pair{_backButton, kBackPosition}}) {
+    for (auto [button, position] :
+         {std::pair{_closeButton, kClosePosition}, std::pair{_backButton, kBackPosition}}) {
         button->setPosition(position);
         button->setScale(kButtonScale);
         background->addChild(button, kButtonZ);

@@ -71,7 +71,9 @@ struct LeftTabLayout {
 constexpr LeftTabLayout kLeftTabs[3] = {
     {LeaguePanel::kLeagueSwitch, {"MY_LEAGUE", "TOP_USERS"}, "LEAGUE", TabMyLeague},
     {LeaguePanel::kClanSwitch, {"CLAN_EVENTS", "TOP_CLANS"}, "CLAN_UPPER", TabClanEvents},
-    {LeaguePanel::kTournamentSwitch, {"TOP_USERS", nullptr}, "TOURNAMENT_UPPER",
+    {LeaguePanel::kTournamentSwitch,
+     {"TOP_USERS", nullptr},
+     "TOURNAMENT_UPPER",
      TabTournamentTopUsers},
 };
 
@@ -84,10 +86,10 @@ bool switchOn(int number) {
 
 rapidjson::Document tokenBody() {
     rapidjson::Document body(rapidjson::kObjectType);
-    body.AddMember("token",
-                   rapidjson::Value(UserSystem::getInstance()->accessToken.c_str(),
-                                    body.GetAllocator()),
-                   body.GetAllocator());
+    body.AddMember(
+        "token",
+        rapidjson::Value(UserSystem::getInstance()->accessToken.c_str(), body.GetAllocator()),
+        body.GetAllocator());
     return body;
 }
 
@@ -191,8 +193,7 @@ bool LeaguePanel::buildTabs() {
     for (int i = 0; i < 2; ++i) {
         auto* tab = engine::ui::Layout::create();
         auto* background = engine::Sprite::createWithSpriteFrameName(kTabFrame);
-        gdLabel* label =
-            gdLabel::createByKey(kLeftTabs[0].labels[i], 8, LabelStyle::FirstPlain);
+        gdLabel* label = gdLabel::createByKey(kLeftTabs[0].labels[i], 8, LabelStyle::FirstPlain);
         if (!tab || !background || !label) {
             return false;
         }
@@ -225,8 +226,8 @@ bool LeaguePanel::buildFlagBar() {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     const engine::Size size = _flagBar->getContentSize();
     _flagLayout = LayoutPanel::create(
-        0, size, engine::Vec2(visible.width, visible.height / 2 - kFlagBarBelowCentre),
-        nullptr, nullptr, POPUP_CLOSE_RIGHT, kSlideSeconds, false, 0);
+        0, size, engine::Vec2(visible.width, visible.height / 2 - kFlagBarBelowCentre), nullptr,
+        nullptr, POPUP_CLOSE_RIGHT, kSlideSeconds, false, 0);
     if (!_flagLayout) {
         return false;
     }
@@ -417,8 +418,8 @@ void LeaguePanel::slideBody(float offset) {
     const float centre = engine::Director::getInstance()->getVisibleSize().width / 2;
     // Only the slide is replaced: the body's open animation keeps running.
     body->stopActionByTag(kSlideActionTag);
-    engine::Action* slide = engine::EaseBounceOut::create(engine::MoveTo::create(
-        kSlideSeconds, engine::Vec2(centre - offset, body->getPositionY())));
+    engine::Action* slide = engine::EaseBounceOut::create(
+        engine::MoveTo::create(kSlideSeconds, engine::Vec2(centre - offset, body->getPositionY())));
     slide->setTag(kSlideActionTag);
     body->runAction(slide);
 }
@@ -503,11 +504,11 @@ void LeaguePanel::restoreAfterCrowns() {
     closeFlagLayout();
 }
 
-void LeaguePanel::sendRequestSuccedded(const std::string& apiName,
-                                       const rapidjson::Value& reply) {
+void LeaguePanel::sendRequestSuccedded(const std::string& apiName, const rapidjson::Value& reply) {
     if (apiName == kCrownApi) {
         const rapidjson::Value* data = ParserHelper::findMember(reply, "data");
-        const rapidjson::Value* records = data ? ParserHelper::findMember(*data, "records") : nullptr;
+        const rapidjson::Value* records =
+            data ? ParserHelper::findMember(*data, "records") : nullptr;
         for (unsigned i = 0; records && i < ParserHelper::getArraySize(*records); ++i) {
             _userRows.emplace_back((*records)[i], static_cast<int>(i) + 1);
         }
@@ -700,8 +701,8 @@ void LeaguePanel::popThis() {
     }
     _canPop = false;
     if (_flagLayout->getPopupStatus() == POPUP_STATUS_OPEN) {
-        _flagLayout->closeThisCallFunc(
-            true, engine::CallFunc::create([this] { PopupPanel::popThis(); }));
+        _flagLayout->closeThisCallFunc(true,
+                                       engine::CallFunc::create([this] { PopupPanel::popThis(); }));
         return;
     }
     PopupPanel::popThis();
@@ -720,8 +721,8 @@ bool LeaguePanel::onTouchBegan(engine::Touch* touch, engine::Event* event) {
     const engine::Vec2 point = touch->getLocation();
     engine::Node* body = getContentNode();
     const bool inBody = body->getBoundingBox().containsPoint(convertToNodeSpace(point));
-    const bool inBar = _flagBar->getBoundingBox().containsPoint(
-        _flagBar->getParent()->convertToNodeSpace(point));
+    const bool inBar =
+        _flagBar->getBoundingBox().containsPoint(_flagBar->getParent()->convertToNodeSpace(point));
     if (!inBody && !inBar) {
         popThis();
     }

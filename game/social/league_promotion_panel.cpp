@@ -67,10 +67,10 @@ bool LeaguePromotionPanel::init() {
     auto* badge = engine::Sprite::createWithSpriteFrameName(
         GameHelpers::formatLocalized("LEAGUE_Badge%d.png", current));
     gdLabel* title = gdLabel::createByKey(titleKey(result), 13, LabelStyle::FirstPlain);
-    gdLabel* name = gdLabel::create(
-        GameHelpers::getLocalString(
-            GameHelpers::formatLocalized("LEAGUE_GROUP_NAME_%d", current).c_str()),
-        15, LabelStyle::FirstPlain);
+    gdLabel* name =
+        gdLabel::create(GameHelpers::getLocalString(
+                            GameHelpers::formatLocalized("LEAGUE_GROUP_NAME_%d", current).c_str()),
+                        15, LabelStyle::FirstPlain);
     gdLabel* caption = gdLabel::createByKey("RESULT", 12, LabelStyle::FirstPlain);
     if (!top || !bottom || !badge || !title || !name || !caption) {
         return false;

@@ -55,8 +55,8 @@ struct RowParts {
     engine::Size size;
 };
 
-RowParts makeRow(float splitterX, const char* scoreIcon, const std::string& score,
-                 float scoreSize, bool grouped) {
+RowParts makeRow(float splitterX, const char* scoreIcon, const std::string& score, float scoreSize,
+                 bool grouped) {
     RowParts row;
     auto* container = engine::Scale9Sprite::createWithSpriteFrameName(kRowFrame);
     auto* cell = engine::ui::Layout::create();
@@ -69,9 +69,9 @@ RowParts makeRow(float splitterX, const char* scoreIcon, const std::string& scor
     const engine::Size size = container->getContentSize();
     const engine::Size barSize = bar->getContentSize();
     const float iconWidth = icon->getContentSize().width;
-    gdLabel* scoreLabel = gdLabel::create(score, scoreSize, engine::Size(barSize.width + iconWidth, barSize.height),
-                                          engine::TextHAlignment::CENTER,
-                                          engine::TextVAlignment::CENTER, LabelStyle::FirstPlain);
+    gdLabel* scoreLabel = gdLabel::create(
+        score, scoreSize, engine::Size(barSize.width + iconWidth, barSize.height),
+        engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER, LabelStyle::FirstPlain);
     if (!scoreLabel) {
         return row;
     }
@@ -273,7 +273,8 @@ bool LeaguePanel::setBannerDetails() {
     addLabel(banner, group, 11, engine::Vec2(48.98f, 34.88f), engine::Color4B::WHITE,
              engine::Size::ZERO, engine::Vec2(0, 0.5f));
     if (league > 0) {
-        if (league <= kLastLeagueWithUp && !addSprite(banner, kUpFrame, engine::Vec2(212.65f, 11.88f))) {
+        if (league <= kLastLeagueWithUp &&
+            !addSprite(banner, kUpFrame, engine::Vec2(212.65f, 11.88f))) {
             return false;
         }
         addLabel(banner, GameHelpers::getLocalString("LP_LEAGUE_UNTIL_END"), 8.4f,
@@ -295,8 +296,7 @@ bool LeaguePanel::setBannerDetails() {
     if (!clock) {
         return false;
     }
-    _countdownLabel =
-        addLabel(clock, "", 8, engine::Vec2(32.25f, 8.35f), kCountdownColour);
+    _countdownLabel = addLabel(clock, "", 8, engine::Vec2(32.25f, 8.35f), kCountdownColour);
     return _countdownLabel != nullptr;
 }
 
@@ -410,7 +410,8 @@ bool LeaguePanel::setClanFlagDetails(int standing) {
         line->setContentSize(lineSize);
         if (!addSprite(line, frame, engine::Vec2(lineSize.width * 0.3f, lineSize.height / 2),
                        0.3f) ||
-            !addSprite(line, kPassedFrame, engine::Vec2(lineSize.width * 0.86f, lineSize.height / 2))) {
+            !addSprite(line, kPassedFrame,
+                       engine::Vec2(lineSize.width * 0.86f, lineSize.height / 2))) {
             return false;
         }
         list->pushBackCustomItem(line);

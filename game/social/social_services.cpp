@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "game/core/data/core_hooks.h"
-#include "game/core/services/service_hooks.h"
 #include "game/core/screens/screen_openers.h"
+#include "game/core/services/service_hooks.h"
 #include "game/core/services/user_system.h"
 #include "game/fight/loader/fight_loader_hooks.h"
 #include "game/social/league_panel.h"

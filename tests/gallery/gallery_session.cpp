@@ -22,6 +22,7 @@
 #include "game/core/screens/screen_openers.h"
 #include "game/core/ui/message_popup.h"
 #include "game/fight/online/fight_system.h"
+#include "game/legacy_clans/clan_system.h"
 #include "game/roosters/inventory_system.h"
 #include "game/roosters/rooster_system.h"
 #include "game/roosters/shop_system.h"
@@ -31,6 +32,7 @@
 #include "game/shop/live_ops_system.h"
 #include "game/shop/purchase_manager.h"
 #include "game/shop/quest_system.h"
+#include "game/social/league_system.h"
 #include "game/world/campaign/campaign_system.h"
 #include "game/world/dungeons/dungeon_system.h"
 #include "game/world/map/top_bar.h"
@@ -146,6 +148,8 @@ void GalleryTest::resetGallerySingletons() {
     Galdora::MigrationSystem::destroyInstance();
     Galdora::TopBar::purge();
     Galdora::ChestSystem::destroyInstance();
+    Galdora::LeagueSystem::destroyInstance();
+    Galdora::ClanSystem::getInstance()->purge();
     Galdora::CampaignSystem::destroyInstance();
     Galdora::DungeonSystem::destroyInstance();
     Galdora::ErrorCache::destroyInstance();

@@ -25,8 +25,8 @@ namespace {
 
 using engine::HttpRequest;
 using engine::ScriptedHttpTransport;
-using gallery::GallerySession;
 using Galdora::LeaguePanel;
+using gallery::GallerySession;
 
 // The leagues' sheet, the leaderboards' switches open, and the player in league 3.
 void prepare(GallerySession& session, int league, int result) {
@@ -56,13 +56,15 @@ void prepare(GallerySession& session, int league, int result) {
 
 void script(GallerySession& session, HttpRequest::Type method, const std::string& path,
             const std::string& body) {
-    session.http().reply(method, session.baseUrl() + path, ScriptedHttpTransport::Reply::of(200, body));
+    session.http().reply(method, session.baseUrl() + path,
+                         ScriptedHttpTransport::Reply::of(200, body));
 }
 
 std::string myLeague() {
     const int64_t deadline = Galdora::UserSystem::getInstance()->getNowTime() + 3 * 86400;
     return R"({"msg": "OK", "data": {"leagueInfo": [3, 0, 0, 25, 1200], "crown": 37,
-      "deadline": )" + std::to_string(deadline) + R"(, "records": [
+      "deadline": )" +
+           std::to_string(deadline) + R"(, "records": [
         {"userId": 11, "username": "Ana", "score": 15420, "level": 64},
         {"userId": 12, "username": "Bo", "score": 14980, "level": 58},
         {"userId": 13, "username": "Cyrus", "score": 12010, "level": 51},
@@ -134,9 +136,9 @@ engine::Node* buildOlderClanChat(GallerySession& session) {
     if (!screen || !chat) {
         return nullptr;
     }
-    auto* drawer = Galdora::LayoutPanel::create(0, chat->getBackgroundSize(), engine::Vec2(0, 160),
-                                                nullptr, nullptr, Galdora::POPUP_CLOSE_LEFT, 0.3f,
-                                                true, 0);
+    auto* drawer =
+        Galdora::LayoutPanel::create(0, chat->getBackgroundSize(), engine::Vec2(0, 160), nullptr,
+                                     nullptr, Galdora::POPUP_CLOSE_LEFT, 0.3f, true, 0);
     drawer->addChildToLayout(chat);
     chat->setParentLayoutPanel(drawer);
     screen->addChild(drawer);

@@ -10,13 +10,13 @@
 #include "engine/base/ref_ptr.h"
 #include "engine/testing/input_injector.h"
 #include "engine/testing/node_query.h"
+#include "game/core/data/core_hooks.h"
 #include "game/core/data/game_configs.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/screens/screen_openers.h"
+#include "game/core/ui/layout_panel.h"
 #include "game/legacy_clans/clan_system.h"
 #include "game/roosters/rooster_system.h"
-#include "game/core/data/core_hooks.h"
-#include "game/core/ui/layout_panel.h"
 #include "game/social/chat_panel.h"
 #include "game/social/league_info_panel.h"
 #include "game/social/league_panel.h"
@@ -201,8 +201,10 @@ TEST_F(LeagueScreensTest, LeaguePanelTournamentBoardLeavesThePanelReady) {
 }
 
 TEST_F(LeagueScreensTest, LeaguePanelRefreshReloadsTheCurrentTab) {
-    script(Type::GET, "/game/crown/leaderboard", Reply::of(200, R"({"msg": "OK", "data": {"records": []}})"));
-    script(Type::GET, "/game/league/leaderboard", Reply::of(200, R"({"msg": "OK", "data": {"records": []}})"));
+    script(Type::GET, "/game/crown/leaderboard",
+           Reply::of(200, R"({"msg": "OK", "data": {"records": []}})"));
+    script(Type::GET, "/game/league/leaderboard",
+           Reply::of(200, R"({"msg": "OK", "data": {"records": []}})"));
     LeaguePanel* panel = open(Galdora::LeftTabLeague);
     ASSERT_NE(panel, nullptr);
     panel->tabCallback(panel->getTopTab(1), TouchType::ENDED);
@@ -294,8 +296,9 @@ TEST_F(LeagueScreensTest, LeaguePanelCountdownFormsAndReload) {
         bool days;
     };
     for (const Case& c : {Case{86400, false}, Case{86401, true}}) {
-        const std::string reply = R"({"msg": "OK", "data": {"leagueInfo": [2, 0, 0, 0, 0], "deadline": )" +
-                                  std::to_string(kNow + c.remaining) + "}}";
+        const std::string reply =
+            R"({"msg": "OK", "data": {"leagueInfo": [2, 0, 0, 0, 0], "deadline": )" +
+            std::to_string(kNow + c.remaining) + "}}";
         script(Type::GET, "/game/league/leaderboard", Reply::of(200, reply));
         LeaguePanel* panel = open(Galdora::LeftTabLeague);
         ASSERT_NE(panel, nullptr);
@@ -361,7 +364,8 @@ TEST_F(LeagueScreensTest, LeaguePanelClanEventBoard) {
             "Board": [{"Id": 501, "Name": "Red Combs", "Score": 900},
                       {"Id": 502, "Name": "Blue Spurs", "Score": 800}],
             "Reward": [[1, 3, 10, 20, 30], [4, 10, 5, 10, 15]]}})"));
-        script(Type::POST, "/clan/event", Reply::of(200, R"({"msg": "OK", "Data": {"RemainingTime": 90}})"));
+        script(Type::POST, "/clan/event",
+               Reply::of(200, R"({"msg": "OK", "Data": {"RemainingTime": 90}})"));
         clearSent();
         LeaguePanel* panel = open(Galdora::LeftTabClan);
         ASSERT_NE(panel, nullptr);
@@ -384,7 +388,8 @@ TEST_F(LeagueScreensTest, LeaguePanelClanEventBoard) {
 }
 
 TEST_F(LeagueScreensTest, LeaguePanelClanRowOpensTheClanInformation) {
-    script(Type::GET, "/clan/top", Reply::of(200, R"({"msg": "OK", "Data": [{"Id": 77, "Name": "Red"}]})"));
+    script(Type::GET, "/clan/top",
+           Reply::of(200, R"({"msg": "OK", "Data": [{"Id": 77, "Name": "Red"}]})"));
     script(Type::POST, "/clan/leaderboard/score", Reply::of(200, R"({"msg": "OK", "Data": {}})"));
     script(Type::GET, "/clan/info/77", Reply::of(200, R"({"msg": "OK", "Data": {"Id": 77}})"));
     LeaguePanel* panel = open(Galdora::LeftTabClan);
@@ -409,8 +414,8 @@ TEST_F(LeagueScreensTest, LeagueInfoPanelBackKeepsThePanelCloseLeavesBoth) {
                Reply::of(200, R"({"msg": "OK", "data": {"leagueInfo": [2, 0, 0, 0, 0]}})"));
         engine::RefPtr<LeaguePanel> panel(open(Galdora::LeftTabLeague));
         ASSERT_NE(panel, nullptr);
-        auto* info = dynamic_cast<engine::Node*>(panel->getBanner()->getChildByTag(
-            LeaguePanel::kBannerInfoTag));
+        auto* info = dynamic_cast<engine::Node*>(
+            panel->getBanner()->getChildByTag(LeaguePanel::kBannerInfoTag));
         ASSERT_NE(info, nullptr);
         panel->infoButtonCallback(panel->getInfoButton(), TouchType::ENDED);
         EXPECT_TRUE(engine::NodeQuery::findAllOf<LeagueInfoPanel>(panel.get()).empty())
@@ -550,9 +555,11 @@ TEST_F(LeagueOlderClanChatTest, HistoryAndLiveLinesBecomeRows) {
     frames.runFrames(10);
     EXPECT_EQ(chat->getLeagueId(), 3);
     EXPECT_EQ(chat->getRoosterName(), "Blaze");
-    EXPECT_EQ(chat->getListView()->getItems().size(), 2u) << "type 6 and the malformed are left out";
+    EXPECT_EQ(chat->getListView()->getItems().size(), 2u)
+        << "type 6 and the malformed are left out";
 
-    EXPECT_TRUE(chat->addMessage(parse(R"({"type": 1, "mt": 1, "msg": {"un": "Cy", "ms": "Hi"}})")));
+    EXPECT_TRUE(
+        chat->addMessage(parse(R"({"type": 1, "mt": 1, "msg": {"un": "Cy", "ms": "Hi"}})")));
     EXPECT_FALSE(chat->addMessage(parse(R"({"type": 7, "msg": {"un": "Cy"}})")));
     frames.runFrames(5);
     EXPECT_EQ(chat->getListView()->getItems().size(), 3u);
@@ -569,7 +576,8 @@ TEST_F(LeagueOlderClanChatTest, JoinRequestsAreAcceptedAndRefused) {
     frames.runFrames(10);
     ASSERT_EQ(chat->getListView()->getItems().size(), 2u);
     const auto buttonOf = [&](size_t row, bool accept) {
-        auto buttons = engine::NodeQuery::findAllOf<engine::ui::Button>(chat->getListView()->getItem(row));
+        auto buttons =
+            engine::NodeQuery::findAllOf<engine::ui::Button>(chat->getListView()->getItem(row));
         return buttons.at(accept ? 0 : 1);
     };
     clearSent();
