@@ -11,6 +11,8 @@
 #include "game/fight/loader/fight_loader_hooks.h"
 #include "game/social/friend_panel.h"
 #include "game/social/inbox_panel.h"
+#include "game/social/league_panel.h"
+#include "game/social/league_promotion_panel.h"
 #include "game/social/league_system.h"
 #include "game/social/public_profile_scene.h"
 #include "game/social/public_profile_scene_new.h"
@@ -76,6 +78,17 @@ void SocialServices::install() {
                 screen->pushPopup(profile);
             }
         });
+    // Leaderboards and the league result.
+    openers.leaguePanel.set([](LayerExtension* screen, int leftTab) {
+        if (LeaguePanel* panel = LeaguePanel::create(static_cast<LeagueLeftTab>(leftTab))) {
+            screen->pushPopup(panel);
+        }
+    });
+    openers.leaguePromotionPanel.set([](LayerExtension* screen) {
+        if (LeaguePromotionPanel* panel = LeaguePromotionPanel::create()) {
+            screen->pushPopup(panel);
+        }
+    });
 }
 
 }  // namespace Galdora

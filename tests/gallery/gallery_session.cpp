@@ -27,6 +27,7 @@
 #include "game/core/screens/screen_openers.h"
 #include "game/core/ui/message_popup.h"
 #include "game/fight/online/fight_system.h"
+#include "game/legacy_clans/clan_system.h"
 #include "game/roosters/inventory_system.h"
 #include "game/roosters/rooster_system.h"
 #include "game/roosters/shop_system.h"
@@ -163,6 +164,8 @@ void GalleryTest::resetGallerySingletons() {
     Galdora::ChartboostAd::destroyInstance();
     Galdora::TopBar::purge();
     Galdora::ChestSystem::destroyInstance();
+    Galdora::LeagueSystem::destroyInstance();
+    Galdora::ClanSystem::getInstance()->purge();
     Galdora::CampaignSystem::destroyInstance();
     Galdora::DungeonSystem::destroyInstance();
     Galdora::ErrorCache::destroyInstance();

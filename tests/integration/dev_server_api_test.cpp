@@ -648,6 +648,34 @@ TEST_F(DevServerTest, StorePurchasesAreCheckedAndEachOrderIsCreditedOnce) {
     EXPECT_EQ(purchases["order-2"]["credits"].GetInt(), 1);
 }
 
+// The leaderboards answer with the spelling their readers expect: "data" for the league boards,
+// "Data" for the older clan and tournament boards.
+TEST_F(DevServerTest, LeagueBoardsAreAnsweredWithTheirPayloadSpelling) {
+    start();
+    const SignedCall session = loggedIn();
+    struct Case {
+        Type type;
+        const char* path;
+        const char* body;
+        const char* payload;
+    };
+    const std::string token = R"({"token":")" + session.accessToken + "\"}";
+    for (const Case& c : {Case{Type::GET, "/game/league/leaderboard", "", "data"},
+                          Case{Type::GET, "/game/crown/leaderboard", "", "data"},
+                          Case{Type::POST, "/game/league/claim", "null", "data"},
+                          Case{Type::GET, "/clan/top", "", "Data"},
+                          Case{Type::POST, "/clan/leaderboard/score", token.c_str(), "Data"},
+                          Case{Type::POST, "/clan/event", token.c_str(), "Data"},
+                          Case{Type::POST, "/tournament/leaderboard", token.c_str(), "Data"}}) {
+        SignedCall board = call(c.type, c.path, c.body);
+        board.accessToken = session.accessToken;
+        board.playerId = session.playerId;
+        const Reply answered = send(board);
+        ASSERT_EQ(msg(answered), "OK") << c.path << answered.body;
+        EXPECT_TRUE(answered.json.HasMember(c.payload)) << c.path;
+    }
+}
+
 }  // namespace
 
 namespace {

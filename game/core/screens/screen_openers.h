@@ -254,8 +254,9 @@ struct ScreenOpeners {
     // older profile, pushed as a popup on the screen.
     ScreenOpener<LayerExtension*, const rapidjson::Value&, GameType, std::string>
         publicProfileScene{"publicProfileScene"};
-    // PublicProfileSceneNew::create (GameType, player id, player name): another player's
-    // profile fetched by id, pushed as a popup on the screen.
+    // PublicProfileSceneNew::create (GameType, player id, player name): the public profile of
+    // a leaderboard's row, pushed as a popup on the screen. The older profile above wants the
+    // player's roosters, which a row does not have.
     ScreenOpener<LayerExtension*, GameType, int64_t, std::string> publicProfileSceneNew{
         "publicProfileSceneNew"};
     // Older clans.
