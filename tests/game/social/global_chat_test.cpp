@@ -46,6 +46,7 @@ class RecordingSocket : public Galdora::SocketConnection {
     void clanStatusChange() override {}
     void forceReconnectSocket() override { reconnections.push_back(_now); }
     void resetWatchdogTimer() override {}
+    void setFightFinished() override {}
 
     std::vector<std::pair<std::string, std::string>> emitted;
     std::vector<float> pings;
