@@ -21,6 +21,7 @@
 #include "game/clans/war/gd_clan_war_log.h"
 #include "game/clans/war/gd_clan_war_reward.h"
 #include "game/clans/war/gd_clan_war_scene.h"
+#include "game/social/global_chat.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/screens/layer_extension.h"
 #include "game/core/services/user_system.h"
@@ -249,8 +250,11 @@ const bool registered = gallery::registerCases({
     {"clans/war_info_popup", warInfo},
     {"clans/war_reward", warReward},
     {"clans/war_rosters", warRosters},
-    {"clans/war_scene_preparation", [](GallerySession& s) { return warScene(s, true); }},
-    {"clans/war_scene_war", [](GallerySession& s) { return warScene(s, false); }},
+    // The chat's list waits below the screen until the chat is opened.
+    {"clans/war_scene_preparation", [](GallerySession& s) { return warScene(s, true); },
+     {Galdora::GlobalChat::kListName}},
+    {"clans/war_scene_war", [](GallerySession& s) { return warScene(s, false); },
+     {Galdora::GlobalChat::kListName}},
 });
 
 }  // namespace
