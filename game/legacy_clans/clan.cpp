@@ -629,9 +629,8 @@ void Clan::createClanWar() {
 }
 
 void Clan::backFromClanWar(bool flash) {
-    if (!_ready) {
-        return;
-    }
+    // Not held back by a pending request: the end of the war asks for the clan's record just
+    // before the war screen leaves, and the screen must go all the same.
     if (_clanWar) {
         _clanWar->removeFromParent();
         _clanWar = nullptr;

@@ -5,7 +5,10 @@
 #include <string>
 
 #include "engine/actions/action_ease.h"
+#include "engine/actions/composite_actions.h"
+#include "engine/actions/instant_actions.h"
 #include "engine/actions/interval_actions.h"
+#include "engine/base/ref_ptr.h"
 #include "engine/scene/scale9_sprite.h"
 #include "engine/scene/sprite.h"
 #include "engine/ui/layout.h"
@@ -130,10 +133,14 @@ std::string badgeFrame(int index) {
     return GameHelpers::formatLocalized("LB_eventBadge%d.png", index);
 }
 
-void grow(engine::Node* cell) {
+// Grows the row in; the list lays its rows out by their scaled size, so it lays them out again
+// once the row is full size.
+void grow(engine::Node* cell, engine::ui::ListView* list) {
+    engine::RefPtr<engine::ui::ListView> held(list);
     cell->setScale(0);
-    cell->runAction(
-        engine::EaseExponentialOut::create(engine::ScaleTo::create(kRowGrowSeconds, 1)));
+    cell->runAction(engine::Sequence::create(
+        {engine::EaseExponentialOut::create(engine::ScaleTo::create(kRowGrowSeconds, 1)),
+         engine::CallFunc::create([held] { held->doLayout(); })}));
 }
 
 }  // namespace
@@ -167,7 +174,7 @@ bool LeaguePanel::addChildToList(const UserListData& data) {
         [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
             profileCallback(sender, type);
         });
-    grow(row.cell);
+    grow(row.cell, _listView);
     _listView->pushBackCustomItem(row.cell);
     return true;
 }
@@ -209,7 +216,7 @@ bool LeaguePanel::addChildToList(const ClanListData& data) {
         [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
             clanInfoCallback(sender, type);
         });
-    grow(row.cell);
+    grow(row.cell, _listView);
     _listView->pushBackCustomItem(row.cell);
     return true;
 }
@@ -224,7 +231,7 @@ bool LeaguePanel::addChildToList(const TournamentLeaderboardListData& data) {
              engine::Color4B::WHITE, engine::Size(26, row.size.height));
     addLabel(row.cell, data.getName(), 10, engine::Vec2(133.53f, middle), engine::Color4B::WHITE,
              engine::Size(180, row.size.height));
-    grow(row.cell);
+    grow(row.cell, _listView);
     _listView->pushBackCustomItem(row.cell);
     return true;
 }

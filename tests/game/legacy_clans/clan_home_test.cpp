@@ -59,6 +59,8 @@ class LegacyClanHomeTest : public legacy_clans_test::LegacyScreensTest {
         engine::FileUtils::getInstance()->addSearchPath("fight", true);
         setSwitch(true);
         engine::Clock::setFixedSeconds(kNow);
+        // The server's clock is the device's.
+        user()->setGameStartTime(kNow);
         engine::KeyValueStore::getInstance()->setBoolForKey(tutorialKey(), true);
         Galdora::CoreHooks::get().showError = [this](const std::string& t) { errors.push_back(t); };
         Galdora::RequestHooks::get().showMessage = [this](const std::string& t) {
@@ -299,6 +301,26 @@ TEST_F(LegacyClanHomeTest, TheWarButtonDuringTheWarOpensTheWarScreenAndItReturns
     clan->getClanWar()->backToClan();
     frames.runSeconds(1.5f);
     EXPECT_EQ(clan->getClanWar(), nullptr);
+    EXPECT_EQ(clan->getPanel(Clan::kLeftPanel)->getPopupStatus(), Galdora::POPUP_STATUS_OPEN);
+}
+
+TEST_F(LegacyClanHomeTest, AtTheEndOfTheWarTheWarScreenLeavesWhileTheRecordIsAsked) {
+    joinState(kOwnClan, JoinState::Joined);
+    script(Type::GET, myClanUrl(), Reply::of(200, myClan(3, 1, 1)));
+    script(Type::GET, "/clan/map/" + std::to_string(roosters()->getCurrentRoosterData()->getId()),
+           Reply::held());
+    Clan* clan = open();
+    ASSERT_NE(clan, nullptr);
+    press(clan->getWarButton(), clan, true);
+    frames.runSeconds(1.5f);
+    ASSERT_NE(clan->getClanWar(), nullptr);
+    // The record is still being asked when the war screen has slid out.
+    script(Type::GET, myClanUrl(), Reply::held());
+    clan->backToClanTimeEnd();
+    frames.runSeconds(2);
+    EXPECT_FALSE(clan->isReady());
+    EXPECT_EQ(clan->getClanWar(), nullptr);
+    EXPECT_EQ(clan->getWarButton()->getTag(), 2);
     EXPECT_EQ(clan->getPanel(Clan::kLeftPanel)->getPopupStatus(), Galdora::POPUP_STATUS_OPEN);
 }
 
