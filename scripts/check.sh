@@ -5,15 +5,8 @@
 # UBSan) or release (optimised, no sanitizers).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-preset=${PRESET:-ci}
-case "$preset" in
-    dev | release | ci) ;;
-    *)
-        echo "PRESET must be dev, release or ci (not $preset)" >&2
-        exit 2
-        ;;
-esac
 . scripts/lib/build.sh
+preset_from_environment
 scripts/install-deps.sh
 scripts/check-layers.sh
 build_preset "$preset"

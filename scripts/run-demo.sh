@@ -30,38 +30,15 @@ fi
 # Taken from the caller's folder, before moving to the repository.
 output=$(realpath -m -- "${1:-$root/demo-output}")
 cd "$root"
-preset=${PRESET:-ci}
-case "$preset" in
-    dev | release | ci) ;;
-    *)
-        echo "PRESET must be dev, release or ci (not $preset)" >&2
-        exit 2
-        ;;
-esac
-build=${GALDORA_BUILD_DIR:-$root/build/$preset}
-
 . scripts/lib/build.sh
 . scripts/lib/servers.sh
-if [[ "${GALDORA_DEMO_SKIP_BUILD:-0}" != 1 ]]; then
-    scripts/install-deps.sh
-    build_preset "$preset" galdora-desktop galdora-dev-server
-fi
+preset_from_environment
+build_for_demo "$root"
 
 runs_begin demo
 start_stand_in_servers "$root" "$build"
 
-# A copy of the demo data pointed at the dev server.
-cp -r "$root/data/demo" "$work/data"
-sed -i "s|http://127.0.0.1:8585/|http://127.0.0.1:$dev_port/|g" \
-    "$work/data/manifests/project.manifest"
-sed "s|\"server\": \"local\"|\"server\": \"http://127.0.0.1:$dev_port/api/v1\"|" \
-    "$root/data/demo/options.json" >"$work/options.json"
-if ! grep -q "127.0.0.1:$dev_port/api/v1" "$work/options.json"; then
-    echo "cannot point the demo options at the dev server" >&2
-    exit 1
-fi
-
-export GALDORA_BUILD_SETTINGS="$root/data/demo/build_settings.json"
+copy_demo_data "$root"
 rm -f "$output"/scene-*.png "$output"/frame-*.png "$output"/tap-*.png
 status=0
 run_child "$build/galdora-desktop" "${pace[@]}" --data "$work/data" \

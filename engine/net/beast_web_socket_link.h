@@ -27,8 +27,10 @@ namespace websocket = boost::beast::websocket;
 using tcp = boost::asio::ip::tcp;
 
 // Everything runs on the transport's one io_context: its concrete executor type, rather than
-// the type-erased default, keeps the composed websocket operations smaller to compile.
-using TcpStream = beast::basic_stream<tcp, asio::io_context::executor_type>;
+// the type-erased default, keeps the composed websocket operations smaller to compile. A plain
+// socket rather than beast's timed stream, for the same reason: the session's connect timer
+// already bounds each attempt and aborts the link when it runs out.
+using TcpStream = asio::basic_stream_socket<tcp, asio::io_context::executor_type>;
 using Resolver = tcp::resolver::rebind_executor<asio::io_context::executor_type>::other;
 
 // One connection: resolve, connect, TLS handshake (kTls), websocket upgrade, then frames both
@@ -80,7 +82,7 @@ class BeastWebSocketLink : public WebSocketLink,
         _ended = true;
         _resolver.cancel();
         boost::system::error_code ignored;
-        beast::get_lowest_layer(_ws).socket().close(ignored);
+        beast::get_lowest_layer(_ws).close(ignored);
     }
 
   private:
@@ -143,19 +145,19 @@ void BeastWebSocketLink<kTls>::start() {
             if (error || self->_ended) {
                 return self->lost("cannot resolve the host: " + error.message());
             }
-            beast::get_lowest_layer(self->_ws).async_connect(
-                found, [self](beast::error_code error, const tcp::endpoint&) {
-                    if (error || self->_ended) {
-                        return self->lost("cannot connect: " + error.message());
-                    }
-                    // Small frames go out at once: with Nagle's algorithm a frame sent
-                    // while another is unacknowledged waits for the peer's delayed
-                    // acknowledgement (about 40 ms).
-                    boost::system::error_code ignored;
-                    beast::get_lowest_layer(self->_ws).socket().set_option(tcp::no_delay(true),
-                                                                           ignored);
-                    self->secure();
-                });
+            asio::async_connect(beast::get_lowest_layer(self->_ws), found,
+                                [self](beast::error_code error, const tcp::endpoint&) {
+                                    if (error || self->_ended) {
+                                        return self->lost("cannot connect: " + error.message());
+                                    }
+                                    // Small frames go out at once: with Nagle's algorithm a frame
+                                    // sent while another is unacknowledged waits for the peer's
+                                    // delayed acknowledgement (about 40 ms).
+                                    boost::system::error_code ignored;
+                                    beast::get_lowest_layer(self->_ws).set_option(
+                                        tcp::no_delay(true), ignored);
+                                    self->secure();
+                                });
         });
 }
 
@@ -168,14 +170,13 @@ void BeastWebSocketLink<kTls>::secure() {
         }
         tls.set_verify_mode(ssl::verify_peer);
         tls.set_verify_callback(ssl::host_name_verification(_address.host));
-        beast::get_lowest_layer(_ws).expires_after(_setup.connectTimeout);
-        tls.async_handshake(ssl::stream_base::client, [self = this->shared_from_this()](
-                                                          beast::error_code error) {
-            if (error || self->_ended) {
-                return self->lost("TLS handshake failed: " + error.message());
-            }
-            self->upgrade();
-        });
+        tls.async_handshake(ssl::stream_base::client,
+                            [self = this->shared_from_this()](beast::error_code error) {
+                                if (error || self->_ended) {
+                                    return self->lost("TLS handshake failed: " + error.message());
+                                }
+                                self->upgrade();
+                            });
     } else {
         upgrade();
     }
@@ -183,7 +184,6 @@ void BeastWebSocketLink<kTls>::secure() {
 
 template <bool kTls>
 void BeastWebSocketLink<kTls>::upgrade() {
-    beast::get_lowest_layer(_ws).expires_never();
     websocket::stream_base::timeout timeouts{};
     timeouts.handshake_timeout = _setup.connectTimeout;
     timeouts.idle_timeout = websocket::stream_base::none();
@@ -191,21 +191,20 @@ void BeastWebSocketLink<kTls>::upgrade() {
     _ws.set_option(timeouts);
     _ws.read_message_max(SocketIOCodec::kMaxFrameSize);
     _ws.text(true);
-    _ws.async_handshake(
-        _address.hostHeader, _address.target,
-        [self = this->shared_from_this()](beast::error_code error) {
-            if (error || self->_ended) {
-                return self->lost("websocket upgrade failed: " + error.message());
-            }
-            self->_upgraded = true;
-            if (auto owner = self->report()) {
-                owner->linkOpened(self->_id);
-            }
-            if (!self->_queue.empty()) {
-                self->write();
-            }
-            self->read();
-        });
+    _ws.async_handshake(_address.hostHeader, _address.target,
+                        [self = this->shared_from_this()](beast::error_code error) {
+                            if (error || self->_ended) {
+                                return self->lost("websocket upgrade failed: " + error.message());
+                            }
+                            self->_upgraded = true;
+                            if (auto owner = self->report()) {
+                                owner->linkOpened(self->_id);
+                            }
+                            if (!self->_queue.empty()) {
+                                self->write();
+                            }
+                            self->read();
+                        });
 }
 
 template <bool kTls>
@@ -259,8 +258,10 @@ void BeastWebSocketLink<kTls>::sendClose() {
                     [self = this->shared_from_this()](beast::error_code) { self->abort(); });
 }
 
-// Each kind's steps are instantiated in the units that define them, a few per unit, so that the
-// heaviest code of the build is spread over units compiled side by side.
+// Each kind's steps are instantiated in the units that define them, so that the heaviest code of
+// the build is spread over units compiled side by side: the upgrade (the HTTP request and the
+// reply's parser over the stream) in a unit of its own, as are reading and writing over TLS;
+// connecting and closing beside the kind's factory.
 extern template void BeastWebSocketLink<false>::start();
 extern template void BeastWebSocketLink<false>::secure();
 extern template void BeastWebSocketLink<false>::upgrade();

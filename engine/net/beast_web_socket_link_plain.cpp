@@ -4,7 +4,7 @@ namespace engine {
 
 template void BeastWebSocketLink<false>::start();
 template void BeastWebSocketLink<false>::secure();
-template void BeastWebSocketLink<false>::upgrade();
+template void BeastWebSocketLink<false>::sendClose();
 
 std::shared_ptr<WebSocketLink> makePlainWebSocketLink(
     const WebSocketLinkSetup& setup, const SocketIOWebSocketTransport::Address& address,

@@ -4,6 +4,5 @@ namespace engine {
 
 template void BeastWebSocketLink<false>::read();
 template void BeastWebSocketLink<false>::write();
-template void BeastWebSocketLink<false>::sendClose();
 
 }  // namespace engine

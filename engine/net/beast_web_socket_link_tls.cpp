@@ -4,6 +4,7 @@ namespace engine {
 
 template void BeastWebSocketLink<true>::start();
 template void BeastWebSocketLink<true>::secure();
+template void BeastWebSocketLink<true>::sendClose();
 
 std::shared_ptr<WebSocketLink> makeTlsWebSocketLink(
     const WebSocketLinkSetup& setup, const SocketIOWebSocketTransport::Address& address,

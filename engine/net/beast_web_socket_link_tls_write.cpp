@@ -3,6 +3,5 @@
 namespace engine {
 
 template void BeastWebSocketLink<true>::write();
-template void BeastWebSocketLink<true>::sendClose();
 
 }  // namespace engine

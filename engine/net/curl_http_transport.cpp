@@ -159,15 +159,15 @@ void CurlHttpTransport::start(HttpTransportRequest request, Done done) {
     auto transfer = std::make_unique<Transfer>();
     transfer->request = std::move(request);
     transfer->done = std::move(done);
-    bool first = false;
+    bool wake = false;
     {
         std::lock_guard lock(_mutex);
-        first = _incoming.empty();
         _incoming.push_back(std::move(transfer));
+        // A worker that is not asleep takes the transfer before it next sleeps; one that is
+        // needs one wake-up, which also brings in every transfer queued after it.
+        wake = std::exchange(_workerAsleep, false);
     }
-    // One wake-up per batch: the worker takes every queued transfer when it wakes, and a
-    // wake-up for a batch it already took only costs it an idle turn.
-    if (first) {
+    if (wake) {
         curl_multi_wakeup(_multi);
     }
 }
@@ -220,7 +220,16 @@ void CurlHttpTransport::run() {
                 running.erase(found);
             }
         }
+        {
+            std::lock_guard lock(_mutex);
+            if (!_incoming.empty() || _stopping) {
+                continue;  // taken at once, without a wake-up
+            }
+            _workerAsleep = true;
+        }
         curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        std::lock_guard lock(_mutex);
+        _workerAsleep = false;
     }
     // Cancelled: nothing more is answered.
     for (auto& [easy, transfer] : running) {

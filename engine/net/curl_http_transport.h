@@ -29,6 +29,8 @@ class CurlHttpTransport : public HttpTransport {
     std::mutex _mutex;
     std::vector<std::unique_ptr<Transfer>> _incoming;
     bool _stopping = false;
+    // The worker is in (or about to enter) its wait for the network; a new transfer wakes it.
+    bool _workerAsleep = false;
     std::thread _worker;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/net/socket_io_web_socket_transport.h"
 
 #include <algorithm>
+#include <atomic>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
@@ -8,6 +9,7 @@
 #include <boost/asio/steady_timer.hpp>
 #include <cctype>
 #include <cmath>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <random>
@@ -29,6 +31,11 @@ class Session;
 
 // What the worker thread and the main thread's handles share.
 struct SocketIOWebSocketTransport::Core {
+    using Clock = std::chrono::steady_clock;
+    // How long after work from the main thread the worker polls without sleeping: the reply to
+    // a frame just sent then finds it awake (waking a sleeping thread costs more than a frame).
+    static constexpr auto kReplyWindow = std::chrono::microseconds(500);
+
     explicit Core(Options opts) : options(std::move(opts)) {
         tls.set_verify_mode(ssl::verify_peer);
         boost::system::error_code ignored;
@@ -39,13 +46,29 @@ struct SocketIOWebSocketTransport::Core {
         }
     }
 
-    // Runs `work` on the worker thread, unless the transport is gone.
+    // Runs `work` on the worker thread, unless the transport is gone. Work from the main
+    // thread (an emit, a connection opened or closed) may draw a reply: the worker keeps
+    // reading eagerly for a while after it.
     template <class Work>
     void post(Work work) {
         std::lock_guard lock(mutex);
         if (!stopped) {
             asio::post(io, std::move(work));
+            awaitReplyUntil.store(Clock::now() + kReplyWindow, std::memory_order_relaxed);
+            posted = true;
+            posts.notify_one();
         }
+    }
+
+    // The worker: lets frames gather for up to `wait`, waking at once for posted work.
+    void gather(std::chrono::milliseconds wait) {
+        std::unique_lock lock(mutex);
+        posts.wait_for(lock, wait, [this] { return posted; });
+        posted = false;
+    }
+
+    bool awaitingReply() const {
+        return Clock::now() < awaitReplyUntil.load(std::memory_order_relaxed);
     }
 
     asio::io_context io;
@@ -56,6 +79,12 @@ struct SocketIOWebSocketTransport::Core {
     const Options options;
     std::mutex mutex;
     bool stopped = false;
+    // Work was posted since the worker last gathered.
+    bool posted = false;
+    std::condition_variable posts;
+    std::atomic<Clock::time_point> awaitReplyUntil{Clock::time_point{}};
+    // Worker thread only: frames read since the worker last waited.
+    int framesRead = 0;
     // Worker thread only: what the transport cuts when it goes.
     std::vector<std::weak_ptr<Session>> sessions;
     std::vector<std::weak_ptr<WebSocketLink>> links;
@@ -120,6 +149,7 @@ class Session : public WebSocketLinkOwner, public std::enable_shared_from_this<S
         if (link != _linkId) {
             return;
         }
+        ++_core.framesRead;
         const SocketIOFrame frame = SocketIOCodec::decode(text);
         const bool ours = frame.nsp == _address.nsp;
         using Type = SocketIOFrame::Type;
@@ -345,23 +375,31 @@ bool hasStrayCharacters(const std::string& uri) {
     });
 }
 
-// How long the worker keeps polling after its last piece of work before it sleeps. A burst of
-// frames, or a reply that follows a frame sent, then finds it awake: waking a sleeping thread
-// for each frame costs more than the frame itself, on both ends of the connection.
-constexpr auto kWorkerSpin = std::chrono::microseconds(50);
+// How long the worker lets frames gather in a burst (more than one frame read at a wake-up) when
+// no reply is awaited. Each small frame read as it lands costs both ends a wake-up and an
+// acknowledgement; read together, a burst costs a fraction of that. The frame loop takes in what
+// came only once per frame, so the wait is not seen; a lone frame is read at once.
+constexpr auto kGatherWait = std::chrono::milliseconds(2);
 
-// The worker's loop: runs work as it comes, spinning briefly before each sleep. Returns when
-// the transport is gone and its work has run out.
-void runWorker(asio::io_context& io) {
-    using Clock = std::chrono::steady_clock;
-    while (io.run_one() > 0) {
-        auto until = Clock::now() + kWorkerSpin;
-        while (Clock::now() < until) {
-            if (io.poll() > 0) {
-                until = Clock::now() + kWorkerSpin;
-            } else if (io.stopped()) {
+// The worker's loop: polls without sleeping while a reply may be on its way, otherwise waits
+// for the socket and, in a burst, lets the next frames gather before it reads again.
+// Returns when the transport is gone and its work has run out.
+void runWorker(Core& core) {
+    asio::io_context& io = core.io;
+    for (;;) {
+        if (core.awaitingReply()) {
+            if (io.poll() == 0 && io.stopped()) {
                 return;
             }
+            continue;
+        }
+        core.framesRead = 0;
+        if (io.run_one() == 0) {
+            return;
+        }
+        io.poll();
+        if (core.framesRead > 1 && !core.awaitingReply()) {
+            core.gather(kGatherWait);
         }
     }
 }
@@ -376,7 +414,7 @@ std::string lower(std::string text) {
 
 SocketIOWebSocketTransport::SocketIOWebSocketTransport(Options options)
     : _core(std::make_shared<Core>(std::move(options))) {
-    _worker = std::thread([core = _core] { runWorker(core->io); });
+    _worker = std::thread([core = _core] { runWorker(*core); });
 }
 
 SocketIOWebSocketTransport::~SocketIOWebSocketTransport() {
@@ -399,6 +437,8 @@ SocketIOWebSocketTransport::~SocketIOWebSocketTransport() {
             core->links.clear();
             core->work.reset();
         });
+        _core->posted = true;
+        _core->posts.notify_one();
     }
     _worker.join();
 }

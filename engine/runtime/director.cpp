@@ -65,6 +65,7 @@ void Director::shutdown() {
     }
     _stack.clear();
     _leaving.clear();
+    _afterLeaving.clear();  // the stage goes with the process: no work waits on it
     _runningScene.reset();
     _notificationNode.reset();
     _view.reset();
@@ -153,6 +154,17 @@ void Director::setNotificationNode(Node* node) {
     }
 }
 
+void Director::runWhenScenesHaveLeft(std::function<void()> work) {
+    if (!work) {
+        return;
+    }
+    if (!_sceneChangePending) {
+        work();
+        return;
+    }
+    _afterLeaving.push_back(std::move(work));
+}
+
 void Director::applySceneChange() {
     if (!_sceneChangePending) {
         return;
@@ -161,25 +173,30 @@ void Director::applySceneChange() {
     std::vector<RefPtr<Scene>> leaving;
     leaving.swap(_leaving);
     RefPtr<Scene> next = _stack.empty() ? RefPtr<Scene>() : _stack.back();
-    if (next != _runningScene) {
+    const bool changes = next != _runningScene;
+    if (changes && _runningScene) {
         RefPtr<Scene> old = _runningScene;
-        if (old) {
-            old->onExitTransitionDidStart();
-            old->onExit();
-            if (std::find(_stack.begin(), _stack.end(), old) == _stack.end()) {
-                old->cleanup();
-            }
+        old->onExitTransitionDidStart();
+        old->onExit();
+        if (std::find(_stack.begin(), _stack.end(), old) == _stack.end()) {
+            old->cleanup();
         }
+    }
+    for (auto& scene : leaving) {
+        if (scene != next && std::find(_stack.begin(), _stack.end(), scene) == _stack.end()) {
+            scene->cleanup();
+        }
+    }
+    std::vector<std::function<void()>> afterLeaving;
+    afterLeaving.swap(_afterLeaving);
+    for (auto& work : afterLeaving) {
+        work();
+    }
+    if (changes) {
         _runningScene = next;
         if (next) {
             next->onEnter();
             next->onEnterTransitionDidFinish();
-        }
-    }
-    for (auto& scene : leaving) {
-        if (scene != _runningScene &&
-            std::find(_stack.begin(), _stack.end(), scene) == _stack.end()) {
-            scene->cleanup();
         }
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -52,6 +53,10 @@ class Director {
     void popToRootScene();
     Scene* getRunningScene() const { return _runningScene.get(); }
     size_t getSceneStackSize() const { return _stack.size(); }
+    // Runs work once the pending scene change has taken the leaving scenes off the stage
+    // (their exit and cleanup done) and before the next scene enters; at once when no change
+    // is pending. For state the leaving screens may still read while they go.
+    void runWhenScenesHaveLeft(std::function<void()> work);
 
     // The persistent overlay node: drawn above every scene, kept across scene changes. Setting
     // it makes it enter the stage (onEnter, then onEnterTransitionDidFinish).
@@ -91,6 +96,7 @@ class Director {
     std::vector<RefPtr<Scene>> _leaving;
     bool _sceneChangePending = false;
     bool _runningStaysOnStack = false;
+    std::vector<std::function<void()>> _afterLeaving;
     RefPtr<Node> _notificationNode;
     double _animationInterval = 1.0 / 60;
     bool _displayStats = false;

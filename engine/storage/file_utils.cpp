@@ -294,15 +294,27 @@ bool FileUtils::appendStringToFile(const std::string& contents, const std::strin
     if (!isRegularFile(fullPath)) {
         return false;
     }
-    const int fd = ::open(fullPath.c_str(), O_WRONLY | O_CLOEXEC);
+    const int fd = ::open(fullPath.c_str(), O_RDWR | O_CLOEXEC);
     if (fd < 0) {
         return false;
     }
     const off_t end = ::lseek(fd, 0, SEEK_END);
     const off_t keep = end - static_cast<off_t>(dropBytes);
-    const bool written = end >= 0 && keep >= 0 && ::ftruncate(fd, keep) == 0 &&
-                         ::lseek(fd, keep, SEEK_SET) == keep &&
-                         writeAll(fd, contents.data(), contents.size());
+    // The dropped bytes are overwritten by the same write that adds the contents, never cut
+    // first: a kill between two calls finds the file as it was, and a write that fails part
+    // way puts the dropped bytes back.
+    std::string dropped(dropBytes, '\0');
+    bool written =
+        end >= 0 && keep >= 0 &&
+        ::pread(fd, dropped.data(), dropped.size(), keep) == static_cast<ssize_t>(dropped.size()) &&
+        ::lseek(fd, keep, SEEK_SET) == keep && writeAll(fd, contents.data(), contents.size());
+    if (written && contents.size() < dropBytes) {
+        written = ::ftruncate(fd, keep + static_cast<off_t>(contents.size())) == 0;
+    } else if (!written && end >= 0 && keep >= 0) {
+        const bool restored = ::ftruncate(fd, keep) == 0 && ::lseek(fd, keep, SEEK_SET) == keep &&
+                              writeAll(fd, dropped.data(), dropped.size());
+        static_cast<void>(restored);
+    }
     const bool closed = ::close(fd) == 0;
     return written && closed;
 }

@@ -65,10 +65,11 @@ class FileUtils {
     // FileUtils and reports nothing. False, and the old file untouched, on failure.
     static bool replaceFile(std::string_view contents, const std::string& fullPath);
 
-    // Adds contents at the end of an existing file after dropping its last dropBytes bytes (a
-    // closing bracket to reopen). Cheap but not atomic: a kill during the write may leave the
-    // tail cut, so readers of such a file must cope with that. False when the file is missing
-    // or shorter than dropBytes, or the write failed.
+    // Adds contents at the end of an existing file in place of its last dropBytes bytes (a
+    // closing bracket to reopen). The dropped bytes are overwritten in the one write that adds
+    // the contents, so a file that parsed before still parses after a kill between calls, and
+    // a write that fails part way (a full disk) leaves the file as it was. False when the file
+    // is missing or shorter than dropBytes, or the write failed.
     bool appendStringToFile(const std::string& contents, const std::string& fullPath,
                             size_t dropBytes = 0);
 

@@ -27,6 +27,27 @@ LinearLayoutParameter::LinearGravity linearGravity(ListView::Gravity g) {
 }
 }  // namespace
 
+ListView::LayoutBatch::LayoutBatch(ListView* list) : _list(list) {
+    if (_list) {
+        ++_list->_openBatches;
+    }
+}
+
+ListView::LayoutBatch::~LayoutBatch() {
+    if (_list && --_list->_openBatches == 0 && _list->_layoutHeld) {
+        _list->_layoutHeld = false;
+        _list->doLayout();
+    }
+}
+
+void ListView::layoutAfterChange() {
+    if (_openBatches > 0) {
+        _layoutHeld = true;
+        return;
+    }
+    doLayout();
+}
+
 ListView* ListView::create() {
     return createRef(new ListView(), [](ListView* l) { return l->init(); });
 }
@@ -62,7 +83,7 @@ void ListView::insertCustomItem(Widget* item, size_t index) {
     index = std::min(index, _items.size());
     getInnerContainer()->addChild(item);
     _items.insert(_items.begin() + static_cast<std::ptrdiff_t>(index), item);
-    doLayout();
+    layoutAfterChange();
 }
 
 void ListView::pushBackCustomItem(Widget* item) {
@@ -91,7 +112,7 @@ void ListView::removeItem(size_t index) {
     RefPtr<Widget> item = _items[index];
     _items.erase(_items.begin() + static_cast<std::ptrdiff_t>(index));
     getInnerContainer()->removeChild(item.get(), true);
-    doLayout();
+    layoutAfterChange();
 }
 
 void ListView::removeLastItem() {
@@ -104,7 +125,7 @@ void ListView::removeLastItem() {
 void ListView::removeAllItems() {
     _items.clear();
     getInnerContainer()->removeAllChildrenWithCleanup(true);
-    doLayout();
+    layoutAfterChange();
 }
 
 Widget* ListView::getItem(size_t index) const {
@@ -203,14 +224,14 @@ void ListView::removeChild(Node* child, bool cleanup) {
     const bool wasItem = getIndex(dynamic_cast<Widget*>(child)) >= 0;
     ScrollView::removeChild(child, cleanup);
     if (wasItem) {
-        doLayout();
+        layoutAfterChange();
     }
 }
 
 void ListView::removeAllChildrenWithCleanup(bool cleanup) {
     _items.clear();
     ScrollView::removeAllChildrenWithCleanup(cleanup);
-    doLayout();
+    layoutAfterChange();
 }
 
 void ListView::describe(PropertyList& properties) const {

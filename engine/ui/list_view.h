@@ -8,12 +8,27 @@ namespace engine::ui {
 
 // A scroll view of widgets placed one after the other, top-down (vertical) or left to right
 // (horizontal), with a margin between items. The layout is done at once whenever the items
-// change; requestDoLayout/doLayout redo it after items changed size.
+// change, unless a LayoutBatch is open; requestDoLayout/doLayout redo it after items changed
+// size.
 class ListView : public ScrollView {
   public:
     enum class Gravity { LEFT, RIGHT, CENTER_HORIZONTAL, TOP, BOTTOM, CENTER_VERTICAL };
 
     static ListView* create();
+
+    // Holds the layout while many items go in or out: each change inside a batch costs the
+    // same at any list length (n inserts are linear, not quadratic), and the list is laid out
+    // once when the outermost batch of the list ends.
+    class LayoutBatch {
+      public:
+        explicit LayoutBatch(ListView* list);
+        ~LayoutBatch();
+        LayoutBatch(const LayoutBatch&) = delete;
+        LayoutBatch& operator=(const LayoutBatch&) = delete;
+
+      private:
+        RefPtr<ListView> _list;
+    };
 
     void setDirection(Direction direction) override;
     void setGravity(Gravity gravity);
@@ -64,10 +79,14 @@ class ListView : public ScrollView {
     Vec2 containerPositionFor(size_t index, const Vec2& ratio, const Vec2& anchor) const;
 
     void pruneDetached() const;
+    // The layout after a change to the items, or later when a batch is open.
+    void layoutAfterChange();
 
     mutable std::vector<RefPtr<Widget>> _items;
     Gravity _gravity = Gravity::CENTER_HORIZONTAL;
     float _itemsMargin = 0;
+    int _openBatches = 0;
+    bool _layoutHeld = false;
 };
 
 }  // namespace engine::ui

@@ -25,6 +25,7 @@
 #include "game/core/services/user_data_storage.h"
 #include "game/core/services/user_system.h"
 #include "game/fight/fight_services.h"
+#include "game/legacy_clans/legacy_clan_services.h"
 #include "game/roosters/rooster_services.h"
 #include "game/roosters/shop_system.h"
 #include "game/shop/shop_services.h"
@@ -64,6 +65,7 @@ void AppDelegate::installHooks() {
     FightServices::install();
     SocialServices::install();
     ClanServices::install();
+    LegacyClanServices::install();
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {

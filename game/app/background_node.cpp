@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
+#include <iostream>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -23,12 +25,14 @@
 #include "game/core/screens/request_hooks.h"
 #include "game/core/services/analytics_service.h"
 #include "game/core/services/analytics_wrapper.h"
+#include "game/core/services/platform_bridge.h"
 #include "game/core/services/platform_helper.h"
 #include "game/core/services/service_hooks.h"
 #include "game/core/services/user_system.h"
 #include "game/roosters/package_shop_item.h"
 #include "game/roosters/shop_system.h"
 #include "game/shop/chest_system.h"
+#include "game/shop/purchase_journal.h"
 #include "game/shop/purchase_manager.h"
 
 namespace Galdora {
@@ -46,6 +50,8 @@ constexpr const char* kConfirmFailedKey = "ADD_GEM_FAILED";
 constexpr const char* kInvalidSavedUser = "INVALID_USER";
 
 constexpr int kIranianFlavor = 1;
+// Beyond this many failures in a row the wait no longer grows (it is capped anyway).
+constexpr int kMaxCountedFailures = 16;
 constexpr int kOfferPackageSubType = 43;
 constexpr int kPiggyBankSubType = 42;
 // Gem packages whose purchases have an event of their own, "purchase_gem1" onwards.
@@ -85,6 +91,12 @@ const Json& memberOrNull(const Json& object, const char* key) {
     }
     const auto it = object.FindMember(key);
     return it == object.MemberEnd() ? null : it->value;
+}
+
+// Logged in, with the base info applied: requests carry a valid session.
+bool hasSession() {
+    const UserSystem* user = UserSystem::getInstance();
+    return user->loaded && user->loggedIn;
 }
 
 // The first catalogue item that sells the store product.
@@ -176,12 +188,18 @@ bool BackgroundNode::init() {
     gInstance = this;
     registerConnection();
     wireHooks();
+    // The purchases journalled before this launch, then the store's reports that came before
+    // this node.
+    PurchaseJournal::getInstance()->load();
+    sessionWasLoaded = hasSession();
+    PlatformBridge::setPurchaseReceiverReady(true);
     return true;
 }
 
 BackgroundNode::~BackgroundNode() {
     if (gInstance == this) {
         gInstance = nullptr;
+        PlatformBridge::setPurchaseReceiverReady(false);
     }
     if (socketClient) {
         socketClient->disconnect();
@@ -269,12 +287,23 @@ void BackgroundNode::update(float dt) {
         savedGameCheckPending = false;
         checkSavedGame();
     }
-    if (confirmRetryTimer < confirmRetryInterval) {
-        confirmRetryTimer += dt;
-        if (confirmRetryTimer >= confirmRetryInterval) {
-            sendBuyGem();
-        }
+    const bool sessionLoaded = hasSession();
+    if (sessionLoaded && !sessionWasLoaded) {
+        // A login: the journal is read again and whatever a log-out paused goes on.
+        PurchaseJournal::getInstance()->load();
+        confirmationsPaused = false;
+        storeDetailsAsked = false;
     }
+    sessionWasLoaded = sessionLoaded;
+    for (auto& [orderId, retry] : confirmRetries) {
+        retry.secondsLeft = std::max(0.0f, retry.secondsLeft - dt);
+    }
+    for (auto it = consumptionWaits.begin(); it != consumptionWaits.end();) {
+        it->second += dt;
+        // Past the time-out the order is asked for again.
+        it = it->second >= kConsumptionTimeoutSeconds ? consumptionWaits.erase(it) : std::next(it);
+    }
+    advancePurchases();
     if (itemBoughtPending) {
         showMessage(localized(kItemBoughtKey));
         itemBoughtPending = false;
@@ -464,21 +493,13 @@ void BackgroundNode::prepayCheck(const std::string& sku) {
 }
 
 ShopItemBase* BackgroundNode::getPendingPurchaseItem() const {
-    return pendingPurchaseItem ? ShopSystem::getInstance()->getItemById(*pendingPurchaseItem)
-                               : nullptr;
+    const auto& entries = PurchaseJournal::getInstance()->entries();
+    return entries.empty() ? nullptr : catalogueItemBySku(entries.front().sku);
 }
 
 void BackgroundNode::setConfirmRetryInterval(float seconds) {
-    if (!(seconds > 0)) {
-        return;
-    }
-    const bool retryDue = confirmRetryTimer < confirmRetryInterval;
-    confirmRetryInterval = seconds;
-    if (!retryDue) {
-        confirmRetryTimer = seconds;
-    } else if (confirmRetryTimer >= seconds) {
-        // Past the new interval already: wait one whole new interval.
-        confirmRetryTimer = 0;
+    if (seconds > 0) {
+        confirmRetryInterval = seconds;
     }
 }
 
@@ -495,82 +516,169 @@ void BackgroundNode::onInAppPurchaseEvent(engine::EventCustom* event) {
 }
 
 void BackgroundNode::purchaseCompleted(const InAppPurchaseEvent& event) {
-    const ReportedPurchase purchase{event.sku, event.orderId, event.token};
-    if (std::find(waitingPurchases.begin(), waitingPurchases.end(), purchase) !=
-        waitingPurchases.end()) {
+    PurchaseJournal* journal = PurchaseJournal::getInstance();
+    const PurchaseJournal::Entry* known = journal->find(event.orderId);
+    if (known && known->sku != event.sku) {
+        std::clog << "purchase: a report names a journalled order with another product; "
+                     "ignored\n";
         return;
     }
-    const bool again = pendingPurchaseItem && purchase == currentPurchase;
-    if (pendingPurchaseItem && (pendingPurchaseConfirmed || hasPendingRequest(kConfirmApi))) {
-        // The server has the pending purchase: its reply and its consumption stay with it, and
-        // the new one waits its turn.
-        if (!again) {
-            waitingPurchases.push_back(purchase);
+    if (!known && !journal->record(event.sku, event.orderId, event.token)) {
+        // Left unconsumed in the store, which reports it again at the next start.
+        std::clog << "purchase: a report without a usable order id, or the journal is full\n";
+        return;
+    }
+    PurchaseManager::getInstance()->purchaseCompleted(event.sku, event.orderId);
+    if (known && known->state == PurchaseJournal::State::Confirmed) {
+        // The store hands back an order the server confirmed before: consume it again now.
+        consumptionWaits.erase(event.orderId);
+    }
+    advancePurchases();
+}
+
+void BackgroundNode::advancePurchases() {
+    updateProgressSprite();
+    if (!hasSession()) {
+        return;
+    }
+    PurchaseJournal* journal = PurchaseJournal::getInstance();
+    // Copied: handing out goods and asking the store change the journal.
+    const std::vector<PurchaseJournal::Entry> entries = journal->entries();
+    for (const PurchaseJournal::Entry& entry : entries) {
+        ShopItemBase* item = catalogueItemBySku(entry.sku);
+        if (!item || !journal->find(entry.orderId)) {
+            continue;
         }
+        if (entry.state == PurchaseJournal::State::Consumed) {
+            handOutGoods(entry, item);
+        } else if (entry.state == PurchaseJournal::State::Confirmed &&
+                   consumptionWaits.count(entry.orderId) == 0) {
+            askConsumption(entry);
+        }
+    }
+    if (confirmationsPaused || hasPendingRequest(kConfirmApi)) {
         return;
     }
-    if (pendingPurchaseItem && !again) {
-        // Not confirmed nor being confirmed: the new one goes now, the pending one next.
-        waitingPurchases.push_front(currentPurchase);
+    for (const PurchaseJournal::Entry& entry : journal->entries()) {
+        const auto retry = confirmRetries.find(entry.orderId);
+        if (entry.state == PurchaseJournal::State::Confirmed ||
+            entry.state == PurchaseJournal::State::Consumed ||
+            refusedOrders.count(entry.orderId) != 0 ||
+            (retry != confirmRetries.end() && retry->second.secondsLeft > 0)) {
+            continue;
+        }
+        const ShopItemBase* item = catalogueItemBySku(entry.sku);
+        if (item && item->isPurchasable()) {
+            sendBuyGem(PurchaseJournal::Entry(entry), *item);
+            return;
+        }
+        if (item && !storeDetailsAsked) {
+            // Nothing else may have asked the store yet (a purchase handed back at start).
+            storeDetailsAsked = true;
+            ShopSystem::getInstance()->updateSKUsFromMarket();
+        }
     }
-    startConfirmation(purchase);
 }
 
-void BackgroundNode::startConfirmation(const ReportedPurchase& purchase) {
-    currentPurchase = purchase;
-    pendingPurchaseConfirmed = false;
-    PurchaseManager::getInstance()->purchaseCompleted(purchase.sku, purchase.orderId);
-    ShopItemBase* item = catalogueItemBySku(purchase.sku);
-    if (!item) {
-        return;
-    }
-    pendingPurchaseItem = static_cast<int>(item->getId());
-    sendBuyGem();
-}
-
-void BackgroundNode::sendBuyGem() {
-    ShopItemBase* item = getPendingPurchaseItem();
-    if (!item) {
-        return;
-    }
-    purchaseProgressSprite->setVisible(true);
-    if (!item->isPurchasable()) {
-        // The store's details have not come yet: try again after the interval.
-        confirmRetryTimer = 0;
-        return;
-    }
+void BackgroundNode::sendBuyGem(const PurchaseJournal::Entry& entry, const ShopItemBase& item) {
     const GameOptions* options = GameOptions::getInstance();
     const int64_t amount = options->getFlavor() == kIranianFlavor
-                               ? wholeAmount(item->getFinalPrice(Currency::RealMoney))
-                               : item->getPriceMicros();
+                               ? wholeAmount(item.getFinalPrice(Currency::RealMoney))
+                               : item.getPriceMicros();
     rapidjson::Document body(rapidjson::kObjectType);
-    addMember(body, "itemID", Json(item->getId()), body);
+    addMember(body, "itemID", Json(item.getId()), body);
     addMember(body, "count", Json(1), body);
     addMember(body, "market", Json(options->getMarketBits()), body);
     addMember(body, "amount", Json(amount), body);
-    addMember(body, "currency", textValue(item->getCurrencyCode(), body), body);
-    addMember(body, "orderId", textValue(currentPurchase.orderId, body), body);
-    addMember(body, "token", textValue(currentPurchase.token, body), body);
-    sendOwnRequest(kConfirmApi, body);
+    addMember(body, "currency", textValue(item.getCurrencyCode(), body), body);
+    addMember(body, "orderId", textValue(entry.orderId, body), body);
+    addMember(body, "token", textValue(entry.token, body), body);
+    // Journalled as sent before it goes: a kill from here on re-sends it, which the server
+    // answers without crediting twice.
+    PurchaseJournal::getInstance()->setState(entry.orderId, PurchaseJournal::State::Sent);
+    purchaseOrderId = entry.orderId;
+    if (!trySendRequest(kConfirmApi, body, false, kEmptyPath)) {
+        requestFailed(kConfirmApi, FetchFailCause::None, Json());
+        return;
+    }
+    if (FetchDataLayer* waitLayer = getPendingWaitLayer(kConfirmApi)) {
+        waitLayer->setFailureOnLogout(true);
+    }
+}
+
+void BackgroundNode::askConsumption(const PurchaseJournal::Entry& entry) {
+    consumptionWaits[entry.orderId] = 0;
+    PurchaseManager::getInstance()->consumePurchase(entry.sku);
+}
+
+void BackgroundNode::confirmationFailed(FetchFailCause cause) {
+    const std::string orderId = std::exchange(purchaseOrderId, std::string());
+    if (cause == FetchFailCause::LoggedOut) {
+        // Sent again once the next login has loaded the session.
+        confirmationsPaused = true;
+        return;
+    }
+    showError(localized(kConfirmFailedKey));
+    if (cause == FetchFailCause::UnknownMessage || cause == FetchFailCause::ForceMessageRefused) {
+        // The server read it and said no: no retry in this run, but the journal keeps it.
+        refusedOrders.insert(orderId);
+        return;
+    }
+    // No answer the server stands by: try again, each time waiting twice as long.
+    ConfirmRetry& retry = confirmRetries[orderId];
+    const float wait = confirmRetryInterval * std::pow(2.0f, static_cast<float>(retry.failures));
+    retry.secondsLeft = std::min(wait, kMaxConfirmBackoffSeconds);
+    retry.failures = std::min(retry.failures + 1, kMaxCountedFailures);
 }
 
 void BackgroundNode::consumptionCompleted(const InAppPurchaseEvent& event) {
-    PurchaseManager::getInstance()->consumptionCompleted(event.sku);
-    ShopItemBase* item = getPendingPurchaseItem();
-    // The store may finish another product (an older purchase); its goods are not this item's.
-    if (!item || event.sku != item->getSku()) {
+    // The report's second text is the order id (or, from some stores, the token); without one
+    // it is the oldest confirmed order of the product the store was asked to consume.
+    std::optional<PurchaseJournal::Entry> consumed;
+    for (const PurchaseJournal::Entry& entry : PurchaseJournal::getInstance()->entries()) {
+        if (entry.state != PurchaseJournal::State::Confirmed || entry.sku != event.sku) {
+            continue;
+        }
+        const bool named = !event.orderId.empty() &&
+                           (entry.orderId == event.orderId || entry.token == event.orderId);
+        const bool unnamed = event.orderId.empty() && consumptionWaits.count(entry.orderId) != 0;
+        if (named || unnamed) {
+            consumed = entry;
+            break;
+        }
+    }
+    if (!consumed) {
+        // Not an order the server confirmed: no goods, and the journal stays as it is.
         return;
     }
+    consumptionWaits.erase(consumed->orderId);
+    confirmRetries.erase(consumed->orderId);
+    PurchaseManager::getInstance()->consumptionCompleted(consumed->sku);
+    if (ShopItemBase* item = catalogueItemBySku(consumed->sku)) {
+        handOutGoods(*consumed, item);
+    } else {
+        // The catalogue went (a log-out): the goods wait for it.
+        PurchaseJournal::getInstance()->setState(consumed->orderId,
+                                                 PurchaseJournal::State::Consumed);
+    }
+    updateProgressSprite();
+}
+
+void BackgroundNode::handOutGoods(const PurchaseJournal::Entry& entry, ShopItemBase* item) {
+    // Out of the journal first: the goods are handed out once, never again after a kill.
+    PurchaseJournal::getInstance()->remove(entry.orderId);
     trackPurchase(item);
     PurchaseManager::getInstance()->shopItemPurchased(item, 0);
-    pendingPurchaseItem.reset();
-    purchaseProgressSprite->setVisible(false);
     itemBoughtPending = true;
-    while (!pendingPurchaseItem && !waitingPurchases.empty()) {
-        const ReportedPurchase next = waitingPurchases.front();
-        waitingPurchases.pop_front();
-        startConfirmation(next);
+}
+
+void BackgroundNode::updateProgressSprite() {
+    bool waiting = false;
+    for (const PurchaseJournal::Entry& entry : PurchaseJournal::getInstance()->entries()) {
+        waiting =
+            waiting || (refusedOrders.count(entry.orderId) == 0 && catalogueItemBySku(entry.sku));
     }
+    purchaseProgressSprite->setVisible(waiting);
 }
 
 void BackgroundNode::trackPurchase(ShopItemBase* item) {
@@ -626,19 +734,24 @@ void BackgroundNode::sendRequestSuccedded(const std::string& apiName, const Json
             PlatformHelper::beginPurchaseFlow(std::string(sku.GetString(), sku.GetStringLength()));
         }
     } else if (apiName == kConfirmApi) {
-        confirmRetryTimer = confirmRetryInterval;
-        pendingPurchaseConfirmed = true;
-        if (ShopItemBase* item = getPendingPurchaseItem()) {
-            const auto* package = dynamic_cast<const PackageShopItem*>(item);
-            if (package && package->getChestId() != 0) {
-                ChestSystem::getInstance()->openOfferChestImmediately(
-                    memberOrNull(reply, "data"), ChestType{package->getChestId()});
+        const std::string orderId = std::exchange(purchaseOrderId, std::string());
+        confirmRetries.erase(orderId);
+        PurchaseJournal* journal = PurchaseJournal::getInstance();
+        // Journalled as confirmed before anything is handed out or consumed.
+        if (journal->setState(orderId, PurchaseJournal::State::Confirmed)) {
+            const PurchaseJournal::Entry entry = *journal->find(orderId);
+            if (ShopItemBase* item = catalogueItemBySku(entry.sku)) {
+                const auto* package = dynamic_cast<const PackageShopItem*>(item);
+                if (package && package->getChestId() != 0) {
+                    ChestSystem::getInstance()->openOfferChestImmediately(
+                        memberOrNull(reply, "data"), ChestType{package->getChestId()});
+                }
+                if (item->getSubType() == kOfferPackageSubType) {
+                    ChestSystem::getInstance()->resetOffer();
+                }
             }
-            if (item->getSubType() == kOfferPackageSubType) {
-                ChestSystem::getInstance()->resetOffer();
-            }
+            askConsumption(entry);
         }
-        PurchaseManager::getInstance()->consumePurchase();
     } else if (apiName == kSavedGameApi) {
         if (reply.IsObject() && reply.HasMember("Data")) {
             MigrationSystem::getInstance()->loadCenterSavedGameData(reply["Data"]);
@@ -649,22 +762,22 @@ void BackgroundNode::sendRequestSuccedded(const std::string& apiName, const Json
 
 void BackgroundNode::sendOwnRequest(const std::string& apiName, const Json& body) {
     if (!trySendRequest(apiName, body, false, kEmptyPath)) {
-        requestFailed(apiName, Json());
+        requestFailed(apiName, FetchFailCause::None, Json());
     }
 }
 
 void BackgroundNode::sendRequestFailed(const std::string& apiName, FetchFailCause cause,
                                        const Json& reply) {
-    requestFailed(apiName, reply);
+    requestFailed(apiName, cause, reply);
     LayerExtension::sendRequestFailed(apiName, cause, reply);
 }
 
-void BackgroundNode::requestFailed(const std::string& apiName, const Json& reply) {
+void BackgroundNode::requestFailed(const std::string& apiName, FetchFailCause cause,
+                                   const Json& reply) {
     if (apiName == kCheckApi) {
-        purchaseProgressSprite->setVisible(false);
+        updateProgressSprite();
     } else if (apiName == kConfirmApi) {
-        showError(localized(kConfirmFailedKey));
-        confirmRetryTimer = 0;
+        confirmationFailed(cause);
     } else if (apiName == kSavedGameApi) {
         const Json& msg = memberOrNull(reply, "Msg");
         if (msg.IsString() && msg.GetString() == std::string_view(kInvalidSavedUser)) {

@@ -3,7 +3,8 @@
 #include <rapidjson/document.h>
 
 #include <deque>
-#include <optional>
+#include <map>
+#include <set>
 #include <string>
 
 #include "engine/base/ref_ptr.h"
@@ -13,6 +14,7 @@
 #include "game/core/screens/layer_extension.h"
 #include "game/core/services/socket_connection.h"
 #include "game/core/ui/message_popup.h"
+#include "game/shop/purchase_journal.h"
 
 namespace Galdora {
 
@@ -27,9 +29,11 @@ class ShopItemBase;
 // (CustomSocketEvent) dispatched at once. A logout ends the connection.
 //
 // It shows the information and error toasts any part of the game queues, one per frame, and
-// confirms real-money purchases with the game server between the store's purchase and its
-// consumption, retrying the confirmation until the server accepts it. It also checks a
-// signed-in saved game that belongs to another player.
+// drives real-money purchases through the purchase journal: each purchase the store reports is
+// journalled, confirmed with the game server once a session, the catalogue and the store's
+// details are there (retried with a growing wait, paused by a log-out), consumed only once the
+// server confirmed it, and its goods handed out when the store reports that consumption. It
+// also checks a signed-in saved game that belongs to another player.
 //
 // Once made it answers the hooks through which other systems reach it: the toasts of the
 // request layer and the core (RequestHooks::showMessage, CoreHooks::showError), the server's
@@ -44,6 +48,10 @@ class BackgroundNode : public LayerExtension,
     static constexpr float kFirstConnectDelay = 1.0f;
     static constexpr float kConnectRetrySeconds = 10.0f;
     static constexpr float kDefaultConfirmRetrySeconds = 20.0f;
+    // The longest wait between two confirmation attempts.
+    static constexpr float kMaxConfirmBackoffSeconds = 300.0f;
+    // How long a consumption report may take before the store is asked again.
+    static constexpr float kConsumptionTimeoutSeconds = 60.0f;
     static constexpr int kProgressSpriteTag = 10;
     static constexpr int kProgressSpriteZOrder = 10;
     static constexpr float kProgressSpriteTopMargin = 50;
@@ -75,6 +83,8 @@ class BackgroundNode : public LayerExtension,
     // No effect on the connection; called by the logout and some screens.
     void stopPinging() {}
     void resetWatchdogTimer() override {}
+    void setFightFinished() override { fightFinished = true; }
+    bool getFightFinished() const { return fightFinished; }
 
     // Toasts; the texts are already localized.
     void showMessage(const std::string& text);
@@ -83,10 +93,11 @@ class BackgroundNode : public LayerExtension,
 
     // Purchases: the game server's check of a product before the store sells it.
     void prepayCheck(const std::string& sku);
-    // The catalogue item whose purchase is being confirmed; null when none is (or the catalogue
-    // no longer has it).
+    // The catalogue item of the oldest purchase not yet consumed; null when none is (or the
+    // catalogue does not have it).
     ShopItemBase* getPendingPurchaseItem() const;
-    // Seconds between confirmation attempts; a value of 0 or less is ignored.
+    // Seconds before the first retry of a failed confirmation; each further failure doubles the
+    // wait, up to kMaxConfirmBackoffSeconds. A value of 0 or less is ignored.
     void setConfirmRetryInterval(float seconds);
     float getConfirmRetryInterval() const { return confirmRetryInterval; }
     engine::Sprite* getPurchaseProgressSprite() const { return purchaseProgressSprite; }
@@ -128,48 +139,67 @@ class BackgroundNode : public LayerExtension,
     // player is no longer logged in.
     void updateConnection(float dt);
 
-    // A purchase the store reported: its product, order id and token.
-    struct ReportedPurchase {
-        std::string sku;
-        std::string orderId;
-        std::string token;
-        bool operator==(const ReportedPurchase&) const = default;
-    };
-
     void onInAppPurchaseEvent(engine::EventCustom* event);
+    // Journals the reported purchase before anything else, then moves the journal on.
     void purchaseCompleted(const InAppPurchaseEvent& event);
-    // Confirms a reported purchase: it becomes the pending one.
-    void startConfirmation(const ReportedPurchase& purchase);
+    // Hands out the goods of the confirmed order the store consumed; any other report changes
+    // nothing.
     void consumptionCompleted(const InAppPurchaseEvent& event);
-    // Confirms the pending purchase with the game server, or waits for its store details.
-    void sendBuyGem();
+    // Moves every journalled purchase one step on as far as it can go now: consumed orders get
+    // their goods, confirmed orders are consumed, and the oldest unconfirmed one whose item,
+    // store details and session are there is confirmed (one confirmation at a time).
+    void advancePurchases();
+    // Confirms one journalled purchase with the game server.
+    void sendBuyGem(const PurchaseJournal::Entry& entry, const ShopItemBase& item);
+    void askConsumption(const PurchaseJournal::Entry& entry);
+    // The store consumed the order: it leaves the journal, then its item's goods and analytics.
+    void handOutGoods(const PurchaseJournal::Entry& entry, ShopItemBase* item);
+    // What a failed confirmation leaves: a pause until the next login, a retry after the
+    // back-off, or, refused by the server, nothing more in this run.
+    void confirmationFailed(FetchFailCause cause);
+    // Shown while a purchase waits for the game server or the store.
+    void updateProgressSprite();
     void trackPurchase(ShopItemBase* item);
     void checkSavedGame();
     // Sends one of the node's requests; a refused send takes the API's failure road at once, so
     // that a confirmation is retried instead of lost.
     void sendOwnRequest(const std::string& apiName, const rapidjson::Value& body);
     // What the node itself does when a request of its own fails.
-    void requestFailed(const std::string& apiName, const rapidjson::Value& reply);
+    void requestFailed(const std::string& apiName, FetchFailCause cause,
+                       const rapidjson::Value& reply);
     void wireHooks();
 
     bool isSocketRegistered = false;
     engine::Sprite* purchaseProgressSprite = nullptr;  // a child
-    // The id of the pending catalogue item: the catalogue is rebuilt by every base-info reply
-    // and emptied at logout, so no pointer into it is kept.
-    std::optional<int> pendingPurchaseItem;
-    // The purchase last reported by the store and confirmed or being confirmed.
-    ReportedPurchase currentPurchase;
-    // Whether the server accepted the pending purchase, which now waits for its consumption.
-    bool pendingPurchaseConfirmed = false;
-    // Purchases reported while another was pending, oldest first: one purchase is confirmed and
-    // consumed at a time, so that each consumption is of the product the server confirmed.
-    std::deque<ReportedPurchase> waitingPurchases;
+    // The order whose confirmation is out; empty when none is.
+    std::string purchaseOrderId;
+    // Orders the game server refused in this run: kept in the journal for the next start.
+    std::set<std::string> refusedOrders;
+    // Seconds since the store was asked to consume each confirmed order; asked again after
+    // kConsumptionTimeoutSeconds without its report.
+    std::map<std::string, float> consumptionWaits;
+    // A log-out or an expired token: no confirmation goes out before the next login.
+    bool confirmationsPaused = false;
+    // The store was asked for its product details in this session, for a journalled purchase
+    // whose item lacked them.
+    bool storeDetailsAsked = false;
+    // Whether a session (logged in, base info applied) was there in the last frame: a login
+    // shows as a change to true.
+    bool sessionWasLoaded = false;
+    // The wait of each order whose confirmation failed without a refusal: seconds left before
+    // it is sent again, and its failures in a row (each doubles the wait, up to
+    // kMaxConfirmBackoffSeconds). Other orders do not wait for it.
+    struct ConfirmRetry {
+        float secondsLeft = 0;
+        int failures = 0;
+    };
+    std::map<std::string, ConfirmRetry> confirmRetries;
     std::deque<MessageData> messageQueue;
     engine::RefPtr<engine::SocketIOClient> socketClient;
     float confirmRetryInterval = kDefaultConfirmRetrySeconds;
-    // Below the interval while a retry is due; equal to it when idle.
-    float confirmRetryTimer = kDefaultConfirmRetrySeconds;
     bool itemBoughtPending = false;
+    // Set when a fight has been committed (pattern training tells it).
+    bool fightFinished = false;
     bool savedGameCheckPending = false;
     float connectCountdown = kFirstConnectDelay;
     engine::RefPtr<engine::EventListenerCustom> purchaseListener;

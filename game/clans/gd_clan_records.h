@@ -26,6 +26,13 @@ enum class GDClanDataFlag : int { none = 0, ownClan = 1, warOpponent = 2, viewed
 
 class GDClanDonationData;
 
+// The side of a clan and of its badge.
+enum class GDClanType : int { blue = 0, red = 1, neutral = 2 };
+// The side of a faction stored in a record: 0 blue, 1 red, anything else no side yet.
+inline GDClanType clanTypeOf(int faction) {
+    return faction == 0 ? GDClanType::blue : faction == 1 ? GDClanType::red : GDClanType::neutral;
+}
+
 // One member of a clan.
 class GDClanUserData {
   public:

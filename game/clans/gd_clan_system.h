@@ -57,6 +57,8 @@ class GDClanSystem {
     bool initClanLevelXp(const rapidjson::Value& json);
     // The XP of a level; 0 when the table has none.
     int getClanLevelXp(int level) const;
+    // The highest level of the table; 0 for an empty table.
+    int getClanMaxLevel() const { return _clanLevelXp.empty() ? 0 : _clanLevelXp.rbegin()->first; }
     // The "data" of "gdclan_mapinfo"; false, with nothing read, without "factionsInfo".
     bool initClanMapInfo(const rapidjson::Value& json);
     // "clanDonation" {"<rarity>": [numbers]} of the configuration; false when it has none.

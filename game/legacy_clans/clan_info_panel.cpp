@@ -1,5 +1,6 @@
 #include "game/legacy_clans/clan_info_panel.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -126,6 +127,10 @@ std::string badgeFrameOf(const ClanMember& member) {
 
 }  // namespace
 
+ClanInfoPanel::~ClanInfoPanel() {
+    *_alive = false;
+}
+
 ClanInfoPanel* ClanInfoPanel::create(IClanHome* home, const ClanDetails& details, bool canJoin,
                                      bool myClanMode, RoosterRole viewerRole,
                                      ChangeCallback onChange) {
@@ -204,7 +209,6 @@ bool ClanInfoPanel::init(IClanHome* home, const ClanDetails& details, bool canJo
     } else {
         refreshData();
     }
-    scheduleUpdate();
     return true;
 }
 
@@ -551,13 +555,14 @@ void ClanInfoPanel::pushBox(MessageBoxPopup* box) {
 }
 
 void ClanInfoPanel::confirm(const std::string& textKey, std::function<void()> action) {
-    // The box goes with its host; its buttons reach this panel only while it exists.
-    engine::RefPtr<ClanInfoPanel> self(this);
-    MessageBoxPopup* box = nullptr;
-    box = MessageBoxPopup::create(
+    // The box may stay on the home screen after this panel has gone: its button acts only
+    // while the panel exists and is shown. A flag rather than a reference to the panel, so
+    // that a box on the panel itself does not keep the panel alive.
+    std::shared_ptr<bool> alive = _alive;
+    MessageBoxPopup* box = MessageBoxPopup::create(
         localized("ARE_YOU_SURE"), localized(textKey.c_str()),
-        [self, action](engine::Ref*) {
-            if (self->getParent()) {
+        [this, alive, action](engine::Ref*) {
+            if (*alive && getParent()) {
                 action();
             }
         },

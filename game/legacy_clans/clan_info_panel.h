@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/ui/button.h"
@@ -98,6 +99,7 @@ class ClanInfoPanel : public PopupPanel, public IClanInfoPanel {
 
   private:
     ClanInfoPanel() = default;
+    ~ClanInfoPanel() override;
     bool init(IClanHome* home, const ClanDetails& details, bool canJoin, bool myClanMode,
               RoosterRole viewerRole, ChangeCallback onChange);
     bool buildControlPanel();
@@ -126,6 +128,8 @@ class ClanInfoPanel : public PopupPanel, public IClanInfoPanel {
     std::array<gdLabel*, 3> _controlLabels{};
     int _openControlRow = -1;
     int64_t _selectedRooster = 0;
+    // False once the panel is gone; its confirmation boxes check it.
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 }  // namespace Galdora

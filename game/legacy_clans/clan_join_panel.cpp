@@ -103,7 +103,6 @@ bool ClanJoinPanel::init(IClanHome* home, bool joinMode) {
     _searchBox->setReturnType(engine::ui::EditBox::KeyboardReturnType::DONE);
     header->addChild(_searchBox, kBoxZOrder);
 
-    scheduleUpdate();
     fetchClanList();
     return true;
 }
@@ -121,6 +120,10 @@ void ClanJoinPanel::fetchClanList() {
 }
 
 void ClanJoinPanel::fetchClanDesc(int64_t clanId) {
+    // One request at a time: a second tap while a clan loads is ignored.
+    if (!_ready) {
+        return;
+    }
     _details.clanId = clanId;
     rapidjson::Document body(rapidjson::kObjectType);
     sendRequest(kInfoApi, body, true, "/" + std::to_string(clanId));

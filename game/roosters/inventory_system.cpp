@@ -6,6 +6,7 @@
 #include "engine/runtime/director.h"
 #include "engine/runtime/scheduler.h"
 #include "game/core/data/game_helpers.h"
+#include "game/core/data/outside_number.h"
 #include "game/core/data/parser_helper.h"
 #include "game/core/screens/request_hooks.h"
 #include "game/core/services/game_analytics_helper.h"
@@ -131,11 +132,12 @@ void InventoryItemData::repairItem(int64_t seconds) {
         return;
     }
     _remainingUses = owned->getMaxUses();
-    _repairEndTime = seconds != 0 ? UserSystem::getInstance()->getNowTime() + seconds : 0;
+    _repairEndTime =
+        seconds != 0 ? OutsideNumber::add(UserSystem::getInstance()->getNowTime(), seconds) : 0;
 }
 
 int64_t InventoryItemData::getRepairRemainingTime() const {
-    return _repairEndTime - UserSystem::getInstance()->getNowTime();
+    return OutsideNumber::subtract(_repairEndTime, UserSystem::getInstance()->getNowTime());
 }
 
 RoosterShopItem* InventoryItemData::getNextItem() const {

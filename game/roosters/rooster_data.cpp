@@ -71,6 +71,15 @@ bool RoosterData::initWithJson(const Json& rooster) {
     return noError && read;
 }
 
+bool RoosterData::updateWithJson(const Json& rooster) {
+    RoosterData scratch;
+    if (!scratch.initWithJson(rooster) || scratch._race != _race ||
+        (_id != 0 && scratch._id != _id)) {
+        return false;
+    }
+    return initWithJson(rooster);
+}
+
 bool RoosterData::readJson(const Json& rooster) {
     const int race = ParserHelper::getValueByKey<int>(rooster, "roosterRace");
     if (race > kLastRace) {

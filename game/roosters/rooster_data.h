@@ -64,6 +64,10 @@ class RoosterData {
     // A server rooster object. False on a missing required member or a wrong type, with the
     // fields read so far kept; never throws.
     bool initWithJson(const rapidjson::Value& rooster);
+    // A server reply's rooster applied over this record only when it reads whole and is of
+    // this record's race (and id, once the record has one); otherwise the record stays as it
+    // was and the result is false.
+    bool updateWithJson(const rapidjson::Value& rooster);
     // A new rooster of a race: default stats from server configuration 36 and random body
     // parts. False when the configuration has no four stats for the race.
     bool initWithRace(Race race);

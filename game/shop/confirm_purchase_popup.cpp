@@ -2,6 +2,7 @@
 
 #include <rapidjson/document.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/actions/composite_actions.h"
@@ -12,6 +13,7 @@
 #include "game/core/data/core_hooks.h"
 #include "game/core/data/game_helper.h"
 #include "game/core/data/game_helpers.h"
+#include "game/core/data/outside_number.h"
 #include "game/core/screens/request_hooks.h"
 #include "game/core/services/sound_manager.h"
 #include "game/core/services/user_system.h"
@@ -157,7 +159,7 @@ std::vector<Currency> modeCurrencies(int mode) {
 }
 
 int wholePrice(const ShopItemBase* item, Currency currency) {
-    return static_cast<int>(std::trunc(item->getFinalPrice(currency)));
+    return OutsideNumber::clampDouble<int>(item->getFinalPrice(currency));
 }
 
 gdLabel* addBoxedLabel(engine::Node* parent, const std::string& text, float size,
@@ -606,6 +608,7 @@ void ConfirmPurchasePopup::sendFeatherBuy(Currency currency) {
     body.AddMember("Currency", static_cast<int>(currency), allocator);
     body.AddMember("Amount", price, allocator);
     _chosenCurrency = currency;
+    _sentPrice = price;
     sendRequest(kFeatherBuyApi, body, true);
 }
 
@@ -625,9 +628,11 @@ void ConfirmPurchasePopup::sendRequestSuccedded(const std::string& apiName,
         if (reply.IsObject() && reply.HasMember("data")) {
             PurchaseManager::applyShopBuyWallet(reply["data"], _itemId, true);
         }
-    } else if (item && isFeather(_chosenCurrency)) {
-        UserSystem::getInstance()->decreaseCurrency(wholePrice(item, _chosenCurrency),
-                                                    _chosenCurrency);
+    } else if (isFeather(_chosenCurrency)) {
+        // The price the request paid, not today's catalogue price, and never more than is left.
+        UserSystem* user = UserSystem::getInstance();
+        const int owned = std::max(0, user->getCurrency(_chosenCurrency));
+        user->decreaseCurrency(std::clamp(_sentPrice, 0, owned), _chosenCurrency);
     }
     PurchaseManager::getInstance()->shopItemPurchased(item, 1);
     UserSystem::getInstance()->resourceCollectRequested = true;

@@ -87,6 +87,8 @@ class ConfirmPurchasePopup : public LayerExtension {
     int _mode = AllCurrencies;
     bool _narrow = false;
     Currency _chosenCurrency = Currency{0};
+    // The feather price the last secret-shop request paid.
+    int _sentPrice = 0;
     std::unique_ptr<RoosterData> _previewRooster;
     // Children, or null.
     RoosterSkeleton* _preview = nullptr;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "game/core/data/game_helper.h"
+#include "game/core/data/outside_number.h"
 #include "game/core/data/parser_helper.h"
 #include "game/core/services/user_system.h"
 #include "game/roosters/shop_item_base.h"
@@ -118,7 +119,9 @@ void Reward::setFactorMultiplier(float factor) {
     for (const Field& field : kFields) {
         int& amount = this->*field.member;
         if (isAmount(field.kind) && amount > 0) {
-            amount = static_cast<int>(std::ceil(growth * static_cast<float>(amount)));
+            // In floats as before; a growth beyond the int range saturates.
+            amount =
+                OutsideNumber::clampDouble<int>(std::ceil(growth * static_cast<float>(amount)));
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "engine/runtime/scheduler.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/data/game_options.h"
+#include "game/core/data/outside_number.h"
 #include "game/core/data/parser_helper.h"
 #include "game/core/services/user_system.h"
 
@@ -136,7 +137,7 @@ bool LiveOpsSystem::setLiveOpsData(LiveOpsType type, int value, int64_t start, i
 
 int64_t LiveOpsSystem::getEventRemainedTime(LiveOpsType type) const {
     const LiveOpsBaseData* record = getLiveOpsData(type);
-    return record ? record->end - now() : -1;
+    return record ? OutsideNumber::subtract(record->end, now()) : -1;
 }
 
 int LiveOpsSystem::getLiveOpsCount() const {

@@ -1,11 +1,13 @@
 #include "game/shop/piggy_bank_manager.h"
 
+#include <limits>
 #include <stdexcept>
 
 #include "engine/runtime/director.h"
 #include "engine/runtime/scheduler.h"
 #include "engine/storage/key_value_store.h"
 #include "game/core/data/game_options.h"
+#include "game/core/data/outside_number.h"
 #include "game/core/data/parser_helper.h"
 #include "game/core/services/local_notification.h"
 #include "game/core/services/user_system.h"
@@ -120,7 +122,7 @@ void PiggyBankManager::addGemToPiggyBank(int gems) {
     if (!getPiggyBankValid() || isBreaking()) {
         return;
     }
-    _gems += gems;
+    _gems = OutsideNumber::clamp<int>(OutsideNumber::add(_gems, gems));
     const int cap = getCurrentLevelCap();
     if (_gems >= cap) {
         _gems = cap;
@@ -150,11 +152,17 @@ void PiggyBankManager::breakPiggyBank() {
     _gems = 0;
 }
 
+void PiggyBankManager::piggyBankPurchaseStarted() {
+    _paidDuringBreak = isBreaking();
+}
+
 void PiggyBankManager::piggyBankPurchased() {
     store()->setBoolForKey(kBrokenKey, false);
-    if (isBreaking() && _levels.count(_level + 1) != 0) {
+    if ((isBreaking() || _paidDuringBreak) && _level < std::numeric_limits<int>::max() &&
+        _levels.count(_level + 1) != 0) {
         _level += 1;
     }
+    _paidDuringBreak = false;
     _gems = 0;
     _breakEnd = 0;
 }
@@ -194,6 +202,7 @@ void PiggyBankManager::purge() {
     _breakEnd = 0;
     _showOfferOnce = false;
     _foughtWhileBreaking = false;
+    _paidDuringBreak = false;
     _levels.clear();
 }
 

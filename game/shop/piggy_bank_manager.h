@@ -54,8 +54,12 @@ class PiggyBankManager {
     void startBreaking();
     // The break ran out: the gems are lost, the level stays.
     void breakPiggyBank();
-    // The bank was bought: empty and not breaking, one level up when bought while breaking and
-    // the next level is configured.
+    // The player started paying for the bank, or the store reported its purchase during a
+    // break: the purchase counts as made during the break (or not, when it started outside
+    // one), even when its consumption comes after the break ended.
+    void piggyBankPurchaseStarted();
+    // The bank was bought: empty and not breaking, one level up when bought during a break
+    // (still breaking, or paid for during the break) and the next level is configured.
     void piggyBankPurchased();
 
     // True once after a break started; otherwise, while not breaking, whether a break is still
@@ -91,6 +95,7 @@ class PiggyBankManager {
     bool _configLoaded = false;
     bool _showOfferOnce = false;
     bool _foughtWhileBreaking = false;
+    bool _paidDuringBreak = false;
     int _pendingLevelUpGems = 0;
 };
 

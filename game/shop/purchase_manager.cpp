@@ -2,8 +2,10 @@
 
 #include <rapidjson/document.h>
 
+#include <iostream>
 #include <memory>
 
+#include "engine/runtime/clock.h"
 #include "game/core/data/core_hooks.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/data/game_options.h"
@@ -50,6 +52,15 @@ constexpr ConsumableReport kConsumables[] = {
     {30700, "consumable_7", EGAItemId::jokerCards},
 };
 
+bool isPiggyBankSku(const std::string& sku) {
+    for (ShopItemBase* item : ShopSystem::getInstance()->getItemsByType(ShopItemType::Package)) {
+        if (item->getSubType() == kPiggyBankSubType && item->getSku() == sku) {
+            return true;
+        }
+    }
+    return false;
+}
+
 const ConsumableReport* consumableReport(int64_t itemId) {
     for (const ConsumableReport& report : kConsumables) {
         if (report.itemId == itemId) {
@@ -79,14 +90,28 @@ void PurchaseManager::destroyInstance() {
 }
 
 void PurchaseManager::startPurchase(const std::string& sku) {
+    const bool carrier = GameOptions::getInstance()->isCarrierMarket();
+    if (carrier && isCarrierPaymentUnderWay()) {
+        // One payment per purchase: the player would pay twice.
+        std::clog << "purchase: a carrier payment is under way; the new one is refused\n";
+        return;
+    }
     _pendingSku = sku;
     _consumedSku.clear();
     UserSystem::getInstance()->purchaseDone = false;
-    if (GameOptions::getInstance()->isCarrierMarket()) {
+    if (isPiggyBankSku(sku)) {
+        PiggyBankManager::getInstance()->piggyBankPurchaseStarted();
+    }
+    if (carrier) {
         payWithCarrier(sku);
         return;
     }
     ServiceHooks::get().prepayCheck(sku);
+}
+
+bool PurchaseManager::isCarrierPaymentUnderWay() const {
+    return _carrierPaymentStartedAt &&
+           engine::Clock::nowMillis() - *_carrierPaymentStartedAt < kCarrierPaymentTimeoutMillis;
 }
 
 void PurchaseManager::payWithCarrier(const std::string& sku) {
@@ -97,35 +122,35 @@ void PurchaseManager::payWithCarrier(const std::string& sku) {
         // One payment per purchase, even when several packages sell the product.
         const double amount =
             static_cast<double>(item->getFinalPrice(Currency::RealMoney)) * kCarrierAmountFactor;
+        _carrierPaymentStartedAt = engine::Clock::nowMillis();
         _lastPaymentResult =
             InTouch::getInstance()->pay(sku.c_str(), item->getName().c_str(),
                                         item->getDescription().c_str(), amount, 1, amount);
         if (_lastPaymentResult != kPaymentStarted) {
+            _carrierPaymentStartedAt.reset();
             CoreHooks::get().showError(GameHelpers::getLocalString(kPaymentFailedKey));
         }
         return;
     }
 }
 
-void PurchaseManager::consumePurchase() {
-    if (!_reportedSku.empty()) {
-        PlatformHelper::startConsumptionFlow(_reportedSku);
+void PurchaseManager::consumePurchase(const std::string& sku) {
+    if (!sku.empty()) {
+        PlatformHelper::startConsumptionFlow(sku);
     }
 }
 
-void PurchaseManager::purchaseCompleted(const std::string& productId, const std::string& orderId) {
-    _reportedSku = productId;
-    _reportedOrderId = orderId;
+void PurchaseManager::purchaseCompleted(const std::string& productId, const std::string&) {
+    _carrierPaymentStartedAt.reset();
+    // Paid during the break: a report after it (a purchase handed back at start) keeps that.
+    PiggyBankManager* piggyBank = PiggyBankManager::getInstance();
+    if (isPiggyBankSku(productId) && piggyBank->isBreaking()) {
+        piggyBank->piggyBankPurchaseStarted();
+    }
 }
 
 void PurchaseManager::consumptionCompleted(const std::string& productId) {
-    // Another product's report (an older purchase nobody confirmed here) finishes nothing.
-    if (productId.empty() || productId != _reportedSku) {
-        return;
-    }
     _consumedSku = productId;
-    _reportedSku.clear();
-    _reportedOrderId.clear();
 }
 
 void PurchaseManager::shopItemPurchased(ShopItemBase* item, int count) {

@@ -37,6 +37,7 @@
 #include "engine/storage/file_utils.h"
 #include "engine/storage/key_value_store.h"
 #include "engine/testing/input_injector.h"
+#include "engine/testing/node_query.h"
 #include "game/app/app_delegate.h"
 #include "game/core/data/game_options.h"
 #include "game/core/screens/error_cache.h"
@@ -49,6 +50,8 @@
 #include "game/world/campaign/campaign_scene.h"
 #include "game/world/campaign/campaign_system.h"
 #include "game/world/map/top_bar.h"
+#include "game/world/tutorial/tutorial_system.h"
+#include "host/desktop/desktop_store.h"
 #include "host/desktop/request_log_transport.h"
 
 namespace fs = std::filesystem;
@@ -329,11 +332,34 @@ class RoadWatch {
     std::string _marker;
 };
 
+// The scene of that label runs, or a visible node of that type (a popup) is in it.
+bool shows(const std::string& name, const std::string& runningLabel) {
+    if (name == runningLabel) {
+        return true;
+    }
+    const engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    if (!running) {
+        return false;
+    }
+    for (const engine::Node* node : engine::NodeQuery::findByType(running, name)) {
+        bool visible = true;
+        for (const engine::Node* up = node; up && visible; up = up->getParent()) {
+            visible = up->isVisible();
+        }
+        if (visible) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Ends the run as the process would: the network first, then the engine, the application and
 // the systems, and the objects they released are freed.
 void shutDown(std::unique_ptr<Galdora::AppDelegate> application) {
-    // The top bar outlives its scenes (a singleton node): it goes while the engine is there.
+    // The top bar and the tutorial overlay outlive their scenes (singleton nodes): they go
+    // while the engine is there.
     Galdora::TopBar::purge();
+    Galdora::TutorialSystem::destroyInstance();
     engine::HttpClient::destroyInstance();
     engine::SocketIO::destroyInstance();
     engine::Director::destroyInstance();
@@ -383,14 +409,24 @@ const char* HostOptions::usage() {
            "                          snapshot); the run fails when it never does; default:\n"
            "                          none\n"
            "  --tap SCENE@X,Y[/S]     tap the point (design points, 480 wide, y up) once a\n"
-           "                          scene of that name has run S seconds of game time\n"
-           "                          (default 3) and S after the tap before; repeatable,\n"
-           "                          in order; with --snapshots, tap-<N>-on-<scene>.png\n"
-           "                          just before each tap and tap-<N>-<scene>.png 3 s after\n"
+           "                          scene of that name (or a node of that type in the\n"
+           "                          running scene, such as a popup) has run S seconds of\n"
+           "                          game time (default 3) and S after the tap before;\n"
+           "                          repeatable, in order; with --snapshots,\n"
+           "                          tap-<N>-on-<scene>.png just before each tap and\n"
+           "                          tap-<N>-<scene>.png 3 s after\n"
+           "  --tap-repeat SCENE@X,Y[/S]\n"
+           "                          in the order of the taps: tap the point every S\n"
+           "                          seconds while SCENE shows, until the scene of the\n"
+           "                          --tap that must follow it shows (a fight played to its\n"
+           "                          ending); snapshotted before its first tap only\n"
            "  --exit-after-taps       stop after the last tap's snapshot time; the run fails\n"
            "                          when a tap never happened\n"
            "  --timeout SECONDS       stop after this much real time; 0, the default, for no\n"
            "                          limit\n"
+           "  --store FILE            sell and consume purchases through a stand-in store\n"
+           "                          kept in FILE (made if missing), which reports again at\n"
+           "                          start what was never consumed; default: no store\n"
            "  --help                  print this text and exit\n"
            "\n"
            "Exit status: 0 when the run ended as asked; 1 when a folder or file cannot be used\n"
@@ -407,7 +443,8 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
         std::set<std::string> seen;
         for (size_t i = 0; i < args.size(); ++i) {
             const std::string& flag = args[i];
-            if (flag.rfind("--", 0) == 0 && flag != "--tap" && !seen.insert(flag).second) {
+            if (flag.rfind("--", 0) == 0 && flag != "--tap" && flag != "--tap-repeat" &&
+                !seen.insert(flag).second) {
                 throw std::invalid_argument(flag + " is given twice");
             }
             const auto value = [&]() -> const std::string& {
@@ -442,10 +479,13 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
                 options.snapshotOnSceneChange = true;
             } else if (flag == "--exit-on-scene") {
                 options.exitOnScene = value();
-            } else if (flag == "--tap") {
+            } else if (flag == "--tap" || flag == "--tap-repeat") {
                 options.taps.push_back(parseTap(value()));
+                options.taps.back().repeat = flag == "--tap-repeat";
             } else if (flag == "--exit-after-taps") {
                 options.exitAfterTaps = true;
+            } else if (flag == "--store") {
+                options.storeFile = value();
             } else if (flag == "--timeout") {
                 options.timeoutSeconds = parseNonNegative<double>(value(), "a number of seconds");
             } else {
@@ -481,6 +521,13 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
         }
         if (options.frames == 0 && options.snapshotOnSceneChange) {
             throw std::invalid_argument("--snapshot-scenes has no effect with --frames 0");
+        }
+        for (size_t i = 0; i < options.taps.size(); ++i) {
+            if (options.taps[i].repeat &&
+                (i + 1 == options.taps.size() || options.taps[i + 1].repeat)) {
+                throw std::invalid_argument("--tap-repeat " + options.taps[i].scene +
+                                            " needs a --tap after it (the tap that ends it)");
+            }
         }
         if (options.exitAfterTaps && options.taps.empty()) {
             throw std::invalid_argument("--exit-after-taps needs --tap");
@@ -560,7 +607,14 @@ int runHost(const HostOptions& options) {
     auto* files = engine::FileUtils::getInstance();
     files->setDefaultResourceRootPath(root.string());
     files->setWritablePath(fs::absolute(writable).string() + "/");
-    engine::HostLink::getInstance()->setBackend(std::make_unique<engine::DesktopHostBackend>());
+    DesktopStore* store = nullptr;
+    if (options.storeFile.empty()) {
+        engine::HostLink::getInstance()->setBackend(std::make_unique<engine::DesktopHostBackend>());
+    } else {
+        auto backend = std::make_unique<DesktopStore>(options.storeFile, printLine);
+        store = backend.get();
+        engine::HostLink::getInstance()->setBackend(std::move(backend));
+    }
     engine::HttpClient* http = engine::HttpClient::getInstance();
     http->setTransport(std::make_unique<RequestLogTransport>(
         std::make_unique<engine::CurlHttpTransport>(), printLine));
@@ -593,6 +647,8 @@ int runHost(const HostOptions& options) {
     size_t nextTap = 0;
     long long tapReadyFrame = -1;
     long long tapSnapshotFrame = -1;
+    // How often the repeating tap under way was made.
+    long long tapRepeats = 0;
     engine::InputInjector input;
     auto application = std::make_unique<Galdora::AppDelegate>();
     {
@@ -600,6 +656,9 @@ int runHost(const HostOptions& options) {
         engine::Director* director = engine::Director::getInstance();
         const std::shared_ptr<engine::MainThreadQueue> queue =
             director->getScheduler()->getMainThreadQueue();
+        if (store) {
+            store->reportUnconsumed();
+        }
 
         const auto frameLength = std::chrono::duration_cast<Clock::duration>(
             std::chrono::duration<double>(kFrameSeconds));
@@ -670,24 +729,35 @@ int runHost(const HostOptions& options) {
                 failure =
                     snapshot(options, "tap-" + std::to_string(nextTap) + "-" + label, caption());
             }
+            // A repeating tap gives way once the scene of the tap after it shows.
+            if (nextTap + 1 < options.taps.size() && options.taps[nextTap].repeat &&
+                shows(options.taps[nextTap + 1].scene, label)) {
+                ++nextTap;
+                tapRepeats = 0;
+                tapReadyFrame = -1;
+            }
             if (nextTap < options.taps.size()) {
                 const HostOptions::Tap& tap = options.taps[nextTap];
-                if (label != tap.scene) {
+                if (!shows(tap.scene, label)) {
                     tapReadyFrame = -1;
                 } else if (tapReadyFrame < 0) {
                     tapReadyFrame = frame + static_cast<long long>(tap.waitSeconds / kFrameSeconds);
                 } else if (frame >= tapReadyFrame && frame > tapSnapshotFrame) {
-                    if (!options.snapshotDir.empty()) {
+                    const std::string number = std::to_string(nextTap + 1);
+                    if (!options.snapshotDir.empty() && tapRepeats == 0) {
                         failure =
-                            snapshot(options, "tap-" + std::to_string(nextTap + 1) + "-on-" + label,
-                                     caption());
+                            snapshot(options, "tap-" + number + "-on-" + tap.scene, caption());
                     }
                     input.tap(engine::Vec2(tap.x, tap.y));
-                    ++nextTap;
-                    printLine("tap " + std::to_string(nextTap) + " on " + label + " at frame " +
-                              std::to_string(frame));
-                    tapSnapshotFrame = frame + kTapSettleFrames;
+                    printLine("tap " + number + (tapRepeats > 0 ? " again" : "") + " on " +
+                              tap.scene + " at frame " + std::to_string(frame));
                     tapReadyFrame = -1;  // the next tap waits its own time from here
+                    if (tap.repeat) {
+                        ++tapRepeats;
+                    } else {
+                        ++nextTap;
+                        tapSnapshotFrame = frame + kTapSettleFrames;
+                    }
                 }
             } else if (options.exitAfterTaps && frame >= tapSnapshotFrame) {
                 break;
@@ -704,7 +774,9 @@ int runHost(const HostOptions& options) {
         return 128 + gStopSignal;
     }
     if (nextTap < options.taps.size()) {
-        printLine("tap " + std::to_string(nextTap + 1) + " on " + options.taps[nextTap].scene +
+        // A repeating tap was waiting for the one after it.
+        const size_t missed = options.taps[nextTap].repeat ? nextTap + 1 : nextTap;
+        printLine("tap " + std::to_string(missed + 1) + " on " + options.taps[missed].scene +
                   " never happened");
         return 1;
     }

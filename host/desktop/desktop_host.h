@@ -35,21 +35,26 @@ struct HostOptions {
     // Stop once a scene of this label runs (after its snapshot); the run fails when it never
     // does.
     std::string exitOnScene;
-    // Taps in design points, each made once a scene of its label has run its wait (and its wait
-    // after the tap before), in order; each is snapshotted just before it and when its effect
-    // has settled.
+    // Taps in design points, each made once a scene of its label (or a node of that type in the
+    // running scene, such as a popup) has run its wait (and its wait after the tap before), in
+    // order; each is snapshotted just before it and when its effect has settled.
     struct Tap {
         std::string scene;
         float x = 0;
         float y = 0;
         // Game time the scene runs (and runs after the tap before) first.
         double waitSeconds = 3;
+        // Made again every waitSeconds while its scene shows, until the next tap's scene shows
+        // (a fight played by taps until its ending); snapshotted before the first time only.
+        bool repeat = false;
     };
     std::vector<Tap> taps;
     // Stop once the last tap's snapshot is taken; the run fails when a tap never happened.
     bool exitAfterTaps = false;
     // Wall-clock limit in seconds; 0 for none.
     double timeoutSeconds = 0;
+    // The stand-in store's file (DesktopStore); empty for none (purchases are not available).
+    std::string storeFile;
 
     // The options of a command line; an error text instead when it is not understood or asks
     // for something that would have no effect. Looks at no file.

@@ -9,6 +9,13 @@
 #   build_preset PRESET [TARGET...]
 #                      configures and builds the preset (every target, or the ones given) with
 #                      that many jobs; when the build fails, says so and exits 1.
+#   preset_from_environment
+#                      sets $preset from PRESET (default ci); exits 2 when it is not dev,
+#                      release or ci.
+#   build_for_demo ROOT
+#                      sets $build (GALDORA_BUILD_DIR, or ROOT/build/$preset) and, unless
+#                      GALDORA_DEMO_SKIP_BUILD=1, installs what is missing and builds the desktop
+#                      host and the dev server there.
 
 build_jobs() {
     local preset=$1
@@ -54,5 +61,25 @@ build_preset() {
         echo "the build of $preset failed (its reason is above; when a compiler was killed for" \
             "lack of memory, JOBS=N sets fewer jobs than the $jobs used)" >&2
         exit 1
+    fi
+}
+
+preset_from_environment() {
+    preset=${PRESET:-ci}
+    case "$preset" in
+        dev | release | ci) ;;
+        *)
+            echo "PRESET must be dev, release or ci (not $preset)" >&2
+            exit 2
+            ;;
+    esac
+}
+
+build_for_demo() {
+    local root=$1
+    build=${GALDORA_BUILD_DIR:-$root/build/$preset}
+    if [[ "${GALDORA_DEMO_SKIP_BUILD:-0}" != 1 ]]; then
+        "$root/scripts/install-deps.sh"
+        build_preset "$preset" galdora-desktop galdora-dev-server
     fi
 }

@@ -13,6 +13,10 @@
 #                      the dev server and the socket server on free loopback ports, the dev
 #                      server's base info pointed at the socket server; sets $dev_port and
 #                      $socket_port.
+#   copy_demo_data ROOT
+#                      a copy of the demo data in $work/data and its options in
+#                      $work/options.json, pointed at the dev server started before; exports
+#                      GALDORA_BUILD_SETTINGS for the game.
 #   run_child COMMAND...
 #                      runs a program in the background and waits for it, so that INT and TERM
 #                      reach the trap at once; its exit status (the script goes on either way).
@@ -101,6 +105,20 @@ start_stand_in_servers() {
     curl -fsS -o /dev/null -H "Content-Type: application/json" \
         -d "{\"socketUrl\": \"http://127.0.0.1:$socket_port\"}" \
         "http://127.0.0.1:$dev_port/__control"
+}
+
+copy_demo_data() {
+    local root=$1
+    cp -r "$root/data/demo" "$work/data"
+    sed -i "s|http://127.0.0.1:8585/|http://127.0.0.1:$dev_port/|g" \
+        "$work/data/manifests/project.manifest"
+    sed "s|\"server\": \"local\"|\"server\": \"http://127.0.0.1:$dev_port/api/v1\"|" \
+        "$root/data/demo/options.json" >"$work/options.json"
+    if ! grep -q "127.0.0.1:$dev_port/api/v1" "$work/options.json"; then
+        echo "cannot point the demo options at the dev server" >&2
+        exit 1
+    fi
+    export GALDORA_BUILD_SETTINGS="$root/data/demo/build_settings.json"
 }
 
 run_child() {

@@ -35,6 +35,6 @@ int main() {
         const auto result = bench::paired(
             3, 21, engineRound, [&] { return peers.nodeRound("roundtrips", kRoundTrips); });
         bench::row("1,000 socket round trips", result.project, "Node socket.io-client, warmed",
-                   result.floor, 1.0);
+                   result.floor, 0.6);
     });
 }

@@ -1,6 +1,6 @@
 // The base-info dispatch of a 2,000-item catalogue (parse, build every item, hand the parts to
-// their systems, hand the items cache to its writer) against rapidjson's and simdjson's bare parse of the
-// same text; and the store's answers for that catalogue's products, one event each, against
+// their systems, hand the items cache to its writer) against rapidjson's and simdjson's bare parse
+// of the same text; and the store's answers for that catalogue's products, one event each, against
 // rapidjson's bare parse of the answers.
 #include <rapidjson/document.h>
 #ifdef GALDORA_HAVE_SIMDJSON
@@ -168,7 +168,7 @@ int main() {
         const std::string measure = "base-info dispatch, " + std::to_string(4 * kItemsPerList) +
                                     " items (" + std::to_string(text().size() / 1000) + " KB)";
         const auto rapid = bench::paired(3, 31, dispatchRound, rapidjsonRound);
-        bench::row(measure, rapid.project, "rapidjson parse", rapid.floor, 2.0);
+        bench::row(measure, rapid.project, "rapidjson parse", rapid.floor, 1.5);
 #ifdef GALDORA_HAVE_SIMDJSON
         simdjson::dom::parser parser;
         const simdjson::padded_string padded(text());

@@ -61,6 +61,24 @@ TEST_F(SceneTest, PopToRootLeavesOnlyTheFirstScene) {
     EXPECT_EQ(director()->getRunningScene(), root);
 }
 
+TEST_F(SceneTest, WorkAfterTheLeavingScenesRunsBeforeTheNextSceneEnters) {
+    director()->runWhenScenesHaveLeft([this] { log.push_back("at once"); });
+    EXPECT_EQ(log, (std::vector<std::string>{"at once"})) << "no change pending";
+    log.clear();
+
+    engine::RefPtr<Scene> b = loggingScene("b");
+    director()->pushScene(b.get());
+    frames.tick();
+    log.clear();
+    director()->popToRootScene();
+    director()->replaceScene(loggingScene("c"));
+    director()->runWhenScenesHaveLeft(
+        [this, b] { log.push_back(b->isRunning() ? "work, b still running" : "work"); });
+    EXPECT_TRUE(log.empty()) << "waits for the scene change at the end of the frame";
+    frames.tick();
+    EXPECT_EQ(log, (std::vector<std::string>{"b:leaving", "b:exit", "work", "c:enter", "c:ready"}));
+}
+
 TEST_F(SceneTest, ChildAddedToARunningParentEntersAtOnce) {
     auto* child = Node::create();
     std::vector<std::string> got;

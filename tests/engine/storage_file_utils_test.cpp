@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -108,6 +110,30 @@ TEST_F(FileUtilsTest, AFailedWriteLeavesTheOldFileAndNothingElse) {
     EXPECT_EQ(files->getStringFromFile(target), "old");
     EXPECT_EQ(files->listFiles(root.str()),
               (std::vector<std::string>{root.str() + "kept.json", root.str() + "sub/"}));
+}
+
+TEST_F(FileUtilsTest, AppendingReplacesTheDroppedTailAndACutWriteLeavesTheFileAsItWas) {
+    const std::string target = root.str() + "errors.json";
+    ASSERT_TRUE(files->writeStringToFile(R"([{"a":1}])", target));
+    ASSERT_TRUE(files->appendStringToFile(R"(,{"b":2}])", target, 1));
+    EXPECT_EQ(files->getStringFromFile(target), R"([{"a":1},{"b":2}])");
+    EXPECT_FALSE(files->appendStringToFile("x", target, 100)) << "shorter than the drop";
+    EXPECT_FALSE(files->appendStringToFile("x", root.str() + "missing.json", 1));
+
+    // A file size limit cuts the next write after a few bytes, as a full disk would.
+    const std::string before = files->getStringFromFile(target);
+    struct rlimit saved {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limited = saved;
+    limited.rlim_cur = before.size() + 3;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const bool appended = files->appendStringToFile(
+        "," + std::string(R"({"c":")") + std::string(64, 'c') + "\"}]", target, 1);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(appended);
+    EXPECT_EQ(files->getStringFromFile(target), before);
 }
 
 TEST_F(FileUtilsTest, OrphanTemporaryFilesOfCutWritesAreRemovedAndNothingElse) {

@@ -524,6 +524,30 @@ TEST_F(DevServerTest, TheReplyTableAnswersAnApiFromItsFileAfterTheSessionCheck) 
     EXPECT_EQ(send(other).body, R"({"msg":"OK","data":{}})") << "an API without a file";
 }
 
+// Founding, editing and the donation request are answered from the reply table: a founded clan
+// with its id, the edited clan, the request's count.
+TEST_F(DevServerTest, ClanFormsAreAnsweredFromTheReplyTable) {
+    start();
+    const SignedCall session = loggedIn();
+    for (const char* path : {"/gdclan/create", "/gdclan/edit"}) {
+        SignedCall form = call(Type::POST, path,
+                               R"({"name":"Red Combs","signature":"We peck","permission":0,)"
+                               R"("region":120,"flag":3,"minLevel":8})");
+        form.accessToken = session.accessToken;
+        form.playerId = session.playerId;
+        const Reply answered = send(form);
+        ASSERT_EQ(msg(answered), "OK") << path << answered.body;
+        ASSERT_TRUE(answered.json["data"].IsObject()) << path;
+        EXPECT_GT(answered.json["data"]["id"].GetInt64(), 0) << path;
+    }
+    SignedCall donate = call(Type::POST, "/gdclan/donate/request", R"({"shopItemId":101})");
+    donate.accessToken = session.accessToken;
+    donate.playerId = session.playerId;
+    const Reply answered = send(donate);
+    ASSERT_EQ(msg(answered), "OK") << answered.body;
+    EXPECT_TRUE(answered.json["data"].HasMember("count"));
+}
+
 // The older clan endpoints answer with "msg" and a capitalised "Data": a "<api>.reply.json"
 // file is the whole reply, as the war log of the data folder is.
 TEST_F(DevServerTest, AWholeReplyFileIsSentAsItStands) {
@@ -545,6 +569,47 @@ TEST_F(DevServerTest, AReplyFileThatIsNotJsonStopsTheStart) {
     fs::create_directories(data.path() / "replies");
     std::ofstream(data.path() / "replies" / "game_equip.json") << R"({"answered":)";
     EXPECT_THROW(start({"--data", data.path().string()}), std::runtime_error);
+}
+
+// A confirmation sent again after a kill must not pay twice: the server credits each order
+// once and answers every repeat with the same success.
+TEST_F(DevServerTest, StorePurchasesAreCheckedAndEachOrderIsCreditedOnce) {
+    start();
+    const SignedCall session = loggedIn();
+    const auto asPlayer = [&](SignedCall made) {
+        made.accessToken = session.accessToken;
+        made.playerId = session.playerId;
+        return send(made);
+    };
+    const Reply check = asPlayer(call(Type::GET, "/shop/package/check?ItemId=7001&Market=128", ""));
+    ASSERT_EQ(msg(check), "OK") << check.body;
+    EXPECT_STREQ(check.json["data"]["sku"].GetString(), "dev.gems.small");
+    EXPECT_EQ(msg(asPlayer(call(Type::GET, "/shop/package/check?ItemId=7002", ""))),
+              "ITEM_NOT_AVAILABLE")
+        << "gold for gems sells no store product";
+
+    const auto confirm = [&](const std::string& orderId) {
+        return asPlayer(call(Type::POST, "/shop/package/confirm",
+                             R"({"itemID":7001,"count":1,"market":128,"amount":990000,)"
+                             R"("currency":"USD","orderId":")" +
+                                 orderId + R"(","token":"t"})"));
+    };
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const Reply confirmed = confirm("order-1");
+        ASSERT_EQ(msg(confirmed), "OK") << confirmed.body;
+        EXPECT_STREQ(confirmed.json["data"]["orderId"].GetString(), "order-1");
+    }
+    EXPECT_EQ(msg(confirm("order-2")), "OK");
+    EXPECT_EQ(msg(confirm("")), "INVALID_PURCHASE");
+
+    const Reply state =
+        dev_server_testing::sendRequest(Type::GET, server->url("/__control"), "", {});
+    const rapidjson::Value& purchases = state.json["purchases"];
+    ASSERT_TRUE(purchases.IsObject()) << state.body;
+    EXPECT_EQ(purchases.MemberCount(), 2u);
+    EXPECT_EQ(purchases["order-1"]["credits"].GetInt(), 1);
+    EXPECT_EQ(purchases["order-1"]["confirmations"].GetInt(), 3);
+    EXPECT_EQ(purchases["order-2"]["credits"].GetInt(), 1);
 }
 
 }  // namespace

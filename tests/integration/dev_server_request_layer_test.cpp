@@ -74,17 +74,21 @@ TEST_F(DevServerRequestLayerTest, EveryKindOfRequestIsAcceptedBeforeAndAfterLogi
     struct Case {
         const char* apiName;
         const char* body;  // empty: the form without a body (null)
+        const char* reply;
     };
+    constexpr const char* kEmptyOk = R"({"msg":"OK","data":{}})";
+    // The package check answers the store product of the demo's gem package.
+    constexpr const char* kSoldProduct = R"({"msg":"OK","data":{"sku":"dev.gems.small"}})";
     const Case cases[] = {
-        {"game_equip", R"({"roosterId":5001,"items":[2001,0,0,1002,0,3001]})"},
-        {"shop_package_check", R"({"ItemId":7001,"Market":128,"ClientVersion":12})"},
-        {"shop_package_check", R"({"ItemId":7001,"Note":"A b&c=d"})"},
-        {"user_roosters_edit", ""},
+        {"game_equip", R"({"roosterId":5001,"items":[2001,0,0,1002,0,3001]})", kEmptyOk},
+        {"shop_package_check", R"({"ItemId":7001,"Market":128,"ClientVersion":12})", kSoldProduct},
+        {"shop_package_check", R"({"ItemId":7001,"Note":"A b&c=d"})", kSoldProduct},
+        {"user_roosters_edit", "", kEmptyOk},
     };
     for (const Case& c : cases) {
         const auto& call = request(c.apiName, c.body);
         EXPECT_FALSE(call.cause.has_value()) << c.apiName << " " << c.body << ": " << call.reply;
-        EXPECT_EQ(call.reply, R"({"msg":"OK","data":{}})") << c.apiName;
+        EXPECT_EQ(call.reply, c.reply) << c.apiName;
     }
 }
 

@@ -249,6 +249,31 @@ TEST_F(CurlHttpTest, SequentialRequestsReuseTheConnection) {
     EXPECT_EQ(reply, first) << "a second connection was opened";
 }
 
+// Requests issued in one frame, and from a reply's callback while the worker is still busy,
+// are all taken up: none waits for a wake-up that never comes.
+TEST_F(CurlHttpTest, RequestsIssuedInABatchAndFromCallbacksAllComplete) {
+    constexpr int kChains = 8;
+    constexpr int kPerChain = 25;
+    int answered = 0;
+    std::function<void(int)> send = [&](int left) {
+        auto* request = HttpRequest::create();
+        request->setUrl(server.url("/bytes/10"));
+        request->setResponseCallback([&, left](HttpClient*, HttpResponse* response) {
+            EXPECT_EQ(response->getResponseCode(), 200);
+            ++answered;
+            if (left > 1) {
+                send(left - 1);
+            }
+        });
+        HttpClient::getInstance()->send(request);
+    };
+    for (int chain = 0; chain < kChains; ++chain) {
+        send(kPerChain);
+    }
+    ASSERT_TRUE(pumpUntil([&] { return answered == kChains * kPerChain; }, 20s));
+    EXPECT_EQ(HttpClient::getInstance()->getPendingCount(), 0u);
+}
+
 TEST_F(CurlHttpTest, DestroyingTheClientMidRequestCallsNobody) {
     net_testing::SilentServer silent;
     auto* request = HttpRequest::create();

@@ -132,6 +132,25 @@ TEST_F(SocketIOPeerTest, EventsTravelBothWaysWithTheirPayloadKind) {
     }
 }
 
+// A burst is read in gathered pieces: every event arrives once, in order, and a reply after the
+// burst is still heard.
+TEST_F(SocketIOPeerTest, AFloodArrivesWholeAndInOrder) {
+    SocketIOClient* client = startSession();
+    constexpr int kEvents = 20000;
+    std::vector<std::string> items;
+    client->on("item",
+               [&items](SocketIOClient*, const std::string& text) { items.push_back(text); });
+    client->emit("flood", R"({"count":)" + std::to_string(kEvents) + "}");
+    ASSERT_TRUE(pumpUntil([&] { return items.size() >= size_t(kEvents); }, 30s));
+    for (int n = 0; n < kEvents; ++n) {
+        ASSERT_EQ(items[n], R"({"n":)" + std::to_string(n) + "}");
+    }
+    client->emit("echo", "after");
+    ASSERT_TRUE(recorder.waitFor("echo"));
+    EXPECT_EQ(recorder.last("echo"), R"("after")");
+    EXPECT_EQ(items.size(), size_t(kEvents));
+}
+
 TEST_F(SocketIOPeerTest, ServerSideDisconnectEndsTheClientAndANewConnectWorks) {
     SocketIOClient* client = startSession();
     client->emit("server_disconnect", "");

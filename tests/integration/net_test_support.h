@@ -244,6 +244,7 @@ class NodePeer {
     void stop() { _process.pause(); }
     void resume() { _process.resume(); }
     void kill() { _process.kill(); }
+    pid_t pid() const { return _process.pid(); }
 
     // Lines the peer printed so far that start with `prefix`.
     std::vector<std::string> lines(const std::string& prefix) { return _process.lines(prefix); }

@@ -56,14 +56,19 @@ class OnlineFightTwoPhonesTest : public online_test::OnlineFightTest {
         OnlineFightTest::TearDown();
     }
 
-    // The phone of the player, whose session sees the fight from its side.
-    void addPhone(Player& player, bool host, int64_t fightId, int64_t hostId) {
+    // The phone of the player, whose session is built from the dev server's begin reply as
+    // the fight entry builds it, and sees the fight from its side.
+    void addPhone(Player& player, int64_t fightId, int64_t hostId) {
         Phone& phone = phones2.emplace_back();
         phone.player = &player;
         phone.system = std::make_unique<Galdora::FightSystem>(std::make_unique<PlayerLink>(player));
         phone.overlay = std::make_unique<online_test::FakeOverlay>(scene);
-        // The dev server's begin reply names no roosters: the fight's own roosters.
-        phone.system->initiateFight(session(host, fightId), hostId);
+        const auto begin =
+            player.call("/fight/online/begin", R"({"fightId":)" + std::to_string(fightId) + "}");
+        ASSERT_EQ(begin.status, 200) << begin.body;
+        ASSERT_TRUE(begin.json.IsObject() && begin.json.HasMember("data")) << begin.body;
+        ASSERT_TRUE(phone.system->initiateFromBeginReply(begin.json["data"], fightId, hostId))
+            << begin.body;
         Galdora::FightSession* session = phone.system->getFight();
         for (int team = 0; team < 2; ++team) {
             for (Galdora::Fighter* each : session->getFighters(team)) {
@@ -129,8 +134,14 @@ TEST_F(OnlineFightTwoPhonesTest, AWholeFightEndsAlikeOnBothPhonesAndBothCommitsA
     ASSERT_TRUE(hostPlayer.waitFor([&](const std::string& t) { return t == match; }));
     ASSERT_TRUE(guestPlayer.waitFor([&](const std::string& t) { return t == match; }));
 
-    addPhone(hostPlayer, true, fightId, hostPlayer.numericId());
-    addPhone(guestPlayer, false, fightId, hostPlayer.numericId());
+    // Only the two players of the fight may begin it.
+    Player stranger(*servers, "phone-stranger");
+    EXPECT_EQ(stranger.call("/fight/online/begin", R"({"fightId":)" + std::to_string(fightId) + "}")
+                  .status,
+              400);
+    addPhone(hostPlayer, fightId, hostPlayer.numericId());
+    addPhone(guestPlayer, fightId, hostPlayer.numericId());
+    ASSERT_EQ(phones2.size(), 2u);
     Phone& host = phones2[0];
     Phone& guest = phones2[1];
     ASSERT_TRUE(host.system->isHost());
@@ -175,9 +186,22 @@ TEST_F(OnlineFightTwoPhonesTest, AWholeFightEndsAlikeOnBothPhonesAndBothCommitsA
     for (const Phone* phone : {&host, &guest}) {
         EXPECT_EQ(phone->commits[0]["fightId"].GetInt64(), fightId);
     }
-    EXPECT_EQ(host.commits[0]["firstRoosterId"].GetInt64(), roostersOfFight[0].id);
-    EXPECT_EQ(guest.commits[0]["firstRoosterId"].GetInt64(), roostersOfFight[2].id);
-    EXPECT_EQ(servers->dev->process().lines("POST /api/v1/fight/online/commit").size(), 2u);
+    // Each phone's own team is the pair it queued with.
+    for (const Phone* phone : {&host, &guest}) {
+        EXPECT_EQ(phone->commits[0]["firstRoosterId"].GetInt64(),
+                  online_fight_testing::kFirstRooster);
+        EXPECT_EQ(phone->commits[0]["secondRoosterId"].GetInt64(),
+                  online_fight_testing::kSecondRooster);
+    }
+    // One commit per player: a second one is refused.
+    const auto again = hostPlayer.call(
+        "/fight/online/commit", R"({"fightId":)" + std::to_string(fightId) + R"(,"winner":true})");
+    EXPECT_EQ(again.status, 400) << again.body;
+    const auto commits = servers->dev->process().lines("POST /api/v1/fight/online/commit");
+    ASSERT_EQ(commits.size(), 3u);
+    EXPECT_NE(commits[0].find("200 OK (fight " + std::to_string(fightId) + ")"), std::string::npos)
+        << commits[0];
+    EXPECT_NE(commits[2].find("400 BAD_REQUEST"), std::string::npos) << commits[2];
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "integration/demo_script_test.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 
@@ -34,17 +35,7 @@ std::pair<uint32_t, uint32_t> pngSize(const fs::path& path) {
     return {word(16), word(20)};
 }
 
-class StartupMainRoadTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ::setenv("GALDORA_DEMO_SKIP_BUILD", "1", 1);
-        ::setenv("GALDORA_BUILD_DIR", GALDORA_BUILD_DIR, 1);
-    }
-    void TearDown() override {
-        ::unsetenv("GALDORA_DEMO_SKIP_BUILD");
-        ::unsetenv("GALDORA_BUILD_DIR");
-    }
-};
+using StartupMainRoadTest = DemoScriptTest;
 
 // The command as a newcomer types it: from their own folder, with a relative output folder,
 // under the usual umask. The road visits the shop from the map and comes back before the

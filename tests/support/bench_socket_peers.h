@@ -7,6 +7,8 @@
 #include <signal.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -60,6 +62,21 @@ class SocketPeers : public engine::SocketIODelegate {
         check(_nodeClient.lines("WRONG ").empty(), "Node's client got what was sent");
         check(!done.empty(), "Node's client finished round " + tag);
         return std::stod(done.substr(done.rfind(' ') + 1));
+    }
+
+    // The milliseconds of CPU the server's process (all its threads) has used so far.
+    double serverCpuMs() const {
+        double ns = 0;
+        const std::string tasks = "/proc/" + std::to_string(_server.pid()) + "/task";
+        for (const auto& task : std::filesystem::directory_iterator(tasks)) {
+            // The first figure of schedstat is the thread's time on a CPU, in nanoseconds.
+            std::ifstream stat(task.path() / "schedstat");
+            double taskNs = 0;
+            if (stat >> taskNs) {
+                ns += taskNs;
+            }
+        }
+        return ns / 1e6;
     }
 
     void onConnect(engine::SocketIOClient*) override { _connected = true; }

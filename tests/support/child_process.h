@@ -43,6 +43,8 @@ class ChildProcess {
     // ended it.
     int wait();
 
+    pid_t pid() const { return _pid; }
+
   private:
     void collectLines(int fd);
 

@@ -1,6 +1,7 @@
 #include "dev_server.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <thread>
 #include <utility>
@@ -29,6 +30,10 @@ const std::pair<const char*, std::vector<RequiredMember>> kStartupBodies[] = {
     {"fight_camp_begin", {{"roosterId", &Value::IsInt64}, {"robotRoosterId", &Value::IsInt64}}},
     {"fight_online_request",
      {{"firstRoosterId", &Value::IsInt64}, {"secondRoosterId", &Value::IsInt64}}},
+    {"shop_package_confirm",
+     {{"itemID", &Value::IsInt64}, {"orderId", &Value::IsString}, {"token", &Value::IsString}}},
+    {"fight_online_begin", {{"fightId", &Value::IsInt64}}},
+    {"fight_online_commit", {{"fightId", &Value::IsInt64}, {"winner", &Value::IsBool}}},
 };
 
 // The keys of an error-log record; "errorBuffer" is optional.
@@ -52,6 +57,7 @@ constexpr size_t kMaxDevices = 1000;
 // The socket server's path for a pairing of the online fight.
 constexpr const char* kFightMatchPath = "/fight_match";
 constexpr size_t kMaxBodySize = 1 << 20;
+constexpr size_t kMaxConfirmedOrders = 100000;
 
 DevServer::Answer answer(int status, const std::string& msg, const std::string& reason = "") {
     if (reason.empty()) {
@@ -280,7 +286,8 @@ DevServer::Answer DevServer::answerApi(const httplib::Request& request,
     if (!isSessionOf(headerValue(request, "access-token"), playerId)) {
         return answer(200, "INVALID_ACCESS_TOKEN");
     }
-    if (api.name == "fight_online_request" || api.name == "fight_online_cancel") {
+    if (api.name == "fight_online_request" || api.name == "fight_online_cancel" ||
+        api.name == "fight_online_begin" || api.name == "fight_online_commit") {
         return answerOnlineQueue(api.name, body, playerId, announce);
     }
     if (api.name == "game_campaign") {
@@ -296,6 +303,19 @@ DevServer::Answer DevServer::answerApi(const httplib::Request& request,
     }
     if (api.name == "fight_camp_commit") {
         return {200, _data.campaignCommitReply(), "OK"};
+    }
+    if (api.name == "shop_package_check") {
+        // A GET in the game's table: the body's members come as the query.
+        return answerPackageCheck(hasBody ? jsonText(body) : request.get_param_value("ItemId"),
+                                  hasBody);
+    }
+    if (api.name == "shop_package_confirm") {
+        return answerPackageConfirm(body, playerId);
+    }
+    const std::string path = relativeUrl.substr(0, relativeUrl.find('?'));
+    const std::string extraPath = path.size() > api.url.size() ? path.substr(api.url.size()) : "";
+    if (auto legacy = _legacyClans.answer(api.name, extraPath, body, playerId)) {
+        return {200, *legacy, "OK"};
     }
     if (const std::string* fixed = _data.getReplies().find(api.name)) {
         return {200, *fixed, "OK"};
@@ -359,6 +379,14 @@ DevServer::Answer DevServer::answerControl(const httplib::Request& request) {
         logs.PushBack(Value(record, allocator), allocator);
     }
     state.AddMember("errorLogs", logs, allocator);
+    Value purchases(rapidjson::kObjectType);
+    for (const auto& [orderId, order] : _confirmedOrders) {
+        Value counts(rapidjson::kObjectType);
+        counts.AddMember("credits", order.credits, allocator);
+        counts.AddMember("confirmations", order.confirmations, allocator);
+        purchases.AddMember(Value(orderId.c_str(), allocator), counts, allocator);
+    }
+    state.AddMember("purchases", purchases, allocator);
     return {200, jsonText(state), std::string("mode ") + modeName(_mode)};
 }
 
@@ -373,21 +401,94 @@ DevServer::Answer DevServer::answerSessionCheck(const httplib::Request& request)
             valid ? "session valid" : "session refused"};
 }
 
+DevServer::Answer DevServer::answerPackageCheck(const std::string& given, bool asBody) const {
+    std::optional<int64_t> itemId;
+    if (asBody) {
+        rapidjson::Document body;
+        if (parseJson(given, body) && body.IsObject() && body.HasMember("ItemId") &&
+            body["ItemId"].IsInt64()) {
+            itemId = body["ItemId"].GetInt64();
+        }
+    } else {
+        char* end = nullptr;
+        const long long value = std::strtoll(given.c_str(), &end, 10);
+        if (!given.empty() && *end == '\0') {
+            itemId = value;
+        }
+    }
+    if (!itemId) {
+        return answer(400, "BAD_REQUEST", "\"ItemId\" missing or not an integer");
+    }
+    const std::optional<std::string> sku = _data.packageSku(*itemId);
+    if (!sku) {
+        return answer(200, "ITEM_NOT_AVAILABLE");
+    }
+    rapidjson::Document data(rapidjson::kObjectType);
+    data.AddMember("sku", Value(sku->c_str(), data.GetAllocator()), data.GetAllocator());
+    return {200, envelope("OK", &data), "OK"};
+}
+
+DevServer::Answer DevServer::answerPackageConfirm(const rapidjson::Value& body,
+                                                  const std::string& player) {
+    const std::string orderId = body["orderId"].GetString();
+    if (orderId.empty() || !_data.packageSku(body["itemID"].GetInt64())) {
+        return answer(200, "INVALID_PURCHASE");
+    }
+    auto order = _confirmedOrders.find(orderId);
+    if (order != _confirmedOrders.end() && order->second.player != player) {
+        return answer(200, "INVALID_PURCHASE");
+    }
+    if (order == _confirmedOrders.end()) {
+        if (_confirmedOrders.size() >= kMaxConfirmedOrders) {
+            return answer(200, "INVALID_PURCHASE");
+        }
+        order = _confirmedOrders.emplace(orderId, ConfirmedOrder{player, 1, 0}).first;
+    }
+    const bool again = ++order->second.confirmations > 1;
+    rapidjson::Document data(rapidjson::kObjectType);
+    data.AddMember("orderId", Value(orderId.c_str(), data.GetAllocator()), data.GetAllocator());
+    return {200, envelope("OK", &data), again ? "OK (already credited)" : "OK (credited)"};
+}
+
 DevServer::Answer DevServer::answerOnlineQueue(const std::string& apiName,
                                                const rapidjson::Value& body,
                                                const std::string& player,
                                                std::optional<Matchmaker::Match>& announce) {
+    const Value empty(rapidjson::kObjectType);
     if (apiName == "fight_online_cancel") {
         _matchmaker.cancel(player);
-        const Value empty(rapidjson::kObjectType);
         return {200, envelope("OK", &empty), "OK (left the queue)"};
+    }
+    if (apiName == "fight_online_begin" || apiName == "fight_online_commit") {
+        const int64_t fightId = body["fightId"].GetInt64();
+        const std::optional<Matchmaker::Match> match = _matchmaker.matchOf(fightId);
+        if (!match || (match->host != player && match->guest != player)) {
+            return answer(400, "BAD_REQUEST", "not a player of that fight");
+        }
+        const std::string fight = " (fight " + std::to_string(fightId) + ")";
+        if (apiName == "fight_online_begin") {
+            const bool host = match->host == player;
+            auto begin = _data.onlineBeginReply(fightId, host ? match->hostTeam : match->guestTeam,
+                                                host ? match->guestTeam : match->hostTeam);
+            if (!begin) {
+                return answer(400, "BAD_REQUEST", "a rooster of the fight is gone");
+            }
+            return {200, *begin, "OK" + fight};
+        }
+        if (_matchmaker.commit(fightId, player) == Matchmaker::Commit::AlreadyCommitted) {
+            return answer(400, "BAD_REQUEST", "the fight was already committed by this player");
+        }
+        const bool won = body["winner"].GetBool();
+        return {200, envelope("OK", &empty),
+                std::string("OK") + fight + (won ? " won" : " lost") + " by " + player};
     }
     const int64_t first = body["firstRoosterId"].GetInt64();
     const int64_t second = body["secondRoosterId"].GetInt64();
     if (first == second || !_data.hasRooster(first) || !_data.hasRooster(second)) {
         return answer(400, "BAD_REQUEST", "not two different roosters of the player");
     }
-    const Matchmaker::Queued queued = _matchmaker.request(player, _lastFightId + 1);
+    const Matchmaker::Queued queued =
+        _matchmaker.request(player, {first, second}, _lastFightId + 1);
     if (queued.match) {
         ++_lastFightId;
     }

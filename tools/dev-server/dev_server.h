@@ -13,6 +13,7 @@
 #include "api_table.h"
 #include "asset_store.h"
 #include "game_data.h"
+#include "legacy_clan_store.h"
 #include "matchmaker.h"
 #include "request_verifier.h"
 
@@ -45,11 +46,18 @@ const char* modeName(ServerMode mode);
 //   {"msg": "OK", "data": {}} when the table has none. Refusals carry the reason as
 //   "data". Each device ("DeviceId") logs in as its own player. "fight_online_request" queues
 //   the player for the online fight and pairs it with the one waiting, announcing the pairing
-//   through the socket server; "fight_online_cancel" leaves the queue.
+//   through the socket server; "fight_online_cancel" leaves the queue. "fight_online_begin"
+//   gives a player of a pairing both teams, its own first; "fight_online_commit" is taken once
+//   per player of the pairing.
 // - POST "/api/main/setlog": one error-log record (a JSON object with the record's keys);
 //   200 {"msg": "OK"}, or 400 when it is not such a record.
 // - GET "/manifests/project.manifest", "/manifests/version.manifest" and "/assets/<path>".
-// - "/__control": GET gives {"mode", "errorLogs"}; POST {"mode": "<name>"} switches the mode,
+// - "shop_package_check" {"ItemId"}: {"sku"} of the package, 200 "ITEM_NOT_AVAILABLE" for a
+//   package of no store product. "shop_package_confirm" {"itemID", "orderId", "token"} credits
+//   the order once: a confirmation of an order already credited answers the same success
+//   without crediting again (a game killed after sending it sends it again).
+// - "/__control": GET gives {"mode", "errorLogs", "purchases"} (per order id: "credits" and
+//   "confirmations"); POST {"mode": "<name>"} switches the mode,
 //   POST {"socketUrl": "<address>"} changes the socket address of the base info (a socket
 //   server started after this one).
 // - POST "/__control/session" {"playerId", "accessToken"}: {"valid": true} when they are those
@@ -96,9 +104,14 @@ class DevServer {
     Answer answerErrorLog(const httplib::Request& request);
     Answer answerControl(const httplib::Request& request);
     Answer answerSessionCheck(const httplib::Request& request);
+    // "shop_package_check" and "shop_package_confirm"; the caller holds _mutex.
+    // `given` is the JSON body, or the "ItemId" query parameter of a GET.
+    Answer answerPackageCheck(const std::string& given, bool asBody) const;
+    Answer answerPackageConfirm(const rapidjson::Value& body, const std::string& player);
     // The token is that of a login of the player; the caller holds _mutex.
     bool isSessionOf(const std::string& accessToken, const std::string& playerId) const;
-    // "fight_online_request" and "fight_online_cancel" of the player; the caller holds _mutex.
+    // "fight_online_request", "fight_online_cancel", "fight_online_begin" and
+    // "fight_online_commit" of the player; the caller holds _mutex.
     Answer answerOnlineQueue(const std::string& apiName, const rapidjson::Value& body,
                              const std::string& player, std::optional<Matchmaker::Match>& announce);
     // Has the socket server send the match message to both players (POST /fight_match), and
@@ -125,6 +138,7 @@ class DevServer {
     ServerMode _mode;
     std::string _socketUrl;
     RequestVerifier _verifier;
+    LegacyClanStore _legacyClans;
     // Access token -> player id text, one entry per login; the oldest go first.
     std::map<std::string, std::string> _sessions;
     std::deque<std::string> _sessionOrder;
@@ -135,6 +149,14 @@ class DevServer {
     // ones with the ids that follow it.
     std::map<std::string, int64_t> _devicePlayers;
     Matchmaker _matchmaker;
+    // Each confirmed store order: who it was credited to, how often it was credited (once) and
+    // how often it was confirmed.
+    struct ConfirmedOrder {
+        std::string player;
+        int credits = 0;
+        int confirmations = 0;
+    };
+    std::map<std::string, ConfirmedOrder> _confirmedOrders;
 };
 
 }  // namespace devserver

@@ -135,6 +135,23 @@ bool GameData::hasRooster(int64_t roosterId) const {
     return findRooster((*_login)["roosters"], roosterId) != nullptr;
 }
 
+std::optional<std::string> GameData::packageSku(int64_t packageId) const {
+    for (const Value& package : (*_baseInfo)["packages"].GetArray()) {
+        if (!package.IsObject()) {
+            continue;
+        }
+        const auto id = package.FindMember("id");
+        const auto sku = package.FindMember("sku");
+        if (id == package.MemberEnd() || !id->value.IsInt64() ||
+            id->value.GetInt64() != packageId || sku == package.MemberEnd() ||
+            !sku->value.IsArray() || sku->value.Empty() || !sku->value[0].IsString()) {
+            continue;
+        }
+        return std::string(sku->value[0].GetString());
+    }
+    return std::nullopt;
+}
+
 std::string GameData::campaignReply(const std::string& heldVersion) const {
     rapidjson::Document data(rapidjson::kObjectType);
     auto& allocator = data.GetAllocator();
@@ -170,6 +187,28 @@ std::optional<std::string> GameData::campaignBeginReply(int64_t roosterId, int64
     data.AddMember("opponentRooster", Value(*robot, allocator), allocator);
     data.AddMember("fightId", Value(fightId), allocator);
     data.AddMember("hasTotem", false, allocator);
+    return envelope("OK", &data);
+}
+
+std::optional<std::string> GameData::onlineBeginReply(
+    int64_t fightId, std::pair<int64_t, int64_t> ownTeam,
+    std::pair<int64_t, int64_t> opponentTeam) const {
+    rapidjson::Document data(rapidjson::kObjectType);
+    auto& allocator = data.GetAllocator();
+    data.AddMember("fightId", Value(fightId), allocator);
+    const std::pair<const char*, int64_t> members[] = {
+        {"firstRooster", ownTeam.first},
+        {"secondRooster", ownTeam.second},
+        {"opponentFirstRooster", opponentTeam.first},
+        {"opponentSecondRooster", opponentTeam.second},
+    };
+    for (const auto& [name, id] : members) {
+        const Value* rooster = findRooster((*_login)["roosters"], id);
+        if (!rooster) {
+            return std::nullopt;
+        }
+        data.AddMember(rapidjson::StringRef(name), Value(*rooster, allocator), allocator);
+    }
     return envelope("OK", &data);
 }
 

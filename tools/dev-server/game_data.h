@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "reply_table.h"
 
@@ -43,6 +44,13 @@ class GameData {
     // rooster or the campaign no such robot.
     std::optional<std::string> campaignBeginReply(int64_t roosterId, int64_t robotRoosterId,
                                                   int64_t fightId) const;
+    // The "fight_online_begin" envelope of one player: the fight id, its own two roosters as
+    // "firstRooster" and "secondRooster", the opponent's as "opponentFirstRooster" and
+    // "opponentSecondRooster" (every player has the data's roosters). Nullopt when a rooster
+    // is not the data's.
+    std::optional<std::string> onlineBeginReply(int64_t fightId,
+                                                std::pair<int64_t, int64_t> ownTeam,
+                                                std::pair<int64_t, int64_t> opponentTeam) const;
 
     const std::string& getVersion() const { return _version; }
     // The id of the data's player, the first device's.
@@ -51,6 +59,9 @@ class GameData {
     bool hasRooster(int64_t roosterId) const;
     // The fixed replies of the APIs the server answers with data of their own.
     const ReplyTable& getReplies() const { return _replies; }
+    // The store product ("sku"[0]) of the base info's package of that id; none when no package
+    // has that id or it sells no store product.
+    std::optional<std::string> packageSku(int64_t packageId) const;
 
   private:
     std::shared_ptr<const rapidjson::Document> _baseInfo;

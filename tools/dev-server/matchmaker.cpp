@@ -4,13 +4,18 @@
 
 namespace devserver {
 
-Matchmaker::Queued Matchmaker::request(const std::string& player, int64_t nextFightId) {
+Matchmaker::Queued Matchmaker::request(const std::string& player, Team team, int64_t nextFightId) {
     leave(player);
     if (_waiting.empty()) {
-        _waiting.push_back(player);
+        _waiting.emplace_back(player, team);
         return {};
     }
-    Match match{nextFightId, _waiting.front(), player};
+    Match match;
+    match.fightId = nextFightId;
+    match.host = _waiting.front().first;
+    match.hostTeam = _waiting.front().second;
+    match.guest = player;
+    match.guestTeam = team;
     _waiting.pop_front();
     _matches[match.fightId] = match;
     _matchOf[match.host] = match.fightId;
@@ -19,7 +24,18 @@ Matchmaker::Queued Matchmaker::request(const std::string& player, int64_t nextFi
 }
 
 void Matchmaker::cancel(const std::string& player) {
-    _waiting.erase(std::remove(_waiting.begin(), _waiting.end(), player), _waiting.end());
+    _waiting.erase(std::remove_if(_waiting.begin(), _waiting.end(),
+                                  [&](const auto& waiting) { return waiting.first == player; }),
+                   _waiting.end());
+}
+
+Matchmaker::Commit Matchmaker::commit(int64_t fightId, const std::string& player) {
+    const auto found = _matches.find(fightId);
+    if (found == _matches.end() ||
+        (found->second.host != player && found->second.guest != player)) {
+        return Commit::NotAPlayer;
+    }
+    return found->second.committed.insert(player).second ? Commit::Taken : Commit::AlreadyCommitted;
 }
 
 std::optional<Matchmaker::Match> Matchmaker::matchOf(int64_t fightId) const {

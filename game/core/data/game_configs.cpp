@@ -13,6 +13,7 @@
 #include "game/core/data/crypto_helper.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/data/game_options.h"
+#include "game/core/data/outside_number.h"
 #include "game/core/data/parser_helper.h"
 
 namespace Galdora {
@@ -281,15 +282,16 @@ double ConfigValue::asDouble() const {
     }
 }
 
+float ConfigValue::asFloat() const {
+    return OutsideNumber::clampFloat(asDouble());
+}
+
 int ConfigValue::asInt() const {
     if (getType() == Type::Integer) {
         return std::get<int>(_value);
     }
-    const double truncated = std::trunc(asDouble());
-    if (std::isnan(truncated)) {
-        return 0;
-    }
-    return static_cast<int>(std::clamp(truncated, double(INT_MIN), double(INT_MAX)));
+    const double value = asDouble();
+    return std::isnan(value) ? 0 : OutsideNumber::clampDouble<int>(value);
 }
 
 std::string ConfigValue::asString() const {

@@ -17,7 +17,8 @@ using ConfigType = int;
 // One value of the server configuration: empty, a boolean, an integer, a float, a double, a
 // text, a list of values or a map from text to value. Readers convert: the empty value reads
 // as 0, 0.0, false, "" and an empty list or map; numbers and booleans convert among themselves
-// (to an integer by truncation toward zero, saturating at the int range); a text, a list or a
+// (to an integer by truncation toward zero, saturating at the int range; to a float
+// saturating at the float range); a text, a list or a
 // map reads as 0 or false as a number, and a number as "" as a text.
 class ConfigValue {
   public:
@@ -38,7 +39,8 @@ class ConfigValue {
     Type getType() const { return static_cast<Type>(_value.index()); }
     bool isEmpty() const { return getType() == Type::Empty; }
     int asInt() const;
-    float asFloat() const { return static_cast<float>(asDouble()); }
+    // The number clamped to the finite float range.
+    float asFloat() const;
     double asDouble() const;
     bool asBool() const { return asDouble() != 0.0; }
     std::string asString() const;

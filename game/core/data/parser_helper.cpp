@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <type_traits>
 
+#include "game/core/data/outside_number.h"
+
 namespace Galdora {
 
 namespace {
@@ -25,26 +27,7 @@ using Json = ParserHelper::Json;
 // The number's integer value when it fits Integer.
 template <class Integer>
 std::optional<Integer> integerValue(const Json& value) {
-    if (!value.IsNumber()) {
-        return std::nullopt;
-    }
-    if (value.IsInt64()) {
-        const int64_t n = value.GetInt64();
-        if (n < std::numeric_limits<Integer>::min() || n > std::numeric_limits<Integer>::max()) {
-            return std::nullopt;
-        }
-        return static_cast<Integer>(n);
-    }
-    if (value.IsUint64()) {  // above the range of int64_t
-        return std::nullopt;
-    }
-    const double truncated = std::trunc(value.GetDouble());
-    // min() is a power of two, so -min() is the exclusive upper bound as a double.
-    const double low = static_cast<double>(std::numeric_limits<Integer>::min());
-    if (!(truncated >= low && truncated < -low)) {
-        return std::nullopt;
-    }
-    return static_cast<Integer>(truncated);
+    return OutsideNumber::integer<Integer>(value);
 }
 
 template <class T>
@@ -57,8 +40,10 @@ std::optional<T> convert(const Json& value) {
     } else if constexpr (std::is_integral_v<T>) {
         return integerValue<T>(value);
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (value.IsNumber()) {
-            return static_cast<T>(value.GetDouble());
+        if constexpr (std::is_same_v<T, float>) {
+            return OutsideNumber::finiteFloat(value);
+        } else if (value.IsNumber()) {
+            return value.GetDouble();
         }
         return std::nullopt;
     } else {

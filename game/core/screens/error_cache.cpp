@@ -175,10 +175,7 @@ std::optional<std::string> redactParsedJson(const std::string& text) {
     if (!changed) {
         return text;
     }
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    document.Accept(writer);
-    return std::string(buffer.GetString(), buffer.GetSize());
+    return ParserHelper::compactText(document).value_or(std::string(ErrorCache::kRedacted));
 }
 
 void writeText(rapidjson::Writer<rapidjson::StringBuffer>& writer, const char* key,

@@ -265,9 +265,13 @@ void FetchDataLayer::readReply(engine::HttpResponse* response) {
             fetchSucceded(reply, text);
         }
     } else if (msg == "LOGOUT" || msg == "INVALID_ACCESS_TOKEN") {
-        // The session ends and the loading scene replaces every screen; nobody is called, but
-        // the pending entry goes (the background node outlives the screens).
+        // The session ends and the loading scene replaces every screen, whose handlers are not
+        // called. A requester that outlives the screens (the background node's purchase
+        // confirmation) may ask to hear it, so that it tries again after the next login.
         UserSystem::getInstance()->logout();
+        if (_failOnLogout) {
+            fetchFailed(FetchFailCause::LoggedOut, reply);
+        }
     } else if (msg == "SERVER_MESSAGE") {
         NotificationSystem::getInstance()->addServerMessage(ServerMessage(data));
         fetchFailed(FetchFailCause::ServerMessage, reply);

@@ -48,6 +48,9 @@ class FetchDataLayer : public LayerExtension {
     // Called once the request has ended in any way (a reply of any kind, a failure, a log-out),
     // after the screen's handler: the screen forgets its pending entry.
     void setEndCallback(EndCallback callback) { _onEnd = std::move(callback); }
+    // A "LOGOUT" or "INVALID_ACCESS_TOKEN" reply also calls the failure callback (cause
+    // LoggedOut), after the log-out; off by default, as the screens are replaced anyway.
+    void setFailureOnLogout(bool on) { _failOnLogout = on; }
     void setApiName(const std::string& apiName) { _apiName = apiName; }
     const std::string& getApiName() const { return _apiName; }
     engine::Sprite* getSpinner() const { return _spinner; }
@@ -96,6 +99,7 @@ class FetchDataLayer : public LayerExtension {
     std::string _apiName;
     std::string_view _replyText;
     bool _completed = false;
+    bool _failOnLogout = false;
 };
 
 }  // namespace Galdora

@@ -34,6 +34,9 @@ enum class FetchFailCause : int32_t {
     InvalidClientVersion = 13,
     // "MAINTENANCE_MODE".
     MaintenanceMode = 14,
+    // "LOGOUT" or "INVALID_ACCESS_TOKEN": the session ended; the loading scene replaces every
+    // screen.
+    LoggedOut = 15,
 };
 
 }  // namespace Galdora

@@ -20,6 +20,7 @@ class LayerExtension;
 class FightScene;
 class RoosterData;
 class TournamentData;
+class ClanDetails;
 enum class GameType : int;
 
 // One recorded call of a screen opener: its name and its arguments as text.
@@ -244,6 +245,10 @@ struct ScreenOpeners {
     // older profile, pushed as a popup on the screen.
     ScreenOpener<LayerExtension*, const rapidjson::Value&, GameType, std::string>
         publicProfileScene{"publicProfileScene"};
+    // Older clans.
+    // ClanInfoPanel::create of a viewed clan (no clan home, no join, not the player's clan,
+    // the plain member's view), pushed as a popup on the screen.
+    ScreenOpener<LayerExtension*, const ClanDetails&> clanInfoPanel{"clanInfoPanel"};
 
     static ScreenOpeners& get();
     // Every opener unset, the unset log and the recorder cleared (tests).

@@ -21,6 +21,8 @@ class SocketConnection {
     // Drops the client and connects anew.
     virtual void forceReconnectSocket() = 0;
     virtual void resetWatchdogTimer() = 0;
+    // A fight was committed.
+    virtual void setFightFinished() = 0;
 
   protected:
     SocketConnection() = default;

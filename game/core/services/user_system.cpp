@@ -15,8 +15,9 @@
 #include "game/core/data/game_configs.h"
 #include "game/core/data/game_helper.h"
 #include "game/core/data/game_options.h"
-#include "game/core/services/notification_system.h"
+#include "game/core/data/outside_number.h"
 #include "game/core/data/parser_helper.h"
+#include "game/core/services/notification_system.h"
 #include "game/core/services/platform_helper.h"
 #include "game/core/services/service_hooks.h"
 #include "game/core/services/sound_manager.h"
@@ -72,11 +73,7 @@ std::array<int, 5> fiveIntegers(const Json& array) {
 
 // A number's integer value, cut toward zero and held to the int range.
 int integerValue(const Json& number) {
-    if (number.IsInt()) {
-        return number.GetInt();
-    }
-    const double value = std::trunc(number.GetDouble());
-    return static_cast<int>(std::clamp(value, double(INT_MIN), double(INT_MAX)));
+    return OutsideNumber::clamped<int>(number).value_or(0);
 }
 
 bool isArrayMember(const Json& object, const char* key) {
@@ -274,7 +271,7 @@ int UserSystem::getCurrency(Currency currency) const {
 
 void UserSystem::decreaseCurrency(int amount, Currency currency) {
     if (int UserSystem::*entry = walletEntry(currency)) {
-        this->*entry -= amount;
+        this->*entry = OutsideNumber::clamp<int>(OutsideNumber::subtract(this->*entry, amount));
     }
     walletChanged = true;
 }
@@ -296,7 +293,7 @@ std::string UserSystem::getIconForCurrency(Currency currency) {
 
 int64_t UserSystem::getNowTime() const {
     const int64_t now = engine::Clock::nowSeconds();
-    return _sameClock ? now : now + _clockOffset;
+    return _sameClock ? now : OutsideNumber::add(now, _clockOffset);
 }
 
 bool UserSystem::setGameStartTime(int64_t serverTime) {
@@ -305,7 +302,7 @@ bool UserSystem::setGameStartTime(int64_t serverTime) {
         _sameClock = true;
         return true;
     }
-    _clockOffset = serverTime - now;
+    _clockOffset = OutsideNumber::subtract(serverTime, now);
     _sameClock = false;
     return false;
 }
@@ -375,16 +372,25 @@ bool UserSystem::getIsRage() const {
 }
 
 void UserSystem::logout() {
-    UserDataStorage::onLogout();
-    if (engine::Scene* loading = ServiceHooks::get().createLoadingScene()) {
-        ServiceHooks::get().stopPinging();
-        SoundManager::stopMusic();
-        engine::Director* director = engine::Director::getInstance();
-        director->popToRootScene();
-        director->replaceScene(loading);
-    }
-    tutorialStep = 0;
     loaded = false;
+    engine::Scene* loading = ServiceHooks::get().createLoadingScene();
+    if (!loading) {
+        UserDataStorage::onLogout();
+        tutorialStep = 0;
+        return;
+    }
+    ServiceHooks::get().stopPinging();
+    SoundManager::stopMusic();
+    engine::Director* director = engine::Director::getInstance();
+    director->popToRootScene();
+    director->replaceScene(loading);
+    // The running screens still hold the player's records until they have left (their exit
+    // writes into them, their timers read them this frame): the stores are purged after that,
+    // before the loading scene enters.
+    director->runWhenScenesHaveLeft([] {
+        UserDataStorage::onLogout();
+        getInstance()->tutorialStep = 0;
+    });
 }
 
 void UserSystem::resetUserSystem() {

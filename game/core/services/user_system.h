@@ -69,7 +69,9 @@ class UserSystem {
     int getFightVariety() const;
     bool getIsRage() const;
 
-    // Ends the session and returns to the loading scene.
+    // Ends the session and returns to the loading scene. The player's stores are purged once
+    // the running scenes have left, so no screen reaches a purged record (at once when there
+    // is no loading scene to go to).
     void logout();
     // Purges the per-player systems in their fixed order and empties the player's values.
     void resetUserSystem();

@@ -1,8 +1,5 @@
 #include "game/fight/classic/fight_scene.h"
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include <algorithm>
 #include <exception>
 #include <string>
@@ -15,6 +12,7 @@
 #include "engine/runtime/scheduler.h"
 #include "game/core/data/core_hooks.h"
 #include "game/core/data/game_helpers.h"
+#include "game/core/data/parser_helper.h"
 #include "game/core/screens/screen_openers.h"
 #include "game/core/services/analytics_wrapper.h"
 #include "game/core/services/service_hooks.h"
@@ -45,7 +43,6 @@ constexpr const char* kLoseAnimation = "Lose";
 constexpr const char* kAnkhAnimation = "ankh";
 constexpr const char* kRageHitAnimation = "Hit-Rage";
 constexpr const char* kCriticalAnimation = "Critical cycles";
-constexpr const char* kEmptyRewards = "{}";
 constexpr const char* kCompletionKey = "fight_animation_done";
 constexpr float kRoosterScale = 0.8f;
 constexpr float kRoosterOffsetX = 120;
@@ -261,8 +258,14 @@ void FightScene::setOpponentRooster(RoosterData* rooster) {
     _right.rooster = rooster;
 }
 
-void FightScene::setResult(std::string replyText) {
-    _replyText = std::move(replyText);
+void FightScene::setResult(const rapidjson::Value* data) {
+    // Kept as a value: a number that JSON text cannot hold (2e308 reads as infinity) would
+    // not survive a round trip through text.
+    if (data != nullptr) {
+        _result.CopyFrom(*data, _result.GetAllocator());
+    } else {
+        _result.SetObject();
+    }
     _replyReceived = true;
 }
 
@@ -874,8 +877,7 @@ void FightScene::concludeFight() {
     const char* apiName = FightCommitBody::getApiName(_gameType);
     if (apiName == nullptr) {
         // Nothing to commit for this kind: the ending comes without rewards.
-        _replyText = kEmptyRewards;
-        _replyReceived = true;
+        setResult(nullptr);
         return;
     }
     FightCommitState state;
@@ -901,13 +903,10 @@ void FightScene::concludeFight() {
 void FightScene::sendRequestSuccedded(const std::string& apiName, const rapidjson::Value& reply) {
     if (isCommitApi(apiName)) {
         // Any accepted commit ends the fight; a reply without "data" has no rewards to show.
-        _replyText = kEmptyRewards;
-        if (reply.IsObject() && reply.HasMember("data")) {
+        const bool hasData = reply.IsObject() && reply.HasMember("data");
+        setResult(hasData ? &reply["data"] : nullptr);
+        if (hasData) {
             const rapidjson::Value& data = reply["data"];
-            rapidjson::StringBuffer buffer;
-            rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-            data.Accept(writer);
-            _replyText.assign(buffer.GetString(), buffer.GetSize());
             if (_gameType == GameType::Dungeon) {
                 try {
                     ServiceHooks::get().updateDungeonUserData(data);
@@ -916,7 +915,6 @@ void FightScene::sendRequestSuccedded(const std::string& apiName, const rapidjso
                 }
             }
         }
-        _replyReceived = true;
         removeWaitingSprite();
         removeChildByTag(kCommitChildTag);
     }
@@ -954,15 +952,9 @@ void FightScene::showEnding() {
         pop();
         return;
     }
-    rapidjson::Document data;
-    data.Parse<rapidjson::kParseIterativeFlag>(_replyText.c_str(), _replyText.size());
-    if (data.HasParseError()) {
-        pop();
-        return;
-    }
     const auto& ending = ScreenOpeners::get().gameEndingPopup;
     try {
-        ending(this, data, won, _gameType);
+        ending(this, _result, won, _gameType);
     } catch (const std::exception&) {
         pop();
         return;

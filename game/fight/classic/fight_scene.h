@@ -183,7 +183,8 @@ class FightScene : public LayerExtension {
     bool getReplyReceived() const { return _replyReceived; }
     bool getEndingAnimationFinished() const { return _endingAnimationFinished; }
     int getCommitFailures() const { return _commitFailures; }
-    const std::string& getReplyText() const { return _replyText; }
+    // The commit's result for the ending: the reply's "data", or an empty object.
+    const rapidjson::Document& getResult() const { return _result; }
     bool getRageTutorialShown() const { return _rageTutorialShown; }
     bool getRageTutorialFinished() const { return _rageTutorialFinished; }
     int badAttackTaps = 0;
@@ -217,8 +218,8 @@ class FightScene : public LayerExtension {
     const FightRuleParams& getRuleParams() const { return _params; }
     // Another opponent takes the right side (its drawing and HUD are the caller's).
     void setOpponentRooster(RoosterData* rooster);
-    // The commit's result text for the ending, marked received.
-    void setResult(std::string replyText);
+    // The commit's result for the ending (copied; an empty object for none), marked received.
+    void setResult(const rapidjson::Value* data);
 
     // The turn flow of the tick.
     void chooseAttacker();
@@ -283,7 +284,7 @@ class FightScene : public LayerExtension {
     std::string _musicPath;
     int _commitFailures = 0;
     rapidjson::Document _commitBody;
-    std::string _replyText;
+    rapidjson::Document _result;
     rapidjson::Document _steps;
 
     // Children (of this screen or of the camera node), or null.

@@ -14,6 +14,7 @@
 #include "engine/scene/sprite.h"
 #include "engine/ui/button.h"
 #include "game/core/data/game_helpers.h"
+#include "game/core/data/outside_number.h"
 #include "game/core/data/parser_helper.h"
 #include "game/core/screens/request_hooks.h"
 #include "game/core/screens/screen_openers.h"
@@ -289,8 +290,9 @@ void GameEndingPopup::applyReply(const rapidjson::Value& data) {
                                     0);
     }
     if (arenaWin || campaignWin) {
-        analytics->addResourceEvent(_reply.gemsWon - levelUpGems, _reply.goldWon,
-                                    EGAItemTypes::reward, itemId, 0);
+        analytics->addResourceEvent(
+            OutsideNumber::clamp<int>(OutsideNumber::subtract(_reply.gemsWon, levelUpGems)),
+            _reply.goldWon, EGAItemTypes::reward, itemId, 0);
     }
 
     CampaignSystem* campaign = CampaignSystem::getInstance();
@@ -401,12 +403,13 @@ void GameEndingPopup::createRewardsRow() {
             kTotemFrame, kGoldIconName,
             _reply.hasTotem ? localized(_win ? kTotemTakenKey : kTotemFoundKey) : std::string());
     } else {
-        int gold = _reply.goldWon - _reply.levelUpGold;
+        int64_t gold = OutsideNumber::subtract(_reply.goldWon, _reply.levelUpGold);
         const LiveOpsBaseData* bonus =
             LiveOpsSystem::getInstance()->getLiveOpsData(LiveOpsType::ArenaGoldBonus);
         const bool bonusShown = _gameType == GameType::Arena && bonus && bonus->enabled;
         if (bonusShown) {
-            gold += static_cast<int>(static_cast<double>(gold) * bonus->value / 100.0);
+            gold = OutsideNumber::add(gold, OutsideNumber::clampDouble<int64_t>(
+                                                static_cast<double>(gold) * bonus->value / 100.0));
         }
         first = addRewardIcon(kGoldFrame, kGoldIconName, std::to_string(gold));
         if (first && bonusShown) {

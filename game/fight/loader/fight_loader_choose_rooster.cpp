@@ -18,6 +18,8 @@ using engine::ui::TextureResType;
 using engine::ui::Widget;
 
 const char* const kSheets[] = {"InventoryScene", "FightSceneLoader"};
+// The roosters of an online team.
+constexpr size_t kTeamSize = 2;
 constexpr const char* kRaceIconFormat = "IS_Race%d.png";
 constexpr const char* kSimpleGlowFrame = "FSL_SelectedRooster.png";
 constexpr const char* kSimpleChosenFrame = "FSL_SelectedRoosterBlue.png";
@@ -92,11 +94,13 @@ bool FightLoaderChooseRooster::init(Callback callback, bool detail) {
     }
     _callback = std::move(callback);
     _detail = detail;
-    // A stored race the player no longer owns would name a rooster that is not there.
+    // A stored race the player no longer owns would name a rooster that is not there; a
+    // tampered value holds more races than a team, or one twice: only the first two count.
     const RoosterSystem* roosters = RoosterSystem::getInstance();
     for (Race race :
          decodeRaces(engine::KeyValueStore::getInstance()->getIntegerForKey(kOnlineRoostersKey))) {
-        if (roosters->getRoosterDataByRace(race)) {
+        if (_chosen.size() < kTeamSize && roosters->getRoosterDataByRace(race) &&
+            std::find(_chosen.begin(), _chosen.end(), race) == _chosen.end()) {
             _chosen.push_back(race);
         }
     }

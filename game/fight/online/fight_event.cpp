@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "game/core/data/outside_number.h"
 #include "game/core/data/parser_helper.h"
 #include "game/fight/rules/fight_action.h"
 #include "game/fight/rules/fight_rules.h"
@@ -36,8 +37,7 @@ bool isFighterIndex(int value) {
 
 // A number of the message as a float; values beyond the float range saturate.
 float floatValue(const Json& object, const char* key) {
-    const auto value = optionalValue<double>(object, key);
-    return std::isnan(value) ? 0.0f : FightRules::toFloat(value);
+    return OutsideNumber::clampFloat(optionalValue<double>(object, key));
 }
 
 float clampFactor(float value) {

@@ -171,6 +171,48 @@ void FightSession::requestFightStart() {
     queue(FightEvent{.payloadType = FightEvent::FightStart});
 }
 
+bool FightSession::peerEventInBounds(const FightEvent& event, bool ownEvent) const {
+    switch (event.payloadType) {
+        case FightEvent::SwitchTeams: {
+            // Hit points of the sender's two fighters, or -1 for none: the opponent's, or this
+            // phone's own in the echo of its own hand-over.
+            const int team = ownEvent ? 0 : 1;
+            const std::array<int, 2> hp = {event.paramInt2, event.paramInt3};
+            for (int index = 0; index < 2; ++index) {
+                const int value = hp[static_cast<size_t>(index)];
+                const Fighter* fighter = getFighter(team, index);
+                if (value != -1 &&
+                    (value < 0 || (fighter != nullptr && value > fighter->getTotalHitPoints()))) {
+                    return false;
+                }
+            }
+            return true;
+        }
+        case FightEvent::SwitchFighter: {
+            const int ability = event.paramInt3;
+            if (ability < static_cast<int>(FightAbility::None) ||
+                ability > static_cast<int>(FightAbility::LockWeapons)) {
+                return false;
+            }
+            float limit = 0;
+            switch (static_cast<FightAbility>(ability)) {
+                case FightAbility::Heal:
+                case FightAbility::Damage:
+                    limit = getAbilityValue(static_cast<FightAbility>(ability));
+                    break;
+                case FightAbility::RemoveWeapon:
+                    limit = kRemoveSecondWeapon;
+                    break;
+                default:
+                    break;
+            }
+            return event.paramFloat >= 0 && event.paramFloat <= limit;
+        }
+        default:
+            return true;
+    }
+}
+
 // ---- handlers of applied events ------------------------------------------------------------
 
 bool FightSession::startFight(bool isHost) {

@@ -96,6 +96,12 @@ class FightSession {
     // Shows the active fighters and queues the start event.
     void requestFightStart();
 
+    // Whether the numbers of a received event are ones this fight allows: hit points within
+    // the sender's roosters' maximum (or -1 for none), an ability the game knows with a value
+    // within its configured strength. ownEvent: the echo of this phone's own event. An event
+    // outside them is dropped.
+    bool peerEventInBounds(const FightEvent& event, bool ownEvent) const;
+
     // Handlers of applied events; false when the state does not take the event (the sender
     // sends it again). Teams in host numbering.
     bool startFight(bool isHost);

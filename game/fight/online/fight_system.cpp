@@ -187,7 +187,9 @@ void FightSystem::receiveSocketMessage(SocketEventType type, const std::string& 
     const int64_t opponent =
         _opponentUserId == 0 && event.userId != local ? event.userId : _opponentUserId;
     const auto accepted = FightEvent::checked(event, {_fight->getFightId(), local, opponent});
-    if (!accepted) {
+    // A full queue means a peer that floods; what it sends beyond it is dropped.
+    if (!accepted || !_fight->peerEventInBounds(*accepted, accepted->userId == local) ||
+        _inbound.size() >= kMaxInbound) {
         return;
     }
     _opponentUserId = opponent;

@@ -2,6 +2,7 @@
 
 #include <rapidjson/fwd.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -30,6 +31,8 @@ class FightSystem {
   public:
     static constexpr const char* kSendEvent = "send_to_fight";
     static constexpr const char* kInboundKey = "fight_system_update_inbound";
+    // Events waiting to be applied, at most; a fight's turn holds a handful.
+    static constexpr size_t kMaxInbound = 64;
     static constexpr const char* kOutboundKey = "fight_system_update_outbound";
     static constexpr float kInboundInterval = 0.1f;
     static constexpr float kOutboundInterval = 0.4f;

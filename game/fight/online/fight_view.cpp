@@ -1,8 +1,5 @@
 #include "game/fight/online/fight_view.h"
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include <vector>
 
 #include "engine/actions/composite_actions.h"
@@ -10,6 +7,7 @@
 #include "engine/runtime/director.h"
 #include "game/core/data/core_hooks.h"
 #include "game/core/data/game_helpers.h"
+#include "game/core/data/parser_helper.h"
 #include "game/fight/classic/fight_scene.h"
 #include "game/fight/ending/game_ending_popup.h"
 #include "game/fight/online/fight_background.h"
@@ -29,8 +27,6 @@ constexpr float kFighterScale = 0.8f;
 constexpr float kTurnSpriteDrop = 70;
 constexpr float kTurnFadeSeconds = 0.1f;
 constexpr float kTurnShownSeconds = 1.4f;
-// What a commit reply without "data" opens the ending with.
-constexpr const char* kEmptyReply = "{}";
 
 }  // namespace
 
@@ -48,7 +44,7 @@ bool FightView::initWithBackground(int backgroundType) {
         return false;
     }
     FightSystem* system = FightSystem::getInstance();
-    _commitReply.clear();
+    _commitReply.SetObject();
     _replyReceived = false;
     _endingPending = false;
     system->setStopped(false);
@@ -213,15 +209,12 @@ void FightView::openEnding() {
         pop();
         return;
     }
-    rapidjson::Document data;
-    data.Parse<rapidjson::kParseIterativeFlag>(_commitReply.c_str(), _commitReply.size());
     std::vector<RoosterData*> team;
     for (Fighter* fighter : fight->getFighters(0)) {
         team.push_back(fighter->getRoosterData());
     }
-    GameEndingPopup* popup = data.HasParseError()
-                                 ? nullptr
-                                 : GameEndingPopup::create(data, _localWon, GameType::Online, team);
+    GameEndingPopup* popup =
+        GameEndingPopup::create(_commitReply, _localWon, GameType::Online, team);
     if (popup == nullptr) {
         // Without its ending the player would be left on a finished fight.
         pop();
@@ -234,12 +227,10 @@ void FightView::openEnding() {
 
 void FightView::sendRequestSuccedded(const std::string& apiName, const rapidjson::Value& reply) {
     if (apiName == kCommitApi) {
-        _commitReply = kEmptyReply;
         if (reply.IsObject() && reply.HasMember("data")) {
-            rapidjson::StringBuffer buffer;
-            rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-            reply["data"].Accept(writer);
-            _commitReply.assign(buffer.GetString(), buffer.GetSize());
+            _commitReply.CopyFrom(reply["data"], _commitReply.GetAllocator());
+        } else {
+            _commitReply.SetObject();
         }
         _replyReceived = true;
         FightSystem::getInstance()->setStopped(true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <rapidjson/document.h>
+
 #include <string>
 
 #include "game/core/screens/layer_extension.h"
@@ -58,7 +60,9 @@ class FightView : public LayerExtension {
     engine::Sprite* getTurnSprite(bool local) const {
         return local ? _yourTurnSprite : _opponentTurnSprite;
     }
-    const std::string& getCommitReply() const { return _commitReply; }
+    // The commit reply's "data" (an empty object for none), kept as a value so that a number
+    // JSON text cannot hold (2e308 reads as infinity) still reaches the ending.
+    const rapidjson::Document& getCommitReply() const { return _commitReply; }
     bool getEndingPending() const { return _endingPending; }
     int getCommitFailures() const { return _commitFailures; }
 
@@ -75,7 +79,7 @@ class FightView : public LayerExtension {
 
     // Owned by FightSystem until the view leaves.
     FightSession* _fight = nullptr;
-    std::string _commitReply;
+    rapidjson::Document _commitReply;
     bool _replyReceived = false;
     bool _endingPending = false;
     bool _endingShown = false;

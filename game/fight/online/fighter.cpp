@@ -4,6 +4,7 @@
 
 #include "engine/runtime/director.h"
 #include "engine/runtime/random.h"
+#include "game/core/data/outside_number.h"
 #include "game/fight/online/fight_action_data.h"
 #include "game/fight/online/fight_session.h"
 
@@ -118,7 +119,9 @@ FightAction Fighter::decideAction() const {
         int end;
     };
     std::vector<Slot> slots;
-    int sum = 0;
+    // Weights come from the item records: summed in 64 bits and the spans held to the draw's
+    // int range, so that huge weights cannot overflow.
+    int64_t sum = 0;
     for (int value = 0; value < kFightActionCount; ++value) {
         const auto action = static_cast<FightAction>(value);
         if (value == excluded || !usable(action)) {
@@ -129,12 +132,12 @@ FightAction Fighter::decideAction() const {
             continue;
         }
         sum += weight;
-        slots.push_back({action, sum});
+        slots.push_back({action, OutsideNumber::clamp<int>(sum)});
     }
     if (sum <= 0) {
         return FightAction::Punch;
     }
-    const int drawn = engine::Random::uniformInt(0, sum - 1);
+    const int drawn = engine::Random::uniformInt(0, OutsideNumber::clamp<int>(sum - 1));
     for (const Slot& slot : slots) {
         if (drawn < slot.end) {
             return slot.action;
@@ -193,7 +196,8 @@ void Fighter::impactEvent(int impacts) {
 
 void Fighter::decreaseHitpoint(int amount) {
     const bool wasAlive = _hitPoints > 0;
-    _hitPoints -= amount;
+    // A negative damage heals nobody.
+    _hitPoints -= std::max(0, std::min(amount, _hitPoints));
     if (_hitPoints <= 0) {
         _hitPoints = 0;
         if (wasAlive) {
@@ -203,15 +207,19 @@ void Fighter::decreaseHitpoint(int amount) {
 }
 
 void Fighter::increaseHitpoint(int amount) {
-    _hitPoints = std::min(_hitPoints + amount, getTotalHitPoints());
+    // Never above the total, and a negative heal is none.
+    const int64_t healed = int64_t{_hitPoints} + std::max(amount, 0);
+    _hitPoints = static_cast<int>(std::min<int64_t>(healed, getTotalHitPoints()));
 }
 
 void Fighter::increaseHitpointPercent(float share) {
-    increaseHitpoint(static_cast<int>(static_cast<float>(getTotalHitPoints()) * share));
+    increaseHitpoint(OutsideNumber::clampDouble<int>(static_cast<double>(
+        static_cast<float>(getTotalHitPoints()) * OutsideNumber::clampFloat(share))));
 }
 
 void Fighter::decreaseHitpointPercent(float share) {
-    decreaseHitpoint(static_cast<int>(static_cast<float>(getTotalHitPoints()) * share));
+    decreaseHitpoint(OutsideNumber::clampDouble<int>(static_cast<double>(
+        static_cast<float>(getTotalHitPoints()) * OutsideNumber::clampFloat(share))));
 }
 
 void Fighter::die() {

@@ -69,7 +69,7 @@ bool PatternActionPopup::init(FightScene* fightScene, bool isDefense, bool tutor
     _countTaps = false;
 
     // Whole seconds.
-    _rageTimeLeft = static_cast<float>(static_cast<int>(config(kRageTimeConfig).asDouble()));
+    _rageTimeLeft = static_cast<float>(config(kRageTimeConfig).asInt());
     _savedMusicVolume = SoundManager::_musicVolumePercent;
     _challengeLimit = config(kChallengeLimitConfig).asFloat();
 

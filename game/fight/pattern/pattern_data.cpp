@@ -1,11 +1,13 @@
 #include "game/fight/pattern/pattern_data.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/actions/action_ease.h"
 #include "engine/actions/composite_actions.h"
 #include "engine/actions/instant_actions.h"
 #include "engine/actions/interval_actions.h"
+#include "game/core/data/outside_number.h"
 
 namespace Galdora {
 
@@ -27,11 +29,15 @@ bool readPoint(const Json& array, unsigned index, const engine::Size& visible,
         return false;
     }
     const Json& pair = array[index];
-    if (!pair.IsArray() || pair.Size() < 2 || !pair[0].IsNumber() || !pair[1].IsNumber()) {
+    if (!pair.IsArray() || pair.Size() < 2) {
         return false;
     }
-    point = engine::Vec2(static_cast<float>(pair[0].GetDouble()) + visible.width / 2,
-                         static_cast<float>(pair[1].GetDouble()) + visible.height / 2);
+    const std::optional<float> x = OutsideNumber::finiteFloat(pair[0]);
+    const std::optional<float> y = OutsideNumber::finiteFloat(pair[1]);
+    if (!x || !y) {
+        return false;
+    }
+    point = engine::Vec2(*x + visible.width / 2, *y + visible.height / 2);
     return true;
 }
 
@@ -48,10 +54,12 @@ bool readEase(const Json& array, unsigned index, EaseType& ease) {
 }
 
 bool readNumber(const Json& array, unsigned index, float& number) {
-    if (index >= array.Size() || !array[index].IsNumber()) {
+    const std::optional<float> value =
+        index < array.Size() ? OutsideNumber::finiteFloat(array[index]) : std::nullopt;
+    if (!value) {
         return false;
     }
-    number = static_cast<float>(array[index].GetDouble());
+    number = *value;
     return true;
 }
 

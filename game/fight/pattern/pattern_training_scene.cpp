@@ -1,8 +1,5 @@
 #include "game/fight/pattern/pattern_training_scene.h"
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include <exception>
 
 #include "engine/media/skeleton_animation.h"
@@ -11,7 +8,9 @@
 #include "engine/runtime/scheduler.h"
 #include "engine/ui/button.h"
 #include "game/core/data/game_helpers.h"
+#include "game/core/data/parser_helper.h"
 #include "game/core/screens/screen_openers.h"
+#include "game/core/services/socket_connection.h"
 #include "game/core/ui/message_box_popup.h"
 #include "game/fight/classic/fight_hud.h"
 #include "game/fight/pattern/pattern_action_popup.h"
@@ -331,6 +330,9 @@ void PatternTrainingScene::onConfirmExitCallback() {
 void PatternTrainingScene::concludeFight() {
     getFightAnalytics().fightEndEvent();
     scheduler()->setTimeScale(1);
+    if (SocketConnection* socket = SocketConnection::get()) {
+        socket->setFightFinished();
+    }
     if (getHUD() != nullptr) {
         getHUD()->fightFinished();
     }
@@ -367,10 +369,7 @@ void PatternTrainingScene::removeWaitMarks() {
 void PatternTrainingScene::sendRequestSuccedded(const std::string& apiName,
                                                 const rapidjson::Value& reply) {
     if (apiName == kCommitApi && reply.IsObject() && reply.HasMember("data")) {
-        rapidjson::StringBuffer buffer;
-        rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-        reply["data"].Accept(writer);
-        _trainingReplyText.assign(buffer.GetString(), buffer.GetSize());
+        _trainingReply.CopyFrom(reply["data"], _trainingReply.GetAllocator());
         _trainingReplyReceived = true;
         removeWaitMarks();
     }
@@ -394,13 +393,6 @@ void PatternTrainingScene::sendRequestFailed(const std::string& apiName, FetchFa
 
 void PatternTrainingScene::showTrainingEnding() {
     setState(EndingShown);
-    rapidjson::Document data;
-    data.Parse<rapidjson::kParseIterativeFlag>(_trainingReplyText.c_str(),
-                                               _trainingReplyText.size());
-    if (data.HasParseError()) {
-        pop();
-        return;
-    }
     const auto& ending = ScreenOpeners::get().trainEndingPopup;
     // Without the result popup the player would be left on a finished training.
     if (!ending.isSet()) {
@@ -408,7 +400,7 @@ void PatternTrainingScene::showTrainingEnding() {
         return;
     }
     try {
-        ending(this, data, std::vector<int>(_patternCounts.begin(), _patternCounts.end()),
+        ending(this, _trainingReply, std::vector<int>(_patternCounts.begin(), _patternCounts.end()),
                getStatistics().longestCombo);
     } catch (const std::exception&) {
         pop();

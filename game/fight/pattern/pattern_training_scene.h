@@ -86,7 +86,8 @@ class PatternTrainingScene : public FightScene {
     engine::SkeletonAnimation* _dummy = nullptr;
     engine::ui::Button* _exitButton = nullptr;
     rapidjson::Document _trainingCommitBody;
-    std::string _trainingReplyText;
+    // The commit reply's "data", kept as a value (a number JSON text cannot hold survives).
+    rapidjson::Document _trainingReply;
     bool _trainingReplyReceived = false;
     int _trainingCommitFailures = 0;
 };

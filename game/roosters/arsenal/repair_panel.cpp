@@ -8,6 +8,7 @@
 #include "engine/ui/bars.h"
 #include "game/core/data/game_configs.h"
 #include "game/core/data/game_helpers.h"
+#include "game/core/data/outside_number.h"
 #include "game/core/screens/screen_openers.h"
 #include "game/core/services/analytics_wrapper.h"
 #include "game/core/services/game_analytics_helper.h"
@@ -135,8 +136,9 @@ void setPriceColour(PurchaseButton* button, int owned) {
     }
 }
 
+// Truncated toward zero; the sum is taken in 64 bits, so the mean of any two ints fits.
 int average(int low, int high) {
-    return static_cast<int>((low + high) * 0.5);
+    return static_cast<int>((int64_t{low} + high) / 2);
 }
 
 }  // namespace
@@ -272,10 +274,12 @@ void RepairPanel::createContainers() {
         const ConfigValue bonus = GameConfigs::getInstance()->getConfig(kAttackPatternBonusConfig);
         const bool range = bonus.getType() == ConfigValue::Type::List && bonus.asList().size() >= 3;
         statText =
-            range ? GameHelpers::formatLocalized(
-                        "%d - %d", static_cast<int>(_averageStat * bonus.asList()[0].asDouble()),
-                        static_cast<int>(_averageStat * bonus.asList()[2].asDouble()))
-                  : std::to_string(_averageStat);
+            range
+                ? GameHelpers::formatLocalized(
+                      "%d - %d",
+                      OutsideNumber::clampDouble<int>(_averageStat * bonus.asList()[0].asDouble()),
+                      OutsideNumber::clampDouble<int>(_averageStat * bonus.asList()[2].asDouble()))
+                : std::to_string(_averageStat);
         drawKey = kDrawChanceKey;
         const int chance = weapon->getDrawChance();
         drawText = localized(chance <= 30  ? kDrawLowKey
@@ -507,7 +511,7 @@ void RepairPanel::createRepairBox() {
                 _repairButton->setVisible(false);
             }
             const int64_t remaining = record->getRepairRemainingTime();
-            const auto cost = static_cast<int>(user->getRepairSkipGemCost(remaining));
+            const int cost = OutsideNumber::clamp<int>(user->getRepairSkipGemCost(remaining));
             if (_skipButton) {
                 _skipButton->removeFromParent();
             }

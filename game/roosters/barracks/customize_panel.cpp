@@ -507,6 +507,14 @@ void CustomizePanel::sendRequestSuccedded(const std::string& apiName,
     LayerExtension::sendRequestSuccedded(apiName, reply);
 }
 
+void CustomizePanel::sendRequestFailed(const std::string& apiName, FetchFailCause cause,
+                                       const rapidjson::Value& reply) {
+    if (apiName == kEditApi) {
+        updateSaveButton();
+    }
+    LayerExtension::sendRequestFailed(apiName, cause, reply);
+}
+
 void CustomizePanel::onRoosterAdded(const rapidjson::Value& reply) {
     const rapidjson::Value* data = nonNullMember(reply, "data");
     if (!data) {
@@ -536,12 +544,10 @@ bool CustomizePanel::onRoosterEdited(const rapidjson::Value& reply) {
     if (!rooster || !owned) {
         return false;
     }
-    // A record that cannot be read whole changes neither rooster.
-    RoosterData check;
-    if (!check.initWithJson(*rooster)) {
+    // A record that cannot be read whole, or of another rooster, changes neither rooster.
+    if (!owned->updateWithJson(*rooster)) {
         return false;
     }
-    owned->initWithJson(*rooster);
     edited->initWithJson(*rooster);
     // Later changes are weighed against what the server now keeps.
     _openingParts = edited->getBodyParts();

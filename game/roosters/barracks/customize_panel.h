@@ -52,6 +52,9 @@ class CustomizePanel : public InventoryBase {
     void popThis() override;
     void refreshPopup() override;
     void sendRequestSuccedded(const std::string& apiName, const rapidjson::Value& reply) override;
+    // A failed save leaves Save usable again, so the player can retry.
+    void sendRequestFailed(const std::string& apiName, FetchFailCause cause,
+                           const rapidjson::Value& reply) override;
 
     int getSelectedTab() const { return _selectedTab; }
     engine::ui::Button* getSaveButton() const { return _saveButton; }

@@ -8,6 +8,7 @@
 #include "engine/ui/bars.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/data/game_options.h"
+#include "game/core/data/outside_number.h"
 #include "game/core/data/parser_helper.h"
 #include "game/core/screens/screen_openers.h"
 #include "game/core/services/service_hooks.h"
@@ -311,12 +312,13 @@ void InventoryScene::setTrainingTimer() {
         return;
     }
     if (TrainingSystem::getInstance()->getCurrentRoomId() >= 1) {
-        _remainingTime = _shownRooster->getEndTrainTime() - UserSystem::getInstance()->getNowTime();
+        _remainingTime = OutsideNumber::subtract(_shownRooster->getEndTrainTime(),
+                                                 UserSystem::getInstance()->getNowTime());
     }
 }
 
 void InventoryScene::oneSecondUpdate() {
-    _remainingTime -= 1;
+    _remainingTime = OutsideNumber::subtract(_remainingTime, 1);
     if (_remainingTime >= 1) {
         _trainingLabel->setVisible(true);
         _trainingLabel->setString(GameHelpers::GetTimeFormattedShort(_remainingTime));
@@ -342,8 +344,11 @@ void InventoryScene::inventoryBottomPanelCallback(int code) {
             sendDefaultRooster();
             break;
         case Code::kSkipTrainingTag:
-            sendTrainClaim(_shownRooster && _shownRooster->getEndTrainTime() <
-                                                UserSystem::getInstance()->getNowTime());
+            // A rooster whose training was claimed trains no more: nothing to claim.
+            if (_shownRooster && _shownRooster->getEndTrainTime() > 0) {
+                sendTrainClaim(_shownRooster->getEndTrainTime() <
+                               UserSystem::getInstance()->getNowTime());
+            }
             break;
         case Code::kCreateTag:
             openCustomize(true);
@@ -594,9 +599,9 @@ int InventoryScene::getSkipPriceInGem() const {
     if (!_shownRooster) {
         return 0;
     }
-    const int64_t seconds =
-        _shownRooster->getEndTrainTime() - UserSystem::getInstance()->getNowTime();
-    return static_cast<int>(UserSystem::getInstance()->getTrainSkipGemCost(seconds));
+    const int64_t seconds = OutsideNumber::subtract(_shownRooster->getEndTrainTime(),
+                                                    UserSystem::getInstance()->getNowTime());
+    return OutsideNumber::clamp<int>(UserSystem::getInstance()->getTrainSkipGemCost(seconds));
 }
 
 void InventoryScene::sendTrainClaim(bool trainingOver) {
@@ -698,11 +703,11 @@ bool readIntegers(const rapidjson::Value& array, size_t count, std::vector<int>&
     }
     numbers.clear();
     for (rapidjson::SizeType i = 0; i < count; ++i) {
-        if (!array[i].IsNumber()) {
+        const std::optional<int> number = OutsideNumber::integer<int>(array[i]);
+        if (!number) {
             return false;
         }
-        numbers.push_back(array[i].IsInt() ? array[i].GetInt()
-                                           : static_cast<int>(array[i].GetDouble()));
+        numbers.push_back(*number);
     }
     return true;
 }
@@ -727,7 +732,11 @@ void InventoryScene::onTrainClaimed(const rapidjson::Value& reply) {
         }
     }
     if (_shownRooster) {
+        // The countdown and the skip button go with the training.
         _shownRooster->setEndTrainTime(0);
+        setTrainingTimer();
+        _trainingLabel->setVisible(false);
+        setBottomPanel();
     }
     if (_skipBox) {
         _skipBox->popThis();
@@ -743,12 +752,12 @@ void InventoryScene::onTrainClaimed(const rapidjson::Value& reply) {
 
 void InventoryScene::onDefaultRooster(const rapidjson::Value& reply) {
     const rapidjson::Value* data = replyData(reply);
-    if (!data || !data->IsObject() || !data->HasMember("id") || !(*data)["id"].IsNumber()) {
+    const rapidjson::Value* idMember = data ? ParserHelper::findMember(*data, "id") : nullptr;
+    const std::optional<int64_t> id = idMember ? OutsideNumber::integer(*idMember) : std::nullopt;
+    if (!id) {
         return;
     }
-    const rapidjson::Value& id = (*data)["id"];
-    RoosterSystem::getInstance()->setDefaultRoosterId(
-        id.IsInt64() ? id.GetInt64() : static_cast<int64_t>(id.GetDouble()));
+    RoosterSystem::getInstance()->setDefaultRoosterId(*id);
     if (_bottomPanel) {
         _bottomPanel->setButtonEnable(false);
     }
@@ -760,13 +769,9 @@ void InventoryScene::onEquipped(const rapidjson::Value& reply) {
     RoosterData* stored =
         _shownRooster ? RoosterSystem::getInstance()->getRoosterDataByRace(_shownRooster->getRace())
                       : nullptr;
-    // A reply without a readable race leaves the stored rooster as it was.
-    if (stored && data && data->IsObject() && data->HasMember("roosterRace") &&
-        (*data)["roosterRace"].IsInt()) {
-        const int race = (*data)["roosterRace"].GetInt();
-        if (race <= InventoryChooseRooster::kLastRace && race == _shownRooster->getRace()) {
-            stored->initWithJson(*data);
-        }
+    // A reply that is not whole, or of another rooster, leaves the stored rooster as it was.
+    if (stored && data) {
+        stored->updateWithJson(*data);
     }
     rebindShownRooster();
 }

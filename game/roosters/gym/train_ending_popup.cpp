@@ -129,7 +129,8 @@ bool TrainEndingPopup::init(const std::vector<int>& results, int longestCombo) {
     }
     for (int i = 0; i < 3; ++i) {
         point.y -= kRowStep;
-        const int opacity = static_cast<int>((1 - 0.2 * (i + 1)) * kFullOpacity);
+        // 80, 60 and 40 percent, in whole numbers: 0.2 * 3 in doubles would cut the last to 101.
+        const int opacity = kFullOpacity * (4 - i) / 5;
         createInfoRecord(kResultKeys[i], results[static_cast<size_t>(i)], point, opacity);
     }
     point.y -= kRowStep;

@@ -7,6 +7,7 @@
 #include "engine/runtime/director.h"
 #include "engine/ui/bars.h"
 #include "game/core/data/game_helpers.h"
+#include "game/core/data/outside_number.h"
 #include "game/core/screens/screen_openers.h"
 #include "game/core/services/analytics_wrapper.h"
 #include "game/core/services/local_notification.h"
@@ -565,18 +566,21 @@ int TrainingPanel::getTotalSelectedSlots() const {
     return total;
 }
 
-int TrainingPanel::applyDiscount(int total, int percent) {
+int64_t TrainingPanel::applyDiscount(int64_t total, int percent) {
     const float kept = 100.0f - static_cast<float>(percent);
-    return static_cast<int>(std::trunc(total * (static_cast<double>(kept) / 100.0)));
+    return OutsideNumber::clampDouble<int64_t>(static_cast<double>(total) *
+                                               (static_cast<double>(kept) / 100.0));
 }
 
-int TrainingPanel::getTotalGoldValue() const {
-    int total = 0;
+int64_t TrainingPanel::getTotalGoldValue() const {
+    int64_t total = 0;
     for (const TrainingPanelEntity* row : _rows) {
         const int kind = row->getTrainingPanelEntityType();
         if (kind >= 0 && kind <= 2) {
-            total +=
-                row->getSelectedSlots() * gym()->getCurrentTrainingRoomValueByKey(goldOf(kind));
+            total = OutsideNumber::add(
+                total,
+                OutsideNumber::multiply(row->getSelectedSlots(),
+                                        gym()->getCurrentTrainingRoomValueByKey(goldOf(kind))));
         }
     }
     if (const LiveOpsBaseData* discount = runningDiscount()) {
@@ -723,14 +727,13 @@ void TrainingPanel::trainReplied(const rapidjson::Value& data) {
     if (data.IsObject() && _rooster) {
         const auto time = data.FindMember("time");
         if (time != data.MemberEnd() && time->value.IsNumber()) {
-            const int64_t end = time->value.IsInt64()
-                                    ? time->value.GetInt64()
-                                    : static_cast<int64_t>(time->value.GetDouble());
+            const int64_t end = OutsideNumber::clamped<int64_t>(time->value).value_or(0);
             const int race = _rooster->getRace();
             const std::string name = GameHelpers::formatLocalized(kNotificationFormat, race);
             LocalNotification* notifications = LocalNotification::getInstance();
             notifications->cancelNotif(name);
-            const int64_t delay = end - UserSystem::getInstance()->getNowTime();
+            const int64_t delay =
+                OutsideNumber::subtract(end, UserSystem::getInstance()->getNowTime());
             if (delay > 0) {
                 const std::string raceName =
                     localized(GameHelpers::formatLocalized(kRaceKeyFormat, race).c_str());

@@ -45,10 +45,10 @@ class TrainingPanel : public PopupPanel {
 
     int getTotalSelectedSlots() const;
     // The gold of the chosen slots, less the running gym discount.
-    int getTotalGoldValue() const;
+    int64_t getTotalGoldValue() const;
     int64_t getTotalTime() const;
     // A total less a discount percent, truncated toward zero.
-    static int applyDiscount(int total, int percent);
+    static int64_t applyDiscount(int64_t total, int percent);
     // Null out of range.
     TrainingPanelEntity* getTrainingPanelEntity(unsigned index) const;
     // Tickets, totals and whether the train button can be used.

@@ -1,8 +1,10 @@
 #include "game/roosters/gym/training_panel_entity.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/core/data/game_helpers.h"
+#include "game/core/data/outside_number.h"
 #include "game/core/ui/popup_parts.h"
 #include "game/roosters/gym/training_panel.h"
 
@@ -28,6 +30,8 @@ const engine::Vec2 kPlusPosition(10, 0);
 // The first mark's x on the strip.
 constexpr float kMarksX = 40;
 constexpr float kMarkStep = 15.29f;
+// As many marks as the strip holds; the server's slot count is capped to it.
+constexpr int kMaxSlotCount = 12;
 constexpr float kLogoScale = 0.8f;
 constexpr float kLabelFontSize = 8;
 constexpr float kValueFontSize = 9;
@@ -83,7 +87,7 @@ bool TrainingPanelEntity::init(TrainingPanel* panel, TrainingPanelEntityType typ
     }
     _panel = panel;
     _type = type;
-    _slotCount = slotCount > 0 ? slotCount : 0;
+    _slotCount = std::clamp(slotCount, 0, kMaxSlotCount);
     _boostPerSlot = boostPerSlot;
     _selected = selectedSlots < 0 ? 0 : (selectedSlots > _slotCount ? _slotCount : selectedSlots);
     _slotLimit = slotLimit;
@@ -179,7 +183,7 @@ void TrainingPanelEntity::changeSelectedSlots(bool increase) {
 }
 
 void TrainingPanelEntity::updateValueLabel() {
-    _valueLabel->setString(std::to_string(_boostPerSlot * _selected));
+    _valueLabel->setString(std::to_string(OutsideNumber::multiply(_boostPerSlot, _selected)));
 }
 
 }  // namespace Galdora

@@ -10,6 +10,7 @@
 #include "game/core/data/core_hooks.h"
 #include "game/core/data/game_configs.h"
 #include "game/core/data/game_helpers.h"
+#include "game/core/data/outside_number.h"
 #include "game/core/screens/screen_openers.h"
 #include "game/core/services/analytics_wrapper.h"
 #include "game/core/services/local_notification.h"
@@ -172,13 +173,6 @@ const rapidjson::Value* member(const rapidjson::Value& object, const char* name)
     }
     const auto found = object.FindMember(name);
     return found == object.MemberEnd() || found->value.IsNull() ? nullptr : &found->value;
-}
-
-int64_t int64Of(const rapidjson::Value& value) {
-    if (value.IsInt64()) {
-        return value.GetInt64();
-    }
-    return value.IsNumber() ? static_cast<int64_t>(value.GetDouble()) : 0;
 }
 
 TrainingSystem* gym() {
@@ -721,19 +715,22 @@ void TrainingScene::claimReplied(const rapidjson::Value& data) {
         std::array<int64_t, 6> values{};
         if (info->Size() >= 3) {
             for (rapidjson::SizeType i = 0; i < info->Size() && i < values.size(); ++i) {
-                values[i] = int64Of((*info)[i]);
+                values[i] = OutsideNumber::clamped<int64_t>((*info)[i]).value_or(0);
             }
         }
         for (RoosterData* rooster : {_rooster, stored}) {
             if (!rooster) {
                 continue;
             }
-            rooster->setRoosterTrainingStat(RoosterStat::Strength, static_cast<int>(values[0]));
-            rooster->setRoosterTrainingStat(RoosterStat::Charisma, static_cast<int>(values[1]));
-            rooster->setRoosterTrainingStat(RoosterStat::Agility, static_cast<int>(values[2]));
+            rooster->setRoosterTrainingStat(RoosterStat::Strength,
+                                            OutsideNumber::clamp<int>(values[0]));
+            rooster->setRoosterTrainingStat(RoosterStat::Charisma,
+                                            OutsideNumber::clamp<int>(values[1]));
+            rooster->setRoosterTrainingStat(RoosterStat::Agility,
+                                            OutsideNumber::clamp<int>(values[2]));
             rooster->setEndTrainTime(values[3]);
-            rooster->setDurability(static_cast<int>(values[4]));
-            rooster->setTickets(static_cast<int>(values[5]));
+            rooster->setDurability(OutsideNumber::clamp<int>(values[4]));
+            rooster->setTickets(OutsideNumber::clamp<int>(values[5]));
         }
     }
     if (const rapidjson::Value* roomId = member(data, "trainingRoomId");

@@ -1,11 +1,13 @@
 #include "game/shop/chests/chest_opening_popup.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/actions/interval_actions.h"
 #include "engine/runtime/director.h"
 #include "engine/runtime/random.h"
 #include "game/core/data/game_helpers.h"
+#include "game/core/data/outside_number.h"
 #include "game/core/services/analytics_wrapper.h"
 #include "game/core/services/game_analytics_helper.h"
 #include "game/core/services/sound_manager.h"
@@ -58,10 +60,6 @@ const char* purchaseEvent(ChestType type) {
         default:
             return nullptr;
     }
-}
-
-bool isNumber(const rapidjson::Value& value) {
-    return value.IsNumber();
 }
 
 // The first catalogue package of the subtype (a currency reward's card).
@@ -180,12 +178,19 @@ bool ChestOpeningPopup::readCards(const rapidjson::Value& data) {
     }
     if (data.HasMember("currency")) {
         const rapidjson::Value& currency = data["currency"];
-        if (!currency.IsArray() || currency.Size() < 2 || !isNumber(currency[0]) ||
-            !isNumber(currency[1])) {
+        // Counts beyond int make the reply unusable, like counts that are not numbers.
+        const auto count = [&currency](rapidjson::SizeType index) {
+            return currency.IsArray() && currency.Size() >= 2
+                       ? OutsideNumber::integer<int>(currency[index])
+                       : std::nullopt;
+        };
+        const std::optional<int> gemCount = count(0);
+        const std::optional<int> goldCount = count(1);
+        if (!gemCount || !goldCount) {
             return false;
         }
-        const int gems = static_cast<int>(currency[0].GetDouble());
-        const int gold = static_cast<int>(currency[1].GetDouble());
+        const int gems = *gemCount;
+        const int gold = *goldCount;
         if (gems > 0) {
             if (ShopItemBase* item = firstPackage(kGemSubType)) {
                 _cards.push_back({nullptr, static_cast<int>(item->getId()), 0, 0, gems});

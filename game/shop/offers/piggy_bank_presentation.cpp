@@ -4,6 +4,7 @@
 #include "engine/actions/instant_actions.h"
 #include "engine/actions/interval_actions.h"
 #include "engine/runtime/director.h"
+#include "game/core/data/outside_number.h"
 #include "game/shop/piggy_bank_manager.h"
 
 namespace Galdora {
@@ -44,7 +45,8 @@ bool PiggyBankPresentation::init(int gems) {
     } else {
         _fullBank->setVisible(false);
         _fillingBank->setAnimation(0, kFillingAnimation, true);
-        _switchPoint = bank->getCurrentLevelCap() - bank->getGems();
+        _switchPoint = OutsideNumber::clamp<int>(
+            OutsideNumber::subtract(bank->getCurrentLevelCap(), bank->getGems()));
     }
     bank->addGemToPiggyBank(gems);
     return true;

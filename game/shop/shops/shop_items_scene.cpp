@@ -94,6 +94,11 @@ void ShopItemsScene::sendBuyCardRequest(int itemId, bool bulk) {
     }
     _pendingItemId = itemId;
     _pendingBulk = bulk;
+    const int index = getShopItemDataIndexById(itemId);
+    _pendingOffer.reset();
+    if (index >= 0) {
+        _pendingOffer = *_items[static_cast<size_t>(index)];
+    }
     rapidjson::Document body(rapidjson::kObjectType);
     auto& allocator = body.GetAllocator();
     body.AddMember("itemId", item->getBaseItemId(), allocator);
@@ -242,9 +247,19 @@ void ShopItemsScene::sendRequestSuccedded(const std::string& apiName,
         if (isItemNew(_pendingItemId)) {
             AnalyticsWrapper::trackEvent(kNewItemEvent);
         }
+        // The shown offer when it is still the one the request was made for, else the copy kept
+        // of it (the deadline emptied or replaced the offers meanwhile).
         const int index = getShopItemDataIndexById(_pendingItemId);
-        if (index >= 0) {
-            ShopItemsSceneData* offer = _items[static_cast<size_t>(index)].get();
+        ShopItemsSceneData* offer = _pendingOffer ? &*_pendingOffer : nullptr;
+        if (index >= 0 && _pendingOffer) {
+            ShopItemsSceneData* shown = _items[static_cast<size_t>(index)].get();
+            if (shown->getBought() == _pendingOffer->getBought() &&
+                shown->getPrices() == _pendingOffer->getPrices()) {
+                offer = shown;
+            }
+        }
+        _pendingOffer.reset();
+        if (offer) {
             if (_pendingBulk) {
                 offer->buyBulk();
                 AnalyticsWrapper::trackEvent(kBulkEvent);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,6 +80,9 @@ class ShopItemsScene : public ShopListScene {
     int64_t _deadline = 0;
     int _pendingItemId = 0;
     bool _pendingBulk = false;
+    // The offer as it was when the purchase on its way was asked for: its cards reach the
+    // inventory even when the deadline replaced the offers before the reply came.
+    std::optional<ShopItemsSceneData> _pendingOffer;
     std::vector<ShopItemCard*> _cards;  // children of the list's rows
     engine::Sprite* _timerBox = nullptr;
     gdLabel* _liveOpLabel = nullptr;

@@ -1,8 +1,5 @@
 #include "game/world/campaign/campaign_system.h"
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include <bitset>
 #include <stdexcept>
 
@@ -32,13 +29,6 @@ std::unique_ptr<CampaignSystem>& instanceSlot() {
 
 engine::KeyValueStore* store() {
     return engine::KeyValueStore::getInstance();
-}
-
-std::string compactJson(const Json& value) {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    value.Accept(writer);
-    return std::string(buffer.GetString(), buffer.GetSize());
 }
 
 bool holdsThree(const std::vector<int>& position) {
@@ -71,11 +61,16 @@ bool CampaignSystem::init(const Json& data) {
     if (!data.IsObject()) {
         return false;
     }
-    if (data.HasMember("campaignProgress") && !data["campaignProgress"].IsObject()) {
-        return false;
-    }
-    if (data.HasMember("campaignProgress")) {
-        loadProgressFromJson(data["campaignProgress"]);
+    // An empty list or null is no progress yet; any other value that is not an object refuses
+    // the reply.
+    if (const Json* progress = ParserHelper::findMember(data, "campaignProgress")) {
+        const bool none = progress->IsNull() || (progress->IsArray() && progress->Empty());
+        if (!none && !progress->IsObject()) {
+            return false;
+        }
+        if (progress->IsObject()) {
+            loadProgressFromJson(*progress);
+        }
     }
     if (!data.HasMember("world")) {
         return loadFromCache();
@@ -371,13 +366,14 @@ std::string CampaignSystem::cachePath() {
 }
 
 void CampaignSystem::cacheData(const Json& world, const std::string& version) {
-    const std::string text = compactJson(world);
-    if (!GameHelpers::writeToFileInPath(cachePath(), text)) {
+    // A world the writer refuses (a number read as infinity) is not cached.
+    const std::optional<std::string> written = ParserHelper::compactText(world);
+    if (!written || !GameHelpers::writeToFileInPath(cachePath(), *written)) {
         resetCache();
         return;
     }
     store()->setStringForKey(kVersionKey, version);
-    if (const auto tag = getIntegrityHash(text)) {
+    if (const auto tag = getIntegrityHash(*written)) {
         store()->setStringForKey(kTagKey, *tag);
     } else {
         store()->deleteValueForKey(kTagKey);

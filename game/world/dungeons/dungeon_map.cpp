@@ -2,6 +2,7 @@
 
 #include "engine/runtime/director.h"
 #include "game/core/data/game_helpers.h"
+#include "game/core/data/outside_number.h"
 #include "game/core/services/user_system.h"
 #include "game/world/dungeons/dungeon_system.h"
 
@@ -86,7 +87,8 @@ bool DungeonMap::init(DungeonMapEntity::NodeCallback nodeCallback, LeaveCallback
 }
 
 void DungeonMap::updateTime() {
-    const int64_t left = _dungeon.endTime - UserSystem::getInstance()->getNowTime();
+    const int64_t left =
+        OutsideNumber::subtract(_dungeon.endTime, UserSystem::getInstance()->getNowTime());
     if (left >= 0) {
         _timeLabel->setString(GameHelpers::GetTimeFormattedShort(left));
     } else if (_leaveCallback) {

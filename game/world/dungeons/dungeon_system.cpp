@@ -1,7 +1,9 @@
 #include "game/world/dungeons/dungeon_system.h"
 
 #include <memory>
+#include <optional>
 
+#include "game/core/data/outside_number.h"
 #include "game/core/data/parser_helper.h"
 #include "game/core/services/analytics_wrapper.h"
 #include "game/shop/live_ops_system.h"
@@ -166,7 +168,7 @@ UserDungeonData DungeonSystem::getUserCurrentDungeoneData() const {
 int DungeonSystem::getCurrentDungeoneLevel() const {
     for (const UserDungeonData& record : _records) {
         if (record.status == PlayerDungeonStatus::InProgress) {
-            return record.level + 1;
+            return OutsideNumber::clamp<int>(int64_t{record.level} + 1);
         }
         if (record.status == PlayerDungeonStatus::Stopped && record.dungeonId == _currentId) {
             return record.level;
@@ -214,19 +216,24 @@ bool DungeonSystem::updateUserData(const Json& data) {
         return true;
     }
     const int dungeonId = ParserHelper::tryGetValueByKey<int>(data, "dungeonId").value_or(0);
-    const int level = ParserHelper::tryGetValueByKey<int>(data, "level").value_or(0);
-    const auto status = static_cast<PlayerDungeonStatus>(
-        ParserHelper::tryGetValueByKey<int>(data, "status").value_or(3));
+    // A missing or unreadable level or status keeps the known one.
+    const std::optional<int> level = ParserHelper::tryGetValueByKey<int>(data, "level");
+    const std::optional<int> status = ParserHelper::tryGetValueByKey<int>(data, "status");
     if (dungeonId <= 0) {
         return true;
     }
     for (UserDungeonData& record : _records) {
-        if (record.dungeonId == dungeonId) {
-            record.setDungeonStatus(status);
-            record.setLevel(level);
+        if (record.dungeonId != dungeonId) {
+            continue;
+        }
+        if (status) {
+            record.setDungeonStatus(static_cast<PlayerDungeonStatus>(*status));
+        }
+        if (level) {
+            record.setLevel(*level);
         }
     }
-    if (status == PlayerDungeonStatus::Completed && dungeonId == _currentId) {
+    if (status == static_cast<int>(PlayerDungeonStatus::Completed) && dungeonId == _currentId) {
         const int type = getDungeonDataById(dungeonId).type;
         if (type == kGeneralType) {
             AnalyticsWrapper::trackEvent(kCompleteGeneralEvent);

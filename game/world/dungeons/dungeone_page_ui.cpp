@@ -5,6 +5,7 @@
 
 #include "game/core/data/game_helpers.h"
 #include "game/core/data/game_options.h"
+#include "game/core/data/outside_number.h"
 #include "game/core/services/user_system.h"
 #include "game/roosters/shop_item_base.h"
 #include "game/roosters/shop_system.h"
@@ -358,7 +359,7 @@ void DungeonePageUI::setDungeonStatus() {
         _timeContainer->addChild(_timeLabel);
         addChild(_timeContainer);
     }
-    const int64_t left = _dungeon.endTime - now();
+    const int64_t left = OutsideNumber::subtract(_dungeon.endTime, now());
     if (left >= 0) {
         _timeLabel->setString(timeText(left));
     }
@@ -372,7 +373,7 @@ std::string DungeonePageUI::timeText(int64_t secondsLeft) {
 }
 
 void DungeonePageUI::updateTime() {
-    const int64_t left = _dungeon.endTime - now();
+    const int64_t left = OutsideNumber::subtract(_dungeon.endTime, now());
     if (left >= 0) {
         if (_timeLabel) {
             _timeLabel->setString(timeText(left));

@@ -10,6 +10,7 @@
 #include "game/core/data/game_configs.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/data/game_options.h"
+#include "game/core/data/outside_number.h"
 #include "game/core/data/parser_helper.h"
 #include "game/core/screens/screen_openers.h"
 #include "game/core/services/analytics_wrapper.h"
@@ -333,8 +334,9 @@ void DungeoneScene::updateSpecialTimer() {
     if (!_orb || !_orbTimeLabel || _specialDungeonId <= 0) {
         return;
     }
-    const int64_t left = dungeons()->getDungeonDataById(_specialDungeonId).endTime -
-                         UserSystem::getInstance()->getNowTime();
+    const int64_t left =
+        OutsideNumber::subtract(dungeons()->getDungeonDataById(_specialDungeonId).endTime,
+                                UserSystem::getInstance()->getNowTime());
     if (left >= 0) {
         _orbTimeLabel->setString(GameHelpers::GetTimeFormattedShort(left));
         return;

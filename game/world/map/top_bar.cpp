@@ -1,5 +1,7 @@
 #include "game/world/map/top_bar.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/actions/action_ease.h"
@@ -11,6 +13,7 @@
 #include "engine/runtime/random.h"
 #include "engine/scene/sprite_frame_cache.h"
 #include "game/core/data/game_helpers.h"
+#include "game/core/data/outside_number.h"
 #include "game/core/screens/screen_openers.h"
 #include "game/core/services/user_system.h"
 #include "game/roosters/rooster_system.h"
@@ -548,8 +551,10 @@ void TopBar::setResourcesLabel(gdLabel* label, int64_t from, int64_t to, int bar
         case GemBar:
             if (to < kGemCap) {
                 _pending[GemBar] = false;
-                schedule([this, from, to](float) { tickCount(GemBar, from, to); },
-                         kGemCountSeconds / static_cast<float>(difference), kGemCounterKey);
+                const float interval = kGemCountSeconds / static_cast<float>(difference);
+                schedule([this, from, to, interval](
+                             float elapsed) { tickCount(GemBar, from, to, interval, elapsed); },
+                         interval, kGemCounterKey);
             } else {
                 label->setString(kGemCapText);
                 currencyScaleAnimation(label);
@@ -560,8 +565,11 @@ void TopBar::setResourcesLabel(gdLabel* label, int64_t from, int64_t to, int bar
         case ChestBar:
             if (to <= ChestSystem::kMaxChests) {
                 _pending[ChestBar] = false;
-                schedule([this, from, to](float) { tickCount(ChestBar, from, to); },
-                         kChestTickSeconds, kChestCounterKey);
+                schedule(
+                    [this, from, to](float elapsed) {
+                        tickCount(ChestBar, from, to, kChestTickSeconds, elapsed);
+                    },
+                    kChestTickSeconds, kChestCounterKey);
             }
             break;
         default:
@@ -604,10 +612,16 @@ void TopBar::tickGold(int64_t to) {
     unschedule(counterKey(GoldBar));
 }
 
-void TopBar::tickCount(int bar, int64_t from, int64_t to) {
+void TopBar::tickCount(int bar, int64_t from, int64_t to, float interval, float elapsed) {
     bounceOnFirstTick(bar);
     int64_t& step = _steps[bar];
     if (step <= to - from) {
+        // The scheduler fires at most once a frame: a count with steps shorter than a frame
+        // takes every step its time has reached, so it lasts its time whatever the gain.
+        _countSeconds[bar] += elapsed;
+        const auto reached = OutsideNumber::clampDouble<int64_t>(
+            std::round(_countSeconds[bar] / static_cast<double>(interval)));
+        step = std::clamp(reached, step, to - from);
         _bars[static_cast<size_t>(bar)].amount->setString(amountText(bar, from + step));
         ++step;
         return;
@@ -644,6 +658,7 @@ void TopBar::update(float dt) {
             continue;
         }
         _steps[bar] = 1;
+        _countSeconds[bar] = 0;
         const int64_t amount = currentAmount(bar);
         if (amount != _shown[bar]) {
             setResourcesLabel(_bars[static_cast<size_t>(bar)].amount, _shown[bar], amount, bar);

@@ -134,7 +134,9 @@ class TopBar : public LayerExtension {
     void startTimers();
     void bounceOnFirstTick(int bar);
     void tickGold(int64_t to);
-    void tickCount(int bar, int64_t from, int64_t to);
+    // One tick of a one-by-one count whose steps are interval seconds apart; elapsed is the
+    // time since the last tick.
+    void tickCount(int bar, int64_t from, int64_t to, float interval, float elapsed);
 
     void backButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void barButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
@@ -152,6 +154,8 @@ class TopBar : public LayerExtension {
     std::array<int64_t, kBarCount> _shown{};
     std::array<bool, kBarCount> _pending{};
     std::array<int64_t, kBarCount> _steps{};
+    // Seconds the running count of each bar has run.
+    std::array<double, kBarCount> _countSeconds{};
     std::array<bool, kBarCount> _bounced{};
     float _goldRemaining = 0;
     bool _inChestScene = false;

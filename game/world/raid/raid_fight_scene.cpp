@@ -1,8 +1,5 @@
 #include "game/world/raid/raid_fight_scene.h"
 
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
-
 #include <algorithm>
 #include <string>
 #include <string_view>
@@ -49,7 +46,6 @@ constexpr const char* kWinSound = "UI/win";
 constexpr const char* kLoseSound = "UI/loose";
 constexpr const char* kBossStepSound = "Raid/Boss_Step";
 constexpr const char* kUnreadableResultKey = "FIGHT_RESULT_UNREADABLE";
-constexpr const char* kEmptyResult = "{}";
 constexpr const char* kAnkhDoneKey = "raid_ankh_done";
 constexpr const char* kBossDoneKey = "raid_boss_done";
 
@@ -112,13 +108,6 @@ void setMember(rapidjson::Document& body, const char* name, rapidjson::Value val
     } else {
         body.AddMember(rapidjson::StringRef(name), value, body.GetAllocator());
     }
-}
-
-std::string toText(const rapidjson::Value& value) {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    value.Accept(writer);
-    return {buffer.GetString(), buffer.GetSize()};
 }
 
 }  // namespace
@@ -564,7 +553,7 @@ void RaidFightScene::guardiansCommitted(const rapidjson::Value& reply) {
     if (status == 2) {
         // The fight is over. After a beaten guardian or a revival the player stands, and his
         // animations have ended already, so the fight ends as won.
-        setResult(toText(*data));
+        setResult(data);
         if (_stateAfterCommit == Lost) {
             setState(Lost);
         } else {
@@ -734,7 +723,7 @@ void RaidFightScene::sendRequestSuccedded(const std::string& apiName,
         LayerExtension::sendRequestSuccedded(apiName, reply);
         // A reply without "data" has no rewards to show; the fight still ends.
         const bool hasData = reply.IsObject() && reply.HasMember("data");
-        setResult(hasData ? toText(reply["data"]) : std::string(kEmptyResult));
+        setResult(hasData ? &reply["data"] : nullptr);
         return;
     }
     FightScene::sendRequestSuccedded(apiName, reply);
@@ -758,13 +747,7 @@ void RaidFightScene::sendRequestFailed(const std::string& apiName, FetchFailCaus
 void RaidFightScene::showRaidEnding() {
     const bool won = getState() == Won;
     setState(EndingShown);
-    rapidjson::Document data;
-    const std::string& text = getReplyText();
-    data.Parse<rapidjson::kParseIterativeFlag>(text.c_str(), text.size());
-    if (data.HasParseError()) {
-        pop();
-        return;
-    }
+    const rapidjson::Document& data = getResult();
     getLeftRooster()->increaseItemsUsecount();
     GameEndingPopup* popup = GameEndingPopup::create(data, won, GameType::Raid);
     if (!popup) {

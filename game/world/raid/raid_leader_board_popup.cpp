@@ -7,6 +7,7 @@
 #include "game/core/data/core_hooks.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/data/game_options.h"
+#include "game/core/data/outside_number.h"
 #include "game/core/data/parser_helper.h"
 #include "game/core/screens/screen_openers.h"
 #include "game/core/services/user_system.h"
@@ -234,8 +235,12 @@ bool RaidLeaderBoardPopup::buildLeaderBoard() {
     _list->setBounceEnabled(true);
     _list->setGravity(engine::ui::ListView::Gravity::CENTER_HORIZONTAL);
     _list->setContentSize(engine::Size(rowSize.width, rowSize.height * _visibleRows));
-    for (const Row& row : _rows) {
-        _list->pushBackCustomItem(row.layout);
+    {
+        // One layout for the whole board, however many rows it has.
+        const engine::ui::ListView::LayoutBatch batch(_list);
+        for (const Row& row : _rows) {
+            _list->pushBackCustomItem(row.layout);
+        }
     }
     _background->addChild(_list);
 
@@ -335,9 +340,13 @@ bool RaidLeaderBoardPopup::buildRunningPanel() {
         return false;
     }
     _damageBar->setPosition(kBarPosition);
-    const int64_t percent =
-        _data.maxDamage < 1 ? 0 : std::min<int64_t>(100, _data.totalDamage * 100 / _data.maxDamage);
-    _damageBar->setPercent(static_cast<float>(std::max<int64_t>(0, percent)));
+    // The share in doubles: any two 64-bit damages give their whole percent, truncated.
+    const int percent = _data.maxDamage < 1 ? 0
+                                            : OutsideNumber::clampDouble<int>(
+                                                  static_cast<double>(_data.totalDamage) * 100.0 /
+                                                      static_cast<double>(_data.maxDamage),
+                                                  0, 100);
+    _damageBar->setPercent(static_cast<float>(percent));
     if (auto* front = engine::Sprite::createWithSpriteFrameName(kBarFrontFrame)) {
         const engine::Size size = _damageBar->getContentSize();
         front->setPosition(size.width / 2, size.height / 2);

@@ -137,6 +137,8 @@ void TournamentClaimBoxPopup::sendRequestSuccedded(const std::string& apiName, c
 
 void TournamentClaimBoxPopup::readInbox(const Json& rewards) {
     _noReward->setVisible(rewards.Empty());
+    // One layout for the whole inbox, however many rewards the server sends.
+    const engine::ui::ListView::LayoutBatch batch(getList());
     for (const Json& entry : rewards.GetArray()) {
         if (!entry.IsObject()) {
             continue;

@@ -1,9 +1,7 @@
 #include "game/world/tournaments/tournament_data.h"
 
-#include <algorithm>
-#include <limits>
-
 #include "game/core/data/game_options.h"
+#include "game/core/data/outside_number.h"
 #include "game/core/data/parser_helper.h"
 #include "game/core/services/user_system.h"
 
@@ -43,8 +41,7 @@ const Json* integers(const Json& object, const char* key, unsigned count) {
 
 // An integer of the server saturated to the int range.
 int saturated(const Json& value) {
-    return static_cast<int>(std::clamp<int64_t>(value.GetInt64(), std::numeric_limits<int>::min(),
-                                                std::numeric_limits<int>::max()));
+    return OutsideNumber::clamp<int>(value.GetInt64());
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "game/world/tournaments/tournament_leaderboard_popup.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/scene/sprite.h"
 #include "engine/ui/layout.h"
+#include "game/core/data/outside_number.h"
 #include "game/world/tournaments/tournament_data.h"
 
 namespace Galdora {
@@ -37,15 +40,12 @@ gdLabel* rowText(engine::Node* parent, const std::string& text, const Vec2& at) 
     return label;
 }
 
-// A number of the entry as text; empty when it is missing or not a number.
+// A number of the entry as text; empty when it is missing, not a number or beyond 64 bits.
 std::string numberText(const Json& entry, const char* key) {
     const auto member = entry.FindMember(key);
-    if (member == entry.MemberEnd() || !member->value.IsNumber()) {
-        return "";
-    }
-    return member->value.IsInt64()
-               ? std::to_string(member->value.GetInt64())
-               : std::to_string(static_cast<int64_t>(member->value.GetDouble()));
+    const std::optional<int64_t> number =
+        member == entry.MemberEnd() ? std::nullopt : OutsideNumber::integer(member->value);
+    return number ? std::to_string(*number) : "";
 }
 
 }  // namespace
@@ -114,6 +114,8 @@ void TournamentLeaderboardPopup::sendRequestSuccedded(const std::string& apiName
             }
         }
         if (board) {
+            // One layout for the whole board, however many entries the server sends.
+            const engine::ui::ListView::LayoutBatch batch(getList());
             int rank = 0;
             for (const Json& entry : board->GetArray()) {
                 ++rank;

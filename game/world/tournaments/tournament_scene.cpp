@@ -9,6 +9,7 @@
 #include "game/core/data/currency.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/data/game_options.h"
+#include "game/core/data/outside_number.h"
 #include "game/core/screens/screen_openers.h"
 #include "game/core/services/analytics_wrapper.h"
 #include "game/core/services/local_notification.h"
@@ -473,7 +474,7 @@ void TournamentScene::updateCountdown() {
         _timeBox->setVisible(false);
         return;
     }
-    const int64_t left = target - UserSystem::getInstance()->getNowTime();
+    const int64_t left = OutsideNumber::subtract(target, UserSystem::getInstance()->getNowTime());
     if (left > 0) {
         _timeBox->setVisible(true);
         _timeLabel->setString(GameHelpers::GetTimeFormattedShort(left));
@@ -550,7 +551,7 @@ void TournamentScene::onRegistered() {
     }
     const int64_t now = UserSystem::getInstance()->getNowTime();
     const int64_t start = tournament->times[2];
-    if (start - now > kStartNotificationLead) {
+    if (OutsideNumber::subtract(start, now) > kStartNotificationLead) {
         notifyAt(start - kStartNotificationLead, now, "TOUR_START_NOTIF", kStartNotification);
     }
 }

@@ -117,6 +117,33 @@ TEST_F(ScrollListTest, VerticalListStacksItemsTopDownWithMarginsAndGravity) {
     EXPECT_EQ(list->getInnerContainerSize(), Size(200, 100));
 }
 
+TEST_F(ScrollListTest, ABatchLaysTheListOutOnceWhenItsOutermostScopeEnds) {
+    auto* list = ListView::create();
+    list->setContentSize(Size(200, 100));
+    {
+        const ListView::LayoutBatch outer(list);
+        {
+            const ListView::LayoutBatch inner(list);
+            for (int i = 0; i < 4; ++i) {
+                list->pushBackCustomItem(row(100, 30, i));
+            }
+        }
+        EXPECT_EQ(list->getInnerContainerSize(), Size(200, 100)) << "held by the outer batch";
+        list->removeItem(3);
+    }
+    ASSERT_EQ(list->getItems().size(), 3u);
+    EXPECT_EQ(list->getInnerContainerSize(), Size(200, 100)) << "90 < 100";
+    EXPECT_EQ(list->getItem(0)->getPosition(), Vec2(50, 70));
+    EXPECT_EQ(list->getItem(2)->getPosition(), Vec2(50, 10));
+    {
+        const ListView::LayoutBatch batch(list);
+        list->pushBackCustomItem(row(100, 30, 3));
+    }
+    EXPECT_EQ(list->getInnerContainerSize(), Size(200, 120));
+    EXPECT_EQ(list->getItem(0)->getPosition(), Vec2(50, 90));
+    EXPECT_EQ(list->getItem(3)->getPosition(), Vec2(50, 0));
+}
+
 TEST_F(ScrollListTest, HorizontalListJumpsToAnItem) {
     auto* list = ListView::create();
     list->setDirection(ScrollView::Direction::HORIZONTAL);

@@ -62,9 +62,12 @@ engine::Node* buildEventsInfo(GallerySession& session) {
 }
 
 const bool registered = gallery::registerCases({
-    {"legacy_clans/war_log", buildWarLog},
-    {"legacy_clans/war_result_won", [](GallerySession& s) { return buildWarResult(s, 0); }},
-    {"legacy_clans/war_result_lost", [](GallerySession& s) { return buildWarResult(s, 1); }},
+    // "VS" is drawn as it stands, also where another screen has it as a key.
+    {"legacy_clans/war_log", buildWarLog, {}, 40, {"VS"}},
+    {"legacy_clans/war_result_won", [](GallerySession& s) { return buildWarResult(s, 0); },
+     {}, 40, {"VS"}},
+    {"legacy_clans/war_result_lost", [](GallerySession& s) { return buildWarResult(s, 1); },
+     {}, 40, {"VS"}},
     {"legacy_clans/clan_leaderboard",
      [](GallerySession& s) { return s.pushPopup(Galdora::ClanLeaderboard::create()); }},
     {"legacy_clans/clan_event_claimed", buildClaimed},

@@ -98,7 +98,10 @@ const bool registered = gallery::registerCases({
              bracket->pushPopup(popup);
          }
          return popup;
-     }},
+     },
+     {},
+     40,
+     {"VS"}},
     {"world/tournament_leaderboard",
      [](GallerySession& s) -> engine::Node* {
          s.http().reply(Type::POST, s.baseUrl() + "/tournament/leaderboard",

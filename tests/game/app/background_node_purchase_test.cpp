@@ -2,7 +2,10 @@
 // purchase, the confirmation with its retries, the consumption and the goods.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +35,7 @@ class PurchaseTest : public BackgroundTest {
   protected:
     void SetUp() override {
         BackgroundTest::SetUp();
+        login();
         ASSERT_TRUE(
             Galdora::ShopSystem::getInstance()->initFromServer(fixtureIn("catalogue.json")));
         for (const char* name : {"buy_gem", "buy_gold", "buy_package", "purchase_gem2",
@@ -54,6 +58,18 @@ class PurchaseTest : public BackgroundTest {
         return Galdora::AttributionService::getInstance()->getEvents();
     }
     bool progressShown() const { return node->getPurchaseProgressSprite()->isVisible(); }
+    static Galdora::PurchaseJournal* journal() { return Galdora::PurchaseJournal::getInstance(); }
+    // A kill and a new start on the same settings: a new node reads the stored journal.
+    void restartNode() {
+        director()->setNotificationNode(nullptr);
+        node = nullptr;
+        frames.tick();
+        Galdora::PurchaseJournal::destroyInstance();
+        Galdora::PlatformBridge::resetPurchaseReports();
+        node = Galdora::BackgroundNode::create();
+        ASSERT_NE(node, nullptr);
+        director()->setNotificationNode(node);
+    }
     std::string pendingSku() const {
         const Galdora::ShopItemBase* item = node->getPendingPurchaseItem();
         return item ? item->getSku() : "";
@@ -98,10 +114,13 @@ TEST_F(PurchaseTest, AWholePurchaseFromCheckToGoods) {
     EXPECT_EQ(Galdora::AnalyticsService::getInstance()->getBusinessEvents(),
               (std::vector<Galdora::BusinessEvent>{{"USD", 499, "shop", "gems_medium", "shop"}}));
 
+    EXPECT_TRUE(journal()->empty());
+
     frames.tick();
     EXPECT_EQ(toasts(), std::vector<std::string>{"info: Item bought"});
     frames.runSeconds(60);
     EXPECT_EQ(sentTo(kConfirmPath).size(), 1u);
+    EXPECT_EQ(hostCalls("startConsumptionFlow").size(), 1u);
 }
 
 TEST_F(PurchaseTest, TheIranianEditionConfirmsTheWholeFinalPrice) {
@@ -115,26 +134,25 @@ TEST_F(PurchaseTest, TheIranianEditionConfirmsTheWholeFinalPrice) {
                                  R"("currency":"IRR","orderId":"order-1","token":"token-1"})"});
 }
 
-TEST_F(PurchaseTest, WithoutStoreDetailsTheConfirmationWaitsForTheFirstRetryAfterThem) {
+TEST_F(PurchaseTest, AConfirmationGoesOutAsSoonAsTheStoreDetailsCome) {
     PlatformBridge::purchaseCompleted("gems_medium", "order-1", "token-1");
     deliver();
     EXPECT_TRUE(sentTo(kConfirmPath).empty());
     EXPECT_TRUE(progressShown());
 
     frames.runSeconds(15);
-    storeDetails("gems_medium");
-    frames.runSeconds(4.8f);
     EXPECT_TRUE(sentTo(kConfirmPath).empty());
-    frames.runSeconds(0.4f);
+    storeDetails("gems_medium");
+    frames.tick();
     deliver();
     ASSERT_EQ(sentTo(kConfirmPath).size(), 1u);
     EXPECT_NE(sentTo(kConfirmPath)[0].find(R"("amount":4990000)"), std::string::npos);
     EXPECT_EQ(hostCalls("startConsumptionFlow").size(), 1u);
-    frames.runSeconds(60);
+    frames.runSeconds(30);
     EXPECT_EQ(sentTo(kConfirmPath).size(), 1u);
 }
 
-TEST_F(PurchaseTest, ARefusedConfirmationIsRetriedEveryIntervalUntilAccepted) {
+TEST_F(PurchaseTest, AFailedConfirmationIsRetriedWithAGrowingWaitUntilAccepted) {
     script(Type::POST, kConfirmPath, Reply::of(500, "{}"));
     buyAndConfirm("gems_medium");
     ASSERT_EQ(sentTo(kConfirmPath).size(), 1u);
@@ -144,66 +162,70 @@ TEST_F(PurchaseTest, ARefusedConfirmationIsRetriedEveryIntervalUntilAccepted) {
 
     frames.runSeconds(19.8f);
     EXPECT_EQ(sentTo(kConfirmPath).size(), 1u);
-    script(Type::POST, kConfirmPath, Reply::of(200, kConfirmed));
     frames.runSeconds(0.4f);
     deliver();
-    EXPECT_EQ(sentTo(kConfirmPath).size(), 2u);
-    EXPECT_EQ(sentTo(kConfirmPath)[0], sentTo(kConfirmPath)[1]);
+    ASSERT_EQ(sentTo(kConfirmPath).size(), 2u) << "the first retry after the interval";
+    frames.runSeconds(39.6f);
+    EXPECT_EQ(sentTo(kConfirmPath).size(), 2u) << "the second after twice the interval";
+    script(Type::POST, kConfirmPath, Reply::of(200, kConfirmed));
+    frames.runSeconds(0.6f);
+    deliver();
+    EXPECT_EQ(sentTo(kConfirmPath).size(), 3u);
+    EXPECT_EQ(sentTo(kConfirmPath)[0], sentTo(kConfirmPath)[2]);
     EXPECT_EQ(hostCalls("startConsumptionFlow").size(), 1u);
-    frames.runSeconds(60);
-    EXPECT_EQ(sentTo(kConfirmPath).size(), 2u);
+    frames.runSeconds(30);
+    EXPECT_EQ(sentTo(kConfirmPath).size(), 3u);
 
     // The refused request went to the error log without the store's secrets.
     const auto& records = Galdora::ErrorCache::getInstance()->getQueue();
-    ASSERT_EQ(records.size(), 1u);
+    ASSERT_FALSE(records.empty());
     const std::string& body = records.front().data.requestBody;
     EXPECT_EQ(body.find("token-1"), std::string::npos) << body;
     EXPECT_EQ(body.find("order-1"), std::string::npos) << body;
     EXPECT_NE(body.find(R"("itemID":30002)"), std::string::npos) << body;
 }
 
-TEST_F(PurchaseTest, ALogOutReplyEndsTheRequestSoTheNextPurchaseIsConfirmed) {
-    login();
-    script(Type::POST, kConfirmPath, Reply::of(200, R"({"msg":"LOGOUT"})"));
+TEST_F(PurchaseTest, TheWaitBetweenAttemptsIsBounded) {
+    script(Type::POST, kConfirmPath, Reply::of(500, "{}"));
     buyAndConfirm("gems_medium");
-    ASSERT_EQ(sentTo(kConfirmPath).size(), 1u);
-    EXPECT_EQ(node->getPendingRequestCount(), 0u) << "the log-out ended the request";
-
-    login();
-    script(Type::POST, kConfirmPath, Reply::of(200, kConfirmed));
-    PlatformBridge::purchaseCompleted("gems_medium", "order-2", "token-2");
-    deliver();
-    ASSERT_EQ(sentTo(kConfirmPath).size(), 2u) << "the paid purchase is not refused";
-    EXPECT_NE(sentTo(kConfirmPath)[1].find("order-2"), std::string::npos);
-    EXPECT_EQ(hostCalls("startConsumptionFlow").size(), 1u);
-    EXPECT_EQ(node->getPendingRequestCount(), 0u);
+    // 20, 40, 80, 160, then 300 s at most.
+    for (const float wait : {20.2f, 40.2f, 80.2f, 160.2f}) {
+        frames.runSeconds(wait);
+        deliver();
+    }
+    ASSERT_EQ(sentTo(kConfirmPath).size(), 5u);
+    frames.runSeconds(295);
+    EXPECT_EQ(sentTo(kConfirmPath).size(), 5u);
+    frames.runSeconds(10);
+    EXPECT_EQ(sentTo(kConfirmPath).size(), 6u);
+    frames.runSeconds(285);
+    EXPECT_EQ(sentTo(kConfirmPath).size(), 6u) << "and stays there";
+    frames.runSeconds(20);
+    EXPECT_EQ(sentTo(kConfirmPath).size(), 7u);
 }
 
-// A second purchase while the first confirmation is still out waits: the first reply and the
-// first consumption stay with the first purchase.
-TEST_F(PurchaseTest, ASecondPurchaseReportedWhileTheFirstIsOutWaitsItsTurn) {
-    script(Type::POST, kConfirmPath, Reply::held());
+// The server read the confirmation and said no: shown, kept for the next start, not retried in
+// this run, and no goods for it whatever the store reports.
+TEST_F(PurchaseTest, ARefusalIsShownAndKeptForTheNextStart) {
+    script(Type::POST, kConfirmPath, Reply::of(200, R"({"msg":"INVALID_PURCHASE"})"));
     buyAndConfirm("gems_medium");
-    ASSERT_TRUE(node->hasPendingRequest("shop_package_confirm"));
-    PlatformBridge::purchaseCompleted("gems_medium", "order-2", "token-2");
-    frames.runFrames(2);
-    EXPECT_EQ(sentTo(kConfirmPath).size(), 1u);
-
-    http->answerHeld(0, Reply::of(500, "{}"));
-    deliver();
+    frames.runFrames(3);
     EXPECT_EQ(toasts().back(), "error: Purchase not confirmed yet");
-    script(Type::POST, kConfirmPath, Reply::of(200, kConfirmed));
-    frames.runSeconds(20.5f);
-    deliver();
-    ASSERT_EQ(sentTo(kConfirmPath).size(), 2u);
-    EXPECT_NE(sentTo(kConfirmPath)[1].find("order-1"), std::string::npos) << "the first again";
-    EXPECT_EQ(hostCalls("startConsumptionFlow").size(), 1u);
-
+    frames.runSeconds(600);
+    EXPECT_EQ(sentTo(kConfirmPath).size(), 1u);
+    EXPECT_FALSE(progressShown());
     PlatformBridge::consumptionCompleted("gems_medium", "order-1");
+    EXPECT_FALSE(user()->purchaseDone);
+    ASSERT_EQ(journal()->entries().size(), 1u);
+    EXPECT_EQ(journal()->entries()[0].orderId, "order-1");
+
+    // The next start: the store hands the purchase back and it is confirmed again.
+    restartNode();
+    script(Type::POST, kConfirmPath, Reply::of(200, kConfirmed));
+    PlatformBridge::purchaseCompleted("gems_medium", "order-1", "token-1");
     deliver();
-    ASSERT_EQ(sentTo(kConfirmPath).size(), 3u);
-    EXPECT_NE(sentTo(kConfirmPath)[2].find("order-2"), std::string::npos);
-    EXPECT_EQ(hostCalls("startConsumptionFlow").size(), 2u);
+    EXPECT_EQ(sentTo(kConfirmPath).size(), 2u);
+    EXPECT_EQ(hostCalls("startConsumptionFlow").size(), 1u);
 }
 
 TEST_F(PurchaseTest, OnlyTheConsumptionOfThePendingProductHandsOutGoods) {
@@ -222,6 +244,33 @@ TEST_F(PurchaseTest, OnlyTheConsumptionOfThePendingProductHandsOutGoods) {
     PlatformBridge::consumptionCompleted("gems_medium", "order-1");
     EXPECT_TRUE(user()->purchaseDone);
     EXPECT_EQ(pendingSku(), "");
+}
+
+// The store's consumption report comes after a log-out emptied the catalogue: the goods wait
+// in the journal for the catalogue, across a restart too, and come once.
+TEST_F(PurchaseTest, GoodsConsumedWithoutTheCatalogueComeWithIt) {
+    buyAndConfirm("gems_medium");
+    ASSERT_EQ(hostCalls("startConsumptionFlow").size(), 1u);
+    Galdora::ShopSystem::getInstance()->purge();
+    PlatformBridge::consumptionCompleted("gems_medium", "order-1");
+    EXPECT_FALSE(user()->purchaseDone);
+    EXPECT_TRUE(tracked().empty());
+    ASSERT_EQ(journal()->entries().size(), 1u);
+    EXPECT_EQ(journal()->entries()[0].state, Galdora::PurchaseJournal::State::Consumed);
+
+    restartNode();
+    frames.runSeconds(120);
+    EXPECT_EQ(sentTo(kConfirmPath).size(), 1u) << "confirmed already";
+    EXPECT_EQ(hostCalls("startConsumptionFlow").size(), 1u) << "consumed already";
+    ASSERT_TRUE(Galdora::ShopSystem::getInstance()->initFromServer(fixtureIn("catalogue.json")));
+    frames.tick();
+    EXPECT_TRUE(user()->purchaseDone);
+    EXPECT_EQ(tracked().size(), 2u) << "buy_gem and purchase_gem2, once";
+    EXPECT_TRUE(journal()->empty());
+    PlatformBridge::consumptionCompleted("gems_medium", "order-1");
+    frames.runSeconds(120);
+    EXPECT_EQ(tracked().size(), 2u);
+    EXPECT_EQ(sentTo(kConfirmPath).size(), 1u);
 }
 
 TEST_F(PurchaseTest, ProductsNoCatalogueItemSellsStartNothing) {
@@ -269,7 +318,7 @@ TEST_F(PurchaseTest, TheStoreSellsOnlyWhatTheCheckAccepted) {
     }
 }
 
-TEST_F(PurchaseTest, TheServerIntervalLeavesAnIdleTimerIdleAndTimesLaterRetries) {
+TEST_F(PurchaseTest, TheServerIntervalTimesTheRetries) {
     rapidjson::Document baseInfo = fixture("base_info_config.json");
     baseInfo["config"].AddMember("QuerryInventoryDelay", 45, baseInfo.GetAllocator());
     Galdora::GameOptions::getInstance()->initServerConfig(baseInfo);
@@ -277,12 +326,13 @@ TEST_F(PurchaseTest, TheServerIntervalLeavesAnIdleTimerIdleAndTimesLaterRetries)
     frames.runSeconds(120);
     EXPECT_TRUE(http->sent().empty());
 
-    PlatformBridge::purchaseCompleted("gems_medium", "order-1", "token-1");
-    storeDetails("gems_medium");
+    script(Type::POST, kConfirmPath, Reply::of(500, "{}"));
+    buyAndConfirm("gems_medium");
+    ASSERT_EQ(sentTo(kConfirmPath).size(), 1u);
     frames.runSeconds(44.8f);
-    EXPECT_TRUE(sentTo(kConfirmPath).empty());
-    frames.runSeconds(0.4f);
     EXPECT_EQ(sentTo(kConfirmPath).size(), 1u);
+    frames.runSeconds(0.4f);
+    EXPECT_EQ(sentTo(kConfirmPath).size(), 2u);
 }
 
 TEST_F(PurchaseTest, EachKindOfPackageTracksItsOwnPurchaseEvent) {
@@ -307,5 +357,295 @@ TEST_F(PurchaseTest, EachKindOfPackageTracksItsOwnPurchaseEvent) {
         EXPECT_EQ(tracked(), c.events);
     }
 }
+
+// The ways a paid purchase used to be lost, each played against a scripted store and server:
+// whatever happens on the way, the goods are handed out once and the store asked to consume
+// the order only after the server's confirmation.
+class PurchaseLossTest;
+struct LossCase {
+    const char* name;
+    // Plays the road of "gems_medium", order-1, up to the store's consumption report.
+    void (PurchaseLossTest::*road)();
+};
+
+class PurchaseLossTest : public PurchaseTest, public ::testing::WithParamInterface<LossCase> {
+  public:
+    void logOutThenLogin() {
+        logOutBy("LOGOUT");
+        login();
+        deliver();
+        storeConsumes();
+    }
+    void expiredTokenThenCatalogueThenDetails() {
+        logOutBy("INVALID_ACCESS_TOKEN");
+        Galdora::ShopSystem::getInstance()->purge();
+        login();
+        frames.runSeconds(30);
+        EXPECT_EQ(sentTo(kConfirmPath).size(), 1u) << "no catalogue yet";
+        ASSERT_TRUE(
+            Galdora::ShopSystem::getInstance()->initFromServer(fixtureIn("catalogue.json")));
+        deliver();
+        EXPECT_EQ(sentTo(kConfirmPath).size(), 1u) << "no store details yet";
+        storeDetails("gems_medium");
+        deliver(3);
+        storeConsumes();
+    }
+    void catalogueAndDetailsBeforeTheLogin() {
+        logOutBy("LOGOUT");
+        ASSERT_TRUE(
+            Galdora::ShopSystem::getInstance()->initFromServer(fixtureIn("catalogue.json")));
+        storeDetails("gems_medium");
+        frames.runSeconds(30);
+        EXPECT_EQ(sentTo(kConfirmPath).size(), 1u) << "no session yet";
+        login();
+        deliver(3);
+        storeConsumes();
+    }
+    void reportedBeforeTheCatalogue() {
+        Galdora::ShopSystem::getInstance()->purge();
+        PlatformBridge::purchaseCompleted("gems_medium", "order-1", "token-1");
+        frames.runSeconds(60);
+        EXPECT_TRUE(sentTo(kConfirmPath).empty());
+        ASSERT_TRUE(
+            Galdora::ShopSystem::getInstance()->initFromServer(fixtureIn("catalogue.json")));
+        storeDetails("gems_medium");
+        deliver(3);
+        storeConsumes();
+    }
+    void retryDueWhileTheCatalogueIsEmpty() {
+        confirmationsBefore = 1;
+        confirmedBy(Reply::of(500, "{}"));
+        PlatformBridge::purchaseCompleted("gems_medium", "order-1", "token-1");
+        deliver();
+        Galdora::ShopSystem::getInstance()->purge();
+        confirmedBy(Reply::of(200, kConfirmed));
+        frames.runSeconds(100);
+        EXPECT_EQ(sentTo(kConfirmPath).size(), 1u);
+        ASSERT_TRUE(
+            Galdora::ShopSystem::getInstance()->initFromServer(fixtureIn("catalogue.json")));
+        storeDetails("gems_medium");
+        deliver(3);
+        storeConsumes();
+    }
+    void consumptionReportThatNeverComes() {
+        storeDetails("gold_sack");
+        PlatformBridge::purchaseCompleted("gems_medium", "order-1", "token-1");
+        deliver();
+        ASSERT_EQ(consumptionsAsked(), 1u);
+        // A later purchase is confirmed and consumed while the first report is out.
+        PlatformBridge::purchaseCompleted("gold_sack", "order-2", "token-2");
+        deliver();
+        ASSERT_EQ(sentTo(kConfirmPath).size(), 2u);
+        EXPECT_EQ(hostCalls("startConsumptionFlow"),
+                  (std::vector<std::string>{"gems_medium", "gold_sack"}));
+        PlatformBridge::consumptionCompleted("gold_sack", "order-2");
+        EXPECT_EQ(journal()->entries().size(), 1u);
+        // After the time-out the store is asked again, and this time it reports.
+        frames.runSeconds(59);
+        EXPECT_EQ(consumptionsAsked(), 1u);
+        frames.runSeconds(2);
+        EXPECT_EQ(consumptionsAsked(), 2u);
+        PlatformBridge::consumptionCompleted("gems_medium", "order-1");
+    }
+    void consumptionReportBeforeTheServerConfirmed() {
+        confirmationsBefore = 1;
+        confirmedBy(Reply::of(500, "{}"));
+        PlatformBridge::purchaseCompleted("gems_medium", "order-1", "token-1");
+        deliver();
+        PlatformBridge::consumptionCompleted("gems_medium", "order-1");
+        PlatformBridge::consumptionCompleted("gems_medium", "");
+        EXPECT_EQ(goodsHandedOut(), 0);
+        EXPECT_EQ(journal()->entries().size(), 1u);
+        confirmedBy(Reply::of(200, kConfirmed));
+        frames.runSeconds(20.5f);
+        deliver();
+        storeConsumes();
+    }
+    void consumptionReportWhileTheConfirmationIsOut() {
+        confirmedBy(Reply::held());
+        PlatformBridge::purchaseCompleted("gems_medium", "order-1", "token-1");
+        deliver();
+        PlatformBridge::consumptionCompleted("gems_medium", "order-1");
+        EXPECT_EQ(goodsHandedOut(), 0);
+        EXPECT_EQ(consumptionsAsked(), 0u);
+        http->answerHeld(0, Reply::of(200, kConfirmed));
+        deliver();
+        storeConsumes();
+    }
+    void reportedBeforeTheNodeExists() {
+        director()->setNotificationNode(nullptr);
+        node = nullptr;
+        frames.tick();
+        PlatformBridge::purchaseCompleted("gems_medium", "order-1", "token-1");
+        node = Galdora::BackgroundNode::create();
+        ASSERT_NE(node, nullptr);
+        director()->setNotificationNode(node);
+        deliver();
+        storeConsumes();
+    }
+    void killedBetweenTheConfirmationAndTheConsumption() {
+        PlatformBridge::purchaseCompleted("gems_medium", "order-1", "token-1");
+        deliver();
+        restartNode();
+        // The store hands the unconsumed purchase back as the host starts.
+        PlatformBridge::purchaseCompleted("gems_medium", "order-1", "token-1");
+        deliver();
+        EXPECT_EQ(sentTo(kConfirmPath).size(), 1u) << "not confirmed again";
+        EXPECT_EQ(consumptionsAsked(), 2u) << "asked again by the new start";
+        storeConsumesAfterAsking();
+    }
+
+    int goodsHandedOut() const {
+        int count = 0;
+        for (const AttributionEvent& event : tracked()) {
+            count += event.token == "buy_gem" ? 1 : 0;
+        }
+        return count;
+    }
+    size_t consumptionsAsked() const {
+        const std::vector<std::string> calls = hostCalls("startConsumptionFlow");
+        return static_cast<size_t>(std::count(calls.begin(), calls.end(), "gems_medium"));
+    }
+
+  protected:
+    void confirmedBy(const Reply& reply) { script(Type::POST, kConfirmPath, reply); }
+    // The store consumes what it was asked to, after the one confirmation.
+    void storeConsumes() {
+        ASSERT_EQ(sentTo(kConfirmPath).size(), confirmationsBefore + 1);
+        storeConsumesAfterAsking();
+    }
+    void storeConsumesAfterAsking() {
+        ASSERT_GE(consumptionsAsked(), 1u);
+        PlatformBridge::consumptionCompleted("gems_medium", "order-1");
+        deliver();
+    }
+    // The confirmation meets a log-out; nothing goes out again before a login.
+    void logOutBy(const char* msg) {
+        confirmedBy(Reply::of(200, std::string(R"({"msg":")") + msg + "\"}"));
+        PlatformBridge::purchaseCompleted("gems_medium", "order-1", "token-1");
+        deliver();
+        EXPECT_FALSE(user()->loggedIn);
+        EXPECT_EQ(consumptionsAsked(), 0u);
+        confirmedBy(Reply::of(200, kConfirmed));
+        frames.runSeconds(300);
+        EXPECT_EQ(sentTo(kConfirmPath).size(), 1u) << "paused until the next login";
+        confirmationsBefore = 1;
+    }
+
+    // Confirmations that went out before the one the server accepts.
+    size_t confirmationsBefore = 0;
+};
+
+TEST_P(PurchaseLossTest, TheGoodsComeOnceAfterTheConfirmation) {
+    storeDetails("gems_medium");
+    (this->*GetParam().road)();
+    EXPECT_EQ(goodsHandedOut(), 1);
+    EXPECT_TRUE(journal()->empty());
+    const size_t asked = consumptionsAsked();
+    frames.runSeconds(700);
+    PlatformBridge::consumptionCompleted("gems_medium", "order-1");
+    EXPECT_EQ(goodsHandedOut(), 1) << "a repeated report hands out nothing more";
+    EXPECT_EQ(consumptionsAsked(), asked) << "nothing is left to consume";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PurchaseLossTest,
+    ::testing::Values(
+        LossCase{"LogOutReplyThenLogin", &PurchaseLossTest::logOutThenLogin},
+        LossCase{"ExpiredTokenThenCatalogueThenDetails",
+                 &PurchaseLossTest::expiredTokenThenCatalogueThenDetails},
+        LossCase{"CatalogueAndDetailsBeforeTheLogin",
+                 &PurchaseLossTest::catalogueAndDetailsBeforeTheLogin},
+        LossCase{"ReportedBeforeTheCatalogue", &PurchaseLossTest::reportedBeforeTheCatalogue},
+        LossCase{"RetryDueWhileTheCatalogueIsEmpty",
+                 &PurchaseLossTest::retryDueWhileTheCatalogueIsEmpty},
+        LossCase{"AConsumptionReportThatNeverComes",
+                 &PurchaseLossTest::consumptionReportThatNeverComes},
+        LossCase{"AConsumptionReportBeforeTheServerConfirmed",
+                 &PurchaseLossTest::consumptionReportBeforeTheServerConfirmed},
+        LossCase{"AConsumptionReportWhileTheConfirmationIsOut",
+                 &PurchaseLossTest::consumptionReportWhileTheConfirmationIsOut},
+        LossCase{"ReportedBeforeTheNodeExists", &PurchaseLossTest::reportedBeforeTheNodeExists},
+        LossCase{"KilledBetweenTheConfirmationAndTheConsumption",
+                 &PurchaseLossTest::killedBetweenTheConfirmationAndTheConsumption}),
+    [](const ::testing::TestParamInfo<LossCase>& info) { return info.param.name; });
+
+// After a log-out ended the first confirmation, the session, the catalogue and the store's
+// details come back in any order: the journalled purchase is confirmed once more, only when
+// all three are there, and its goods come once.
+enum class Arrival { Session, Catalogue, StoreDetails };
+using ArrivalOrder = std::array<Arrival, 3>;
+
+std::vector<ArrivalOrder> everyArrivalOrder() {
+    ArrivalOrder order{Arrival::Session, Arrival::Catalogue, Arrival::StoreDetails};
+    std::vector<ArrivalOrder> orders;
+    do {
+        orders.push_back(order);
+    } while (std::next_permutation(order.begin(), order.end()));
+    return orders;
+}
+
+class PurchaseArrivalTest : public PurchaseTest,
+                            public ::testing::WithParamInterface<ArrivalOrder> {};
+
+TEST_P(PurchaseArrivalTest, TheConfirmationWaitsForTheLastOfThem) {
+    storeDetails("gems_medium");
+    script(Type::POST, kConfirmPath, Reply::of(200, R"({"msg":"LOGOUT"})"));
+    PlatformBridge::purchaseCompleted("gems_medium", "order-1", "token-1");
+    deliver();
+    ASSERT_FALSE(user()->loggedIn);
+    ASSERT_EQ(sentTo(kConfirmPath).size(), 1u);
+    Galdora::ShopSystem::getInstance()->purge();
+    script(Type::POST, kConfirmPath, Reply::of(200, kConfirmed));
+
+    bool catalogueThere = false;
+    for (const Arrival arrival : GetParam()) {
+        EXPECT_EQ(sentTo(kConfirmPath).size(), 1u) << "something is still missing";
+        switch (arrival) {
+            case Arrival::Session:
+                login();
+                break;
+            case Arrival::Catalogue:
+                ASSERT_TRUE(Galdora::ShopSystem::getInstance()->initFromServer(
+                    fixtureIn("catalogue.json")));
+                catalogueThere = true;
+                break;
+            case Arrival::StoreDetails:
+                // Before the catalogue they reach no item: the node asks the store again.
+                storeDetails("gems_medium");
+                break;
+        }
+        frames.runSeconds(30);
+        deliver();
+    }
+    if (sentTo(kConfirmPath).size() == 1u) {
+        ASSERT_TRUE(catalogueThere);
+        ASSERT_EQ(hostCalls("queryInventoryInfo").size(), 1u) << "the store is asked once";
+        storeDetails("gems_medium");
+        frames.tick();
+        deliver();
+    }
+    ASSERT_EQ(sentTo(kConfirmPath).size(), 2u);
+    EXPECT_EQ(sentTo(kConfirmPath)[0], sentTo(kConfirmPath)[1]);
+    EXPECT_EQ(hostCalls("startConsumptionFlow"), std::vector<std::string>{"gems_medium"});
+    PlatformBridge::consumptionCompleted("gems_medium", "order-1");
+    EXPECT_TRUE(user()->purchaseDone);
+    EXPECT_TRUE(journal()->empty());
+    frames.runSeconds(300);
+    EXPECT_EQ(sentTo(kConfirmPath).size(), 2u);
+}
+
+std::string arrivalOrderName(const ::testing::TestParamInfo<ArrivalOrder>& info) {
+    std::string name;
+    for (const Arrival arrival : info.param) {
+        name += arrival == Arrival::Session     ? "Session"
+                : arrival == Arrival::Catalogue ? "Catalogue"
+                                                : "StoreDetails";
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryOrder, PurchaseArrivalTest, ::testing::ValuesIn(everyArrivalOrder()),
+                         arrivalOrderName);
 
 }  // namespace

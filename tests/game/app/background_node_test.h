@@ -21,9 +21,11 @@
 #include "game/core/data/game_helpers.h"
 #include "game/core/data/game_options.h"
 #include "game/core/screens/screen_test.h"
+#include "game/core/services/platform_bridge.h"
 #include "game/core/services/user_system.h"
 #include "game/core/ui/message_popup.h"
 #include "game/roosters/shop_system.h"
+#include "game/shop/purchase_journal.h"
 #include "game/shop/purchase_manager.h"
 
 namespace background_test {
@@ -68,6 +70,8 @@ class BackgroundTest : public screen_test::ScreenTest {
         engine::SocketIO::destroyInstance();
         Galdora::ShopSystem::destroyInstance();
         Galdora::PurchaseManager::destroyInstance();
+        Galdora::PurchaseJournal::destroyInstance();
+        Galdora::PlatformBridge::resetPurchaseReports();
         Galdora::MigrationSystem::destroyInstance();
         Galdora::MessagePopup::messagesCount = 0;
         ScreenTest::TearDown();

@@ -131,8 +131,8 @@ TEST_F(FightLoaderChooseRoosterTest, TheSimpleChooserOpenerAddsAChooserWithTheSh
     engine::Node* holder = engine::Node::create();
     holder->setPosition(engine::Vec2(90, 120));
     scene->addChild(holder);
-    Galdora::ScreenOpeners::get().simpleRoosterChooser(holder, 2,
-                                                      [this](int race) { touched.push_back(race); });
+    Galdora::ScreenOpeners::get().simpleRoosterChooser(
+        holder, 2, [this](int race) { touched.push_back(race); });
     ASSERT_EQ(holder->getChildrenCount(), 1u);
     auto* chooser = dynamic_cast<FightLoaderChooseRooster*>(holder->getChildren().front());
     ASSERT_NE(chooser, nullptr);
@@ -195,6 +195,18 @@ TEST_F(FightLoaderChooseRoosterTest, AStoredRaceThePlayerNoLongerOwnsIsDropped) 
     EXPECT_EQ(chooser->getChosenRaces(), (FightLoaderChooseRooster::RaceQueue{2}));
     EXPECT_FALSE(chooser->isTwoRoosterSelected());
     EXPECT_EQ(ticks(chooser), "2:First 3:-");
+}
+
+TEST_F(FightLoaderChooseRoosterTest, ATamperedStoredValueGivesATeamOfTwoAtMost) {
+    own({2, 3});
+    for (int stored : {2147483647, 333332222, 22}) {
+        storeOnlinePair(stored);
+        FightLoaderChooseRooster* chooser = show(true);
+        ASSERT_NE(chooser, nullptr);
+        EXPECT_LE(chooser->getChosenRaces().size(), 2u) << stored;
+        EXPECT_GT(FightLoaderChooseRooster::encodeRaces(chooser->getChosenRaces()), 0) << stored;
+        chooser->removeFromParent();
+    }
 }
 
 }  // namespace

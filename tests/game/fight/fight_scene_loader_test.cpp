@@ -225,6 +225,18 @@ TEST_F(FightSceneLoaderTest, ABeginReplyThatCannotBeUsedPopsTheScreen) {
     }
 }
 
+TEST_F(FightSceneLoaderTest, ALogOutReplyToTheBeginPurgesTheRoostersOnlyOnceTheEntryHasLeft) {
+    prepareLogOut();
+    giveTwoRoosters();
+    script("/fight/arena/begin", Reply::of(200, R"({"msg": "LOGOUT"})"));
+    FightSceneLoader* loader = open(GameType::Arena);
+    ASSERT_NE(loader, nullptr);
+    pressFight(loader);
+    frames.runSeconds(2);
+    expectLoggedOut();
+    EXPECT_TRUE(openedNamed("fightScene").empty());
+}
+
 TEST_F(FightSceneLoaderTest, ARoosterInTrainingCannotFightOutsideTheGym) {
     giveTwoRoosters(kNow + 600);
     FightSceneLoader* loader = open(GameType::Campaign, 8801);

@@ -6,9 +6,11 @@
 #include <rapidjson/writer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/media/skeleton_animation.h"
@@ -243,15 +245,43 @@ TEST_F(FightSceneFlowTest, AutomaticFightsOfEveryVarietyEnd) {
     }
 }
 
-// A commit reply without "data" still ends the fight, with empty rewards.
-TEST_F(FightSceneFlowTest, ReplyWithoutDataStillOpensTheEnding) {
+// A commit reply without "data" still ends the fight in its ending, with empty rewards (one
+// with a number that reads as infinity is the next test's).
+TEST_F(FightSceneFlowTest, ReplyWithoutUsableDataStillOpensTheEnding) {
+    for (const char* reply : {R"({"msg": "OK"})"}) {
+        SCOPED_TRACE(reply);
+        endings.clear();
+        setFighters(kPlayer, kOpponent);
+        scriptCommit(kCampCommit, engine::ScriptedHttpTransport::Reply::of(200, reply));
+        RecordingFightScene* fight = pushFight();
+        ASSERT_NE(fight, nullptr);
+        ASSERT_TRUE(runUntil([&] { return fight->getState() == FightScene::EndingShown; }));
+        ASSERT_EQ(endings.size(), 1u);
+        EXPECT_EQ(endings[0].data, "{}");
+        EXPECT_FALSE(popped());
+        director()->popScene();
+        ASSERT_TRUE(runUntil([&] { return popped(); }));
+    }
+}
+
+// A reply number that reads as infinity, which JSON text cannot hold, still reaches the ending
+// with the rest of the rewards.
+TEST_F(FightSceneFlowTest, ReplyWithAnInfiniteNumberStillOpensTheEnding) {
+    std::vector<std::pair<int, bool>> shown;  // gold, and whether the huge number came as infinity
+    Galdora::ScreenOpeners::get().gameEndingPopup.set(
+        [&](Galdora::LayerExtension*, const rapidjson::Value& data, bool, GameType) {
+            shown.emplace_back(
+                data["gold"].GetInt(),
+                data["experience"].IsDouble() && std::isinf(data["experience"].GetDouble()));
+        });
     setFighters(kPlayer, kOpponent);
-    scriptCommit(kCampCommit, engine::ScriptedHttpTransport::Reply::of(200, R"({"msg": "OK"})"));
+    scriptCommit(kCampCommit,
+                 engine::ScriptedHttpTransport::Reply::of(
+                     200, R"({"msg": "OK", "data": {"gold": 7, "experience": 2e308}})"));
     RecordingFightScene* fight = pushFight();
     ASSERT_NE(fight, nullptr);
     ASSERT_TRUE(runUntil([&] { return fight->getState() == FightScene::EndingShown; }));
-    ASSERT_EQ(endings.size(), 1u);
-    EXPECT_EQ(endings[0].data, "{}");
+    EXPECT_EQ(shown, (std::vector<std::pair<int, bool>>{{7, true}}));
     EXPECT_FALSE(popped());
 }
 

@@ -6,12 +6,28 @@
 #include <vector>
 
 #include "fight_scene_test.h"
+#include "game/core/services/socket_connection.h"
 #include "game/fight/pattern/pattern_training_scene.h"
 #include "game/roosters/drawing/rooster_skeleton.h"
 
 namespace {
 
 using Galdora::PatternTrainingScene;
+
+// The socket node as the training sees it: only whether it was told the fight finished.
+class RecordingSocket : public Galdora::SocketConnection {
+  public:
+    RecordingSocket() { registerConnection(); }
+    ~RecordingSocket() = default;
+    void emitSocketMessage(const std::string&, const std::string&) override {}
+    bool getIsSocketRegistered() const override { return true; }
+    void reconnectSocket() override {}
+    void clanStatusChange() override {}
+    void forceReconnectSocket() override {}
+    void resetWatchdogTimer() override {}
+    void setFightFinished() override { fightFinished = true; }
+    bool fightFinished = false;
+};
 
 class PatternTrainingSceneTest : public fight_test::FightSceneTest {
   protected:
@@ -29,8 +45,11 @@ class PatternTrainingSceneTest : public fight_test::FightSceneTest {
             fight_test::roosterJson(3000000001, 1, "[150, 20, 10, 20]", "[101, 0, 0, 211, 0, 0]"),
             fight_test::roosterJson(3000000002, 2, "[40, 18, 10, 20]", "[0, 0, 0, 0, 0, 0]"));
         Galdora::ScreenOpeners::get().trainEndingPopup.set(
-            [this](Galdora::LayerExtension*, const rapidjson::Value&, std::vector<int> counts,
+            [this](Galdora::LayerExtension*, const rapidjson::Value& data, std::vector<int> counts,
                    int bestCombo) {
+                endingData.push_back(data.IsObject() && data.HasMember("xp") && data["xp"].IsInt()
+                                         ? data["xp"].GetInt()
+                                         : -1);
                 endings.push_back(counts);
                 combos.push_back(bestCombo);
             });
@@ -51,6 +70,8 @@ class PatternTrainingSceneTest : public fight_test::FightSceneTest {
     bool popped() const { return director()->getRunningScene() == scene; }
 
     std::vector<std::vector<int>> endings;
+    // The reply's "xp" each ending was opened with (-1 without).
+    std::vector<int> endingData;
     std::vector<int> combos;
 };
 
@@ -64,9 +85,12 @@ TEST_F(PatternTrainingSceneTest, TheCommitCarriesTheSeriesCountsAndTheResultShow
     EXPECT_TRUE(training->getLeftAttacks()) << "only the player attacks";
     EXPECT_GT(training->getRightSide().hp, PatternTrainingScene::kRefillHp) << "never falls";
 
+    RecordingSocket socket;
     training->exitButtonCallback();
     EXPECT_EQ(timeScale(), 0) << "the question pauses the training";
+    EXPECT_FALSE(socket.fightFinished);
     training->onConfirmExitCallback();
+    EXPECT_TRUE(socket.fightFinished) << "the socket node hears that the fight finished";
     ASSERT_TRUE(runUntil([&] { return !endings.empty(); }));
 
     const auto sent = sentTo(kCommitPath);
@@ -77,6 +101,20 @@ TEST_F(PatternTrainingSceneTest, TheCommitCarriesTheSeriesCountsAndTheResultShow
     EXPECT_EQ(body["comboCount"].GetInt(), training->getStatistics().longestCombo);
     EXPECT_EQ(body["perfectCount"].GetInt(), training->getStatistics().highGradeActions);
     EXPECT_EQ(endings[0], (std::vector<int>{counts[0], counts[1], counts[2]}));
+    EXPECT_FALSE(popped());
+}
+
+// A reply number that reads as infinity, which JSON text cannot hold, keeps the reply whole and
+// the result shows.
+TEST_F(PatternTrainingSceneTest, AReplyWithAnInfiniteNumberStillShowsTheResult) {
+    scriptCommit(kCommitPath, engine::ScriptedHttpTransport::Reply::of(
+                                  200, R"({"msg": "OK", "data": {"xp": 3, "gold": 2e308}})"));
+    PatternTrainingScene* training = pushTraining();
+    ASSERT_NE(training, nullptr);
+    training->exitButtonCallback();
+    training->onConfirmExitCallback();
+    ASSERT_TRUE(runUntil([&] { return !endings.empty() || popped(); }));
+    EXPECT_EQ(endingData, std::vector<int>{3});
     EXPECT_FALSE(popped());
 }
 

@@ -58,6 +58,8 @@ TEST(PatternDataTest, MalformedElementsFail) {
              "[0, [0, 0], [1, 0], 0, 0, 0, \"1\"]",      // duration as a string
              "[0, [0, 0], [1, 0], 0, 0, 0]",             // duration missing
              "[0, [0], [1, 0], 0, 0, 0, 1]",             // a point with one number
+             "[0, [1e300, 0], [1, 0], 0, 0, 0, 1]",      // a point beyond the float range
+             "[0, [0, 0], [1, 0], 0, 0, 0, -1e39]",      // a duration beyond it
              "[0, [0, 0], [1, 0], 9, 0, 0, 1]",          // no such easing
              "[0, [0, 0], [1, 0], 0, 0, 0, 1, 1]",       // returns not a boolean
              "[1, [0, 0], [1, 0], [2, 2], 0, 0, 0, 1]",  // a curve with one control point

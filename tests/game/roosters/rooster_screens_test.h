@@ -8,6 +8,8 @@
 #include "engine/testing/frame_driver.h"
 #include "engine/testing/input_injector.h"
 #include "engine/testing/node_query.h"
+#include "game/core/services/service_hooks.h"
+#include "game/roosters/rooster_services.h"
 #include "game/roosters/roosters_test.h"
 
 namespace roosters_test {
@@ -41,6 +43,7 @@ class RoosterScreensTest : public RoostersTest {
     }
     void TearDown() override {
         scene = nullptr;
+        loadingScene = nullptr;
         input = engine::InputInjector();
         engine::TextureCache::destroyInstance();
         RoostersTest::TearDown();
@@ -58,7 +61,22 @@ class RoosterScreensTest : public RoostersTest {
     }
     static std::string dump(const engine::Node* node) { return engine::NodeQuery::dumpTree(node); }
 
+    // Wires the session's purges as start-up does and gives a log-out a plain scene to go to in
+    // place of the loading scene.
+    void prepareLogOut() {
+        Galdora::RoosterServices::installSessionHooks();
+        loadingScene = engine::Scene::create();
+        Galdora::ServiceHooks::get().createLoadingScene = [this] { return loadingScene.get(); };
+    }
+    // After a log-out: the stores are purged and the loading scene runs.
+    void expectLoggedOut() {
+        EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), loadingScene.get());
+        EXPECT_EQ(roosters()->getUserRoostersDataSize(), 0);
+        EXPECT_EQ(roosters()->getRoosterDataByRace(1), nullptr);
+    }
+
     engine::Scene* scene = nullptr;
+    engine::RefPtr<engine::Scene> loadingScene;
     engine::FrameDriver frames;
     engine::InputInjector input;
 };

@@ -230,6 +230,22 @@ TEST_F(ConfirmPurchaseTest, AFailedPurchaseGivesNothingAndTakesNothing) {
     EXPECT_TRUE(trackedNames().empty());
 }
 
+// The reply takes off the price the request paid, never more than the wallet holds when it
+// comes (another reply may have lowered it meanwhile).
+TEST_F(ConfirmPurchaseTest, AFeatherReplyNeverTakesTheWalletBelowZero) {
+    user()->goldFeathers = 7;
+    script(Type::POST, kFeatherBuyPath, Reply::held());
+    ConfirmPurchasePopup* popup = open(203, ConfirmPurchasePopup::GoldFeatherOnly);
+    ASSERT_NE(popup, nullptr);
+    press(popup, Currency::GoldFeather);
+    deliver();
+    user()->goldFeathers = 3;
+    http->answerHeld(0, Reply::of(200, R"({"msg":"OK"})"));
+    deliver();
+    EXPECT_EQ(user()->goldFeathers, 0);
+    EXPECT_TRUE(Galdora::InventorySystem::getInstance()->getUserHasItem(203));
+}
+
 TEST_F(ConfirmPurchaseTest, AFailedFeatherPurchaseKeepsTheFeathers) {
     user()->goldFeathers = 7;
     script(Type::POST, kFeatherBuyPath, Reply::of(500, R"({"msg":"NETWORK_INTERNAL"})"));

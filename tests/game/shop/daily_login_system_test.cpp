@@ -64,7 +64,13 @@ TEST_F(DailyLoginSystemTest, ChainAmountsGrowInSinglePrecision) {
         float factor;
         int gold;
         int expected;
-    } cases[] = {{0.1f, 30, 33}, {0.25f * 2, 30, 45}, {0.25f * 3, 30, 53}, {0, 30, 30}};
+    } cases[] = {{0.1f, 30, 33},
+                 {0.25f * 2, 30, 45},
+                 {0.25f * 3, 30, 53},
+                 {0, 30, 30},
+                 // A growth beyond the int range saturates.
+                 {1e30f, 30, 2147483647},
+                 {0.5f, 2000000000, 2147483647}};
     for (const auto& c : cases) {
         Reward r = reward(R"({"gold": )" + std::to_string(c.gold) + R"(, "iteration": 4})");
         r.setFactorMultiplier(c.factor);

@@ -66,6 +66,20 @@ TEST_F(PiggyBankManagerTest, MalformedDataBlocksFillingUntilItReads) {
     EXPECT_TRUE(piggyBank()->getPiggyBankValid());
 }
 
+TEST_F(PiggyBankManagerTest, ExtremeGemsSaturateInsteadOfOverflowing) {
+    // A bank the server filled to the int bound: more gems fill it to its cap, never past it.
+    load("[2, 2147483647, 0]");
+    random->push(1);
+    piggyBank()->addGemToPiggyBank(2147483647);
+    EXPECT_EQ(piggyBank()->getGems(), 100);
+    EXPECT_TRUE(piggyBank()->isBreaking());
+
+    load("[1, -2147483648, 0]");
+    piggyBank()->addGemToPiggyBank(-5);
+    EXPECT_EQ(piggyBank()->getGems(), -2147483647 - 1);
+    EXPECT_FALSE(piggyBank()->isBreaking());
+}
+
 TEST_F(PiggyBankManagerTest, BreakAndBuyCycle) {
     load("[2, 90, 0]");
     random->push(4242);
@@ -106,6 +120,28 @@ TEST_F(PiggyBankManagerTest, BuyingRaisesTheLevelOnlyWhileBreaking) {
     piggyBank()->piggyBankPurchased();
     EXPECT_EQ(piggyBank()->getLevel(), 2);
     EXPECT_EQ(piggyBank()->getCurrentLevelCap(), 100);
+}
+
+// Paid for during the break, consumed after it ended: still the level up the player paid for.
+TEST_F(PiggyBankManagerTest, ABankPaidForDuringItsBreakLevelsUpWhenItsReportComesLater) {
+    load("[1, 49, 0]");
+    piggyBank()->addGemToPiggyBank(1);
+    ASSERT_TRUE(piggyBank()->isBreaking());
+    piggyBank()->piggyBankPurchaseStarted();
+    piggyBank()->breakPiggyBank();
+    ASSERT_FALSE(piggyBank()->isBreaking());
+    piggyBank()->piggyBankPurchased();
+    EXPECT_EQ(piggyBank()->getLevel(), 2);
+
+    // A start outside a break raises nothing, even after a start during a break that the
+    // player left unpaid.
+    load("[1, 49, 0]");
+    piggyBank()->addGemToPiggyBank(1);
+    piggyBank()->piggyBankPurchaseStarted();
+    piggyBank()->breakPiggyBank();
+    piggyBank()->piggyBankPurchaseStarted();
+    piggyBank()->piggyBankPurchased();
+    EXPECT_EQ(piggyBank()->getLevel(), 1);
 }
 
 TEST_F(PiggyBankManagerTest, AShortBreakOnlyCancelsTheOldReminder) {

@@ -8,9 +8,11 @@
 
 #include "engine/host/host_classes.h"
 #include "engine/host/no_host_backend.h"
+#include "engine/runtime/clock.h"
 #include "engine/storage/key_value_store.h"
 #include "game/core/services/platform_bridge.h"
 #include "game/shop/in_touch.h"
+#include "game/shop/piggy_bank_manager.h"
 #include "game/shop/purchase_manager.h"
 #include "game/shop/purchase_test.h"
 
@@ -66,8 +68,7 @@ TEST_F(StoreRoadTest, EachConfirmedPurchaseConsumesItsOwnProduct) {
 
     PlatformBridge::consumptionCompleted("gems_1", "1");
     EXPECT_TRUE(user()->purchaseDone);
-    EXPECT_EQ(manager()->getReportedSku(), "");
-    manager()->consumePurchase();
+    frames.runSeconds(120);
     EXPECT_EQ(hostCalls("startConsumptionFlow").size(), 1u) << "nothing is left to consume";
 
     storeReports("gems_2", "2");
@@ -89,21 +90,23 @@ TEST_F(StoreRoadTest, PurchasesReportedTogetherAreConfirmedAndConsumedOneAtATime
         << "the confirmed product, not the one reported last";
     EXPECT_EQ(user()->gems, 100);
 
-    script(Type::POST, kConfirmPath, Reply::of(200, walletReply(400, 100)));
-    PlatformBridge::consumptionCompleted("gems_1", "1");
-    deliver();
+    // The next order goes without waiting for the first one's consumption.
+    ASSERT_EQ(sentTo(kConfirmPath).size(), 2u);
     EXPECT_EQ(sentTo(kConfirmPath).back(),
               R"({"itemID":30002,"count":1,"market":128,"amount":4990000,"currency":"USD",)"
               R"("orderId":"2","token":"token-2"})");
+    http->answerHeld(0, Reply::of(200, walletReply(400, 100)));
+    deliver();
     EXPECT_EQ(hostCalls("startConsumptionFlow"), (std::vector<std::string>{"gems_1", "gems_2"}));
     PlatformBridge::consumptionCompleted("gems_2", "2");
+    PlatformBridge::consumptionCompleted("gems_1", "1");
     deliver();
-    EXPECT_EQ(sentTo(kConfirmPath).size(), 2u) << "the repeated report of order 1 waits no more";
+    EXPECT_EQ(sentTo(kConfirmPath).size(), 2u) << "the repeated report of order 1 is one order";
     EXPECT_EQ(user()->gems, 400);
 }
 
-// A purchase the server refused waits for its retry; a newer one goes first and the refused
-// one follows it, nothing lost.
+// A purchase the server failed to confirm waits for its retry; a newer one goes at once and the
+// first follows after its wait, nothing lost.
 TEST_F(StoreRoadTest, APurchaseWaitingForItsRetryLetsANewOneGoFirst) {
     script(Type::POST, kConfirmPath, Reply::of(500, R"({"msg":"NETWORK_INTERNAL"})"));
     storeReports("gems_1", "1");
@@ -114,7 +117,7 @@ TEST_F(StoreRoadTest, APurchaseWaitingForItsRetryLetsANewOneGoFirst) {
     EXPECT_NE(sentTo(kConfirmPath)[1].find(R"("orderId":"2")"), std::string::npos);
     EXPECT_EQ(hostCalls("startConsumptionFlow"), std::vector<std::string>{"gems_2"});
 
-    PlatformBridge::consumptionCompleted("gems_2", "2");
+    frames.runSeconds(20.5f);
     deliver();
     ASSERT_EQ(sentTo(kConfirmPath).size(), 3u);
     EXPECT_NE(sentTo(kConfirmPath)[2].find(R"("orderId":"1")"), std::string::npos);
@@ -146,6 +149,25 @@ TEST_F(StoreRoadTest, ABoughtPiggyBankIsHandedToThePiggyBank) {
     EXPECT_FALSE(store->getBoolForKey("piggy_bank_broken", true));
     EXPECT_TRUE(user()->purchaseDone);
     EXPECT_TRUE(user()->resourceCollectRequested);
+}
+
+// Paid for during the break, confirmed and consumed after the break ran out: the level the
+// player paid for still comes.
+TEST_F(StoreRoadTest, APiggyBankPaidDuringItsBreakLevelsUpAfterTheBreakEnded) {
+    auto* piggyBank = Galdora::PiggyBankManager::getInstance();
+    ASSERT_TRUE(
+        piggyBank->initConfig(parse(R"({"piggyBankInfo": {"1": [50, 600], "2": [100, 1440]}})")));
+    ASSERT_TRUE(piggyBank->initFromServer(parse(R"({"piggyBank": [1, 49, 0]})")));
+    piggyBank->addGemToPiggyBank(1);
+    ASSERT_TRUE(piggyBank->isBreaking());
+    script(Type::POST, kCheckPath, Reply::of(200, R"({"msg":"OK","data":{"sku":"piggy_bank"}})"));
+    manager()->startPurchase("piggy_bank");
+    deliver();
+    piggyBank->breakPiggyBank();
+    storeReports("piggy_bank", "3");
+    PlatformBridge::consumptionCompleted("piggy_bank", "3");
+    EXPECT_EQ(piggyBank->getLevel(), 2);
+    EXPECT_EQ(piggyBank->getGems(), 0);
 }
 
 // What a bought item gives, by kind and count.
@@ -230,6 +252,26 @@ TEST_F(CarrierTest, OnePaymentOfTenTimesThePriceForAProductTwoPackagesSell) {
     EXPECT_EQ(manager()->getLastPaymentResult(), 0);
     EXPECT_TRUE(sentTo(kCheckPath).empty()) << "no store, no check";
     EXPECT_TRUE(shownErrors.empty());
+}
+
+// One payment per purchase: a second start while the carrier takes the first is refused, until
+// the wrapper reports the purchase or the payment times out.
+TEST_F(CarrierTest, ASecondStartWhileAPaymentIsUnderWayPaysNothing) {
+    engine::Clock::setFixedSeconds(1000);
+    host->addAnswer(engine::IN_TOUCH_WRAPPER_CLASS, "pay", int32_t{0});
+    manager()->startPurchase("gems_1");
+    manager()->startPurchase("gems_1");
+    manager()->startPurchase("gems_2");
+    EXPECT_EQ(payments().size(), 1u);
+    EXPECT_EQ(manager()->getPendingSku(), "gems_1");
+
+    PlatformBridge::purchaseCompleted("gems_1", "c-1", "t-1");
+    manager()->startPurchase("gems_2");
+    EXPECT_EQ(payments().size(), 2u) << "the first was reported";
+
+    engine::Clock::advanceSeconds(PurchaseManager::kCarrierPaymentTimeoutMillis / 1000);
+    manager()->startPurchase("gems_1");
+    EXPECT_EQ(payments().size(), 3u) << "the second never was, and timed out";
 }
 
 TEST_F(CarrierTest, ARefusedPaymentIsShown) {

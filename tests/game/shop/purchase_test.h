@@ -23,8 +23,8 @@ namespace purchase_test {
 
 // The background node's setting with the purchase fixtures of tests/fixtures/game/shop/purchases
 // (the shop's server rows, strings and a catalogue of gear, a consumable, gem, gold and piggy
-// bank packages), the shop's sheets and item icons, the shop wired into the game, a player of
-// level 10 with 50 gems and 100 gold, and every error toast and analytics event recorded.
+// bank packages), the shop's sheets and item icons, the shop wired into the game, a logged-in
+// player of level 10 with 50 gems and 100 gold, and every error toast and analytics event recorded.
 class ShopPurchaseTest : public background_test::BackgroundTest {
   public:
     static constexpr const char* kFolder = "shop/purchases";
@@ -36,6 +36,7 @@ class ShopPurchaseTest : public background_test::BackgroundTest {
   protected:
     void SetUp() override {
         BackgroundTest::SetUp();
+        login();
         auto* files = engine::FileUtils::getInstance();
         files->setSearchPaths({kFolder});
         Galdora::GameOptions::purgeGameOptions();

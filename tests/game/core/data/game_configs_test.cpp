@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/pointer.h>
 
+#include <cfloat>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -391,21 +392,25 @@ TEST(ConfigValueTest, Conversions) {
         ConfigValue value;
         int asInt;
         double asDouble;
+        float asFloat;
         bool asBool;
         const char* asString;
     } cases[] = {
-        {ConfigValue(), 0, 0.0, false, ""},
-        {ConfigValue(true), 1, 1.0, true, ""},
-        {ConfigValue(-7), -7, -7.0, true, ""},
-        {ConfigValue(2.9), 2, 2.9, true, ""},
-        {ConfigValue(-2.9f), -2, -2.9f, true, ""},
-        {ConfigValue(1e20), 2147483647, 1e20, true, ""},
-        {ConfigValue("12"), 0, 0.0, false, "12"},
-        {ConfigValue(ConfigValue::List{ConfigValue(1)}), 0, 0.0, false, ""},
+        {ConfigValue(), 0, 0.0, 0.0f, false, ""},
+        {ConfigValue(true), 1, 1.0, 1.0f, true, ""},
+        {ConfigValue(-7), -7, -7.0, -7.0f, true, ""},
+        {ConfigValue(2.9), 2, 2.9, 2.9f, true, ""},
+        {ConfigValue(-2.9f), -2, -2.9f, -2.9f, true, ""},
+        {ConfigValue(1e20), 2147483647, 1e20, 1e20f, true, ""},
+        {ConfigValue(1e300), 2147483647, 1e300, FLT_MAX, true, ""},
+        {ConfigValue(-1e300), -2147483647 - 1, -1e300, -FLT_MAX, true, ""},
+        {ConfigValue("12"), 0, 0.0, 0.0f, false, "12"},
+        {ConfigValue(ConfigValue::List{ConfigValue(1)}), 0, 0.0, 0.0f, false, ""},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.value.asInt(), c.asInt) << c.value.describe();
         EXPECT_DOUBLE_EQ(c.value.asDouble(), c.asDouble) << c.value.describe();
+        EXPECT_FLOAT_EQ(c.value.asFloat(), c.asFloat) << c.value.describe();
         EXPECT_EQ(c.value.asBool(), c.asBool) << c.value.describe();
         EXPECT_EQ(c.value.asString(), c.asString) << c.value.describe();
     }

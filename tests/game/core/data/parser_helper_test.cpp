@@ -66,6 +66,8 @@ TEST(ParserHelperTest, ReadersReturnTheirValueOrThrowTheirMessage) {
         {R"({"a": true})", byKey<bool>("a"), "true"},
         {R"({"a": 1})", byKey<bool>("a"), "throws: json: member data type mismatch"},
         {R"({"a": 3})", byKey<float>("a"), "3.000000"},
+        {R"({"a": 1e300})", byKey<float>("a"), "throws: json: member data type mismatch"},
+        {R"({"a": 1e300})", byKey<long long>("a"), "throws: json: member data type mismatch"},
         {R"({"a": 3})", byKey<double>("a"), "3.000000"},
         {R"({"a": 9007199254740993})", byKey<long long>("a"), "9007199254740993"},
         {R"({"a": 9007199254740993})", byKey<int>("a"), "throws: json: member data type mismatch"},

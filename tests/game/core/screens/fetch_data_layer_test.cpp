@@ -306,6 +306,28 @@ TEST_F(FetchDataLayerTest, LogoutMessagesEndTheSessionAndCallNobody) {
     }
 }
 
+// A requester that outlives the screens asks to hear the log-out, after the session ended.
+TEST_F(FetchDataLayerTest, ALogoutIsToldToWhoAskedForIt) {
+    engine::RefPtr<engine::Scene> loading = engine::Scene::create();
+    Galdora::ServiceHooks::get().createLoadingScene = [next = loading.get()] { return next; };
+    user()->loaded = true;
+    bool loadedWhenTold = true;
+    engine::RefPtr<RecordingScreen> screen = RecordingScreen::create();
+    director()->getRunningScene()->addChild(screen.get());
+    script(Type::POST, "/shop/buy", Reply::of(200, R"({"msg":"INVALID_ACCESS_TOKEN"})"));
+    screen->sendRequest("item_buy", body("{}"), false);
+    screen->getPendingWaitLayer("item_buy")->setFailureOnLogout(true);
+    screen->beforeBase = [&](RecordingScreen*) { loadedWhenTold = user()->loaded; };
+    deliver(1);
+    ASSERT_EQ(screen->calls.size(), 1u);
+    EXPECT_EQ(screen->calls[0].cause, FetchFailCause::LoggedOut);
+    EXPECT_FALSE(loadedWhenTold) << "told after the log-out";
+    EXPECT_FALSE(screen->hasPendingRequest("item_buy"));
+    frames.tick();
+    EXPECT_EQ(director()->getRunningScene(), loading.get());
+    Galdora::ServiceHooks::reset();
+}
+
 // --- Pending requests and late replies --------------------------------------------------------
 
 TEST_F(FetchDataLayerTest, OneRequestPerApiNameIsPendingOnAScreen) {

@@ -54,6 +54,7 @@ class PlatformBridgeTest : public services_test::ServicesTest {
 };
 
 TEST_F(PlatformBridgeTest, StoreReportsBecomeEventsAtOnce) {
+    PlatformBridge::setPurchaseReceiverReady(true);
     PlatformBridge::purchaseCompleted("gem_pack_1", "order-1", "token-1");
     ASSERT_EQ(watcher->emissions().size(), 1u);  // dispatched before the call returned
     PlatformBridge::consumptionCompleted("gem_pack_1", "order-1");
@@ -63,6 +64,30 @@ TEST_F(PlatformBridgeTest, StoreReportsBecomeEventsAtOnce) {
                                         {"in_app_purchase_event", "1|gem_pack_1|order-1|"},
                                         {"sku_information_event", R"({"productId":"gem_pack_1"})"},
                                     }));
+}
+
+// The store hands back unconsumed purchases as the host starts, before the game's receiver
+// exists: they wait, in order, instead of reaching no one.
+TEST_F(PlatformBridgeTest, PurchaseReportsBeforeTheReceiverWaitForIt) {
+    PlatformBridge::purchaseCompleted("gem_pack_1", "order-1", "token-1");
+    PlatformBridge::consumptionCompleted("gem_pack_0", "order-0");
+    PlatformBridge::skuInformationResponse(R"({"productId":"gem_pack_1"})");
+    EXPECT_EQ(watcher->emissions(), (std::vector<engine::EventWatcher::Emission>{
+                                        {"sku_information_event", R"({"productId":"gem_pack_1"})"},
+                                    }));
+    PlatformBridge::setPurchaseReceiverReady(true);
+    PlatformBridge::purchaseCompleted("gem_pack_2", "order-2", "token-2");
+    EXPECT_EQ(watcher->emissions(), (std::vector<engine::EventWatcher::Emission>{
+                                        {"sku_information_event", R"({"productId":"gem_pack_1"})"},
+                                        {"in_app_purchase_event", "0|gem_pack_1|order-1|token-1"},
+                                        {"in_app_purchase_event", "1|gem_pack_0|order-0|"},
+                                        {"in_app_purchase_event", "0|gem_pack_2|order-2|token-2"},
+                                    }));
+
+    // Gone again (the receiver was freed): the next report waits for the next one.
+    PlatformBridge::setPurchaseReceiverReady(false);
+    PlatformBridge::purchaseCompleted("gem_pack_3", "order-3", "token-3");
+    EXPECT_EQ(watcher->emissions().size(), 4u);
 }
 
 TEST_F(PlatformBridgeTest, AdvertAndRewardReportsBecomeNotifications) {

@@ -17,6 +17,7 @@
 #include "game/core/services/analytics_wrapper.h"
 #include "game/core/services/attribution_service.h"
 #include "game/core/services/notification_system.h"
+#include "game/core/services/platform_bridge.h"
 #include "game/core/services/service_hooks.h"
 #include "game/core/services/sound_manager.h"
 #include "game/core/services/user_system.h"
@@ -48,6 +49,7 @@ class ServicesTest : public core_test::CoreTest {
         engine::Clock::useRealTime();
         engine::Random::setSource(nullptr);
         Galdora::SoundManager::reset();
+        Galdora::PlatformBridge::resetPurchaseReports();
         Galdora::UserSystem::destroyInstance();
         Galdora::NotificationSystem::getInstance()->purge();
         Galdora::ServiceHooks::reset();

@@ -7,8 +7,8 @@
 #include "engine/host/host_classes.h"
 #include "engine/scene/scene.h"
 #include "engine/testing/frame_driver.h"
-#include "game/core/services/user_data_storage.h"
 #include "game/core/services/services_test.h"
+#include "game/core/services/user_data_storage.h"
 
 namespace {
 
@@ -335,6 +335,12 @@ TEST_F(UserSystemTest, WalletByCurrency) {
     }
     user()->decreaseCurrency(-5, Currency::Gem);
     EXPECT_EQ(user()->gems, 12);
+    // A price from a reply never wraps the wallet around.
+    user()->decreaseCurrency(-2147483647 - 1, Currency::Gem);
+    EXPECT_EQ(user()->gems, 2147483647);
+    user()->gold = -2147483647;
+    user()->decreaseCurrency(2147483647, Currency::Gold);
+    EXPECT_EQ(user()->gold, -2147483647 - 1);
 }
 
 TEST_F(UserSystemTest, SkipCostsRoundUpInSinglePrecision) {
@@ -415,17 +421,32 @@ TEST_F(UserSystemTest, LogoutPurgesInOrderAndReturnsToTheLoadingScene) {
     calls.clear();
 
     user()->logout();
-    EXPECT_EQ(
-        calls,
-        (std::vector<std::string>{
-            "ShopSystem::purge",           "CampaignSystem::purge", "MigrationSystem::purge",
-            "PiggyBankManager::purge",     "ChestSystem::purge",    "DailyLoginSystem::purge",
-            "ShopSystem::purge",           "TrainingSystem::purge", "GDClanSystem::purge",
-            "InventorySystem::purge",      "LeagueSystem::purge",   "DungeonSystem::purge",
-            "QuestSystem::purge",          "LiveOpsSystem::purge",  "TopBar::purge",
-            "TutorialPanel::purge",        "RoosterSystem::purge",  "LoadingScene::createScene",
-            "BackgroundNode::stopPinging",
-        }));
+    // The stores stay until the running scenes have left at the end of the frame.
+    EXPECT_EQ(calls, (std::vector<std::string>{"LoadingScene::createScene",
+                                               "BackgroundNode::stopPinging"}));
+    EXPECT_EQ(user()->getCurrency(Currency::Gold), 1800);
+    frames.tick();
+    EXPECT_EQ(calls, (std::vector<std::string>{
+                         "LoadingScene::createScene",
+                         "BackgroundNode::stopPinging",
+                         "ShopSystem::purge",
+                         "CampaignSystem::purge",
+                         "MigrationSystem::purge",
+                         "PiggyBankManager::purge",
+                         "ChestSystem::purge",
+                         "DailyLoginSystem::purge",
+                         "ShopSystem::purge",
+                         "TrainingSystem::purge",
+                         "GDClanSystem::purge",
+                         "InventorySystem::purge",
+                         "LeagueSystem::purge",
+                         "DungeonSystem::purge",
+                         "QuestSystem::purge",
+                         "LiveOpsSystem::purge",
+                         "TopBar::purge",
+                         "TutorialPanel::purge",
+                         "RoosterSystem::purge",
+                     }));
     EXPECT_TRUE(Galdora::NotificationSystem::getInstance()->getMapBuildingsNotification().empty());
     EXPECT_FALSE(engine::AudioEngine::getInstance()->isBackgroundMusicPlaying());
     auto* store = engine::KeyValueStore::getInstance();
@@ -444,8 +465,6 @@ TEST_F(UserSystemTest, LogoutPurgesInOrderAndReturnsToTheLoadingScene) {
     // Who the player was stays until the next login.
     EXPECT_EQ(user()->accessToken, "test-access-token");
     EXPECT_EQ(user()->experience, 340);
-
-    frames.tick();
     EXPECT_EQ(director->getRunningScene(), loading.get());
     EXPECT_EQ(director->getSceneStackSize(), 1u);
 }

@@ -156,6 +156,22 @@ TEST_F(GameEndingPopupTest, ArenaGoldBonusOfARunningLiveOpIsAddedToTheShownGold)
               nullptr);
 }
 
+TEST_F(GameEndingPopupTest, ExtremeGoldOfTheReplyIsShownWithoutOverflow) {
+    ASSERT_TRUE(Galdora::LiveOpsSystem::getInstance()->setLiveOpsData(
+        Galdora::LiveOpsType::ArenaGoldBonus, 30, kNow - 10, kNow + 100));
+    Galdora::LiveOpsSystem::getInstance()->oneSecondUpdate(1);
+    const std::string extreme =
+        R"({"roosterLevelInfo": [[7, 150, 0], [-2147483648, -2147483648]],)"
+        R"( "walletChange": [2147483647, 2147483647, 0, 0, 0], "wallet": [13, 540, 0, 0, 0],)"
+        R"( "score": [1200, 25], "levelUp": [false, false]})";
+    GameEndingPopup* popup = open(extreme, true, GameType::Arena);
+    ASSERT_NE(popup, nullptr);
+    auto* gold = popup->getRewardsRow()->getChildByName(GameEndingPopup::kGoldIconName);
+    ASSERT_NE(gold, nullptr);
+    // 2147483647 + 2147483648, and the bonus's 30 % of it.
+    EXPECT_EQ(gold->getChildByName("amount")->getDisplayText(), " 5583457483 ");
+}
+
 TEST_F(GameEndingPopupTest, CampaignLossWithoutRewardsShowsThePulsingObjectiveInstead) {
     GameEndingPopup* popup =
         open(reply(R"("next": 1)", "[0, 0, 0, 0, 0]"), false, GameType::Campaign);

@@ -123,6 +123,45 @@ TEST_F(FightSystemTest, OnlyEventsOfThisFightFromItsPlayersAreTaken) {
     EXPECT_EQ(client.system.getInbound().size(), 1u);
 }
 
+TEST_F(FightSystemTest, PeerNumbersBeyondWhatTheFightAllowsAreDropped) {
+    Phone& client = startedClient();
+    // The host's roosters have 120 and 90 HP at most; a heal and a damage are 20 % each.
+    const auto handOver = [](int id, const char* first, const char* second) {
+        return event(FightEvent::SwitchTeams, id, kHostId, false, false,
+                     std::string(R"(, "paramInt": 0, "paramInt2": )") + first +
+                         R"(, "paramInt3": )" + second);
+    };
+    const auto switchIn = [](int id, const char* share, int ability) {
+        return event(FightEvent::SwitchFighter, id, kHostId, false, false,
+                     std::string(R"(, "paramFloat": )") + share +
+                         R"(, "paramInt": 0, "paramInt2": 1, "paramInt3": )" +
+                         std::to_string(ability));
+    };
+    const std::vector<std::pair<const char*, std::string>> dropped = {
+        {"HP below zero", handOver(3, "-50", "40")},
+        {"HP beyond the rooster's", handOver(4, "33", "2000000000")},
+        {"HP one above the rooster's", handOver(5, "121", "40")},
+        {"a share of 1e30", switchIn(6, "1e30", 1)},
+        {"a negative damage share", switchIn(7, "-0.5", 2)},
+        {"a heal above its strength", switchIn(8, "0.25", 1)},
+        {"an unknown ability", switchIn(9, "0", 9)},
+    };
+    for (const auto& [what, text] : dropped) {
+        SCOPED_TRACE(what);
+        client.link->hear(text);
+        EXPECT_TRUE(client.system.getInbound().empty());
+    }
+    client.link->hear(handOver(10, "120", "-1"));
+    client.link->hear(switchIn(11, "0.2", 1));
+    EXPECT_EQ(client.system.getInbound().size(), 2u);
+
+    // A flood is held to a bounded queue.
+    for (int id = 100; id < 300; ++id) {
+        client.link->hear(handOver(id, "10", "10"));
+    }
+    EXPECT_EQ(client.system.getInbound().size(), Galdora::FightSystem::kMaxInbound);
+}
+
 TEST_F(FightSystemTest, TheHostTakesTheFirstOtherPlayerOfTheFightAsItsOpponent) {
     Phone& host = addPhone(kHostId);
     host.link->hear(event(1, 1, kHostId, false, false, "", kOnlineFightId + 1));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -217,6 +218,25 @@ TEST_F(FightViewTest, TheEndingOpensWhenBothTheReplyAndTheWinAnimationAreIn) {
         frames.runFrames(2);
         EXPECT_EQ(FightSystem::getInstance()->getFight(), nullptr);
     }
+}
+
+// A reply number that reads as infinity, which JSON text cannot hold, keeps the reply whole and
+// the ending opens.
+TEST_F(FightViewTest, AReplyWithAnInfiniteNumberStillOpensTheEnding) {
+    startFight();
+    FightView* view = openView();
+    ASSERT_NE(view, nullptr);
+    scriptCommit(ScriptedHttpTransport::Reply::of(
+        200, R"({"msg": "OK", "data": {"gold": 5, "experience": 2e308}})"));
+    ASSERT_TRUE(view->commitFight(true));
+    frames.runFrames(3);
+    const rapidjson::Document& reply = view->getCommitReply();
+    ASSERT_TRUE(reply.IsObject() && reply.HasMember("gold") && reply.HasMember("experience"));
+    EXPECT_EQ(reply["gold"].GetInt(), 5);
+    EXPECT_TRUE(std::isinf(reply["experience"].GetDouble()));
+    view->createEndingPopup();
+    frames.runFrames(2);
+    EXPECT_NE(ending(view), nullptr);
 }
 
 TEST_F(FightViewTest, AFailedCommitIsSentAgainFourTimesThenTheFightLeavesWithAMessage) {

@@ -89,6 +89,16 @@ TEST_F(FighterTest, HitPointsStayBetweenZeroAndFull) {
     EXPECT_EQ(rooster->getHitPoints(), 90);
     rooster->increaseHitpointPercent(0.5f);
     EXPECT_EQ(rooster->getHitPoints(), 90);
+    // Negative amounts and shares (a peer's) neither heal nor harm, and huge ones saturate.
+    rooster->decreaseHitpoint(-75);
+    rooster->decreaseHitpointPercent(-0.5f);
+    EXPECT_EQ(rooster->getHitPoints(), 90);
+    rooster->decreaseHitpoint(50);
+    rooster->increaseHitpoint(-10);
+    rooster->increaseHitpointPercent(-1e30f);
+    EXPECT_EQ(rooster->getHitPoints(), 40);
+    rooster->increaseHitpointPercent(1e30f);
+    EXPECT_EQ(rooster->getHitPoints(), 90);
     rooster->decreaseHitpoint(200);
     EXPECT_EQ(rooster->getHitPoints(), 0);
     EXPECT_FALSE(rooster->getFighterAlive());

@@ -243,6 +243,29 @@ TEST_F(ArsenalSceneTest, AnOwnedCardOpensItsRepairPanelAndANotOwnedOneDoesNothin
     EXPECT_EQ(panels()[0]->getItem()->getId(), 102);
 }
 
+TEST_F(ArsenalSceneTest, ALogOutReplyWhileARepairRunsPurgesTheItemsOnlyOnceTheScreensHaveLeft) {
+    prepareLogOut();
+    // The helmet is in repair for ten more minutes: its panel counts down each second.
+    own("[201, 1, 20, 0, 0], [202, 1, 10, 0, 0], [203, 1, 20, 0, 0], [204, 1, 20, 0, 0],"
+        "[101, 2, 12, 0, " +
+        std::to_string(kNow + 600) + "]");
+    ArsenalScene* screen = show();
+    ASSERT_NE(screen, nullptr);
+    ArsenalItemCard* helmet = cardOf(screen, 3, 0);
+    ASSERT_NE(helmet, nullptr);
+    tap(helmet->getButton());
+    const auto panels = engine::NodeQuery::findAllOf<Galdora::RepairPanel>(screen);
+    ASSERT_EQ(panels.size(), 1u);
+    frames.runFrames(40);
+    ASSERT_EQ(panels[0]->getBoxState(), Galdora::RepairState::Repairing);
+    script("/shop/upgrade", Reply::of(200, R"({"msg": "LOGOUT"})"));
+    rapidjson::Document body(rapidjson::kObjectType);
+    panels[0]->sendRequest(Galdora::RepairPanel::kUpgradeApi, body, true);
+    frames.runSeconds(2);
+    expectLoggedOut();
+    EXPECT_EQ(inventory()->getUserItem(102), nullptr);
+}
+
 TEST_F(ArsenalSceneTest, TheSliderAndTheTableFollowEachOther) {
     own(kFourWeaponsAndHelmet);
     ArsenalScene* screen = show();

@@ -180,6 +180,11 @@ TEST_F(RepairPanelTest, RowsShowLevelRarityStatDrawChanceDurabilityAndRace) {
          {1, 2},
          {"Level 1", "Rarity | Common", "Damage | 7", "Draw chance | Medium",
           "Durability | 14 / 20", "Race | Every race"}},
+        // Factors beyond any damage saturate at the int bounds.
+        {201,
+         {1e300, 1, -1e300},
+         {"Level 1", "Rarity | Common", "Damage | 2147483647 - -2147483648", "Draw chance | Medium",
+          "Durability | 14 / 20", "Race | Every race"}},
         {202,
          {1, 2},
          {"Level 1", "Rarity | Rare", "Damage | 3", "Draw chance | High", "Durability | 10 / 10",
@@ -338,6 +343,27 @@ TEST_F(RepairPanelTest, AGoldRepairIsConfirmedSentAndRunsOnATimerWhoseSkipPriceF
     EXPECT_EQ(panel->getBoxState(), RepairState::Ready);
     EXPECT_FALSE(shown(panel->getRepairBox()));
     EXPECT_EQ(sentBodies().size(), 1u);
+}
+
+TEST_F(RepairPanelTest, ALogOutReplyDuringARepairPurgesTheItemsOnlyOnceThePanelHasLeft) {
+    prepareLogOut();
+    own(kWornSpear);
+    script("/shop/repair",
+           Reply::of(200, R"({"msg": "OK", "data": {"wallet": [50, 940, 0, 0, 0]}})"));
+    RepairPanel* panel = open(201);
+    ASSERT_NE(panel, nullptr);
+    tap(panel->getRepairButton());
+    ASSERT_NE(confirmBox(panel), nullptr);
+    confirmBox(panel)->getFirstItem()->activate();
+    frames.runFrames(3);
+    ASSERT_EQ(panel->getBoxState(), RepairState::Repairing);
+    // Its one-second timer reads the item while the log-out reply lands.
+    script("/shop/upgrade", Reply::of(200, R"({"msg": "LOGOUT"})"));
+    rapidjson::Document body(rapidjson::kObjectType);
+    panel->sendRequest(RepairPanel::kUpgradeApi, body, true);
+    runSeconds(2);
+    expectLoggedOut();
+    EXPECT_EQ(inventory()->getUserItem(201), nullptr);
 }
 
 TEST_F(RepairPanelTest, ShortOfGoldOrGemsSendsNothingAndAPurchaseRepeatsTheTap) {

@@ -9,6 +9,7 @@
 #include "engine/base/ref_ptr.h"
 #include "engine/testing/node_query.h"
 #include "game/roosters/barracks/barracks_test.h"
+#include "game/roosters/barracks/inventory_scene.h"
 #include "game/roosters/barracks/set_rooster_name_popup.h"
 
 namespace {
@@ -145,6 +146,44 @@ TEST_F(CustomizePanelTest, AFailedEditKeepsThePanelAndTheStoredRooster) {
     EXPECT_EQ(roosters()->getRoosterDataByRace(1)->getBodyParts().at(1).second, 1);
     EXPECT_EQ(panel->getParent(), screen);
     EXPECT_TRUE(closes.empty());
+    // Save is usable again, so the player can try once more.
+    EXPECT_TRUE(saveEnabled());
+    tap(panel->getSaveButton());
+    frames.runFrames(5);
+    EXPECT_EQ(sentTo("/user/roosters/edit").size(), 2u);
+}
+
+TEST_F(CustomizePanelTest, ALogOutReplyWhileTheBarracksAndThePanelAreShownPurgesAfterThem) {
+    prepareLogOut();
+    engine::RefPtr<Galdora::InventoryScene> barracks = Galdora::InventoryScene::create();
+    ASSERT_NE(barracks.get(), nullptr);
+    scene->addChild(barracks.get());
+    frames.tick();
+    ASSERT_NE(open(false, 1), nullptr);
+    script(Type::PUT, "/user/roosters/edit", Reply::of(200, R"({"msg":"LOGOUT"})"));
+    panel->changeTab(CustomizePanel::Head);
+    tap(colorButton(1));
+    tap(panel->getSaveButton());
+    frames.runSeconds(1.1f);
+    expectLoggedOut();
+    barracks = nullptr;
+}
+
+TEST_F(CustomizePanelTest, AnEditReplyOfAnotherRoosterChangesNeitherRooster) {
+    ASSERT_NE(open(false, 1), nullptr);
+    script(Type::PUT, "/user/roosters/edit",
+           ok(R"({"rooster":{"roosterRace":2,"id":4294967338,"name":"Dotty","levelInfo":[3,10],)"
+              R"("stats":[90,12,4,4],"train":[0,0,0,0,1,0],"equipment":[0,0,0,0,0,0],)"
+              R"("bodyParts":"[{\"pn\":1,\"cat\":2,\"col\":0}]"}})"));
+    panel->changeTab(CustomizePanel::Head);
+    tap(colorButton(1));
+    tap(panel->getSaveButton());
+    frames.runFrames(40);
+    const RoosterData* stored = roosters()->getRoosterDataByRace(1);
+    EXPECT_EQ(stored->getRace(), 1);
+    EXPECT_EQ(stored->getId(), kFirstRoosterId);
+    EXPECT_EQ(stored->getName(), "Crimson");
+    EXPECT_EQ(roosters()->getRoosterDataByRace(2)->getName(), "Dotty");
 }
 
 TEST_F(CustomizePanelTest, AnEditReplyWithAnUnreadableRoosterChangesNeitherRooster) {

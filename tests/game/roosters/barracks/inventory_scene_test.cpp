@@ -11,6 +11,7 @@
 #include "game/roosters/barracks/barracks_test.h"
 #include "game/roosters/barracks/customize_panel.h"
 #include "game/roosters/barracks/inventory_panel.h"
+#include "game/roosters/equip_request.h"
 
 namespace {
 
@@ -320,6 +321,105 @@ TEST_F(InventorySceneTrainingTest,
     screen->sendTrainClaim(false);
     EXPECT_EQ(screen->getSkipBox(), nullptr);
     EXPECT_EQ(sentTo("/train/claim").size(), 1u);
+}
+
+TEST_F(InventorySceneTrainingTest, AClaimedSkipTakesTheCountdownAndTheSkipButtonAway) {
+    openScreen();
+    chooseRace(2);
+    runSeconds(1);
+    ASSERT_TRUE(screen->getTrainingLabel()->isVisible());
+    skipTraining();
+    script(Type::POST, "/train/claim", ok(R"({"done":true})"));
+    confirmSkip();
+    ASSERT_EQ(sentTo("/train/claim").size(), 1u);
+    EXPECT_FALSE(screen->getTrainingLabel()->isVisible());
+    runSeconds(2);
+    EXPECT_FALSE(screen->getTrainingLabel()->isVisible());
+    // The main button is the default-rooster button again: a second tap claims nothing.
+    screen->inventoryBottomPanelCallback(InventoryBottomPanel::kSkipTrainingTag);
+    tap(screen->getBottomPanel()->getButton());
+    frames.runFrames(3);
+    EXPECT_EQ(sentTo("/train/claim").size(), 1u);
+    EXPECT_EQ(screen->getSkipBox(), nullptr);
+    EXPECT_EQ(sentTo("/game/defaultrooster").size(), 1u);
+}
+
+// Each reply number is read within its field's range: a claim number beyond int, or a default
+// rooster id beyond 64 bits, leaves its record whole.
+TEST_F(InventorySceneTrainingTest, ExtremeReplyNumbersLeaveTheRecordsWhole) {
+    struct Case {
+        const char* data;
+        std::vector<int> stats;  // strength, charisma, agility after the claim
+        int room;
+        int xp;
+    };
+    const std::vector<Case> cases = {
+        {R"([[4,5,6],[2,70]])", {4, 5, 6}, 2, 70},
+        {R"([[1e300,5,6],[3,80]])", {4, 5, 6}, 3, 80},
+        {R"([[-1e300,5,6],[2147483648,90]])", {4, 5, 6}, 3, 80},
+        {R"([[9223372036854775807,1,1],[-2147483649,1]])", {4, 5, 6}, 3, 80},
+        {R"([["7",1,1],[4,null]])", {4, 5, 6}, 3, 80},
+        {R"([[2147483647,-2147483648,0],[4,1]])", {2147483647, -2147483648, 0}, 4, 1},
+    };
+    for (const Case& c : cases) {
+        second()->setEndTrainTime(kNow + 3 * 3600);
+        openScreen();
+        chooseRace(2);
+        // The training ended while the screen was open: the skip claims it at once.
+        second()->setEndTrainTime(kNow - 1);
+        script(Type::POST, "/train/claim", ok(c.data));
+        skipTraining();
+        frames.runFrames(3);
+        using Galdora::RoosterStat;
+        EXPECT_EQ((std::vector<int>{second()->getRoosterTrainingStat(RoosterStat::Strength),
+                                    second()->getRoosterTrainingStat(RoosterStat::Charisma),
+                                    second()->getRoosterTrainingStat(RoosterStat::Agility)}),
+                  c.stats)
+            << c.data;
+        EXPECT_EQ(training()->getCurrentRoomId(), c.room) << c.data;
+        EXPECT_EQ(training()->getTrainingRoomXp(), c.xp) << c.data;
+        screen->removeFromParent();
+        frames.runFrames(5);
+    }
+
+    openScreen();
+    chooseRace(2);
+    for (const char* id : {"1e300", "-1e300", "18446744073709551615", "\"4294967338\"", "null"}) {
+        script(Type::POST, "/game/defaultrooster", ok(std::string(R"({"id":)") + id + "}"));
+        screen->sendDefaultRooster();
+        frames.runFrames(3);
+        EXPECT_EQ(roosters()->getDefaultRoosterId(), kFirstRoosterId) << id;
+    }
+}
+
+TEST_F(InventorySceneTest, AnEquipReplyThatIsNotWholeOrOfAnotherRoosterLeavesTheStoredOne) {
+    openScreen();
+    chooseRace(2);
+    const std::vector<std::string> replies = {
+        R"({"roosterRace":2,"equipment":[501,0,0,0,0,0]})",
+        R"({"roosterRace":2,"id":4294967338,"equipment":[501,0,0,0,0,0]})",
+        equipped(3, "[501,0,0,0,0,0]"),
+        R"({"roosterRace":2,"id":77,"name":"Dotty","levelInfo":[3,10],"stats":[90,12,4,4],)"
+        R"("train":[0,0,0,0,1,0],"equipment":[501,0,0,0,0,0]})",
+    };
+    const int64_t id = second()->getId();
+    const int level = second()->getLevel();
+    const auto items = slots(*second());
+    for (const std::string& reply : replies) {
+        script(Type::POST, "/game/equip", ok(reply));
+        screen->sendRequest(Galdora::EquipRequest::kApiName,
+                            Galdora::EquipRequest::generateAssignItemRapidJson(*second()), true);
+        frames.runFrames(3);
+        EXPECT_EQ(second()->getId(), id) << reply;
+        EXPECT_EQ(second()->getLevel(), level) << reply;
+        EXPECT_EQ(slots(*second()), items) << reply;
+    }
+    script(Type::POST, "/game/equip", ok(equipped(2, "[501,0,0,0,0,0]")));
+    screen->sendRequest(Galdora::EquipRequest::kApiName,
+                        Galdora::EquipRequest::generateAssignItemRapidJson(*second()), true);
+    frames.runFrames(3);
+    EXPECT_EQ(slots(*second()).front(), 501);
+    EXPECT_EQ(second()->getLevel(), 3);
 }
 
 class InventorySceneTutorialTest : public InventorySceneTest {

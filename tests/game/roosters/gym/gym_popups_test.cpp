@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/sprite.h"
+#include "engine/scene/sprite_frame.h"
 #include "game/roosters/gym/gym_test.h"
 #include "game/roosters/gym/levelup_popup.h"
 #include "game/roosters/gym/train_ending_popup.h"
@@ -76,6 +78,17 @@ TEST_F(GymPopupsTest, TheResultPopupListsTheRunAndDropsItsGrade) {
     EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 12), expected);
     EXPECT_EQ(popup->getGradeColour(), engine::Color3B(0, 255, 0));
     EXPECT_EQ(TrainEndingPopup::create(reply, {1, 2}, 0), nullptr);
+
+    // The rows fade by a fifth each: the count and the combo full, the results 80, 60, 40 %.
+    std::vector<int> opacities;
+    for (const engine::Node* child : popup->getFrame()->getChildren()) {
+        const auto* row = dynamic_cast<const engine::Sprite*>(child);
+        if (row && row->getSpriteFrame() &&
+            row->getSpriteFrame()->getName() == "SP_Brown_Background.png") {
+            opacities.push_back(row->getOpacity());
+        }
+    }
+    EXPECT_EQ(opacities, (std::vector<int>{255, 204, 153, 102, 255}));
 }
 
 TEST_F(GymPopupsTest, BeltsOfTheRoomLevels) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,38 @@ TEST_F(TrainingPanelTest, TotalsOfTheChosenSlotsWithTheGymDiscount) {
     EXPECT_EQ(text(panel->getTicketsLabel()), "4/5");
     EXPECT_TRUE(panel->getTrainButton()->isEnabled());
     EXPECT_EQ(text(panel->getTrainingPanelEntity(0)->getValueLabel()), std::to_string(2 * 6));
+}
+
+TEST_F(TrainingPanelTest, GoldOfTheServersExtremeRoomsIsSummedWithoutOverflow) {
+    training()->initTrainingRooms(parse(
+        R"({"room_1": {"id": 1}, "room_2": {"id": 2, "buffCount": 2147483647, "attack": 2147483647,)"
+        R"( "attackMaxSlot": 1000000, "attackCostInGold": 2000000000, "defense": 7,)"
+        R"( "defenseMaxSlot": 3, "defenseCostInGold": 2000000000, "chanceMaxSlot": 2}})"));
+    TrainingPanel* panel = open(5);
+    ASSERT_NE(panel, nullptr);
+    // One mark per slot, as many as the strip holds.
+    EXPECT_EQ(panel->getTrainingPanelEntity(0)->getSlotCount(), 12);
+    choose(panel, 0, 2);
+    choose(panel, 1, 1);
+    EXPECT_EQ(panel->getTotalGoldValue(), 6000000000);
+    EXPECT_EQ(text(panel->getGoldLabel()), "6000000000");
+    EXPECT_EQ(text(panel->getTrainingPanelEntity(0)->getValueLabel()), "4294967294");
+}
+
+TEST_F(TrainingPanelTest, ATrainReplyEndTimeBeyondRangeSaturates) {
+    constexpr int64_t kLast = std::numeric_limits<int64_t>::max();
+    constexpr int64_t kFirst = std::numeric_limits<int64_t>::min();
+    const std::vector<std::pair<const char*, int64_t>> cases = {
+        {"1e300", kLast}, {"-1e300", kFirst}, {"18446744073709551615", kLast}, {"2500.9", 2500}};
+    for (const auto& [time, end] : cases) {
+        TrainingPanel* panel = open(5);
+        ASSERT_NE(panel, nullptr);
+        panel->sendRequestSuccedded(
+            TrainingPanel::kTrainApi,
+            parse(std::string(R"({"msg": "OK", "data": {"time": )") + time + "}}"));
+        EXPECT_EQ(rooster->getEndTrainTime(), end) << time;
+        settle();
+    }
 }
 
 TEST_F(TrainingPanelTest, TicketsAndRowSizesLimitTheSlots) {

@@ -226,6 +226,55 @@ TEST_F(TrainingSceneTest, ClaimingAFinishedTraining) {
     EXPECT_FALSE(gym->getClaimButton()->isVisible());
 }
 
+TEST_F(TrainingSceneTest, ExtremeClaimNumbersSaturateAtTheirFieldsBounds) {
+    using Galdora::RoosterStat;
+    struct Case {
+        const char* info;
+        std::vector<int> boosts;  // strength, charisma, agility
+        int durability;
+    };
+    const std::vector<Case> cases = {
+        {"[1e300, -1e300, 7, 0, 1e300, 2]", {2147483647, -2147483647 - 1, 7}, 2147483647},
+        {"[9223372036854775807, 18446744073709551615, -9223372036854775808, 0, -5, 1]",
+         {2147483647, 2147483647, -2147483647 - 1},
+         -5},
+        {R"(["x", null, 3, 0, 2.9, 1])", {0, 0, 3}, 2},
+    };
+    for (const Case& c : cases) {
+        rooster->setEndTrainTime(kNow - 10);
+        scriptOk("/train/claim", std::string(R"({"roosterTrainInfo": )") + c.info + "}");
+        TrainingScene* gym = open();
+        ASSERT_NE(gym, nullptr);
+        tap(gym->getClaimButton());
+        settle();
+        EXPECT_EQ((std::vector<int>{rooster->getRoosterTrainingStat(RoosterStat::Strength),
+                                    rooster->getRoosterTrainingStat(RoosterStat::Charisma),
+                                    rooster->getRoosterTrainingStat(RoosterStat::Agility)}),
+                  c.boosts)
+            << c.info;
+        EXPECT_EQ(rooster->getDurability(), c.durability) << c.info;
+        engine::Director::getInstance()->popScene();
+        settle();
+        held = nullptr;
+    }
+}
+
+TEST_F(TrainingSceneTest, ALogOutReplyPurgesTheStoresOnlyOnceTheGymHasLeft) {
+    prepareLogOut();
+    // In training, so the gym dresses the rooster in its armor and puts it back on leaving.
+    rooster->setEndTrainTime(kNow + 600);
+    script("/train/claim", Reply::of(200, R"({"msg": "LOGOUT"})"));
+    TrainingScene* gym = open();
+    ASSERT_NE(gym, nullptr);
+    ASSERT_TRUE(gym->isScheduled(TrainingScene::kOneSecondKey));
+    rapidjson::Document body(rapidjson::kObjectType);
+    gym->sendRequest("train_claim", body, true);
+    // The reply ends the session; the gym leaves at the end of that frame, its timer running.
+    frames.runSeconds(1.1f);
+    rooster = nullptr;
+    expectLoggedOut();
+}
+
 TEST_F(TrainingSceneTest, SkippingForGemsCancelsTheReminder) {
     rooster->setEndTrainTime(kNow + 600);
     engine::KeyValueStore::getInstance()->setIntegerForKey("TRAINING_PUSHNOTI_1", 4242);

@@ -23,9 +23,9 @@ class ChestOpeningPopupTest : public chest_test::ChestScreensTest {
         ChestScreensTest::SetUp();
         rapidjson::Document catalogue = roosterFixture("base_info.json");
         rapidjson::Value gold(rapidjson::kObjectType);
-        rapidjson::Document package = parse(
-            R"({"id": 404, "t": [7, 50], "n": "Gold Pack", "p": [0, 0, 0, 0, 0, 0],)"
-            R"( "o": [0, 0, 0, 0, 0, 0], "od": [0, 0], "cur": [0, 0, 0, 0, 0, 0]})");
+        rapidjson::Document package =
+            parse(R"({"id": 404, "t": [7, 50], "n": "Gold Pack", "p": [0, 0, 0, 0, 0, 0],)"
+                  R"( "o": [0, 0, 0, 0, 0, 0], "od": [0, 0], "cur": [0, 0, 0, 0, 0, 0]})");
         gold.CopyFrom(package, catalogue.GetAllocator());
         catalogue["data"]["packages"].PushBack(gold, catalogue.GetAllocator());
         ASSERT_TRUE(shop()->initFromServer(catalogue));
@@ -163,10 +163,11 @@ TEST_F(ChestOpeningPopupTest, ThePreviewShowsSixGearCardsOfDrawnCountsFromTheSlo
     auto& allocator = catalogue.GetAllocator();
     const auto addItem = [&](const char* list, int id, const char* type) {
         const std::string n = std::to_string(id);
-        rapidjson::Document item = parse(
-            std::string(R"({"id": )") + n + R"(, "t": )" + type +
-            R"(, "n": "Gear", "ic": ["spear.png"], "p": [0, 100, 0, 0, 0, 0],)"
-            R"( "o": [0, 0, 0, 0, 0, 0], "od": [0, 0], "upi": [)" + n + R"(, 1, 40, 100]})");
+        rapidjson::Document item =
+            parse(std::string(R"({"id": )") + n + R"(, "t": )" + type +
+                  R"(, "n": "Gear", "ic": ["spear.png"], "p": [0, 100, 0, 0, 0, 0],)"
+                  R"( "o": [0, 0, 0, 0, 0, 0], "od": [0, 0], "upi": [)" +
+                  n + R"(, 1, 40, 100]})");
         rapidjson::Value copy;
         copy.CopyFrom(item, allocator);
         catalogue["data"][list].PushBack(copy, allocator);
@@ -213,9 +214,11 @@ TEST_F(ChestOpeningPopupTest, ThePreviewShowsSixGearCardsOfDrawnCountsFromTheSlo
 }
 
 TEST_F(ChestOpeningPopupTest, AMalformedReplyBuildsNothingAndChangesNothing) {
-    for (const char* data : {R"({"cards": [[201, 2]], "wallet": [1, "x", 3, 4, 5]})",
-                             R"({"cards": {"201": 2}})", R"({"cards": [[201, 2]], "currency": 5})",
-                             R"([1, 2])"}) {
+    for (const char* data :
+         {R"({"cards": [[201, 2]], "wallet": [1, "x", 3, 4, 5]})", R"({"cards": {"201": 2}})",
+          R"({"cards": [[201, 2]], "currency": 5})",
+          R"({"cards": [[201, 2]], "currency": [1e300, 5]})",
+          R"({"cards": [[201, 2]], "currency": [5, -2147483649]})", R"([1, 2])"}) {
         SCOPED_TRACE(data);
         EXPECT_EQ(open(data), nullptr);
         EXPECT_EQ(cards(201), 3);

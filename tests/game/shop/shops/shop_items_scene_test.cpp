@@ -278,6 +278,28 @@ TEST_F(ShopItemsSceneTest, AtTheDeadlineTheListEmptiesAndTheNextOfferIsFetched) 
     EXPECT_EQ(offerRequests(), 2u) << "one request per deadline";
 }
 
+// The deadline passes while a purchase is on its way: the offers go, the paid card still
+// reaches the inventory when the reply comes.
+TEST_F(ShopItemsSceneTest, ACardBoughtAtTheDeadlineReachesTheInventory) {
+    ShopItemsScene* screen = open(offerReply(R"("202": [0, 80, 90, 0])", std::to_string(kNow + 2)));
+    ASSERT_NE(screen, nullptr);
+    ASSERT_EQ(screen->getCards().size(), 1u);
+    using Reply = engine::ScriptedHttpTransport::Reply;
+    http->reply(engine::HttpRequest::Type::POST, std::string(kBase) + kBuyPath, Reply::held());
+    http->reply(engine::HttpRequest::Type::GET, std::string(kBase) + kOfferPath, Reply::held());
+    screen->buyCallback(screen->getCards()[0]->getBuyButton(ShopItemCard::kBuyOneTag));
+    frames.runFrames(2);
+    runSeconds(3);
+    ASSERT_EQ(offerRequests(), 2u);
+    ASSERT_TRUE(screen->getItems().empty()) << "the deadline emptied the offers";
+
+    http->answerHeld(0, Reply::of(200, R"({"msg":"OK","data":{"wallet":[50,920,0,0,0]}})"));
+    frames.runFrames(2);
+    ASSERT_NE(inventory()->getInvetoryItemData(202), nullptr);
+    EXPECT_EQ(inventory()->getInvetoryItemData(202)->getCards(), 1);
+    EXPECT_EQ(user()->gold, 920);
+}
+
 TEST_F(ShopItemsSceneTest, AReplyWithoutDataChangesNothing) {
     ShopItemsScene* screen =
         open(offerReply(R"("101": [2, 100, 150, 200, 250, 0])", std::to_string(kNow + 600)));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,33 @@ TEST_F(CampaignSystemTest, TheCacheServesARepliesWithoutWorldAndRefusesAChangedF
     EXPECT_TRUE(campaign()->getWorlds().empty());
     campaign()->resetCache();
     EXPECT_FALSE(files->isFileExist(path));
+    EXPECT_EQ(stored(CampaignSystem::kVersionKey), "NA");
+}
+
+TEST_F(CampaignSystemTest, AnEmptyOrNullProgressIsNoProgressAndAnotherTypeRefusesTheReply) {
+    for (const char* progress : {"[]", "null", "{}"}) {
+        campaign()->purge();
+        EXPECT_TRUE(campaign()->init(replyWithWorld(progress))) << progress;
+        EXPECT_NE(campaign()->getLevelDataById(8), nullptr) << progress;
+    }
+    for (const char* progress : {"[1]", "5", "\"x\""}) {
+        campaign()->purge();
+        EXPECT_FALSE(campaign()->init(replyWithWorld(progress))) << progress;
+    }
+}
+
+TEST_F(CampaignSystemTest, AWorldTheWriterRefusesIsNotCachedAsItsCutText) {
+    loadCampaign();
+    rapidjson::Document data = replyWithWorld();
+    rapidjson::Value& world = data["world"];
+    world["version"].SetString("c8", data.GetAllocator());
+    // 2e308 reads as infinity, which the JSON writer refuses.
+    world.AddMember("scale", rapidjson::Value(std::numeric_limits<double>::infinity()),
+                    data.GetAllocator());
+    campaign()->purge();
+    EXPECT_TRUE(campaign()->init(data));
+    EXPECT_NE(campaign()->getLevelDataById(8), nullptr);
+    EXPECT_FALSE(engine::FileUtils::getInstance()->isFileExist(CampaignSystem::cachePath()));
     EXPECT_EQ(stored(CampaignSystem::kVersionKey), "NA");
 }
 

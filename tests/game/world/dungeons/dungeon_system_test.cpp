@@ -205,4 +205,20 @@ TEST_F(DungeonSystemTest, ACommitReplyUpdatesItsOwnDungeonAndReportsACompletion)
     EXPECT_EQ(sentTokens(), (std::vector<std::string>{"ds"}));
 }
 
+TEST_F(DungeonSystemTest, ACommitReplyMissingItsLevelOrStatusKeepsTheKnownOne) {
+    ASSERT_TRUE(initData({dungeonJson(5, 1, 0, 100)}));
+    ASSERT_TRUE(initRecords({recordJson(5, 2, 4)}));
+    dungeons()->setCurrentId(5);
+    EXPECT_TRUE(dungeons()->updateUserData(parse(R"({"dungeonId": 5})")));
+    EXPECT_TRUE(dungeons()->updateUserData(parse(R"({"dungeonId": 5, "level": 1e300})")));
+    EXPECT_TRUE(dungeons()->updateUserData(parse(R"({"dungeonId": 5, "status": "x"})")));
+    EXPECT_EQ(dungeons()->getUserDungeoneStatus(5), PlayerDungeonStatus::InProgress);
+    EXPECT_EQ(dungeons()->getUserCurrentDungeoneData().level, 4);
+    EXPECT_EQ(dungeons()->getCurrentDungeoneLevel(), 5);
+
+    // The last level there is: the next one saturates instead of overflowing.
+    EXPECT_TRUE(dungeons()->updateUserData(parse(R"({"dungeonId": 5, "level": 2147483647})")));
+    EXPECT_EQ(dungeons()->getCurrentDungeoneLevel(), 2147483647);
+}
+
 }  // namespace

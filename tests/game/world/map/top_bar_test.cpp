@@ -118,6 +118,30 @@ TEST_F(TopBarTest, RisesFlyIconsByTheirSizeAndCountUpOneByOne) {
     EXPECT_EQ(text(bar->getAmountLabel(TopBar::GemBar)), "68");
 }
 
+TEST_F(TopBarTest, ALargeGemGainCountsUpInAboutItsTimeWhateverItsSize) {
+    giveRoosters();
+    TopBar* bar = takeOver(screen);
+    ASSERT_NE(bar, nullptr);
+    const auto shown = [&] {
+        std::string digits = text(bar->getAmountLabel(TopBar::GemBar));
+        std::erase(digits, ',');
+        return std::stoi(digits);
+    };
+    for (int gain : {600, 5000}) {
+        const int from = user()->gems;
+        user()->gems += gain;
+        bar->showResoueceCollecting();
+        // The scheduler fires a timer once a frame at most: steps shorter than a frame are
+        // taken together, so the count lasts about 0.8 s.
+        frames.runSeconds(0.6f);
+        EXPECT_GT(shown(), from + gain / 2) << gain;
+        EXPECT_LT(shown(), from + gain) << "not before its time: " << gain;
+        frames.runSeconds(0.4f);
+        EXPECT_EQ(shown(), from + gain) << gain;
+        EXPECT_FALSE(bar->isScheduled(TopBar::kGemCounterKey)) << gain;
+    }
+}
+
 TEST_F(TopBarTest, DropsJumpAndTheRefreshFlagRewritesAtOnce) {
     giveRoosters();
     TopBar* bar = takeOver(screen);

@@ -171,6 +171,9 @@ TEST_F(RaidLeaderBoardPopupTest, TheDamageBarFillsByTheShareOfTheDamageNeeded) {
         {R"("totalDamage": 199, "maxDamage": 200)", 99, false},
         {R"("totalDamage": 50, "maxDamage": 0)", 0, true},
         {R"("totalDamage": 300, "maxDamage": 200)", 100, true},
+        {R"("totalDamage": 9223372036854775807, "maxDamage": 9223372036854775807)", 100, true},
+        {R"("totalDamage": 4611686018427387903, "maxDamage": 9223372036854775807)", 50, false},
+        {R"("totalDamage": -9223372036854775808, "maxDamage": 20)", 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.values);

@@ -139,11 +139,13 @@ TEST_F(TournamentPopupsTest, TheFightButtonNeedsAnUnfoughtRecordAndTheRightToFig
 }
 
 TEST_F(TournamentPopupsTest, TheLeaderboardListsItsEntriesInRankOrder) {
-    script(Type::POST, "/tournament/leaderboard",
-           ScriptedHttpTransport::Reply::of(
-               200, R"({"msg": "OK", "data": {"Data": {"Leaderboard": [)"
-                    R"({"Id": 5, "Name": "Ace", "Score": 9}, "junk",)"
-                    R"( {"Id": 6, "Name": "Bee", "Score": 7}, {"Id": 7, "Name": "Cee"}]}}})"));
+    script(
+        Type::POST, "/tournament/leaderboard",
+        ScriptedHttpTransport::Reply::of(
+            200,
+            R"({"msg": "OK", "data": {"Data": {"Leaderboard": [)"
+            R"({"Id": 5, "Name": "Ace", "Score": 9}, "junk",)"
+            R"( {"Id": 6, "Name": "Bee", "Score": 7}, {"Id": 7, "Name": "Cee", "Score": 1e300}]}}})"));
     auto* popup = TournamentLeaderboardPopup::create();
     ASSERT_NE(popup, nullptr);
     screen->pushPopup(popup);
@@ -153,7 +155,7 @@ TEST_F(TournamentPopupsTest, TheLeaderboardListsItsEntriesInRankOrder) {
     const auto& rows = popup->getRows();
     ASSERT_EQ(rows.size(), 3u);
     const std::vector<std::vector<std::string>> expected = {
-        {"1", "Ace", "9"}, {"3", "Bee", "7"}, {"4", "Cee", ""}};
+        {"1", "Ace", "9"}, {"3", "Bee", "7"}, {"4", "Cee", ""}};  // a score beyond 64 bits: none
     for (size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(text(rows[i].rank), expected[i][0]);
         EXPECT_EQ(text(rows[i].name), expected[i][1]);
