@@ -4,8 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "engine/actions/action_ease.h"
-#include "engine/actions/interval_actions.h"
 #include "engine/runtime/director.h"
 #include "engine/scene/scale9_sprite.h"
 #include "engine/scene/sprite.h"
@@ -76,7 +74,6 @@ const engine::Color4B kRoleColour(40, 40, 40, 255);
 constexpr float kScoreBarX = 283.52f;
 constexpr float kScoreTextX = 23.2f;
 constexpr float kActionButtonX = 204;
-constexpr float kRowGrowSeconds = 0.4f;
 // Control panel.
 constexpr int kControlZOrder = 10;
 const engine::Size kControlSize(60, 73.7f);
@@ -465,8 +462,7 @@ void ClanInfoPanel::addChildToList(int index, ClanMember& member) {
         _myClanMode && (_viewerRole == Role::Leader || _viewerRole == Role::CoLeader);
     member.actions = manages ? actionsFor(_viewerRole, member.role, own, _myClanMode)
                              : std::array<int, 3>{kNoAction, kNoAction, kNoAction};
-    row->setScale(0);
-    row->runAction(engine::EaseExponentialOut::create(engine::ScaleTo::create(kRowGrowSeconds, 1)));
+    PopupParts::growListRow(row, _listView);
     _listView->pushBackCustomItem(row);
 }
 

@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "engine/actions/action_ease.h"
-#include "engine/actions/interval_actions.h"
 #include "engine/scene/scale9_sprite.h"
 #include "engine/scene/sprite.h"
 #include "engine/ui/button.h"
@@ -40,7 +38,6 @@ constexpr float kRowBottomY = 8.64f;
 const engine::Color4B kPermissionColour(96, 38, 11, 255);
 const engine::Color4B kMembersColour(200, 125, 45, 255);
 constexpr float kScoreBarInset = 10;
-constexpr float kRowGrowSeconds = 0.4f;
 
 engine::Color4B opaque(const engine::Color3B& colour) {
     return engine::Color4B(colour, 255);
@@ -240,9 +237,7 @@ void ClanJoinPanel::addChildToList(int index, const ClanListData& row) {
     score->setPosition(engine::Vec2(bar.width / 2 + iconWidth * 0.2f, bar.height / 2));
     scoreBar->addChild(score);
 
-    cell->setScale(0);
-    cell->runAction(
-        engine::EaseExponentialOut::create(engine::ScaleTo::create(kRowGrowSeconds, 1)));
+    PopupParts::growListRow(cell, _listView);
     _listView->pushBackCustomItem(cell);
 }
 

@@ -4,10 +4,6 @@
 
 #include <string>
 
-#include "engine/actions/action_ease.h"
-#include "engine/actions/composite_actions.h"
-#include "engine/actions/instant_actions.h"
-#include "engine/actions/interval_actions.h"
 #include "engine/base/ref_ptr.h"
 #include "engine/scene/scale9_sprite.h"
 #include "engine/scene/sprite.h"
@@ -15,6 +11,7 @@
 #include "game/core/data/game_helpers.h"
 #include "game/core/screens/screen_openers.h"
 #include "game/core/services/user_system.h"
+#include "game/core/ui/popup_parts.h"
 #include "game/legacy_clans/clan_flag.h"
 #include "game/social/league_panel.h"
 #include "game/social/league_system.h"
@@ -37,7 +34,6 @@ constexpr const char* kFieldFrame = "flagFieldLong.png";
 constexpr const char* kCardFrame = "side_bar_cadr.png";
 constexpr const char* kPassedFrame = "Passed_Icon.png";
 constexpr int kProfileGameType = 7;
-constexpr float kRowGrowSeconds = 0.4f;
 constexpr float kMedalBarInset = 10;
 const engine::Color4B kLevelColour(2, 254, 205, 255);
 const engine::Color4B kOtherBoardName(51, 51, 51, 255);
@@ -133,16 +129,6 @@ std::string badgeFrame(int index) {
     return GameHelpers::formatLocalized("LB_eventBadge%d.png", index);
 }
 
-// Grows the row in; the list lays its rows out by their scaled size, so it lays them out again
-// once the row is full size.
-void grow(engine::Node* cell, engine::ui::ListView* list) {
-    engine::RefPtr<engine::ui::ListView> held(list);
-    cell->setScale(0);
-    cell->runAction(engine::Sequence::create(
-        {engine::EaseExponentialOut::create(engine::ScaleTo::create(kRowGrowSeconds, 1)),
-         engine::CallFunc::create([held] { held->doLayout(); })}));
-}
-
 }  // namespace
 
 // --- Rows -------------------------------------------------------------------------------------
@@ -174,7 +160,7 @@ bool LeaguePanel::addChildToList(const UserListData& data) {
         [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
             profileCallback(sender, type);
         });
-    grow(row.cell, _listView);
+    PopupParts::growListRow(row.cell, _listView);
     _listView->pushBackCustomItem(row.cell);
     return true;
 }
@@ -216,7 +202,7 @@ bool LeaguePanel::addChildToList(const ClanListData& data) {
         [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
             clanInfoCallback(sender, type);
         });
-    grow(row.cell, _listView);
+    PopupParts::growListRow(row.cell, _listView);
     _listView->pushBackCustomItem(row.cell);
     return true;
 }
@@ -231,7 +217,7 @@ bool LeaguePanel::addChildToList(const TournamentLeaderboardListData& data) {
              engine::Color4B::WHITE, engine::Size(26, row.size.height));
     addLabel(row.cell, data.getName(), 10, engine::Vec2(133.53f, middle), engine::Color4B::WHITE,
              engine::Size(180, row.size.height));
-    grow(row.cell, _listView);
+    PopupParts::growListRow(row.cell, _listView);
     _listView->pushBackCustomItem(row.cell);
     return true;
 }

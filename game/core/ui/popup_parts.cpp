@@ -1,5 +1,11 @@
 #include "game/core/ui/popup_parts.h"
 
+#include "engine/actions/action_ease.h"
+#include "engine/actions/composite_actions.h"
+#include "engine/actions/instant_actions.h"
+#include "engine/actions/interval_actions.h"
+#include "engine/base/ref_ptr.h"
+
 #include "game/core/data/game_helpers.h"
 
 namespace Galdora {
@@ -42,6 +48,19 @@ void PopupParts::loadSheets(std::initializer_list<const char*> sheets) {
     for (const char* sheet : sheets) {
         GameHelpers::addLocalizedSpriteFrames(sheet);
     }
+}
+
+void PopupParts::growListRow(engine::Node* row, engine::ui::ListView* list) {
+    constexpr float kGrowSeconds = 0.4f;
+    engine::RefPtr<engine::ui::ListView> held(list);
+    row->setScale(0);
+    row->runAction(engine::Sequence::create(
+        {engine::EaseExponentialOut::create(engine::ScaleTo::create(kGrowSeconds, 1)),
+         engine::CallFunc::create([held] {
+             if (held) {
+                 held->doLayout();
+             }
+         })}));
 }
 
 }  // namespace Galdora

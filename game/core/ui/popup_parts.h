@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/ui/button.h"
+#include "engine/ui/list_view.h"
 #include "game/core/services/gd_label.h"
 
 namespace Galdora {
@@ -26,6 +27,9 @@ class PopupParts {
     // added to it.
     static gdLabel* addCentredLabel(engine::Node* node, const std::string& text,
                                     float size = kButtonTitleSize);
+    // Grows a list's new row in from scale 0 to 1 in 0.4 s (exponential ease-out). The list lays
+    // its rows out by their scaled size, so it lays them out again once the row is full size.
+    static void growListRow(engine::Node* row, engine::ui::ListView* list);
     // GameHelpers::addLocalizedSpriteFrames for each sheet.
     static void loadSheets(std::initializer_list<const char*> sheets);
 };
