@@ -39,12 +39,9 @@ class ClanScreensTest : public world_test::WorldMapTest {
         Galdora::GameHelpers::addLocalizedSpriteFrames("Buttons");
         Galdora::GameHelpers::addLocalizedSpriteFrames("LegacyClansArt");
         Galdora::GDClanSystem::destroyInstance();
-        screen = Galdora::LayerExtension::create();
-        scene->addChild(screen);
-        frames.runFrames(1);
+        addPopupScreen();
     }
     void TearDown() override {
-        screen = nullptr;
         Galdora::GDClanSystem::destroyInstance();
         WorldMapTest::TearDown();
     }
@@ -67,23 +64,6 @@ class ClanScreensTest : public world_test::WorldMapTest {
                   R"({"id":22,"name":"Bo","role":1,"score":90,"level":12}])" +
                   extra + "}"),
             Flag::ownClan));
-    }
-    // Pushes the popup on the screen and lets it open; false for a null popup.
-    bool push(Galdora::LayerExtension* popup) {
-        if (!popup) {
-            return false;
-        }
-        screen->pushPopup(popup);
-        frames.runFrames(30);
-        return true;
-    }
-    bool isShown(const engine::Node* popup) const {
-        for (const engine::Node* child : screen->getChildren()) {
-            if (child == popup) {
-                return true;
-            }
-        }
-        return false;
     }
     void tapNode(const engine::Node* node) {
         const engine::Size size = node->getContentSize();
@@ -113,7 +93,6 @@ class ClanScreensTest : public world_test::WorldMapTest {
         ASSERT_TRUE(Galdora::GameConfigs::getInstance()->initFromServer(reply));
     }
 
-    Galdora::LayerExtension* screen = nullptr;
 };
 
 }  // namespace clans_test

@@ -25,31 +25,11 @@ class LegacyScreensTest : public world_test::WorldMapTest {
         // The frames of every older clan screen, whatever sheets they load.
         Galdora::GameHelpers::addLocalizedSpriteFrames("LegacyClansArt");
         Galdora::ClanSystem::getInstance()->purge();
-        screen = Galdora::LayerExtension::create();
-        scene->addChild(screen);
-        frames.runFrames(1);
+        addPopupScreen();
     }
     void TearDown() override {
-        screen = nullptr;
         Galdora::ClanSystem::getInstance()->purge();
         WorldMapTest::TearDown();
-    }
-    // Pushes the popup on the screen and lets it open; false for a null popup.
-    bool push(Galdora::LayerExtension* popup) {
-        if (!popup) {
-            return false;
-        }
-        screen->pushPopup(popup);
-        frames.runFrames(30);
-        return true;
-    }
-    bool isShown(const engine::Node* popup) const {
-        for (const engine::Node* child : screen->getChildren()) {
-            if (child == popup) {
-                return true;
-            }
-        }
-        return false;
     }
     // The URL after "/v1" of every request sent, in order.
     std::vector<std::string> sentUrls() const {
@@ -61,7 +41,6 @@ class LegacyScreensTest : public world_test::WorldMapTest {
         return urls;
     }
 
-    Galdora::LayerExtension* screen = nullptr;
 };
 
 }  // namespace legacy_clans_test

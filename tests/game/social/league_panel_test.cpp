@@ -51,12 +51,9 @@ class LeagueScreensTest : public world_test::WorldMapTest {
         openSwitches();
         LeagueSystem::destroyInstance();
         Galdora::ClanSystem::getInstance()->purge();
-        screen = Galdora::LayerExtension::create();
-        scene->addChild(screen);
-        frames.runFrames(1);
+        addPopupScreen();
     }
     void TearDown() override {
-        screen = nullptr;
         LeagueSystem::destroyInstance();
         Galdora::ClanSystem::getInstance()->purge();
         WorldMapTest::TearDown();
@@ -77,14 +74,6 @@ class LeagueScreensTest : public world_test::WorldMapTest {
             frames.runFrames(30);
         }
         return panel;
-    }
-    bool isShown(const engine::Node* popup) const {
-        for (const engine::Node* child : screen->getChildren()) {
-            if (child == popup) {
-                return true;
-            }
-        }
-        return false;
     }
     // "METHOD /path body" of every request sent since the last clearSent.
     std::vector<std::string> sentRequests() const {
@@ -123,7 +112,6 @@ class LeagueScreensTest : public world_test::WorldMapTest {
         return std::find(names.begin(), names.end(), name) != names.end();
     }
 
-    Galdora::LayerExtension* screen = nullptr;
     size_t _mark = 0;
 };
 

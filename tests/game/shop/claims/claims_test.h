@@ -31,32 +31,12 @@ class ClaimsTest : public world_test::WorldMapTest {
         Galdora::CoreHooks::get().showError = [this](const std::string& text) {
             shownErrors.push_back(text);
         };
-        screen = Galdora::LayerExtension::create();
-        scene->addChild(screen);
-        frames.runFrames(1);
+        addPopupScreen();
     }
     void TearDown() override {
-        screen = nullptr;
         Galdora::QuestSystem::destroyInstance();
         Galdora::CoreHooks::reset();
         WorldMapTest::TearDown();
-    }
-    // Pushes the popup on the screen and lets it open; false for a null popup.
-    bool push(Galdora::LayerExtension* popup) {
-        if (!popup) {
-            return false;
-        }
-        screen->pushPopup(popup);
-        frames.runFrames(30);
-        return true;
-    }
-    bool isShown(const engine::Node* popup) const {
-        for (const engine::Node* child : screen->getChildren()) {
-            if (child == popup) {
-                return true;
-            }
-        }
-        return false;
     }
     // The path after "/v1" and the body of every request sent, in order.
     std::vector<std::string> sentRequests() const {
@@ -68,7 +48,6 @@ class ClaimsTest : public world_test::WorldMapTest {
         }
         return requests;
     }
-    Galdora::LayerExtension* screen = nullptr;
     std::vector<std::string> shownErrors;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,7 @@ class WorldMapTest : public roosters_test::RoostersTest {
         });
     }
     void TearDown() override {
+        screen = nullptr;
         if (http) {
             engine::HttpClient::destroyInstance();
             Galdora::ErrorCache::destroyInstance();
@@ -200,7 +202,29 @@ class WorldMapTest : public roosters_test::RoostersTest {
         });
     }
 
+    // A plain screen on the scene to push popups on: `screen`.
+    void addPopupScreen() {
+        screen = Galdora::LayerExtension::create();
+        scene->addChild(screen);
+        frames.runFrames(1);
+    }
+    // Pushes the popup on the screen and lets it open; false for a null popup.
+    bool push(Galdora::LayerExtension* popup) {
+        if (!popup) {
+            return false;
+        }
+        screen->pushPopup(popup);
+        frames.runFrames(30);
+        return true;
+    }
+    // Whether the popup is one of the screen's children.
+    bool isShown(const engine::Node* popup) const {
+        const auto& children = screen->getChildren();
+        return std::find(children.begin(), children.end(), popup) != children.end();
+    }
+
     engine::Scene* scene = nullptr;
+    Galdora::LayerExtension* screen = nullptr;  // made by addPopupScreen
     engine::FrameDriver frames;
     engine::InputInjector input;
     std::vector<std::string> opened;
