@@ -14,6 +14,7 @@
 #include "engine/storage/key_value_store.h"
 #include "game/core/data/in_app_purchase_event.h"
 #include "game/core/services/local_notification.h"
+#include "game/core/services/platform_bridge.h"
 #include "game/core/services/platform_helper.h"
 
 namespace {
@@ -64,6 +65,8 @@ const std::map<std::string, std::function<std::string()>>& checks() {
                                                 "|" + purchase->sku + "|" + purchase->orderId +
                                                 "|" + purchase->token);
                  });
+             // Reports are held until a receiver says it is ready, as the game's does.
+             Galdora::PlatformBridge::setPurchaseReceiverReady(true);
              return std::string("listening");
          }},
         {"heardPurchases", [] { return joined(heardPurchases()); }},

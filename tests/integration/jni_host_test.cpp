@@ -18,7 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kSourceDir = fs::path(__FILE__).parent_path() / "jni_host";
+const fs::path kSourceDir = fs::path(GALDORA_SOURCE_DIR) / "tests/integration/jni_host";
 constexpr const char* kPackageDir = "info/velmont/galdora";
 
 std::string quoted(const std::string& text) {
@@ -96,9 +96,16 @@ class JniHostTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         classes = new testing_support::TempDir();
+        // A failure here is reported by each test's SetUp: one thrown from this function would
+        // count the tests as skipped.
         std::string sources;
-        for (const auto& entry : fs::directory_iterator(kSourceDir / kPackageDir)) {
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator(kSourceDir / kPackageDir, error)) {
             sources.append(" ").append(quoted(entry.path().string()));
+        }
+        if (error || sources.empty()) {
+            compiled.output = "no Java sources in " + (kSourceDir / kPackageDir).string();
+            return;
         }
         compiled = runCommand("javac -encoding UTF-8 -d " + quoted(full().string()) + sources);
         if (compiled.status == 0) {
