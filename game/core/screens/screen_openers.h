@@ -232,6 +232,12 @@ struct ScreenOpeners {
 
     // Social, clans and account.
     ScreenOpener<> clanScene{"clanScene"};                     // GDClanScene::createScene
+    // GDJoinClanPanel::create (clan id): a clan's public panel with its join button, pushed as
+    // a popup on the screen.
+    ScreenOpener<LayerExtension*, int64_t> joinClanPanel{"joinClanPanel"};
+    // GDClanArsenalPanel::create: the clan arsenal's card requests, pushed as a popup on the
+    // screen; the callback runs when it closes.
+    ScreenOpener<LayerExtension*, std::function<void()>> clanArsenalPanel{"clanArsenalPanel"};
     ScreenOpener<LayerExtension*> inboxPanel{"inboxPanel"};    // InboxPanel popup
     ScreenOpener<LayerExtension*> friendPanel{"friendPanel"};  // FriendPanel popup
     ScreenOpener<LayerExtension*> leaguePromotionPanel{"leaguePromotionPanel"};  // popup
