@@ -156,6 +156,21 @@ size_t utf16Length(std::string_view text) {
     return units;
 }
 
+std::string utf16Prefix(std::string_view text, size_t units) {
+    size_t pos = 0;
+    size_t taken = 0;
+    while (pos < text.size()) {
+        const Decoded d = decodeUtf8(text, pos);
+        const size_t width = d.valid && d.codePoint >= 0x10000 ? 2 : 1;
+        if (taken + width > units) {
+            break;
+        }
+        taken += width;
+        pos += d.length;
+    }
+    return std::string(text.substr(0, pos));
+}
+
 bool isValidUtf8(std::string_view text) {
     return forEachCodePoint(text, [](char32_t) {});
 }

@@ -21,6 +21,9 @@ size_t utf8CodePointCount(std::string_view text);
 std::string utf8Prefix(std::string_view text, size_t count);
 // UTF-16 code units the text converts to.
 size_t utf16Length(std::string_view text);
+// The longest start of the text that converts to at most `units` UTF-16 code units. It never
+// cuts inside a sequence: a character of two units that does not fit whole is left out.
+std::string utf16Prefix(std::string_view text, size_t units);
 
 // Well-formed: no overlong forms, no encoded surrogates, nothing above U+10FFFF, no cut sequence.
 bool isValidUtf8(std::string_view text);

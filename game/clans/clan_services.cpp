@@ -4,8 +4,10 @@
 
 #include <vector>
 
+#include "game/clans/donations/gd_clan_arsenal_panel.h"
 #include "game/clans/gd_clan_system.h"
 #include "game/core/data/core_hooks.h"
+#include "game/core/screens/screen_openers.h"
 #include "game/core/services/service_hooks.h"
 #include "game/world/map/map_hooks.h"
 
@@ -37,6 +39,18 @@ void ClanServices::install() {
         const auto* own = GDClanSystem::getInstance()->getClanDetail(GDClanDataFlag::ownClan);
         return own ? own->getData()->getClanWarStatus() : 0;
     };
+
+    ScreenOpeners::get().clanArsenalPanel.set(
+        [](LayerExtension* screen, std::function<void()> onClose) {
+            GDClanArsenalPanel* panel = GDClanArsenalPanel::create();
+            if (!panel) {
+                return;
+            }
+            if (onClose) {
+                panel->setOnExitCallback(std::move(onClose));
+            }
+            screen->pushPopup(panel);
+        });
 }
 
 }  // namespace Galdora

@@ -365,8 +365,9 @@ bool ChatPanel::addRequestRow(const ClanJoinRequestListData& request) {
     auto* reject =
         engine::ui::Button::create("BUTTON_N2.png", "", "", engine::ui::TextureResType::PLIST);
     gdLabel* text = gdLabel::create(
-        request.getRoosterName() + " " + GameHelpers::getLocalString("JOIN_CLAN_REQUEST"), 8,
-        LabelStyle::FirstPlain);
+        GameHelpers::formatLocalized(GameHelpers::getLocalString("JOIN_CLAN_REQUEST"),
+                                     request.getRoosterName()),
+        8, LabelStyle::FirstPlain);
     gdLabel* acceptLabel = gdLabel::createByKey("ACCEPT", 8, LabelStyle::FirstPlain);
     gdLabel* rejectLabel = gdLabel::createByKey("REJECT", 8, LabelStyle::FirstPlain);
     if (!row || !box || !accept || !reject || !text || !acceptLabel || !rejectLabel) {

@@ -8,10 +8,12 @@
 #include "engine/actions/instant_actions.h"
 #include "engine/actions/interval_actions.h"
 #include "engine/scene/sprite.h"
+#include "engine/storage/file_utils.h"
 #include "game/clans/gd_clan_system.h"
 #include "game/core/data/game_configs.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/data/parser_helper.h"
+#include "game/core/screens/screen_openers.h"
 #include "game/core/services/gd_label.h"
 #include "game/core/services/notification_system.h"
 #include "game/core/services/user_system.h"
@@ -36,6 +38,8 @@ const char* const kTabIdleFrames[] = {"GC_Tab01Idle.png", "GC_Tab02Idle.png"};
 const char* const kTabOverFrames[] = {"GC_Tab01Over.png", "GC_Tab02Over.png"};
 const char* const kTabKeys[] = {"GLOBAL_TAB", "CLAN_TAB"};
 const char* const kRowsKey = "chat_rows";
+const char* const kOptionFrame = "GC_OptionButton.png";
+constexpr float kOptionX = 263;
 
 const engine::Vec2 kHandleOffset(-0.5f, 110.82f);
 constexpr float kBadgeScale = 0.7f;
@@ -107,6 +111,7 @@ bool GlobalChat::init(bool showsMapChat) {
     setCloseAnimation(false);
     _showsMapChat = showsMapChat;
     _ownUserId = UserSystem::getInstance()->playerId;
+    _blockList = ChatBlockList(engine::FileUtils::getInstance()->getWritablePath());
     for (const char* sheet : kSheets) {
         GameHelpers::addLocalizedSpriteFrames(sheet);
     }
@@ -163,7 +168,12 @@ bool GlobalChat::init(bool showsMapChat) {
     _list->setBounceEnabled(true);
     _background->addChild(_list, 1);
 
+    buildInput();
     buildTabs();
+    if (isValidClanChat()) {
+        createDonationButton();
+    }
+    buildControlLayer();
     if (!configSwitch(kGlobalChatSwitch)) {
         _selectedTab = kClanTab;
         setTabEnabled(kGlobalTab, false);
@@ -171,6 +181,7 @@ bool GlobalChat::init(bool showsMapChat) {
         setTabEnabled(kClanTab, false);
     }
     updateTab();
+    initBlockList();
     return true;
 }
 
@@ -230,10 +241,13 @@ void GlobalChat::onEnter() {
         updateChatNotificationSprite(true);
         notifications->setUINotification(kClanChatNotification, false);
     }
+    schedule([this](float dt) { oneSecondUpdate(dt); }, 1.0f, kOneSecondKey);
     schedule([this](float) { addRows(); }, kRowsKey);
+    updateInviteButton();
 }
 
 void GlobalChat::onExit() {
+    unschedule(kOneSecondKey);
     unschedule(kRowsKey);
     LayerExtension::onExit();
 }
@@ -257,6 +271,7 @@ void GlobalChat::handleCallback() {
             } else if (isValidClanChat()) {
                 _selectedTab = kClanTab;
             }
+            updateInviteButton();
             refreshChat();
             break;
         case POPUP_STATUS_OPEN:
@@ -270,6 +285,7 @@ void GlobalChat::handleCallback() {
 void GlobalChat::closeChatPanel() {
     slide(false);
     clearRows();
+    emptyInput();
 }
 
 void GlobalChat::slide(bool open) {
@@ -305,6 +321,12 @@ bool GlobalChat::onTouchBegan(engine::Touch* touch, engine::Event*) {
     if (getChatPanelStatus() != POPUP_STATUS_OPEN) {
         return false;
     }
+    if (_controlLayer && _controlLayer->isVisible() && _optionBox &&
+        !_optionBox->getBoundingBox().containsPoint(
+            _controlLayer->convertToNodeSpace(touch->getLocation()))) {
+        closeControlPanel();
+        return !backgroundContains(touch);
+    }
     if (!backgroundContains(touch)) {
         slide(false);
     }
@@ -312,9 +334,22 @@ bool GlobalChat::onTouchBegan(engine::Touch* touch, engine::Event*) {
 }
 
 void GlobalChat::tabCallback(int tag) {
-    if ((tag == kGlobalTab || tag == kClanTab) && tag != _selectedTab) {
+    if (tag == kArsenalTag) {
+        ScreenOpeners::get().clanArsenalPanel(this, {});
+        return;
+    }
+    if (tag != kGlobalTab && tag != kClanTab) {
+        return;
+    }
+    if (_sendButton) {
+        _sendButton->setEnabled(true);
+    }
+    if (tag != _selectedTab) {
         _selectedTab = tag;
+        updateInviteButton();
         refreshChat();
+    } else {
+        updateInviteButton();
     }
 }
 
@@ -333,11 +368,18 @@ void GlobalChat::updateTab() {
 }
 
 void GlobalChat::updateTabAccessibility() {
+    if (isValidClanChat() && createDonationButton()) {
+        updateDonationRequest();
+    }
     const bool available[2] = {configSwitch(kGlobalChatSwitch), isValidClanChat()};
     for (int i = 0; i < 2; ++i) {
         setTabEnabled(i, available[i]);
     }
     _selectedTab = available[kClanTab] ? kClanTab : kGlobalTab;
+    if (!available[kClanTab] && _donationButton) {
+        _donationButton->setVisible(false);
+        _donationTimer->setVisible(false);
+    }
     updateTab();
 }
 
@@ -361,19 +403,32 @@ void GlobalChat::clearRows() {
     _list->removeAllItems();
     _globalQueue.clear();
     _clanQueue.clear();
+    _joinQueue.clear();
     _nextGlobalRow = 0;
 }
 
 void GlobalChat::refreshChat() {
     clearRows();
+    emptyInput();
     if (_selectedTab == kClanTab) {
         requestHistory(kClanHistoryApi);
+        updateDonationRequest();
     } else if (UserSystem::getInstance()->chatAllowed) {
         requestHistory(kGlobalHistoryApi);
     } else {
         showNotice(kChatBlockedKey);
+        if (_sendButton) {
+            _sendButton->setEnabled(false);
+        }
+        if (_inviteButton) {
+            _inviteButton->setEnabled(false);
+            setChatBackgroundSprite(false);
+        }
+        updateTab();
+        return;
     }
     updateTab();
+    oneSecondUpdate(0);
 }
 
 void GlobalChat::showNotice(const std::string& key) {
@@ -447,13 +502,40 @@ engine::ui::Layout* GlobalChat::makeLineRow(const std::string& name, int64_t tim
 }
 
 void GlobalChat::addGlobalRow(const GlobalChatListData& line, size_t index) {
+    if (isBlockUserId(line.getUserId())) {
+        return;
+    }
     engine::ui::Layout* row = makeLineRow(line.getUserName(), line.getTime(), line.getMessage());
     if (!row) {
         return;
     }
     if (line.getClanId() > 0 && !line.getClanName().empty()) {
+        const int64_t clanId = line.getClanId();
         row->setBackGroundImage(kInviteRowFrame);
-        row->setTag(static_cast<int>(std::clamp<int64_t>(line.getClanId(), 0, INT32_MAX)));
+        row->setTag(static_cast<int>(std::clamp<int64_t>(clanId, 0, INT32_MAX)));
+        row->setTouchEnabled(true);
+        row->setSwallowTouches(false);
+        row->addTouchEventListener([this, clanId](engine::Ref*, engine::ui::Widget::TouchEventType t) {
+            if (t == engine::ui::Widget::TouchEventType::ENDED) {
+                layoutCallback(clanId);
+            }
+        });
+    }
+    if (line.getUserId() != _ownUserId) {
+        if (auto* option = engine::ui::Button::create(kOptionFrame, {}, {},
+                                                      engine::ui::TextureResType::PLIST)) {
+            option->setName(kOptionButtonName);
+            option->setTag(static_cast<int>(index));
+            option->setPosition(engine::Vec2(kOptionX, row->getContentSize().height -
+                                                           option->getContentSize().height * 0.5f));
+            option->addTouchEventListener(
+                [this, index](engine::Ref* sender, engine::ui::Widget::TouchEventType t) {
+                    if (t == engine::ui::Widget::TouchEventType::ENDED) {
+                        optionsCallback(index, static_cast<engine::Node*>(sender));
+                    }
+                });
+            row->addChild(option, 2);
+        }
     }
     _list->pushBackCustomItem2(row);
     if (index + 1 == _historyCount || (index >= _historyCount && line.getUserId() == _ownUserId)) {
@@ -508,10 +590,19 @@ void GlobalChat::addRows() {
         const ChatListData message = _clanQueue.front();
         _clanQueue.erase(_clanQueue.begin());
         addClanRow(message);
-        if (_clanQueue.empty() && !_listScrolled) {
+        if (_clanQueue.empty() && !_listScrolled && _joinQueue.empty()) {
             _list->jumpToTop();
             _listScrolled = true;
         }
+    } else if (!_joinQueue.empty()) {
+        const GDClanJoinRequestListData request = _joinQueue.front();
+        _joinQueue.erase(_joinQueue.begin());
+        addJoinRow(request);
+        _list->jumpToTop();
+        _listScrolled = true;
+    } else if (_nextDonationRow < _donationQueue.size()) {
+        const size_t index = _nextDonationRow++;
+        addDonationRow(static_cast<int>(index), _donationQueue[index]);
     }
 }
 
@@ -594,19 +685,44 @@ void GlobalChat::sendRequestSuccedded(const std::string& apiName, const Json& re
             readClanHistory(*data);
         }
         const int role = static_cast<int>(GDClanSystem::getInstance()->getRole());
-        if (role <= kCoLeaderRole && _ready) {
-            _ready = false;
-            sendRequestWithoutBlackBack(kPendingApi, Json(rapidjson::kObjectType), kEmptyPath);
+        if (role <= kCoLeaderRole) {
+            requestPending();
+        } else {
+            setClanDonationData();
         }
     } else if (apiName == kPendingApi) {
         _ready = true;
+        readPending(data);
+    } else if (apiName == kAcceptApi || apiName == kRejectApi) {
+        const auto answered = _answeredRequesters.find(apiName);
+        if (answered != _answeredRequesters.end()) {
+            const std::string name = joinRowName(answered->second);
+            _answeredRequesters.erase(answered);
+            removeRow([&name](const engine::ui::Widget* row) { return row->getName() == name; });
+        }
+    } else if (apiName == kDonateApi) {
+        _ready = true;
+        if (data) {
+            donateResponse(*data);
+        }
+    } else if (apiName == kReportApi) {
+        _ready = true;
+        // A reported player is blocked too.
+        _blockList.add(_selectedUserId);
+        showBackgroundNodeMessage(Report);
+        LayerExtension::sendRequestSuccedded(apiName, reply);
+        refreshChat();
+        return;
     }
     LayerExtension::sendRequestSuccedded(apiName, reply);
 }
 
 void GlobalChat::sendRequestFailed(const std::string& apiName, FetchFailCause cause,
                                    const Json& reply) {
-    _ready = true;
+    _answeredRequesters.erase(apiName);
+    if (apiName != kAcceptApi && apiName != kRejectApi) {
+        _ready = true;
+    }
     LayerExtension::sendRequestFailed(apiName, cause, reply);
 }
 

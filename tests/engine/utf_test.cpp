@@ -87,3 +87,26 @@ TEST(UtfTest, UnpairedSurrogatesBecomeReplacements) {
 }
 
 }  // namespace
+
+// A cut by UTF-16 units keeps whole characters: a pair that does not fit is left out.
+TEST(UtfTest, APrefixByUtf16UnitsNeverSplitsACharacter) {
+    const std::string emoji = "\xF0\x9F\x90\x93";  // U+1F413, two units
+    const std::string persian = "\xD8\xB3";         // U+0633, one unit, two bytes
+    const struct {
+        std::string text;
+        size_t units;
+        std::string expected;
+    } cases[] = {
+        {std::string(71, 'a'), 70, std::string(70, 'a')},
+        {std::string(68, 'a') + emoji, 70, std::string(68, 'a') + emoji},
+        {std::string(69, 'a') + emoji, 70, std::string(69, 'a')},
+        {std::string(69, 'a') + emoji + "b", 70, std::string(69, 'a')},
+        {std::string(70, 'a'), 70, std::string(70, 'a')},
+        {persian + persian + persian, 2, persian + persian},
+        {"ab\xFF" "c", 3, "ab\xFF"},
+        {"", 5, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(engine::utf16Prefix(c.text, c.units), c.expected) << c.text.size();
+    }
+}
