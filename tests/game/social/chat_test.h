@@ -83,7 +83,8 @@ class ChatTest : public screen_test::ScreenTest {
         files->setSearchPaths({social});
         core_test::CoreTest::loadOptions("en");
         for (const std::string& folder :
-             {social, std::string("screens"), testing_support::fixturePath("engine")}) {
+             {social, std::string("screens"), testing_support::fixturePath("engine"),
+              testing_support::fixturePath("game/roosters/art")}) {
             files->addSearchPath(folder);
         }
         Galdora::GameOptions::getInstance()->initServerApisData("chat_server_api.json");
