@@ -3,6 +3,7 @@
 #include <rapidjson/document.h>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "engine/storage/file_utils.h"
@@ -15,6 +16,23 @@ namespace {
 
 // The list is a handful of ids; a file far larger than that is not ours.
 constexpr size_t kMaxFileBytes = 1u << 20;
+
+// A number of the list as an id (a fraction cut off); none for anything else or a number
+// beyond 64 bits.
+std::optional<int64_t> wholeId(const rapidjson::Value& element) {
+    if (element.IsInt64()) {
+        return element.GetInt64();
+    }
+    if (!element.IsNumber()) {
+        return std::nullopt;
+    }
+    const double value = element.GetDouble();
+    constexpr double kLimit = 9.2e18;
+    if (!(value > -kLimit && value < kLimit)) {
+        return std::nullopt;
+    }
+    return static_cast<int64_t>(value);
+}
 
 }  // namespace
 
@@ -34,9 +52,10 @@ bool ChatBlockList::load() {
     if (!list || !list->IsArray()) {
         return false;
     }
-    for (const rapidjson::Value& id : list->GetArray()) {
-        if (id.IsInt64() && !contains(id.GetInt64())) {
-            _ids.push_back(id.GetInt64());
+    for (const rapidjson::Value& element : list->GetArray()) {
+        const std::optional<int64_t> id = wholeId(element);
+        if (id && !contains(*id)) {
+            _ids.push_back(*id);
         }
     }
     return true;

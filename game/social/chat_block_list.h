@@ -19,7 +19,7 @@ class ChatBlockList {
     explicit ChatBlockList(std::string directory = {});
 
     // Reads the file; false, with the list empty, when it is missing, unreadable or not of the
-    // form above. Elements that are not integers are skipped.
+    // form above. Numbers are read as whole ids; other elements are skipped.
     bool load();
     bool contains(int64_t id) const;
     // Appends the id and rewrites the file; false, with nothing written, when it is there.

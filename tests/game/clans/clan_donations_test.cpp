@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/clans/clan_screens_test.h"
+#include "game/clans/clan_services.h"
 #include "game/clans/donations/gd_clan_arsenal_panel.h"
 #include "game/clans/donations/gd_clan_donated_cards_panel.h"
 #include "game/core/screens/screen_openers.h"
@@ -127,6 +128,26 @@ TEST_F(ClanDonationsTest, ReceivedCardsAgainstTheRaritysLimit) {
     engine::Node* unknown = GDClanDonatedCardsPanel::getItemIcon(999);
     ASSERT_NE(unknown, nullptr);
     EXPECT_TRUE(unknown->getChildren().empty()) << "the empty card";
+}
+
+}  // namespace
+
+namespace {
+
+// Other subsystems' screens (the chat) open the request popup through its opener.
+TEST_F(ClanDonationsTest, TheArsenalOpenerPushesTheRequestPopupAndTellsWhenItCloses) {
+    cacheOwnClan(Role::soldier);
+    Galdora::ClanServices::install();
+    int closed = 0;
+    Galdora::ScreenOpeners::get().clanArsenalPanel(screen, [&closed] { ++closed; });
+    frames.runFrames(30);
+    const auto panels = engine::NodeQuery::findAllOf<GDClanArsenalPanel>(screen);
+    ASSERT_EQ(panels.size(), 1u);
+    EXPECT_EQ(closed, 0);
+    panels[0]->popThis();
+    frames.runFrames(30);
+    EXPECT_TRUE(engine::NodeQuery::findAllOf<GDClanArsenalPanel>(screen).empty());
+    EXPECT_EQ(closed, 1);
 }
 
 }  // namespace
