@@ -39,6 +39,7 @@ const char* const kTabOverFrames[] = {"GC_Tab01Over.png", "GC_Tab02Over.png"};
 const char* const kTabKeys[] = {"GLOBAL_TAB", "CLAN_TAB"};
 const char* const kRowsKey = "chat_rows";
 const char* const kOptionFrame = "GC_OptionButton.png";
+const char* const kAgeName = "chat_age";
 constexpr float kOptionX = 263;
 
 const engine::Vec2 kHandleOffset(-0.5f, 110.82f);
@@ -489,6 +490,7 @@ engine::ui::Layout* GlobalChat::makeLineRow(const std::string& name, int64_t tim
     }
     if (gdLabel* age = gdLabel::create(GameHelpers::getPassedDaysString(time), kNameSize,
                                        LabelStyle::FirstPlain)) {
+        age->setName(kAgeName);
         age->setAnchorPoint(engine::Vec2(1, 0.5f));
         age->setPosition(engine::Vec2(width - kRowInset, headerY));
         row->addChild(age, 1);
@@ -535,6 +537,10 @@ void GlobalChat::addGlobalRow(const GlobalChatListData& line, size_t index) {
                     }
                 });
             row->addChild(option, 2);
+            // The age moves left of the button.
+            if (engine::Node* age = row->getChildByName(kAgeName)) {
+                age->setPositionX(kOptionX - option->getContentSize().width * 0.5f - kRowInset);
+            }
         }
     }
     _list->pushBackCustomItem2(row);

@@ -57,6 +57,7 @@ class GlobalChat : public LayerExtension, public engine::ui::EditBoxDelegate {
     static constexpr const char* kJoinRowName = "join_request";
     static constexpr const char* kInviteButtonName = "chat_invite";
     static constexpr const char* kSendButtonName = "chat_send";
+    static constexpr const char* kInputName = "chat_input";
     static constexpr const char* kOptionButtonName = "chat_option";
     static constexpr const char* kGiveButtonName = "chat_give";
     static constexpr const char* kControlLayerName = "chat_control";
@@ -76,7 +77,8 @@ class GlobalChat : public LayerExtension, public engine::ui::EditBoxDelegate {
     static constexpr const char* kHandleName = "chat_handle";
     static constexpr const char* kBadgeName = "chat_badge";
     static constexpr const char* kNoticeName = "chat_notice";
-    // The message list lies below the screen's edge while the panel is closed.
+    // The message list, the input box and the send button lie below the screen's edge while
+    // the panel is closed.
     static constexpr const char* kListName = "chat_list";
 
     // Null (no panel at all) when neither the global chat nor the clan chat may be used.

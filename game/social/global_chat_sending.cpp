@@ -64,6 +64,7 @@ void GlobalChat::buildInput() {
     _input = engine::ui::EditBox::create(engine::Size(size.width - kInputWidthCut, kInputHeight));
     if (_input) {
         const GameOptions* options = GameOptions::getInstance();
+        _input->setName(kInputName);
         _input->setPosition(kInputCentre);
         _input->setFont(options->getFirstFont(), kInputTextSize);
         _input->setFontColor(kInputColour);

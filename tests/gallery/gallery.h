@@ -44,6 +44,8 @@ class GallerySession {
     virtual Galdora::LayerExtension* screen() = 0;
     // Pushes the popup on screen() and gives it back; null stays null (the build fails).
     virtual engine::Node* pushPopup(Galdora::LayerExtension* popup) = 0;
+    // The fixture configuration again with every access switch (48 to 88) open.
+    virtual void openEveryAccessSwitch() = 0;
 };
 
 // One screen or popup of the gallery.

@@ -21,6 +21,7 @@
 #include "game/app/app_delegate.h"
 #include "game/app/loading_scene.h"
 #include "game/clans/gd_clan_system.h"
+#include "game/core/data/game_configs.h"
 #include "game/core/screens/error_cache.h"
 #include "game/core/screens/layer_extension.h"
 #include "game/core/screens/request_hooks.h"
@@ -269,6 +270,16 @@ engine::Node* GalleryTest::pushPopup(Galdora::LayerExtension* popup) {
         screen()->pushPopup(popup);
     }
     return popup;
+}
+
+void GalleryTest::openEveryAccessSwitch() {
+    rapidjson::Document reply = core_test::CoreTest::fixture("base_info_config.json");
+    rapidjson::Value& versions = reply["config"]["gameAccessVersion"];
+    versions.SetArray();
+    for (int i = 48; i <= 88; ++i) {
+        versions.PushBack(1, reply.GetAllocator());
+    }
+    ASSERT_TRUE(Galdora::GameConfigs::getInstance()->initFromServer(reply));
 }
 
 void GalleryTest::startBuild() {

@@ -34,6 +34,7 @@ class GalleryTest : public services_test::ServicesTest, public GallerySession {
     void runFrames(int count) override;
     Galdora::LayerExtension* screen() override;
     engine::Node* pushPopup(Galdora::LayerExtension* popup) override;
+    void openEveryAccessSwitch() override;
 
     engine::ScriptedSocketIOTransport& sockets() { return *_sockets; }
     // Error toasts the core and the request layer asked for since the build started.

@@ -252,9 +252,11 @@ const bool registered = gallery::registerCases({
     {"clans/war_rosters", warRosters},
     // The chat's list waits below the screen until the chat is opened.
     {"clans/war_scene_preparation", [](GallerySession& s) { return warScene(s, true); },
-     {Galdora::GlobalChat::kListName}},
+     {Galdora::GlobalChat::kListName, Galdora::GlobalChat::kInputName,
+      Galdora::GlobalChat::kSendButtonName}},
     {"clans/war_scene_war", [](GallerySession& s) { return warScene(s, false); },
-     {Galdora::GlobalChat::kListName}},
+     {Galdora::GlobalChat::kListName, Galdora::GlobalChat::kInputName,
+      Galdora::GlobalChat::kSendButtonName}},
 });
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "gallery/gallery.h"
 #include "game/clans/gd_clan_system.h"
 #include "game/core/services/user_system.h"
+#include "game/core/ui/custom_list_view.h"
+#include "game/roosters/inventory_system.h"
 #include "game/social/global_chat.h"
 #include "game/social/public_profile_scene_new.h"
 #include "game/social/send_message_popup.h"
@@ -37,19 +39,36 @@ std::string sentAnHourAgo(std::string history) {
     return history;
 }
 
-// The town map with the chat panel of a player in clan 7001, opened on the tab when asked.
-Galdora::GlobalChat* chatOnMap(GallerySession& session, int tab, bool open) {
+const char* const kJoinRequests =
+    R"({"msg":"OK","data":[{"id":61,"name":"Kasra","score":120,"level":6},)"
+    R"({"id":62,"name":"Noor","score":80,"level":4}]})";
+
+// The town map with the chat panel of a player in clan 7001, opened on the tab when asked:
+// role 2 a soldier; role 0 the leader, with two join requests and a mate's card request.
+Galdora::GlobalChat* chatOnMap(GallerySession& session, int tab, bool open, int role = 2) {
+    // The invite button (88) and the card requests (84) too.
+    session.openEveryAccessSwitch();
     session.http().reply(engine::HttpRequest::Type::GET, session.baseUrl() + "/chat/global/history",
                          Reply::of(200, sentAnHourAgo(kGlobalHistory)));
     session.http().reply(engine::HttpRequest::Type::GET, session.baseUrl() + "/gdclan/chathistory",
                          Reply::of(200, sentAnHourAgo(kClanHistory)));
     session.http().reply(engine::HttpRequest::Type::GET, session.baseUrl() + "/gdclan/pending",
-                         Reply::of(200, R"({"msg":"OK","data":[]})"));
+                         Reply::of(200, role == 2 ? R"({"msg":"OK","data":[]})" : kJoinRequests));
     const std::string player = std::to_string(Galdora::UserSystem::getInstance()->playerId);
+    const std::string expiry =
+        std::to_string(Galdora::UserSystem::getInstance()->getNowTime() + 5 * 3600);
     rapidjson::Document clan;
-    clan.Parse(
-        (R"({"id":7001,"name":"Owls","members":[{"id":)" + player + R"(,"role":2}]})").c_str());
-    Galdora::GDClanSystem::getInstance()->setClanDetail(clan, Galdora::GDClanDataFlag::ownClan);
+    clan.Parse((R"({"id":7001,"name":"Owls","members":[{"id":)" + player + R"(,"role":)" +
+                std::to_string(role) +
+                R"(},{"id":51,"name":"Rhea","role":2,"donateShopItemId":101,)"
+                R"("donateExpireDate":)" + expiry + R"(,"donateCount":4,"yourDonateCount":1}]})")
+                   .c_str());
+    Galdora::GDClanSystem* clans = Galdora::GDClanSystem::getInstance();
+    clans->setClanDetail(clan, Galdora::GDClanDataFlag::ownClan);
+    rapidjson::Document table;
+    table.Parse(R"({"clanDonation":{"2":[10,3]}})");
+    clans->initClanDonationDetail(table);
+    Galdora::InventorySystem::getInstance()->addItemCount(101, 3);
     engine::Scene* scene = Galdora::MapScene::createScene();
     if (!scene) {
         return nullptr;
@@ -64,6 +83,23 @@ Galdora::GlobalChat* chatOnMap(GallerySession& session, int tab, bool open) {
         session.runFrames(3);
         if (tab != chat->getSelectedTab()) {
             chat->tabCallback(tab);
+        }
+    }
+    return chat;
+}
+
+// The open global tab with the control panel of Tomas's line.
+engine::Node* controlPanel(GallerySession& session) {
+    Galdora::GlobalChat* chat = chatOnMap(session, 0, true);
+    if (!chat) {
+        return nullptr;
+    }
+    session.runFrames(10);
+    for (engine::ui::Widget* row : chat->getMessageList()->getItems()) {
+        engine::Node* option =
+            engine::NodeQuery::findByName(row, Galdora::GlobalChat::kOptionButtonName);
+        if (option && option->getTag() == 1) {
+            chat->optionsCallback(1, option);
         }
     }
     return chat;
@@ -105,18 +141,27 @@ const bool registered = gallery::registerCases({
     // The strip of the closed panel at the bottom of the town map.
     {"social/chat_closed",
      [](GallerySession& s) -> engine::Node* { return chatOnMap(s, 0, false); },
-     {Galdora::GlobalChat::kListName},
+     {Galdora::GlobalChat::kListName, Galdora::GlobalChat::kInputName,
+      Galdora::GlobalChat::kSendButtonName, Galdora::GlobalChat::kInviteButtonName},
      40},
     // Open on the global tab: three lines of the history, the last on top, one an invitation.
     {"social/chat_global",
      [](GallerySession& s) -> engine::Node* { return chatOnMap(s, 0, true); },
      {},
      60},
-    // Open on the clan tab: a line and a join notice, newest on top.
+    // Open on the clan tab: a line and a join notice, newest on top, a mate's card request.
     {"social/chat_clan",
      [](GallerySession& s) -> engine::Node* { return chatOnMap(s, 1, true); },
      {},
      60},
+    // The leader's clan tab: two join requests on top, then the line, the notice and a card
+    // request with its give button.
+    {"social/chat_clan_leader",
+     [](GallerySession& s) -> engine::Node* { return chatOnMap(s, 1, true, 0); },
+     {},
+     60},
+    // The control panel of another player's line: profile, report, block.
+    {"social/chat_control_panel", controlPanel, {}, 20},
     // A player's profile: name, crowns, the second of two roosters with its stats.
     {"social/public_profile", profile},
     // The compose popup to a player with a line typed, and to the clan empty.

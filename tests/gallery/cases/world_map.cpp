@@ -32,7 +32,8 @@ const bool registered = gallery::registerCases({
     // them; the chat's list waits below the screen.
     {"world/town_map",
      [](GallerySession&) -> engine::Node* { return runMap(); },
-     {kTown, Galdora::GlobalChat::kListName},
+     {kTown, Galdora::GlobalChat::kListName, Galdora::GlobalChat::kInputName,
+      Galdora::GlobalChat::kSendButtonName},
      40},
     // Every building that can carry a badge shows it.
     {"world/town_map_badges",
@@ -43,7 +44,8 @@ const bool registered = gallery::registerCases({
          }
          return map;
      },
-     {kTown, Galdora::GlobalChat::kListName},
+     {kTown, Galdora::GlobalChat::kListName, Galdora::GlobalChat::kInputName,
+      Galdora::GlobalChat::kSendButtonName},
      40},
     // The back key twice: the exit confirmation over the map.
     {"world/exit_popup",
@@ -56,7 +58,8 @@ const bool registered = gallery::registerCases({
          map->popThis();
          return map->getChildByName(Galdora::MapScene::kExitPopupName);
      },
-     {Galdora::GlobalChat::kListName},
+     {Galdora::GlobalChat::kListName, Galdora::GlobalChat::kInputName,
+      Galdora::GlobalChat::kSendButtonName},
      40},
     // The resources bar on a plain screen, with the player's wallet and rooster overlay.
     {"world/resources_bar",
