@@ -284,6 +284,7 @@ void GlobalChat::handleCallback() {
 }
 
 void GlobalChat::closeChatPanel() {
+    closeControlPanel();
     slide(false);
     clearRows();
     emptyInput();
@@ -517,19 +518,20 @@ void GlobalChat::addGlobalRow(const GlobalChatListData& line, size_t index) {
         row->setTag(static_cast<int>(std::clamp<int64_t>(clanId, 0, INT32_MAX)));
         row->setTouchEnabled(true);
         row->setSwallowTouches(false);
-        row->addTouchEventListener([this, clanId](engine::Ref*, engine::ui::Widget::TouchEventType t) {
-            if (t == engine::ui::Widget::TouchEventType::ENDED) {
-                layoutCallback(clanId);
-            }
-        });
+        row->addTouchEventListener(
+            [this, clanId](engine::Ref*, engine::ui::Widget::TouchEventType t) {
+                if (t == engine::ui::Widget::TouchEventType::ENDED) {
+                    layoutCallback(clanId);
+                }
+            });
     }
     if (line.getUserId() != _ownUserId) {
         if (auto* option = engine::ui::Button::create(kOptionFrame, {}, {},
                                                       engine::ui::TextureResType::PLIST)) {
             option->setName(kOptionButtonName);
             option->setTag(static_cast<int>(index));
-            option->setPosition(engine::Vec2(kOptionX, row->getContentSize().height -
-                                                           option->getContentSize().height * 0.5f));
+            option->setPosition(engine::Vec2(
+                kOptionX, row->getContentSize().height - option->getContentSize().height * 0.5f));
             option->addTouchEventListener(
                 [this, index](engine::Ref* sender, engine::ui::Widget::TouchEventType t) {
                     if (t == engine::ui::Widget::TouchEventType::ENDED) {

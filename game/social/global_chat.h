@@ -150,8 +150,8 @@ class GlobalChat : public LayerExtension, public engine::ui::EditBoxDelegate {
     void acceptCallback(int64_t requesterId);
     void rejectCallback(int64_t requesterId);
     void profileCallback(int64_t requesterId, const std::string& name);
-    // The give button of a donation row.
-    void donateCallback(int index);
+    // The give button of the donation row at that index of the donation queue.
+    void donateCallback(int index, engine::ui::Button* button = nullptr);
     void sendDonateResponse(int shopItemId, int64_t requesterId);
     void donateResponse(const rapidjson::Value& data);
     // The donation request button and its countdown, built anew; false when the player may not

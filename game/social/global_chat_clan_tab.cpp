@@ -165,7 +165,7 @@ void GlobalChat::profileCallback(int64_t requesterId, const std::string& name) {
     ScreenOpeners::get().publicProfileSceneNew(this, GameType::Leaderboard, requesterId, name);
 }
 
-void GlobalChat::donateCallback(int index) {
+void GlobalChat::donateCallback(int index, engine::ui::Button* button) {
     if (index < 0 || static_cast<size_t>(index) >= _donationQueue.size()) {
         return;
     }
@@ -173,9 +173,9 @@ void GlobalChat::donateCallback(int index) {
     _donationRequesterId = donation.requesterId;
     _donatedItemId = donation.shopItemId;
     if (now() >= donation.expire) {
-        removeRow([index](const engine::ui::Widget* row) {
-            return row->getName() == kDonationRowName && row->getTag() == index + kDonationTagBase;
-        });
+        if (button) {
+            button->setEnabled(false);
+        }
         return;
     }
     sendDonateResponse(donation.shopItemId, donation.requesterId);
@@ -206,7 +206,8 @@ void GlobalChat::donateResponse(const Json& data) {
             own->setYourDonateCountPlus(_requestedPlayerId, count);
         }
     }
-    if (InventoryItemData* item = InventorySystem::getInstance()->getInvetoryItemData(_donatedItemId)) {
+    if (InventoryItemData* item =
+            InventorySystem::getInstance()->getInvetoryItemData(_donatedItemId)) {
         item->setCards(std::max(0, item->getCards() - 1));
     }
     removeDonationItems();
@@ -253,12 +254,12 @@ bool GlobalChat::addJoinRow(const GDClanJoinRequestListData& request) {
     row->setContentSize(engine::Size(width, boxSize.height + kRowGap));
     box->setPosition(engine::Vec2(width * 0.5f, row->getContentSize().height * 0.5f));
     row->addChild(box);
-    if (gdLabel* text = gdLabel::create(
-            GameHelpers::formatLocalized(GameHelpers::getLocalString(kJoinTextKey),
-                                         request.getName()),
-            kJoinTextSize, engine::Size(boxSize.width - kJoinTextInset, 0),
-            engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER,
-            LabelStyle::FirstPlain)) {
+    if (gdLabel* text =
+            gdLabel::create(GameHelpers::formatLocalized(GameHelpers::getLocalString(kJoinTextKey),
+                                                         request.getName()),
+                            kJoinTextSize, engine::Size(boxSize.width - kJoinTextInset, 0),
+                            engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER,
+                            LabelStyle::FirstPlain)) {
         text->setPosition(engine::Vec2(boxSize.width * 0.5f, kJoinTextY));
         box->addChild(text, 1);
     }
@@ -309,7 +310,8 @@ bool GlobalChat::addDonationRow(int index, const GDClanDonationData& donation) {
     row->setContentSize(size);
     back->setPosition(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
     row->addChild(back);
-    if (gdLabel* requester = gdLabel::create(donation.name, kRequesterSize, LabelStyle::FirstPlain)) {
+    if (gdLabel* requester =
+            gdLabel::create(donation.name, kRequesterSize, LabelStyle::FirstPlain)) {
         requester->setAnchorPoint(engine::Vec2(0, 0.5f));
         requester->setPosition(kRequesterPosition);
         back->addChild(requester, 1);
@@ -342,11 +344,12 @@ bool GlobalChat::addDonationRow(int index, const GDClanDonationData& donation) {
         give->setPressedActionEnabled(true);
         give->setZoomScale(kPressScale);
         give->setPosition(kGivePosition);
-        give->addTouchEventListener([this, index](engine::Ref*, engine::ui::Widget::TouchEventType t) {
-            if (ended(t)) {
-                donateCallback(index);
-            }
-        });
+        give->addTouchEventListener(
+            [this, index](engine::Ref* sender, engine::ui::Widget::TouchEventType t) {
+                if (ended(t)) {
+                    donateCallback(index, static_cast<engine::ui::Button*>(sender));
+                }
+            });
         PopupParts::addCentredLabel(give, GameHelpers::getLocalString(kGiveKey), kGiveTextSize);
         give->setEnabled(held >= 1 && donation.count < requestLimit &&
                          donation.yourDonateCount < giverLimit);
@@ -355,7 +358,8 @@ bool GlobalChat::addDonationRow(int index, const GDClanDonationData& donation) {
     }
 
     engine::Sprite* progressBack = engine::Sprite::createWithSpriteFrameName(kProgressBackFrame);
-    auto* bar = engine::ui::LoadingBar::create(kProgressBarFrame, engine::ui::TextureResType::PLIST);
+    auto* bar =
+        engine::ui::LoadingBar::create(kProgressBarFrame, engine::ui::TextureResType::PLIST);
     engine::Sprite* progressFront = engine::Sprite::createWithSpriteFrameName(kProgressFrontFrame);
     if (progressBack && bar && progressFront) {
         progressBack->setPosition(kProgressPosition);
@@ -376,8 +380,8 @@ bool GlobalChat::addDonationRow(int index, const GDClanDonationData& donation) {
             progressBack->addChild(progress, 2);
         }
     }
-    if (gdLabel* giveCards = gdLabel::createByKey(kGiveCardsKey, kGiveCardsSize,
-                                                  LabelStyle::FirstPlain)) {
+    if (gdLabel* giveCards =
+            gdLabel::createByKey(kGiveCardsKey, kGiveCardsSize, LabelStyle::FirstPlain)) {
         giveCards->setTextColor(kDarkText);
         giveCards->setAnchorPoint(engine::Vec2(1, 0.5f));
         giveCards->setPosition(kGiveCardsPosition);

@@ -43,8 +43,8 @@ constexpr int kCoolDownTag = 88;
 
 // The own clan's name, empty without a valid record.
 std::string ownClanName() {
-    const GDClanSystem::Holder* own = GDClanSystem::getInstance()->getClanDetail(
-        GDClanDataFlag::ownClan);
+    const GDClanSystem::Holder* own =
+        GDClanSystem::getInstance()->getClanDetail(GDClanDataFlag::ownClan);
     return own ? own->getData()->name : std::string();
 }
 
@@ -81,11 +81,12 @@ void GlobalChat::buildInput() {
     if ((_sendButton = button(kSendFrame))) {
         _sendButton->setName(kSendButtonName);
         _sendButton->setPosition(centre + kSendOffset);
-        _sendButton->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType t) {
-            if (ended(t)) {
-                sendMessageCallback();
-            }
-        });
+        _sendButton->addTouchEventListener(
+            [this](engine::Ref*, engine::ui::Widget::TouchEventType t) {
+                if (ended(t)) {
+                    sendMessageCallback();
+                }
+            });
         _background->addChild(_sendButton, 1);
     }
     if (!GameConfigs::getInstance()->getConfigQuietly(kInviteSwitch).asBool()) {
@@ -170,9 +171,9 @@ void GlobalChat::inviteButtonCallback() {
         addMessage(shown);
     }
     _inviteButton->setEnabled(false);
-    auto* coolDown = engine::Sequence::create(
-        engine::DelayTime::create(kInviteCoolDown),
-        engine::CallFunc::create([this] { setInviteButtonEnable(); }));
+    auto* coolDown =
+        engine::Sequence::create(engine::DelayTime::create(kInviteCoolDown),
+                                 engine::CallFunc::create([this] { setInviteButtonEnable(); }));
     coolDown->setTag(kCoolDownTag);
     _inviteButton->runAction(coolDown);
 }
@@ -201,8 +202,7 @@ void GlobalChat::setChatBackgroundSprite(bool small) {
     if (!_inviteButton) {
         return;
     }
-    const engine::Vec2 centre(getBackgroundSize().width * 0.5f,
-                              getBackgroundSize().height * 0.5f);
+    const engine::Vec2 centre(getBackgroundSize().width * 0.5f, getBackgroundSize().height * 0.5f);
     _inviteButton->setVisible(small);
     _background->setSpriteFrame(small ? kSmallBackgroundFrame : kBigBackgroundFrame);
     if (_sendButton) {

@@ -91,7 +91,7 @@ TEST(UtfTest, UnpairedSurrogatesBecomeReplacements) {
 // A cut by UTF-16 units keeps whole characters: a pair that does not fit is left out.
 TEST(UtfTest, APrefixByUtf16UnitsNeverSplitsACharacter) {
     const std::string emoji = "\xF0\x9F\x90\x93";  // U+1F413, two units
-    const std::string persian = "\xD8\xB3";         // U+0633, one unit, two bytes
+    const std::string persian = "\xD8\xB3";        // U+0633, one unit, two bytes
     const struct {
         std::string text;
         size_t units;
@@ -103,7 +103,9 @@ TEST(UtfTest, APrefixByUtf16UnitsNeverSplitsACharacter) {
         {std::string(69, 'a') + emoji + "b", 70, std::string(69, 'a')},
         {std::string(70, 'a'), 70, std::string(70, 'a')},
         {persian + persian + persian, 2, persian + persian},
-        {"ab\xFF" "c", 3, "ab\xFF"},
+        {"ab\xFF"
+         "c",
+         3, "ab\xFF"},
         {"", 5, ""},
     };
     for (const auto& c : cases) {

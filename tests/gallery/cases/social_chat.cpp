@@ -61,7 +61,8 @@ Galdora::GlobalChat* chatOnMap(GallerySession& session, int tab, bool open, int 
     clan.Parse((R"({"id":7001,"name":"Owls","members":[{"id":)" + player + R"(,"role":)" +
                 std::to_string(role) +
                 R"(},{"id":51,"name":"Rhea","role":2,"donateShopItemId":101,)"
-                R"("donateExpireDate":)" + expiry + R"(,"donateCount":4,"yourDonateCount":1}]})")
+                R"("donateExpireDate":)" +
+                expiry + R"(,"donateCount":4,"yourDonateCount":1}]})")
                    .c_str());
     Galdora::GDClanSystem* clans = Galdora::GDClanSystem::getInstance();
     clans->setClanDetail(clan, Galdora::GDClanDataFlag::ownClan);

@@ -66,7 +66,8 @@ TEST_F(ClanDonationsTest, APickedCardIsAskedForOnceConfirmed) {
     EXPECT_TRUE(http->sent().empty()) << "nothing before the confirmation";
     panel->itemRequest(nullptr);
     frames.runFrames(30);
-    EXPECT_EQ(sent(), std::vector<std::string>{std::string(kRequestUrl) + R"( {"shopItemId":101})"});
+    EXPECT_EQ(sent(),
+              std::vector<std::string>{std::string(kRequestUrl) + R"( {"shopItemId":101})"});
 
     const Galdora::GDClanUserData me =
         clans()->getClanDetail(clans_test::Flag::ownClan)->getData()->getUserDataById(kMe);
@@ -94,7 +95,10 @@ TEST_F(ClanDonationsTest, CancelAndFailureKeepThePanel) {
     frames.runFrames(60);
     EXPECT_EQ(http->sent().size(), 1u);
     EXPECT_TRUE(isShown(panel)) << "a failure leaves the panel open";
-    EXPECT_EQ(clans()->getClanDetail(clans_test::Flag::ownClan)->getData()->getUserDataById(kMe)
+    EXPECT_EQ(clans()
+                  ->getClanDetail(clans_test::Flag::ownClan)
+                  ->getData()
+                  ->getUserDataById(kMe)
                   .donateShopItemId,
               -1);
 }

@@ -27,12 +27,12 @@ class ChatClanTabTest : public ChatTest {
     void SetUp() override {
         ChatTest::SetUp();
         engine::Clock::setFixedSeconds(kNow);
-        ASSERT_TRUE(Galdora::ShopSystem::getInstance()->initFromServer(
-            fixture("roosters/base_info.json")));
+        ASSERT_TRUE(
+            Galdora::ShopSystem::getInstance()->initFromServer(fixture("roosters/base_info.json")));
         // After the catalogue, whose reply brings a configuration of its own.
         setChatSwitches(true, true);
-        ASSERT_TRUE(Galdora::GDClanSystem::getInstance()->initClanDonationDetail(
-            parse(kDonationTable)));
+        ASSERT_TRUE(
+            Galdora::GDClanSystem::getInstance()->initClanDonationDetail(parse(kDonationTable)));
         Galdora::InventorySystem::getInstance()->addItemCount(kRareCard, 3);
     }
     void TearDown() override {
@@ -45,7 +45,8 @@ class ChatClanTabTest : public ChatTest {
                         const std::string& myDonation = "") {
         Galdora::GDClanSystem::getInstance()->setClanDetail(
             parse(R"({"id":7001,"name":"Owls","members":[{"id":4200000000123,"name":"Me",)"
-                  R"("role":)" + std::to_string(role) + myDonation + "}" + others + "]}"),
+                  R"("role":)" +
+                  std::to_string(role) + myDonation + "}" + others + "]}"),
             Galdora::GDClanDataFlag::ownClan);
     }
     // The donation members of a request of the item.
@@ -106,8 +107,8 @@ TEST_F(ChatClanTabTest, OnlyLeadersAndCoLeadersSeeTheJoinRequests) {
     for (const int role : {0, 1, 2}) {
         SCOPED_TRACE(role);
         Galdora::GDClanSystem::destroyInstance();
-        ASSERT_TRUE(Galdora::GDClanSystem::getInstance()->initClanDonationDetail(
-            parse(kDonationTable)));
+        ASSERT_TRUE(
+            Galdora::GDClanSystem::getInstance()->initClanDonationDetail(parse(kDonationTable)));
         ownClan(role);
         GlobalChat* chat = openClanTab(kTwoRequests);
         ASSERT_NE(chat, nullptr);
@@ -239,9 +240,10 @@ TEST_F(ChatClanTabTest, AGiftWhoseCountIsNoNumberStillTakesOneCardAndRebuildsThe
                 Reply::of(200, R"({"msg":"OK","data":{"count":"two","playerInteraction":null}})"));
     chat->donateCallback(0);
     frames.runFrames(3);
-    EXPECT_EQ(posts().back(),
-              std::make_pair(std::string("/gdclan/donate/response"),
-                             std::string(R"({"shopItemId":101,"requestedPlayerId":21,"count":1})")));
+    EXPECT_EQ(
+        posts().back(),
+        std::make_pair(std::string("/gdclan/donate/response"),
+                       std::string(R"({"shopItemId":101,"requestedPlayerId":21,"count":1})")));
     EXPECT_EQ(Galdora::InventorySystem::getInstance()->getInvetoryItemData(kRareCard)->getCards(),
               2);
     const auto* own = Galdora::GDClanSystem::getInstance()

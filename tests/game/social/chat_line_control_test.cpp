@@ -47,10 +47,12 @@ class ChatLineControlTest : public ChatTest {
         for (engine::ui::Widget* row : chat->getMessageList()->getItems()) {
             const auto labels = engine::NodeQuery::findAllOf<engine::Label>(row);
             if (!labels.empty() && trim(labels.back()->getString()) == text) {
-                engine::Node* option = engine::NodeQuery::findByName(row, GlobalChat::kOptionButtonName);
+                engine::Node* option =
+                    engine::NodeQuery::findByName(row, GlobalChat::kOptionButtonName);
                 ASSERT_NE(option, nullptr) << text;
                 const engine::Size size = option->getContentSize();
-                input.tap(option->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+                input.tap(
+                    option->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
                 frames.tick();
                 return;
             }
@@ -69,8 +71,9 @@ TEST_F(ChatLineControlTest, BlockingTwiceStoresThePlayerOnceWithOneToastAndHides
     EXPECT_FALSE(chat->getSendButton()->isTouchEnabled()) << "the panel rests while it is open";
     EXPECT_FALSE(chat->getInputBox()->isEnabled());
 
-    http->reply(Type::GET, screen_test::kBase + "/chat/global/history",
-                Reply::of(200, historyReply({globalLine("from 77", 77), globalLine("from 51", 51)})));
+    http->reply(
+        Type::GET, screen_test::kBase + "/chat/global/history",
+        Reply::of(200, historyReply({globalLine("from 77", 77), globalLine("from 51", 51)})));
     chat->controlCallback(GlobalChat::BlockControl);
     frames.runSeconds(0.5f);
     EXPECT_FALSE(chat->getControlLayer()->isVisible());
@@ -158,9 +161,9 @@ TEST_F(ChatLineControlTest, TheProfileOpensOverTheOpenControlPanelAndOwnLinesHav
 
     chat->addMessage(parse(globalLine("mine", 4200000000123)));
     frames.runFrames(2);
-    const auto options = engine::NodeQuery::findAll(chat->getMessageList(), [](const engine::Node* n) {
-        return n->getName() == GlobalChat::kOptionButtonName;
-    });
+    const auto options = engine::NodeQuery::findAll(
+        chat->getMessageList(),
+        [](const engine::Node* n) { return n->getName() == GlobalChat::kOptionButtonName; });
     EXPECT_EQ(options.size(), 2u) << "one per other player's line";
 }
 
