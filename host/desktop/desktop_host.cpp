@@ -141,6 +141,16 @@ std::optional<std::string> snapshot(const HostOptions& options, const std::strin
         return "cannot write snapshot " + path + ": " + failure;
     }
     printLine("snapshot " + path);
+    if (options.snapshotTrees) {
+        const engine::Director* director = engine::Director::getInstance();
+        const std::string tree = (fs::path(options.snapshotDir) / (name + ".tree.txt")).string();
+        if (!engine::FileUtils::getInstance()->writeStringToFile(
+                engine::NodeQuery::dumpTree(director->getRunningScene()) +
+                    engine::NodeQuery::dumpTree(director->getNotificationNode()),
+                tree)) {
+            return "cannot write snapshot tree " + tree;
+        }
+    }
     return std::nullopt;
 }
 
@@ -404,7 +414,8 @@ const char* HostOptions::usage() {
            "  --snapshot-scenes       a snapshot whenever another scene runs:\n"
            "                          scene-<count>-<name>.png; needs --snapshots\n"
            "  --snapshot-frames N,... a snapshot after each listed frame (frames count from 1,\n"
-           "                          and within --frames): frame-<N>.png; needs --snapshots\n"
+           "                          and within --frames): frame-<N>.png; needs --snapshots\n"           "  --snapshot-trees        beside each snapshot, the node tree it shows as text:\n"
+           "                          <snapshot name>.tree.txt; needs --snapshots\n"
            "  --exit-on-scene NAME    stop once a scene of this name runs (after its\n"
            "                          snapshot); the run fails when it never does; default:\n"
            "                          none\n"
@@ -475,6 +486,8 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
                     options.snapshotFrames.insert(parseCount(list.substr(start, comma - start)));
                     start = comma + 1;
                 }
+            } else if (flag == "--snapshot-trees") {
+                options.snapshotTrees = true;
             } else if (flag == "--snapshot-scenes") {
                 options.snapshotOnSceneChange = true;
             } else if (flag == "--exit-on-scene") {
@@ -509,6 +522,9 @@ std::optional<HostOptions> HostOptions::parse(const std::vector<std::string>& ar
         }
         if (!options.snapshotDir.empty() && !snapshotsAsked) {
             throw std::invalid_argument("--snapshots needs --snapshot-scenes or --snapshot-frames");
+        }
+        if (options.snapshotTrees && options.snapshotDir.empty()) {
+            throw std::invalid_argument("--snapshot-trees needs --snapshots DIR");
         }
         if (options.snapshotFrames.count(0)) {
             throw std::invalid_argument("--snapshot-frames: frames count from 1");

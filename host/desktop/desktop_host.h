@@ -32,6 +32,8 @@ struct HostOptions {
     std::string snapshotDir;
     std::set<long long> snapshotFrames;
     bool snapshotOnSceneChange = false;
+    // Beside each snapshot, the node tree it was drawn from as text (NAME.tree.txt).
+    bool snapshotTrees = false;
     // Stop once a scene of this label runs (after its snapshot); the run fails when it never
     // does.
     std::string exitOnScene;
