@@ -13,6 +13,7 @@
 #include "api_table.h"
 #include "asset_store.h"
 #include "game_data.h"
+#include "gd_clan_store.h"
 #include "legacy_clan_store.h"
 #include "matchmaker.h"
 #include "request_verifier.h"
@@ -87,7 +88,7 @@ class DevServer {
     };
 
     DevServer(ApiTable apis, SigningSecrets secrets, GameData data, AssetStore assets,
-              Settings settings, std::ostream& log);
+              GDClanStore clans, Settings settings, std::ostream& log);
 
     // Binds 127.0.0.1 at the port (0: a free one); the port, or -1 when it cannot bind.
     int bind(int port);
@@ -98,9 +99,11 @@ class DevServer {
 
   private:
     void routes();
-    // `announce` receives a pairing of the online fight that the socket server must announce.
+    // `announce` receives a pairing of the online fight that the socket server must announce,
+    // `clanPushes` the clan messages it must send.
     Answer answerApi(const httplib::Request& request, const std::string& relativeUrl,
-                     const ApiRow& api, std::optional<Matchmaker::Match>& announce);
+                     const ApiRow& api, std::optional<Matchmaker::Match>& announce,
+                     std::vector<GDClanStore::Push>& clanPushes);
     Answer answerErrorLog(const httplib::Request& request);
     Answer answerControl(const httplib::Request& request);
     Answer answerSessionCheck(const httplib::Request& request);
@@ -124,6 +127,10 @@ class DevServer {
     // Has the socket server send the match message to both players (POST /fight_match), and
     // tells it the two players who may relay that fight's events to each other.
     void announceMatch(const Matchmaker::Match& match);
+    // Has the socket server send each clan message to its player (POST /clan_message).
+    void sendClanPushes(const std::vector<GDClanStore::Push>& pushes);
+    // A POST of JSON to the socket server; the outcome for the log.
+    std::string postToSocketServer(const char* path, const std::string& body);
     void reply(const httplib::Request& request, httplib::Response& response, const Answer& given,
                const std::string& apiName = "");
     void logLine(const std::string& line);
@@ -146,6 +153,7 @@ class DevServer {
     std::string _socketUrl;
     RequestVerifier _verifier;
     LegacyClanStore _legacyClans;
+    GDClanStore _gdClans;
     // Access token -> player id text, one entry per login; the oldest go first.
     std::map<std::string, std::string> _sessions;
     std::deque<std::string> _sessionOrder;

@@ -119,13 +119,15 @@ std::string GameData::baseInfoReply(const std::string& heldVersion,
     return envelope("OK", &reply);
 }
 
-std::string GameData::loginReply(const std::string& token, int64_t serverTime,
-                                 int64_t playerId) const {
+std::string GameData::loginReply(const std::string& token, int64_t serverTime, int64_t playerId,
+                                 int64_t clanId) const {
     rapidjson::Document reply;
     reply.CopyFrom(*_login, reply.GetAllocator());
     reply["id"].SetInt64(playerId);
     reply.RemoveMember("token");
     reply.RemoveMember("serverTime");
+    reply.RemoveMember("clanId");
+    reply.AddMember("clanId", Value(clanId), reply.GetAllocator());
     reply.AddMember("token", Value(token.c_str(), reply.GetAllocator()), reply.GetAllocator());
     reply.AddMember("serverTime", Value(static_cast<int64_t>(serverTime)), reply.GetAllocator());
     return envelope("OK", &reply);

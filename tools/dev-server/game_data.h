@@ -30,8 +30,10 @@ class GameData {
     // of `socketUrl` when that is not empty.
     std::string baseInfoReply(const std::string& heldVersion, const std::string& socketUrl) const;
     // The "player_login" envelope with the session's token and the server time, for the player
-    // of that id (the data's player, or another device's player with the same roosters).
-    std::string loginReply(const std::string& token, int64_t serverTime, int64_t playerId) const;
+    // of that id (the data's player, or another device's player with the same roosters) in
+    // the clan of that id (-1: none).
+    std::string loginReply(const std::string& token, int64_t serverTime, int64_t playerId,
+                           int64_t clanId) const;
     // The "fight_camp_commit" envelope: the "data" of "fight_camp_commit.json" (a won campaign
     // fight), or an empty object when the data folder has no such file.
     std::string campaignCommitReply() const;

@@ -103,6 +103,7 @@ class GDClanStore {
         // Preparation end, war end, cooldown end; empty before the first war.
         std::vector<int64_t> warTimes;
         int64_t opponent = 0;
+        bool warRewarded = false;
         bool queued = false;
         // Always waits in the war queue (a clan of the data for others to fight).
         bool alwaysQueued = false;
@@ -123,9 +124,12 @@ class GDClanStore {
     // A war whose cooldown has passed is over: the clan is free again.
     void endPastWar(Clan& clan);
 
-    std::string detail(const Clan& clan) const;
-    std::string members(const Clan& clan) const;
+    // The clan in the form the clan records read, as `viewer` sees it (the cards it gave).
+    std::string detail(const Clan& clan, int64_t viewer) const;
+    std::string members(const Clan& clan, int64_t viewer) const;
     std::string records(const std::string& typed) const;
+    // A member who joins, in the form the socket message carries it.
+    static std::string joinContent(const Member& member);
     // The socket message of the type with the "content" object, to every member of the clan
     // but `except`, and to `also` (0: nobody) when it is not a member.
     void tell(std::vector<Push>& pushes, const Clan& clan, int type, const std::string& content,
