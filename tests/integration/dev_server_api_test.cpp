@@ -532,8 +532,8 @@ TEST_F(DevServerTest, ClanFormsAreAnsweredByTheClanStore) {
     start();
     const SignedCall session = loggedIn();
     const SignedCall founder = dev_server_testing::logIn(*server, signer, "device-two");
-    for (const auto& [path, player] : {std::pair{"/gdclan/create", &founder},
-                                       std::pair{"/gdclan/edit", &session}}) {
+    for (const auto& [path, player] :
+         {std::pair{"/gdclan/create", &founder}, std::pair{"/gdclan/edit", &session}}) {
         SignedCall form = call(Type::POST, path,
                                R"({"name":"Red Combs","signature":"We peck","permission":0,)"
                                R"("region":120,"flag":3,"minLevel":8})");

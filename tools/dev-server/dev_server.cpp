@@ -177,8 +177,7 @@ void DevServer::routes() {
         } else {
             std::optional<Matchmaker::Match> announce;
             std::vector<GDClanStore::Push> clanPushes;
-            const Answer given =
-                answerApi(request, relativeUrl, *lookup.row, announce, clanPushes);
+            const Answer given = answerApi(request, relativeUrl, *lookup.row, announce, clanPushes);
             if (announce) {
                 announceMatch(*announce);
             }
@@ -655,9 +654,9 @@ std::string DevServer::postToSocketServer(const char* path, const std::string& b
     if (!result) {
         return "not sent: the socket server did not answer";
     }
-    return result->status == 200 ? "sent"
-                                 : "not sent: the socket server answered " +
-                                       std::to_string(result->status);
+    return result->status == 200
+               ? "sent"
+               : "not sent: the socket server answered " + std::to_string(result->status);
 }
 
 bool DevServer::isSessionOf(const std::string& accessToken, const std::string& playerId) const {

@@ -143,11 +143,13 @@ std::optional<GDClanStore> GDClanStore::loadFromDirectory(const std::string& dir
             }
             PlayerInfo& player = store._players[*id];
             player.name = *name;
-            player.level = static_cast<int>(integerMember(entry, "level", 1, kMaxLevel).value_or(1));
+            player.level =
+                static_cast<int>(integerMember(entry, "level", 1, kMaxLevel).value_or(1));
             if (entry.HasMember("rewards") && entry["rewards"].IsArray() &&
                 entry["rewards"].Size() == 2) {
                 for (unsigned i = 0; i < 2; ++i) {
-                    player.rewards[i] = entry["rewards"][i].IsInt() ? entry["rewards"][i].GetInt() : 0;
+                    player.rewards[i] =
+                        entry["rewards"][i].IsInt() ? entry["rewards"][i].GetInt() : 0;
                 }
             }
         }
@@ -164,10 +166,10 @@ std::optional<GDClanStore> GDClanStore::loadFromDirectory(const std::string& dir
             Clan clan;
             const auto id = integerMember(entry, "id", 1, kMaxId);
             const auto name = stringMember(entry, "name");
-            const Value* members = entry.IsObject() && entry.HasMember("members") &&
-                                           entry["members"].IsArray()
-                                       ? &entry["members"]
-                                       : nullptr;
+            const Value* members =
+                entry.IsObject() && entry.HasMember("members") && entry["members"].IsArray()
+                    ? &entry["members"]
+                    : nullptr;
             if (!id || !name || !members || members->Empty() || store.find(*id)) {
                 error = path + ": a clan without an \"id\", a \"name\" or \"members\", or twice";
                 return std::nullopt;
@@ -813,9 +815,9 @@ GDClanStore::Answer GDClanStore::startWar(int64_t player) {
         return {okWith("null"), {}};
     }
     const int64_t start = now();
-    const std::vector<int64_t> times = {start + kPreparationSeconds,
-                                        start + kPreparationSeconds + kWarSeconds,
-                                        start + kPreparationSeconds + kWarSeconds + kCoolDownSeconds};
+    const std::vector<int64_t> times = {
+        start + kPreparationSeconds, start + kPreparationSeconds + kWarSeconds,
+        start + kPreparationSeconds + kWarSeconds + kCoolDownSeconds};
     Answer answer;
     const std::string dates = R"({"startDate":)" + std::to_string(times[0]) + R"(,"endDate":)" +
                               std::to_string(times[1]) + "}";
@@ -949,10 +951,10 @@ GDClanStore::Answer GDClanStore::donation(const rapidjson::Value& body, int64_t 
     ++asker->donateCount;
     ++given;
     Answer answer{okWith(R"({"count":1})"), {}};
-    const std::string content =
-        R"({"playerId":)" + std::to_string(player) + R"(,"responsePlayerId":)" +
-        std::to_string(*requester) + R"(,"shopItemId":)" + std::to_string(*item) +
-        R"(,"expireDate":)" + std::to_string(asker->donateExpireDate) + R"(,"count":1})";
+    const std::string content = R"({"playerId":)" + std::to_string(player) +
+                                R"(,"responsePlayerId":)" + std::to_string(*requester) +
+                                R"(,"shopItemId":)" + std::to_string(*item) + R"(,"expireDate":)" +
+                                std::to_string(asker->donateExpireDate) + R"(,"count":1})";
     tell(answer.pushes, *clan, kDonationGiven, content, player);
     return answer;
 }
