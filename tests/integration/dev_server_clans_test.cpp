@@ -387,6 +387,9 @@ TEST_F(DevServerClansTest, RewardsAreClaimedOnceAndTheLoginCarriesThePlayersClan
     };
     EXPECT_EQ(loginClan("dev-device-1"), kDawnCallers);
     EXPECT_EQ(loginClan("device-two"), -1);
+    ASSERT_EQ(msg(joiner->call("/gdclan/join", R"({"clanId":7002})")), "OK");
+    EXPECT_EQ(loginClan("device-two"), 7002) << "the clan its request waits for";
+    ASSERT_EQ(msg(joiner->call("/gdclan/leave", R"({"clanId":7002})")), "OK");
     ASSERT_EQ(msg(joiner->call("/gdclan/join", kJoinDawnCallers)), "OK");
     EXPECT_EQ(loginClan("device-two"), kDawnCallers);
 }

@@ -284,10 +284,9 @@ DevServer::Answer DevServer::answerApi(const httplib::Request& request,
             _sessions.erase(_sessionOrder.front());
             _sessionOrder.pop_front();
         }
-        const auto clan = _gdClans.clanOf(_sessions[token]);
         return {200,
                 _data.loginReply(token, static_cast<int64_t>(std::time(nullptr)), player->second,
-                                 clan ? clan->clanId : -1),
+                                 _gdClans.loginClanId(_sessions[token])),
                 "OK"};
     }
     const std::string playerId = headerValue(request, "Player-Id");
@@ -343,7 +342,7 @@ DevServer::Answer DevServer::answerApi(const httplib::Request& request,
     }
     if (auto clans = _gdClans.answer(api.name, request.get_param_value("clanId"), body, playerId)) {
         clanPushes = std::move(clans->pushes);
-        return {200, clans->reply, "OK"};
+        return {200, clans->reply, clans->msg};
     }
     if (const std::string* fixed = _data.getReplies().find(api.name)) {
         return {200, ReplyTable::withSessionValues(*fixed, std::time(nullptr), playerId), "OK"};

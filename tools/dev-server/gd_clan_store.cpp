@@ -48,12 +48,18 @@ constexpr int kWarRewardChest = 3;
 // The card rarities whose cards may be asked of the clan.
 constexpr int kDonateTypes[] = {1, 2, 4, 8};
 
-std::string refusal(const char* msg) {
-    return std::string(R"({"msg":")") + msg + R"("})";
+using Answer = GDClanStore::Answer;
+
+Answer refused(const char* msg) {
+    return {std::string(R"({"msg":")") + msg + R"("})", {}, msg};
 }
 
 std::string okWith(const std::string& data) {
     return R"({"msg":"OK","data":)" + data + "}";
+}
+
+Answer ok(const std::string& data) {
+    return {okWith(data), {}};
 }
 
 int64_t processNow() {
@@ -237,10 +243,10 @@ std::optional<GDClanStore::Answer> GDClanStore::answer(const std::string& api,
         return mapInfo(player);
     }
     if (api == "gdclan_leaderboard_score") {
-        return Answer{okWith(records("")), {}};
+        return ok(records(""));
     }
     if (api == "gdclan_search") {
-        return Answer{okWith(records(stringMember(body, "query").value_or(""))), {}};
+        return ok(records(stringMember(body, "query").value_or("")));
     }
     if (api == "gdclan_create" || api == "gdclan_edit") {
         return createOrEdit(api == "gdclan_create", body, player);
@@ -280,8 +286,7 @@ std::optional<GDClanStore::Answer> GDClanStore::answer(const std::string& api,
     }
     if (api == "user_report") {
         // Reports are taken and kept nowhere: the dev server has no moderation.
-        return integerMember(body, "playerId", 1, kMaxId) ? Answer{okWith("{}"), {}}
-                                                          : Answer{refusal("BAD_REQUEST"), {}};
+        return integerMember(body, "playerId", 1, kMaxId) ? ok("{}") : refused("BAD_REQUEST");
     }
     return std::nullopt;
 }
@@ -309,8 +314,8 @@ GDClanStore::Clan* GDClanStore::clanOfMember(int64_t player) {
     return nullptr;
 }
 
-GDClanStore::Clan* GDClanStore::clanOfRequest(int64_t player) {
-    for (Clan& clan : _clans) {
+const GDClanStore::Clan* GDClanStore::clanOfRequest(int64_t player) const {
+    for (const Clan& clan : _clans) {
         if (std::any_of(clan.pending.begin(), clan.pending.end(),
                         [player](const Member& m) { return m.id == player; })) {
             return &clan;
@@ -330,16 +335,21 @@ GDClanStore::PlayerInfo& GDClanStore::info(int64_t player) {
 std::optional<ClanOfPlayer> GDClanStore::clanOf(const std::string& playerText) const {
     const int64_t player = playerNumber(playerText);
     for (const Clan& clan : _clans) {
-        for (const auto* list : {&clan.members, &clan.pending}) {
-            const auto it = std::find_if(list->begin(), list->end(),
-                                         [player](const Member& m) { return m.id == player; });
-            if (it != list->end()) {
-                return ClanOfPlayer{clan.id, clan.name, list == &clan.members ? it->role : -1,
-                                    it->name};
+        for (const Member& m : clan.members) {
+            if (m.id == player) {
+                return ClanOfPlayer{clan.id, clan.name, m.role, m.name};
             }
         }
     }
     return std::nullopt;
+}
+
+int64_t GDClanStore::loginClanId(const std::string& playerText) const {
+    if (const auto member = clanOf(playerText)) {
+        return member->clanId;
+    }
+    const Clan* waited = clanOfRequest(playerNumber(playerText));
+    return waited ? waited->id : -1;
 }
 
 std::string GDClanStore::playerName(const std::string& playerText) const {
@@ -520,7 +530,7 @@ GDClanStore::Answer GDClanStore::clanDetail(const std::string& clanIdQuery, int6
     const char* last = clanIdQuery.data() + clanIdQuery.size();
     const bool number = std::from_chars(clanIdQuery.data(), last, id).ptr == last;
     const Clan* clan = number ? find(id) : nullptr;
-    return {clan ? okWith(detail(*clan, player)) : refusal("CLAN_NOT_FOUND"), {}};
+    return clan ? ok(detail(*clan, player)) : refused("CLAN_NOT_FOUND");
 }
 
 GDClanStore::Answer GDClanStore::mapInfo(int64_t player) {
@@ -559,7 +569,7 @@ GDClanStore::Answer GDClanStore::mapInfo(int64_t player) {
     writer.Key("xpRatio");
     writer.Int(0);
     writer.EndObject();
-    return {okWith(out.GetString()), {}};
+    return ok(out.GetString());
 }
 
 GDClanStore::Answer GDClanStore::createOrEdit(bool create, const rapidjson::Value& body,
@@ -571,18 +581,18 @@ GDClanStore::Answer GDClanStore::createOrEdit(bool create, const rapidjson::Valu
     const auto flag = integerMember(body, "flag", 1, kMaxFlag);
     const auto minLevel = integerMember(body, "minLevel", 0, kMaxLevel);
     if ((create && !name) || !signature || !permission || !region || !flag || !minLevel) {
-        return {refusal("BAD_REQUEST"), {}};
+        return refused("BAD_REQUEST");
     }
     Answer answer;
     if (create) {
         if (clanOfMember(player) || clanOfRequest(player)) {
-            return {refusal("ALREADY_IN_CLAN"), {}};
+            return refused("ALREADY_IN_CLAN");
         }
         const bool taken = std::any_of(_clans.begin(), _clans.end(), [&](const Clan& c) {
             return lowered(c.name) == lowered(*name);
         });
         if (taken) {
-            return {refusal("CLAN_NAME_TAKEN"), {}};
+            return refused("CLAN_NAME_TAKEN");
         }
         Clan clan;
         clan.id = _nextId++;
@@ -599,7 +609,7 @@ GDClanStore::Answer GDClanStore::createOrEdit(bool create, const rapidjson::Valu
     Clan* clan = clanOfMember(player);
     Member* self = clan ? memberOf(*clan, player) : nullptr;
     if (!self || self->role != kLeader) {
-        return {refusal("ACCESS_DENIED"), {}};
+        return refused("ACCESS_DENIED");
     }
     // A clan keeps its name and its region once founded.
     clan->signature = *signature;
@@ -616,22 +626,22 @@ GDClanStore::Answer GDClanStore::createOrEdit(bool create, const rapidjson::Valu
 GDClanStore::Answer GDClanStore::join(const rapidjson::Value& body, int64_t player) {
     const auto id = integerMember(body, "clanId", 1, kMaxId);
     if (!id) {
-        return {refusal("BAD_REQUEST"), {}};
+        return refused("BAD_REQUEST");
     }
     if (clanOfMember(player) || clanOfRequest(player)) {
-        return {refusal("ALREADY_IN_CLAN"), {}};
+        return refused("ALREADY_IN_CLAN");
     }
     Clan* clan = find(*id);
     if (!clan) {
-        return {refusal("CLAN_NOT_FOUND"), {}};
+        return refused("CLAN_NOT_FOUND");
     }
     const PlayerInfo& joining = info(player);
     if (joining.level < clan->minLevel) {
-        return {refusal("GD_CLAN_MIN_LEVEL_JOIN_NOT_REACHED"), {}};
+        return refused("GD_CLAN_MIN_LEVEL_JOIN_NOT_REACHED");
     }
     if (clan->members.size() >= kMemberLimit ||
         (clan->permission != 0 && clan->pending.size() >= kPendingLimit)) {
-        return {refusal("CLAN_IS_FULL"), {}};
+        return refused("CLAN_IS_FULL");
     }
     Member member;
     member.id = player;
@@ -660,21 +670,21 @@ GDClanStore::Answer GDClanStore::join(const rapidjson::Value& body, int64_t play
 GDClanStore::Answer GDClanStore::leave(const rapidjson::Value& body, int64_t player) {
     const auto id = integerMember(body, "clanId", 1, kMaxId);
     if (!id) {
-        return {refusal("BAD_REQUEST"), {}};
+        return refused("BAD_REQUEST");
     }
     Clan* clan = find(*id);
     if (!clan) {
-        return {refusal("NOT_IN_CLAN"), {}};
+        return refused("NOT_IN_CLAN");
     }
     const auto is = [player](const Member& m) { return m.id == player; };
     if (std::erase_if(clan->pending, is) > 0) {
-        return {okWith("{}"), {}};
+        return ok("{}");
     }
     const auto member = std::find_if(clan->members.begin(), clan->members.end(), is);
     if (member == clan->members.end()) {
-        return {refusal("NOT_IN_CLAN"), {}};
+        return refused("NOT_IN_CLAN");
     }
-    Answer answer{okWith("{}"), {}};
+    Answer answer = ok("{}");
     const bool led = member->role == kLeader;
     const std::string content = playerContent(player, member->name);
     clan->members.erase(member);
@@ -699,12 +709,12 @@ GDClanStore::Answer GDClanStore::answerRequest(bool accept, const rapidjson::Val
     const auto requester = integerMember(body, "requesterId", 1, kMaxId);
     const auto id = integerMember(body, "clanId", 1, kMaxId);
     if (!requester || !id) {
-        return {refusal("BAD_REQUEST"), {}};
+        return refused("BAD_REQUEST");
     }
     Clan* clan = find(*id);
     const Member* self = clan ? memberOf(*clan, player) : nullptr;
     if (!self || self->role == kSoldier) {
-        return {refusal("ACCESS_DENIED"), {}};
+        return refused("ACCESS_DENIED");
     }
     const int actorRole = self->role;
     Answer answer;
@@ -712,7 +722,7 @@ GDClanStore::Answer GDClanStore::answerRequest(bool accept, const rapidjson::Val
                                       [&](const Member& m) { return m.id == *requester; });
     if (request != clan->pending.end()) {
         if (accept && clan->members.size() >= kMemberLimit) {
-            return {refusal("CLAN_IS_FULL"), {}};
+            return refused("CLAN_IS_FULL");
         }
         const Member asked = *request;
         clan->pending.erase(request);
@@ -731,7 +741,7 @@ GDClanStore::Answer GDClanStore::answerRequest(bool accept, const rapidjson::Val
         Member* target = accept ? nullptr : memberOf(*clan, *requester);
         // Removing a member: a leader removes anyone else, a co-leader only soldiers.
         if (!target || target->id == player || target->role <= actorRole) {
-            return {refusal("NOT_FOUND"), {}};
+            return refused("NOT_FOUND");
         }
         const std::string content = playerContent(target->id, target->name);
         const int64_t removed = target->id;
@@ -746,7 +756,7 @@ GDClanStore::Answer GDClanStore::pendingRequests(int64_t player) {
     Clan* clan = clanOfMember(player);
     const Member* self = clan ? memberOf(*clan, player) : nullptr;
     if (!self || self->role == kSoldier) {
-        return {refusal("ACCESS_DENIED"), {}};
+        return refused("ACCESS_DENIED");
     }
     rapidjson::StringBuffer out;
     Writer writer(out);
@@ -764,25 +774,25 @@ GDClanStore::Answer GDClanStore::pendingRequests(int64_t player) {
         writer.EndObject();
     }
     writer.EndArray();
-    return {okWith(out.GetString()), {}};
+    return ok(out.GetString());
 }
 
 GDClanStore::Answer GDClanStore::changeRole(const rapidjson::Value& body, int64_t player) {
     const auto requester = integerMember(body, "requesterId", 1, kMaxId);
     const auto role = integerMember(body, "role", kLeader, kSoldier);
     if (!requester || !role) {
-        return {refusal("BAD_REQUEST"), {}};
+        return refused("BAD_REQUEST");
     }
     Clan* clan = clanOfMember(player);
     Member* self = clan ? memberOf(*clan, player) : nullptr;
     Member* target = clan ? memberOf(*clan, *requester) : nullptr;
     if (!self || self->role == kSoldier) {
-        return {refusal("ACCESS_DENIED"), {}};
+        return refused("ACCESS_DENIED");
     }
     // Only members below the player's role, and only to roles no higher than the player's;
     // the leader hands the lead over by making another the leader.
     if (!target || target == self || target->role <= self->role || *role < self->role) {
-        return {refusal("ACCESS_DENIED"), {}};
+        return refused("ACCESS_DENIED");
     }
     Answer answer;
     target->role = static_cast<int>(*role);
@@ -801,10 +811,10 @@ GDClanStore::Answer GDClanStore::startWar(int64_t player) {
     Clan* clan = clanOfMember(player);
     const Member* self = clan ? memberOf(*clan, player) : nullptr;
     if (!self || self->role == kSoldier) {
-        return {refusal("ACCESS_DENIED"), {}};
+        return refused("ACCESS_DENIED");
     }
     if (clan->opponent != 0) {
-        return {refusal("CLAN_WAR_NOT_ALLOWED"), {}};
+        return refused("CLAN_WAR_NOT_ALLOWED");
     }
     const auto free = std::find_if(_clans.begin(), _clans.end(), [&](const Clan& other) {
         return other.id != clan->id && other.opponent == 0 && (other.queued || other.alwaysQueued);
@@ -812,7 +822,7 @@ GDClanStore::Answer GDClanStore::startWar(int64_t player) {
     if (free == _clans.end()) {
         // Nobody to fight yet: the clan waits in the queue.
         clan->queued = true;
-        return {okWith("null"), {}};
+        return ok("null");
     }
     const int64_t start = now();
     const std::vector<int64_t> times = {
@@ -846,18 +856,18 @@ GDClanStore::Answer GDClanStore::cancelQueue(int64_t player) {
     Clan* clan = clanOfMember(player);
     const Member* self = clan ? memberOf(*clan, player) : nullptr;
     if (!self || self->role == kSoldier) {
-        return {refusal("ACCESS_DENIED"), {}};
+        return refused("ACCESS_DENIED");
     }
     const bool wasQueued = clan->queued;
     clan->queued = false;
-    return {okWith(wasQueued ? "true" : "false"), {}};
+    return ok(wasQueued ? "true" : "false");
 }
 
 GDClanStore::Answer GDClanStore::warMap(int64_t player) {
     Clan* clan = clanOfMember(player);
     Clan* opponent = clan && clan->opponent != 0 ? find(clan->opponent) : nullptr;
     if (!opponent) {
-        return {refusal("CLAN_WAR_NOT_FOUND"), {}};
+        return refused("CLAN_WAR_NOT_FOUND");
     }
     const std::string own = detail(*clan, player);
     const std::string other = detail(*opponent, player);
@@ -885,17 +895,17 @@ GDClanStore::Answer GDClanStore::warMap(int64_t player) {
     }
     writer.EndArray();
     writer.EndObject();
-    return {okWith(out.GetString()), {}};
+    return ok(out.GetString());
 }
 
 GDClanStore::Answer GDClanStore::claim(int index, int64_t player) {
     PlayerInfo& claimer = info(player);
     if (claimer.rewards[index] <= 0) {
-        return {refusal("NO_REWARD"), {}};
+        return refused("NO_REWARD");
     }
     claimer.rewards[index] = 0;
     // The chest's content: gems and gold.
-    return {okWith(R"({"cards":[],"currency":[5,200]})"), {}};
+    return ok(R"({"cards":[],"currency":[5,200]})");
 }
 
 // --- Donations ----------------------------------------------------------------------------------
@@ -903,16 +913,16 @@ GDClanStore::Answer GDClanStore::claim(int index, int64_t player) {
 GDClanStore::Answer GDClanStore::donationRequest(const rapidjson::Value& body, int64_t player) {
     const auto item = integerMember(body, "shopItemId", 1, INT32_MAX);
     if (!item) {
-        return {refusal("BAD_REQUEST"), {}};
+        return refused("BAD_REQUEST");
     }
     Clan* clan = clanOfMember(player);
     Member* self = clan ? memberOf(*clan, player) : nullptr;
     if (!self) {
-        return {refusal("NOT_IN_CLAN"), {}};
+        return refused("NOT_IN_CLAN");
     }
     const int64_t time = now();
     if (time < self->donateExpireDate) {
-        return {refusal("DONATION_STILL_OPEN"), {}};
+        return refused("DONATION_STILL_OPEN");
     }
     self->donateShopItemId = static_cast<int>(*item);
     self->donateExpireDate = time + kDonationSeconds;
@@ -920,7 +930,7 @@ GDClanStore::Answer GDClanStore::donationRequest(const rapidjson::Value& body, i
     self->givenBy.clear();
     const std::string data = R"({"shopItemId":)" + std::to_string(*item) + R"(,"expireDate":)" +
                              std::to_string(self->donateExpireDate) + R"(,"count":0})";
-    Answer answer{okWith(data), {}};
+    Answer answer = ok(data);
     const std::string content = R"({"playerId":)" + std::to_string(player) + R"(,"shopItemId":)" +
                                 std::to_string(*item) + R"(,"expireDate":)" +
                                 std::to_string(self->donateExpireDate) +
@@ -934,23 +944,23 @@ GDClanStore::Answer GDClanStore::donation(const rapidjson::Value& body, int64_t 
     const auto requester = integerMember(body, "requestedPlayerId", 1, kMaxId);
     const auto count = integerMember(body, "count", 1, 1);
     if (!item || !requester || !count) {
-        return {refusal("BAD_REQUEST"), {}};
+        return refused("BAD_REQUEST");
     }
     Clan* clan = clanOfMember(player);
     Member* asker = clan ? memberOf(*clan, *requester) : nullptr;
     if (!asker || *requester == player) {
-        return {refusal("NOT_FOUND"), {}};
+        return refused("NOT_FOUND");
     }
     if (asker->donateShopItemId != *item || now() >= asker->donateExpireDate) {
-        return {refusal("DONATION_EXPIRED"), {}};
+        return refused("DONATION_EXPIRED");
     }
     int& given = asker->givenBy[player];
     if (asker->donateCount >= kCardsPerRequest || given >= kCardsPerMember) {
-        return {refusal("DONATION_LIMIT_REACHED"), {}};
+        return refused("DONATION_LIMIT_REACHED");
     }
     ++asker->donateCount;
     ++given;
-    Answer answer{okWith(R"({"count":1})"), {}};
+    Answer answer = ok(R"({"count":1})");
     const std::string content = R"({"playerId":)" + std::to_string(player) +
                                 R"(,"responsePlayerId":)" + std::to_string(*requester) +
                                 R"(,"shopItemId":)" + std::to_string(*item) + R"(,"expireDate":)" +

@@ -10,12 +10,12 @@
 
 namespace devserver {
 
-// The clan a player belongs to (or waits to be admitted to), as the store knows it.
+// The clan a player is a member of, as the store knows it.
 struct ClanOfPlayer {
     int64_t clanId = 0;
     std::string clanName;
-    // 0 leader, 1 co-leader, 2 soldier; -1 while the join request waits.
-    int role = -1;
+    // 0 leader, 1 co-leader, 2 soldier.
+    int role = 2;
     // The player's name in the store.
     std::string playerName;
 };
@@ -46,6 +46,8 @@ class GDClanStore {
     struct Answer {
         std::string reply;
         std::vector<Push> pushes;
+        // The reply's "msg", for the log.
+        std::string msg = "OK";
     };
 
     // An empty store (no clans) when the folder has no "gd_clans.json"; nullopt, with `error`
@@ -64,8 +66,11 @@ class GDClanStore {
     std::optional<Answer> answer(const std::string& api, const std::string& clanIdQuery,
                                  const rapidjson::Value& body, const std::string& player);
 
-    // The clan of the player: a member's, or the clan its join request waits for.
+    // The clan the player is a member of; nullopt without one (also while a join request
+    // waits: such a player hears nothing of the clan).
     std::optional<ClanOfPlayer> clanOf(const std::string& player) const;
+    // The login's clan id: the member's clan, else the clan its join request waits for, else -1.
+    int64_t loginClanId(const std::string& player) const;
     // The name the store gives the player ("Player <id>" for one the data does not name).
     std::string playerName(const std::string& player) const;
 
@@ -117,7 +122,7 @@ class GDClanStore {
 
     int64_t now() const;
     Clan* clanOfMember(int64_t player);
-    Clan* clanOfRequest(int64_t player);
+    const Clan* clanOfRequest(int64_t player) const;
     Clan* find(int64_t id);
     Member* memberOf(Clan& clan, int64_t player);
     PlayerInfo& info(int64_t player);
