@@ -247,6 +247,10 @@ TEST_F(DevServerClansTest, RequestsOutsideTheRulesAreRefusedAndChangeNothing) {
          R"({"name":"New Clan","signature":"Flag too high","permission":0,"region":120,)"
          R"("flag":11,"minLevel":1})",
          "BAD_REQUEST"},
+        {"/gdclan/create",
+         R"({"name":"Sixteen letters!","signature":"Name too long","permission":0,)"
+         R"("region":120,"flag":1,"minLevel":1})",
+         "BAD_REQUEST"},
         {"/gdclan/detail?clanId=x", "{}", "CLAN_NOT_FOUND"},
         {"/gdclan/war", "{}", "ACCESS_DENIED"},
         {"/gdclan/war/map", "{}", "CLAN_WAR_NOT_FOUND"},
@@ -309,9 +313,10 @@ TEST_F(DevServerClansTest, AWarIsMatchedOrQueuedAndItsDatesReachTheMembers) {
 
     // The only clan ready for a war is busy: a new clan waits in the queue until it leaves it.
     ASSERT_EQ(msg(joiner->call("/gdclan/leave", kJoinDawnCallers)), "OK");
+    // Two owls are four of the game's text units, long enough for a name.
     ASSERT_EQ(msg(joiner->call("/gdclan/create",
-                               R"({"name":"Night Owls","signature":"We wait","permission":0,)"
-                               R"("region":120,"flag":2,"minLevel":1})")),
+                               "{\"name\":\"\U0001F989\U0001F989\",\"signature\":\"We wait\","
+                               "\"permission\":0,\"region\":120,\"flag\":2,\"minLevel\":1}")),
               "OK");
     const Reply queued = joiner->call("/gdclan/war");
     ASSERT_EQ(msg(queued), "OK") << queued.body;

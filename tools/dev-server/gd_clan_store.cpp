@@ -73,16 +73,20 @@ int64_t playerNumber(const std::string& text) {
     return std::from_chars(text.data(), last, value).ptr == last && value > 0 ? value : 0;
 }
 
-size_t codePoints(const std::string& text) {
-    return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+// The length the game counts: UTF-16 units (a character beyond the first plane is two).
+size_t utf16Units(const std::string& text) {
+    size_t units = 0;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        units += (byte & 0xC0) == 0x80 ? 0 : byte >= 0xF0 ? 2 : 1;
+    }
+    return units;
 }
 
-// A text member of [kMinText, longest] code points; nullopt otherwise.
+// A text member of [kMinText, longest] UTF-16 units; nullopt otherwise.
 std::optional<std::string> formText(const Value& body, const char* key, size_t longest) {
     const auto value = stringMember(body, key);
-    return value && codePoints(*value) >= kMinText && codePoints(*value) <= longest ? value
+    return value && utf16Units(*value) >= kMinText && utf16Units(*value) <= longest ? value
                                                                                     : std::nullopt;
 }
 
