@@ -40,6 +40,8 @@ constexpr int kMaxFlag = 10;
 constexpr int kMaxRegion = 200;
 constexpr int kMaxLevel = 100;
 constexpr int64_t kMaxId = int64_t{1} << 53;
+// A member's score; the clan's sum stays far inside int.
+constexpr int kMaxScore = 1 << 24;
 // Cards one request may collect, and cards one member may give to one request.
 constexpr int kCardsPerRequest = 10;
 constexpr int kCardsPerMember = 5;
@@ -62,8 +64,14 @@ Answer ok(const std::string& data) {
     return {okWith(data), {}};
 }
 
+// Unix seconds, the server's clock.
 int64_t processNow() {
     return static_cast<int64_t>(std::time(nullptr));
+}
+
+// The name of a player the data does not name.
+std::string unnamed(int64_t player) {
+    return "Player " + std::to_string(player);
 }
 
 // The player id of the session's text; 0 when it is not one.
@@ -201,7 +209,9 @@ std::optional<GDClanStore> GDClanStore::loadFromDirectory(const std::string& dir
             for (const Value& m : members->GetArray()) {
                 const auto player = integerMember(m, "id", 1, kMaxId);
                 const auto role = integerMember(m, "role", kLeader, kSoldier);
-                if (!player || !role || store.clanOfMember(*player)) {
+                const auto same = [&](const Member& other) { return other.id == *player; };
+                if (!player || !role || store.clanOfMember(*player) ||
+                    std::any_of(clan.members.begin(), clan.members.end(), same)) {
                     error = path + ": a member without an \"id\" and a \"role\", or in two clans";
                     return std::nullopt;
                 }
@@ -210,7 +220,8 @@ std::optional<GDClanStore> GDClanStore::loadFromDirectory(const std::string& dir
                 member.name = store.info(*player).name;
                 member.level = store.info(*player).level;
                 member.role = static_cast<int>(*role);
-                member.score = static_cast<int>(integerMember(m, "score", 0, 1 << 30).value_or(0));
+                member.score =
+                    static_cast<int>(integerMember(m, "score", 0, kMaxScore).value_or(0));
                 clan.members.push_back(member);
             }
             if (std::count_if(clan.members.begin(), clan.members.end(),
@@ -223,10 +234,6 @@ std::optional<GDClanStore> GDClanStore::loadFromDirectory(const std::string& dir
         }
     }
     return store;
-}
-
-int64_t GDClanStore::now() const {
-    return _now ? _now() : processNow();
 }
 
 std::optional<GDClanStore::Answer> GDClanStore::answer(const std::string& api,
@@ -331,7 +338,7 @@ const GDClanStore::Clan* GDClanStore::clanOfRequest(int64_t player) const {
 GDClanStore::PlayerInfo& GDClanStore::info(int64_t player) {
     PlayerInfo& known = _players[player];
     if (known.name.empty()) {
-        known.name = "Player " + std::to_string(player);
+        known.name = unnamed(player);
     }
     return known;
 }
@@ -359,16 +366,15 @@ int64_t GDClanStore::loginClanId(const std::string& playerText) const {
 std::string GDClanStore::playerName(const std::string& playerText) const {
     const int64_t player = playerNumber(playerText);
     const auto known = _players.find(player);
-    return known != _players.end() && !known->second.name.empty()
-               ? known->second.name
-               : "Player " + std::to_string(player);
+    return known != _players.end() && !known->second.name.empty() ? known->second.name
+                                                                  : unnamed(player);
 }
 
 void GDClanStore::endPastWar(Clan& clan) {
     if (clan.opponent == 0 || clan.warTimes.size() < 3) {
         return;
     }
-    const int64_t time = now();
+    const int64_t time = processNow();
     if (time > clan.warTimes[1] && !clan.warRewarded) {
         for (const Member& member : clan.members) {
             info(member.id).rewards[0] = kWarRewardChest;
@@ -828,7 +834,7 @@ GDClanStore::Answer GDClanStore::startWar(int64_t player) {
         clan->queued = true;
         return ok("null");
     }
-    const int64_t start = now();
+    const int64_t start = processNow();
     const std::vector<int64_t> times = {
         start + kPreparationSeconds, start + kPreparationSeconds + kWarSeconds,
         start + kPreparationSeconds + kWarSeconds + kCoolDownSeconds};
@@ -924,7 +930,7 @@ GDClanStore::Answer GDClanStore::donationRequest(const rapidjson::Value& body, i
     if (!self) {
         return refused("NOT_IN_CLAN");
     }
-    const int64_t time = now();
+    const int64_t time = processNow();
     if (time < self->donateExpireDate) {
         return refused("DONATION_STILL_OPEN");
     }
@@ -955,7 +961,7 @@ GDClanStore::Answer GDClanStore::donation(const rapidjson::Value& body, int64_t 
     if (!asker || *requester == player) {
         return refused("NOT_FOUND");
     }
-    if (asker->donateShopItemId != *item || now() >= asker->donateExpireDate) {
+    if (asker->donateShopItemId != *item || processNow() >= asker->donateExpireDate) {
         return refused("DONATION_EXPIRED");
     }
     int& given = asker->givenBy[player];

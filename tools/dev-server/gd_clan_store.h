@@ -74,9 +74,6 @@ class GDClanStore {
     // The name the store gives the player ("Player <id>" for one the data does not name).
     std::string playerName(const std::string& player) const;
 
-    // Unix seconds of the store's clock (the process clock unless a test sets it).
-    void setClock(int64_t (*now)()) { _now = now; }
-
   private:
     struct Member {
         int64_t id = 0;
@@ -120,7 +117,6 @@ class GDClanStore {
         int rewards[2] = {0, 0};
     };
 
-    int64_t now() const;
     Clan* clanOfMember(int64_t player);
     const Clan* clanOfRequest(int64_t player) const;
     Clan* find(int64_t id);
@@ -159,7 +155,6 @@ class GDClanStore {
     std::map<int64_t, PlayerInfo> _players;
     // Wins of the blue and red factions and the end of the faction period.
     int64_t _factions[3] = {0, 0, 0};
-    int64_t (*_now)() = nullptr;
     int64_t _nextId = 8000;
 };
 
