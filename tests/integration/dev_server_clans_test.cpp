@@ -8,9 +8,13 @@
 #include <string>
 #include <vector>
 
+#include <filesystem>
+#include <fstream>
+
 #include "engine/base/autorelease_pool.h"
 #include "engine/net/socket_io.h"
 #include "integration/online_fight_test_support.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -397,6 +401,44 @@ TEST_F(DevServerClansTest, RewardsAreClaimedOnceAndTheLoginCarriesThePlayersClan
     ASSERT_EQ(msg(joiner->call("/gdclan/leave", R"({"clanId":7002})")), "OK");
     ASSERT_EQ(msg(joiner->call("/gdclan/join", kJoinDawnCallers)), "OK");
     EXPECT_EQ(loginClan("device-two"), kDawnCallers);
+}
+
+// A clan file that does not hold stops the server at start, with nothing served.
+TEST(DevServerClansDataTest, AClanFileThatDoesNotHoldStopsTheServer) {
+    struct Case {
+        const char* name;
+        const char* file;
+    };
+    const Case cases[] = {
+        {"not JSON", R"({"clans": [)"},
+        {"a clan without a leader",
+         R"({"clans":[{"id":1,"name":"A","members":[{"id":5,"role":2}]}]})"},
+        {"two leaders",
+         R"({"clans":[{"id":1,"name":"A","members":[{"id":5,"role":0},{"id":6,"role":0}]}]})"},
+        {"a player in two clans", R"({"clans":[{"id":1,"name":"A","members":[{"id":5,"role":0}]},)"
+                                  R"({"id":2,"name":"B","members":[{"id":5,"role":0}]}]})"},
+        {"one clan id twice", R"({"clans":[{"id":1,"name":"A","members":[{"id":5,"role":0}]},)"
+                              R"({"id":1,"name":"B","members":[{"id":6,"role":0}]}]})"},
+        {"a role the game does not have",
+         R"({"clans":[{"id":1,"name":"A","members":[{"id":5,"role":3}]}]})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir data;
+        std::filesystem::copy(dev_server_testing::kServerDataDir, data.path(),
+                              std::filesystem::copy_options::recursive);
+        std::ofstream(data.path() / "gd_clans.json", std::ios::trunc) << c.file;
+        testing_support::ChildProcess server(
+            {GALDORA_DEV_SERVER_BINARY, "--port", "0", "--settings",
+             dev_server_testing::kSettingsFile, "--api",
+             dev_server_testing::kDemoDir + "/server_api.json", "--data", data.path().string()});
+        if (!server.waitForLine("listening on ", std::chrono::seconds(5)).empty()) {
+            server.kill();
+            ADD_FAILURE() << "the server served";
+            continue;
+        }
+        EXPECT_EQ(server.wait(), 2);
+    }
 }
 
 }  // namespace
