@@ -50,6 +50,9 @@ const char* modeName(ServerMode mode);
 //   through the socket server; "fight_online_cancel" leaves the queue. "fight_online_begin"
 //   gives a player of a pairing both teams, its own first; "fight_online_commit" is taken once
 //   per player of the pairing.
+// - The current clans ("gdclan_*" and "user_report"): GDClanStore. The clan messages of each
+//   change go to the socket server (POST /clan_message) once the answer is made, before it is
+//   sent; the login's "clanId" is the player's clan there.
 // - POST "/api/main/setlog": one error-log record (a JSON object with the record's keys);
 //   200 {"msg": "OK"}, or 400 when it is not such a record.
 // - GET "/manifests/project.manifest", "/manifests/version.manifest" and "/assets/<path>".
