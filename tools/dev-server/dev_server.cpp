@@ -1,5 +1,6 @@
 #include "dev_server.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -501,10 +502,19 @@ DevServer::Answer DevServer::answerSessionCheck(const httplib::Request& request)
     if (!parseJson(request.body, body) || missingMember(body, kSessionCheckKeys)) {
         return answer(400, "BAD_REQUEST", "expected {\"playerId\": text, \"accessToken\": text}");
     }
+    const std::string playerId = body["playerId"].GetString();
     std::lock_guard lock(_mutex);
-    const bool valid = isSessionOf(body["accessToken"].GetString(), body["playerId"].GetString());
-    return {200, valid ? R"({"valid":true})" : R"({"valid":false})",
-            valid ? "session valid" : "session refused"};
+    if (!isSessionOf(body["accessToken"].GetString(), playerId)) {
+        return {200, R"({"valid":false})", "session refused"};
+    }
+    const PlayerIdentity identity = identityOf(playerId);
+    rapidjson::Document reply(rapidjson::kObjectType);
+    auto& allocator = reply.GetAllocator();
+    reply.AddMember("valid", true, allocator);
+    reply.AddMember("name", Value(identity.name.c_str(), allocator), allocator);
+    reply.AddMember("clanId", Value(identity.clanId), allocator);
+    reply.AddMember("clanName", Value(identity.clanName.c_str(), allocator), allocator);
+    return {200, jsonText(reply), "session valid"};
 }
 
 DevServer::Answer DevServer::answerPackageCheck(const std::string& given, bool asBody) const {
@@ -634,6 +644,11 @@ void DevServer::announceMatch(const Matchmaker::Match& match) {
     } else {
         logLine(fight + " announced");
     }
+}
+
+DevServer::PlayerIdentity DevServer::identityOf(const std::string&) const {
+    // Every player logs in with the data's name and clan; the server knows no clan names.
+    return {_data.getPlayerName(), std::max<int64_t>(_data.getClanId(), 0), ""};
 }
 
 bool DevServer::isSessionOf(const std::string& accessToken, const std::string& playerId) const {
