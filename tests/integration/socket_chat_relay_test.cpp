@@ -53,8 +53,8 @@ class Chatter : public engine::SocketIODelegate {
                     [this](SocketIOClient*, const std::string&) { _registered = true; });
         EXPECT_TRUE(net_testing::pumpUntil([this] { return _connected; })) << who.name;
         if (registered) {
-            _client->emit("register_user", R"({"playerId":")" + who.id +
-                                               R"(","accessToken":")" + who.token + R"("})");
+            _client->emit("register_user", R"({"playerId":")" + who.id + R"(","accessToken":")" +
+                                               who.token + R"("})");
             EXPECT_TRUE(net_testing::pumpUntil([this] { return _registered; })) << who.name;
         }
     }
@@ -96,9 +96,8 @@ std::string globalLine(const std::string& text, const std::string& userId,
 }
 
 std::string clanLine(const std::string& text, const std::string& un, int64_t clanId) {
-    return R"({"type":1,"mt":1,"msg":{"message":")" + text + R"(","ms":")" + text +
-           R"(","un":")" + un + R"(","clanId":)" + std::to_string(clanId) +
-           R"(,"lid":1,"t":"1767222000"}})";
+    return R"({"type":1,"mt":1,"msg":{"message":")" + text + R"(","ms":")" + text + R"(","un":")" +
+           un + R"(","clanId":)" + std::to_string(clanId) + R"(,"lid":1,"t":"1767222000"}})";
 }
 
 class SocketChatRelayTest : public ::testing::Test {
@@ -114,8 +113,8 @@ class SocketChatRelayTest : public ::testing::Test {
                         body.HasMember("accessToken") && body["accessToken"].IsString() &&
                         body["accessToken"].GetString() == who->token) {
                         answer = R"({"valid":true,"name":")" + who->name + R"(","clanId":)" +
-                                 std::to_string(who->clanId) + R"(,"clanName":")" +
-                                 who->clanName + R"("})";
+                                 std::to_string(who->clanId) + R"(,"clanName":")" + who->clanName +
+                                 R"("})";
                     }
                 }
                 response.set_content(answer, "application/json");
@@ -138,7 +137,8 @@ class SocketChatRelayTest : public ::testing::Test {
     }
     // Waits until the stand-in printed `count` lines starting with `prefix`.
     bool printed(const std::string& prefix, size_t count) {
-        return net_testing::pumpUntil([&] { return peer->process().lines(prefix).size() >= count; });
+        return net_testing::pumpUntil(
+            [&] { return peer->process().lines(prefix).size() >= count; });
     }
 
     net_testing::LoopbackHttpServer sessions;
@@ -220,8 +220,8 @@ TEST_F(SocketChatRelayTest, UnregisteredOrMalformedLinesReachNobody) {
     lurker.say("global_chat_send_msg", globalLine("hi", kBo.id, kBo.name, -1, ""));
     lurker.say("send_message_to_clan", clanLine("hi", kBo.name, kBo.clanId));
     EXPECT_TRUE(printed("DROPPED unregistered -", 2));
-    for (const char* malformed : {R"({"type":1,"mt":0})", R"({"type":1,"msg":[1]})", "[1]",
-                                  "not a line"}) {
+    for (const char* malformed :
+         {R"({"type":1,"mt":0})", R"({"type":1,"msg":[1]})", "[1]", "not a line"}) {
         ann.say("global_chat_send_msg", malformed);
     }
     EXPECT_TRUE(printed("DROPPED malformed " + kAnn.id, 4));
