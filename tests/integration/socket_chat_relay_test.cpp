@@ -6,19 +6,20 @@
 #include <rapidjson/document.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/base/autorelease_pool.h"
 #include "engine/net/socket_io.h"
-#include "integration/dev_server_test_support.h"
+#include "integration/dev_server_player.h"
 
 namespace {
 
+using dev_server_testing::ChatLine;
 using dev_server_testing::LoopbackProcess;
+using dev_server_testing::SocketSession;
 using engine::SocketIO;
-using engine::SocketIOClient;
+using Lines = std::vector<std::string>;
 
 // A player as the session server knows it.
 struct Identity {
@@ -37,73 +38,17 @@ const Identity kDee{"14", "token-dee", "Dee", 0, ""};
 const Identity kEve{"15", "token-eve", "Eve", 7, ""};
 const Identity* const kPlayers[] = {&kAnn, &kBo, &kCy, &kDee, &kEve};
 
-// A socket.io session of the test (the engine's client) that records the chat lines it hears.
-class Chatter : public engine::SocketIODelegate {
-  public:
-    // Connects as `who`, registering with its token unless `registered` is false.
-    Chatter(const LoopbackProcess& peer, const Identity& who, bool registered = true) {
-        // The engine keeps one client per address: the name in the query makes it this one's.
-        _client = SocketIO::connect(peer.url("/?chatter=" + who.name), *this);
-        for (const char* event : {"global_message", "clan_message"}) {
-            _client->on(event, [this, event](SocketIOClient*, const std::string& text) {
-                heard.push_back({event, text});
-            });
-        }
-        _client->on("register_callback",
-                    [this](SocketIOClient*, const std::string&) { _registered = true; });
-        EXPECT_TRUE(net_testing::pumpUntil([this] { return _connected; })) << who.name;
-        if (registered) {
-            _client->emit("register_user", R"({"playerId":")" + who.id + R"(","accessToken":")" +
-                                               who.token + R"("})");
-            EXPECT_TRUE(net_testing::pumpUntil([this] { return _registered; })) << who.name;
-        }
-    }
-    ~Chatter() override { _client->disconnect(); }
-
-    void say(const std::string& event, const std::string& line) { _client->emit(event, line); }
-    // The texts heard of that event, after waiting until there are `count` of them.
-    std::vector<std::string> waitFor(const std::string& event, size_t count) {
-        std::vector<std::string> texts;
-        net_testing::pumpUntil([&] {
-            texts.clear();
-            for (const auto& [name, text] : heard) {
-                if (name == event) {
-                    texts.push_back(text);
-                }
-            }
-            return texts.size() >= count;
-        });
-        return texts;
-    }
-
-    void onConnect(SocketIOClient*) override { _connected = true; }
-    void onClose(SocketIOClient*) override {}
-    void onError(SocketIOClient*, const std::string&) override {}
-
-    std::vector<std::pair<std::string, std::string>> heard;
-
-  private:
-    SocketIOClient* _client = nullptr;
-    bool _connected = false;
-    bool _registered = false;
-};
-
-std::string globalLine(const std::string& text, const std::string& userId,
-                       const std::string& userName, int64_t clanId, const std::string& clanName) {
-    return R"({"type":1,"mt":0,"msg":{"ms":")" + text + R"(","userName":")" + userName +
-           R"(","userId":")" + userId + R"(","time":"1767222000","clanName":")" + clanName +
-           R"(","clanId":)" + std::to_string(clanId) + "}}";
-}
-
-std::string clanLine(const std::string& text, const std::string& un, int64_t clanId) {
-    return R"({"type":1,"mt":1,"msg":{"message":")" + text + R"(","ms":")" + text + R"(","un":")" +
-           un + R"(","clanId":)" + std::to_string(clanId) + R"(,"lid":1,"t":"1767222000"}})";
+// The line as the server relays it from `sender`: its id and name in place of the claimed.
+ChatLine from(const Identity& sender, ChatLine line) {
+    line.userId = sender.id;
+    line.userName = sender.name;
+    return line;
 }
 
 class SocketChatRelayTest : public ::testing::Test {
   protected:
     SocketChatRelayTest() {
-        sessions.routes().Post(
+        sessionServer.routes().Post(
             "/__control/session", [](const httplib::Request& request, httplib::Response& response) {
                 const rapidjson::Document body = dev_server_testing::parseJson(request.body);
                 std::string answer = R"({"valid":false})";
@@ -119,48 +64,53 @@ class SocketChatRelayTest : public ::testing::Test {
                 }
                 response.set_content(answer, "application/json");
             });
-        sessions.start();
-        peer = dev_server_testing::startSocketPeer(sessions.url(""));
+        sessionServer.start();
+        peer = dev_server_testing::startSocketPeer(sessionServer.url(""));
     }
     void TearDown() override {
-        chatters.clear();
+        sessions.clear();
         SocketIO::destroyInstance();
         peer.reset();
-        sessions.stop();
+        sessionServer.stop();
         engine::Director::destroyInstance();
         engine::AutoreleasePool::getInstance()->drain();
     }
 
-    Chatter& join(const Identity& who, bool registered = true) {
-        chatters.push_back(std::make_unique<Chatter>(*peer, who, registered));
-        return *chatters.back();
+    SocketSession& join(const Identity& who, bool registered = true) {
+        sessions.push_back(
+            std::make_unique<SocketSession>(*peer, who.name, who.id, who.token, registered));
+        return *sessions.back();
     }
     // Waits until the stand-in printed `count` lines starting with `prefix`.
     bool printed(const std::string& prefix, size_t count) {
         return net_testing::pumpUntil(
             [&] { return peer->process().lines(prefix).size() >= count; });
     }
+    // The lines, once there are `count` of them.
+    static const Lines& waitForLines(const Lines& lines, size_t count) {
+        net_testing::pumpUntil([&] { return lines.size() >= count; });
+        return lines;
+    }
 
-    net_testing::LoopbackHttpServer sessions;
+    net_testing::LoopbackHttpServer sessionServer;
     std::unique_ptr<LoopbackProcess> peer;
-    std::vector<std::unique_ptr<Chatter>> chatters;
+    std::vector<std::unique_ptr<SocketSession>> sessions;
 };
 
 // The sender claims to be Bo; every registered client, the sender too, hears Ann, with the text
 // as typed. The unregistered session hears nothing.
 TEST_F(SocketChatRelayTest, AGlobalLineReachesEveryRegisteredClientAsItsRealSender) {
-    Chatter& ann = join(kAnn);
-    Chatter& bo = join(kBo);
-    Chatter& dee = join(kDee);
-    Chatter& lurker = join(kCy, false);
-    const std::string text = R"(say \"hi\" \\ back)";
-    ann.say("global_chat_send_msg", globalLine(text, kBo.id, kBo.name, -1, ""));
-    const std::string relayed = globalLine(text, kAnn.id, kAnn.name, -1, "");
-    for (Chatter* heard : {&ann, &bo, &dee}) {
-        EXPECT_EQ(heard->waitFor("global_message", 1), std::vector<std::string>{relayed});
+    SocketSession& ann = join(kAnn);
+    SocketSession& bo = join(kBo);
+    SocketSession& dee = join(kDee);
+    SocketSession& lurker = join(kCy, false);
+    const ChatLine sent{.text = R"(say "hi" \ back)", .userId = kBo.id, .userName = kBo.name};
+    ann.socket()->emit("global_chat_send_msg", sent.global());
+    for (SocketSession* heard : {&ann, &bo, &dee}) {
+        EXPECT_EQ(waitForLines(heard->globalLines, 1), Lines{from(kAnn, sent).global()});
     }
     EXPECT_TRUE(printed("RELAYED global_message 3", 1));
-    EXPECT_TRUE(lurker.heard.empty());
+    EXPECT_TRUE(lurker.globalLines.empty());
 }
 
 // An invitation carries the sender's own clan, whatever clan it names; without a named clan
@@ -176,59 +126,70 @@ TEST_F(SocketChatRelayTest, AnInvitationCarriesTheSendersOwnClanOrNone) {
         {&kDee, -1, ""},
         {&kEve, -1, ""},
     };
-    Chatter& listener = join(kCy);
+    const ChatLine invitation{.text = "Join us",
+                              .userId = kBo.id,
+                              .userName = kBo.name,
+                              .clanId = 6,
+                              .clanName = "Combs"};
+    SocketSession& listener = join(kCy);
     size_t sent = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sender->name);
-        Chatter& sender = join(*c.sender);
-        sender.say("global_chat_send_msg", globalLine("Join us", kBo.id, "Bo", 6, "Combs"));
-        const auto heard = listener.waitFor("global_message", ++sent);
+        join(*c.sender).socket()->emit("global_chat_send_msg", invitation.global());
+        const Lines& heard = waitForLines(listener.globalLines, ++sent);
         ASSERT_EQ(heard.size(), sent);
-        EXPECT_EQ(heard.back(),
-                  globalLine("Join us", c.sender->id, c.sender->name, c.clanId, c.clanName));
+        ChatLine relayed = from(*c.sender, invitation);
+        relayed.clanId = c.clanId;
+        relayed.clanName = c.clanName;
+        EXPECT_EQ(heard.back(), relayed.global());
     }
 }
 
 // A clan line goes to the registered members of the sender's own clan, whatever clan it names;
 // a player without a clan reaches nobody.
 TEST_F(SocketChatRelayTest, AClanLineReachesOnlyTheSendersClan) {
-    Chatter& ann = join(kAnn);
-    Chatter& bo = join(kBo);
-    Chatter& cy = join(kCy);
-    Chatter& dee = join(kDee);
-    dee.say("send_message_to_clan", clanLine("from dee", "Cy", kCy.clanId));
+    SocketSession& ann = join(kAnn);
+    SocketSession& bo = join(kBo);
+    SocketSession& cy = join(kCy);
+    SocketSession& dee = join(kDee);
+    const ChatLine sent{.text = "war tonight", .userName = kCy.name, .clanId = kCy.clanId};
+    dee.socket()->emit("send_message_to_clan", sent.clan());
     EXPECT_TRUE(printed("DROPPED no-clan " + kDee.id, 1));
-    ann.say("send_message_to_clan", clanLine("war tonight", "Cy", kCy.clanId));
-    const std::string relayed = clanLine("war tonight", kAnn.name, kAnn.clanId);
-    for (Chatter* member : {&ann, &bo}) {
-        EXPECT_EQ(member->waitFor("clan_message", 1), std::vector<std::string>{relayed});
+    ann.socket()->emit("send_message_to_clan", sent.clan());
+    ChatLine relayed = from(kAnn, sent);
+    relayed.clanId = kAnn.clanId;
+    for (SocketSession* member : {&ann, &bo}) {
+        EXPECT_EQ(waitForLines(member->clanLines, 1), Lines{relayed.clan()});
     }
     EXPECT_TRUE(printed("RELAYED clan_message 2", 1));
     // Lines from one session arrive in order: Cy's own line coming first shows that nothing
     // of Ann's or Dee's reached Cy.
-    cy.say("send_message_to_clan", clanLine("mine", "Cy", kCy.clanId));
-    EXPECT_EQ(cy.waitFor("clan_message", 1),
-              std::vector<std::string>{clanLine("mine", kCy.name, kCy.clanId)});
-    EXPECT_TRUE(dee.heard.empty());
+    cy.socket()->emit("send_message_to_clan", sent.clan());
+    EXPECT_EQ(waitForLines(cy.clanLines, 1), Lines{from(kCy, sent).clan()});
+    EXPECT_TRUE(dee.clanLines.empty());
 }
 
 // Lines from a session that never registered, and lines that are not chat lines, go to
 // nobody; the relay goes on for the next line.
 TEST_F(SocketChatRelayTest, UnregisteredOrMalformedLinesReachNobody) {
-    Chatter& ann = join(kAnn);
-    Chatter& lurker = join(kBo, false);
-    lurker.say("global_chat_send_msg", globalLine("hi", kBo.id, kBo.name, -1, ""));
-    lurker.say("send_message_to_clan", clanLine("hi", kBo.name, kBo.clanId));
+    SocketSession& ann = join(kAnn);
+    SocketSession& lurker = join(kBo, false);
+    const ChatLine line{.text = "hi", .userId = kBo.id, .userName = kBo.name, .clanId = 5};
+    lurker.socket()->emit("global_chat_send_msg", line.global());
+    lurker.socket()->emit("send_message_to_clan", line.clan());
     EXPECT_TRUE(printed("DROPPED unregistered -", 2));
     for (const char* malformed :
          {R"({"type":1,"mt":0})", R"({"type":1,"msg":[1]})", "[1]", "not a line"}) {
-        ann.say("global_chat_send_msg", malformed);
+        ann.socket()->emit("global_chat_send_msg", malformed);
     }
     EXPECT_TRUE(printed("DROPPED malformed " + kAnn.id, 4));
-    ann.say("global_chat_send_msg", globalLine("after", kAnn.id, kAnn.name, -1, ""));
-    EXPECT_EQ(ann.waitFor("global_message", 1),
-              std::vector<std::string>{globalLine("after", kAnn.id, kAnn.name, -1, "")});
-    EXPECT_TRUE(lurker.heard.empty());
+    ann.sendGlobalLine("after");
+    const auto after = ann.waitFor(ann.globalLines, [](const std::string&) { return true; });
+    ASSERT_TRUE(after);
+    const auto relayed = dev_server_testing::parseJson(*after);
+    EXPECT_STREQ(relayed["msg"]["ms"].GetString(), "after");
+    EXPECT_EQ(ann.globalLines.size(), 1u);
+    EXPECT_TRUE(lurker.globalLines.empty() && lurker.clanLines.empty());
 }
 
 }  // namespace
