@@ -1,6 +1,5 @@
 #include "dev_server.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
@@ -648,7 +647,7 @@ void DevServer::announceMatch(const Matchmaker::Match& match) {
 
 DevServer::PlayerIdentity DevServer::identityOf(const std::string&) const {
     // Every player logs in with the data's name and clan; the server knows no clan names.
-    return {_data.getPlayerName(), std::max<int64_t>(_data.getClanId(), 0), ""};
+    return {_data.getPlayerName(), _data.getClanId() > 0 ? _data.getClanId() : -1, ""};
 }
 
 bool DevServer::isSessionOf(const std::string& accessToken, const std::string& playerId) const {
