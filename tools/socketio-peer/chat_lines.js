@@ -5,6 +5,18 @@
 // A sender is {playerId: text, name: text, clanId: number (0: no clan), clanName: text}.
 "use strict";
 
+// The sender a player is, from the dev server's answer to its valid session ({"name",
+// "clanId", "clanName"}); what is missing or mistyped there is no name, or no clan.
+function senderOf(playerId, answer) {
+    const clanId = Number.isSafeInteger(answer.clanId) && answer.clanId > 0 ? answer.clanId : 0;
+    return {
+        playerId,
+        name: typeof answer.name === "string" ? answer.name : "",
+        clanId,
+        clanName: clanId > 0 && typeof answer.clanName === "string" ? answer.clanName : "",
+    };
+}
+
 // The line as an object whose "msg" is an object; a line sent as JSON text is parsed once.
 // Null when it is neither.
 function lineObject(message) {
@@ -46,4 +58,4 @@ function clanLine(message, sender) {
     return { ...line, msg: { ...line.msg, un: sender.name, clanId: sender.clanId } };
 }
 
-module.exports = { globalLine, clanLine };
+module.exports = { senderOf, globalLine, clanLine };

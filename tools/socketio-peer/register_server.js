@@ -192,20 +192,8 @@ const httpServer = http.createServer((req, res) => {
 });
 const io = new Server(httpServer, { transports: ["websocket"] });
 
-// The player as the dev server knows it, from its answer to a valid session: {playerId, name,
-// clanId (0: no clan), clanName}.
-function senderOf(playerId, answer) {
-    const clanId = Number.isSafeInteger(answer.clanId) && answer.clanId > 0 ? answer.clanId : 0;
-    return {
-        playerId,
-        name: typeof answer.name === "string" ? answer.name : "",
-        clanId,
-        clanName: clanId > 0 && typeof answer.clanName === "string" ? answer.clanName : "",
-    };
-}
-
 // Asks the dev server whether the token is that of a login of the player; calls back with the
-// player (senderOf), or null when it is not or on any failure.
+// player as a sender of chat lines, or null when it is not or on any failure.
 function sessionPlayer(playerId, accessToken, done) {
     const body = JSON.stringify({ playerId, accessToken });
     const request = http.request(devServer, {
@@ -224,7 +212,7 @@ function sessionPlayer(playerId, accessToken, done) {
                 answer = null;
             }
             const valid = res.statusCode === 200 && answer !== null && answer.valid === true;
-            done(valid ? senderOf(playerId, answer) : null);
+            done(valid ? chat.senderOf(playerId, answer) : null);
         });
     });
     request.on("timeout", () => request.destroy());
@@ -276,7 +264,7 @@ function relayFightMessage(socket, message) {
 function relayChatLine(socket, event, message) {
     const sender = socket.data.sender;
     if (!sender) {
-        dropMessage("unregistered", sender);
+        dropMessage("unregistered");
         return;
     }
     const global = event === "global_message";
