@@ -103,7 +103,9 @@ class SocketSession : public engine::SocketIODelegate {
     SocketSession(const LoopbackProcess& socketServer, const std::string& tag,
                   const std::string& playerId, const std::string& accessToken,
                   bool registered = true)
-        : _playerId(playerId) {
+        : _playerId(playerId),
+          _registration(R"({"playerId":")" + playerId + R"(","accessToken":")" + accessToken +
+                        R"("})") {
         _client = engine::SocketIO::connect(socketServer.url("/?session=" + tag), *this);
         _client->on("fight_activity", [this](engine::SocketIOClient*, const std::string& text) {
             heard.push_back(text);
@@ -123,11 +125,7 @@ class SocketSession : public engine::SocketIODelegate {
             throw std::runtime_error("session " + tag + " cannot reach the socket server");
         }
         if (registered) {
-            _client->emit("register_user", R"({"playerId":")" + playerId + R"(","accessToken":")" +
-                                               accessToken + R"("})");
-            if (!net_testing::pumpUntil([this] { return _registered; })) {
-                throw std::runtime_error("session " + tag + " was not registered");
-            }
+            registerAgain();
         }
     }
     ~SocketSession() override {
@@ -141,6 +139,16 @@ class SocketSession : public engine::SocketIODelegate {
     int64_t numericId() const { return std::stoll(_playerId); }
     engine::SocketIOClient* socket() const { return _client; }
     bool isUp() const { return _connected && !_failed; }
+
+    // Registers (again) with the player's id and token, as the game does after the player's
+    // clan changed, and waits for the server's answer. Throws when none came.
+    void registerAgain() {
+        _registered = false;
+        _client->emit("register_user", _registration);
+        if (!net_testing::pumpUntil([this] { return _registered; })) {
+            throw std::runtime_error("player " + _playerId + " was not registered");
+        }
+    }
 
     // Says `text` in the global chat as the game does, naming `claimedUserId` as the sender
     // (the player itself when empty); the socket server relays it as from this player.
@@ -184,6 +192,7 @@ class SocketSession : public engine::SocketIODelegate {
 
   private:
     std::string _playerId;
+    std::string _registration;
     engine::SocketIOClient* _client = nullptr;
     bool _connected = false;
     bool _failed = false;
