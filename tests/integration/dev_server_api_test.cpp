@@ -294,7 +294,17 @@ TEST_F(DevServerTest, SessionChecksAndTheSocketAddressAtRunTime) {
         const Reply reply = check(c.body);
         ASSERT_EQ(reply.status, 200) << c.name;
         EXPECT_EQ(reply.json["valid"].GetBool(), c.valid) << c.name;
+        EXPECT_EQ(reply.json.HasMember("name"), c.valid) << "only a session's player is named";
     }
+    // The socket server writes the session's player and clan into its chat lines.
+    const Reply named = check(pair(session.playerId, session.accessToken));
+    const rapidjson::Document login = dev_server_testing::parseJson(
+        dev_server_testing::readText(dev_server_testing::kServerDataDir + "/player_login.json"));
+    ASSERT_TRUE(named.json["name"].IsString() && named.json["clanId"].IsInt64() &&
+                named.json["clanName"].IsString())
+        << named.body;
+    EXPECT_STREQ(named.json["name"].GetString(), login["name"].GetString());
+    EXPECT_EQ(named.json["clanId"].GetInt64(), login["clanId"].GetInt64());
     for (const char* malformed :
          {"", "[]", R"({"playerId":"1"})", R"({"playerId":1,"accessToken":"x"})"}) {
         EXPECT_EQ(check(malformed).status, 400) << malformed;

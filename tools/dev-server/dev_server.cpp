@@ -512,10 +512,19 @@ DevServer::Answer DevServer::answerSessionCheck(const httplib::Request& request)
     if (!parseJson(request.body, body) || missingMember(body, kSessionCheckKeys)) {
         return answer(400, "BAD_REQUEST", "expected {\"playerId\": text, \"accessToken\": text}");
     }
+    const std::string playerId = body["playerId"].GetString();
     std::lock_guard lock(_mutex);
-    const bool valid = isSessionOf(body["accessToken"].GetString(), body["playerId"].GetString());
-    return {200, valid ? R"({"valid":true})" : R"({"valid":false})",
-            valid ? "session valid" : "session refused"};
+    if (!isSessionOf(body["accessToken"].GetString(), playerId)) {
+        return {200, R"({"valid":false})", "session refused"};
+    }
+    const PlayerIdentity identity = identityOf(playerId);
+    rapidjson::Document reply(rapidjson::kObjectType);
+    auto& allocator = reply.GetAllocator();
+    reply.AddMember("valid", true, allocator);
+    reply.AddMember("name", Value(identity.name.c_str(), allocator), allocator);
+    reply.AddMember("clanId", Value(identity.clanId), allocator);
+    reply.AddMember("clanName", Value(identity.clanName.c_str(), allocator), allocator);
+    return {200, jsonText(reply), "session valid"};
 }
 
 DevServer::Answer DevServer::answerPackageCheck(const std::string& given, bool asBody) const {
@@ -656,6 +665,11 @@ std::string DevServer::postToSocketServer(const char* path, const std::string& b
     return result->status == 200
                ? "sent"
                : "not sent: the socket server answered " + std::to_string(result->status);
+}
+
+DevServer::PlayerIdentity DevServer::identityOf(const std::string&) const {
+    // Every player logs in with the data's name and clan; the server knows no clan names.
+    return {_data.getPlayerName(), _data.getClanId() > 0 ? _data.getClanId() : -1, ""};
 }
 
 bool DevServer::isSessionOf(const std::string& accessToken, const std::string& playerId) const {
