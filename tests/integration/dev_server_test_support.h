@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <optional>
@@ -95,6 +96,28 @@ inline std::string readText(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// A copy of the demo data in work/data and its options in work/options.json, pointed at the
+// dev server at `devUrl` (its root, "http://127.0.0.1:<port>"), as the demo commands make them.
+inline void copyDemoDataFor(const std::string& devUrl, const std::string& work) {
+    namespace fs = std::filesystem;
+    const auto replaceAll = [](std::string text, const std::string& from, const std::string& to) {
+        for (size_t at = text.find(from); at != std::string::npos;
+             at = text.find(from, at + to.size())) {
+            text.replace(at, from.size(), to);
+        }
+        return text;
+    };
+    const fs::path data = fs::path(work) / "data";
+    fs::copy(kDemoDir, data, fs::copy_options::recursive);
+    const fs::path manifest = data / "manifests/project.manifest";
+    const std::string pointed =
+        replaceAll(readText(manifest.string()), "http://127.0.0.1:8585/", devUrl + "/");
+    std::ofstream(manifest) << pointed;
+    std::ofstream(fs::path(work) / "options.json")
+        << replaceAll(readText((data / "options.json").string()), R"("server": "local")",
+                      R"("server": ")" + devUrl + "/api/v1\"");
 }
 
 inline rapidjson::Document parseJson(const std::string& text) {
