@@ -247,9 +247,9 @@ class GlobalChat : public LayerExtension, public engine::ui::EditBoxDelegate {
     size_t _nextDonationRow = 0;
     // The requester each answer in flight is about, by its API name.
     std::map<std::string, int64_t> _answeredRequesters;
-    int64_t _donationRequesterId = 0;
-    int _donatedItemId = 0;
+    // The requester and the card of the gift in flight.
     int64_t _requestedPlayerId = 0;
+    int _donatedItemId = 0;
     engine::ui::EditBox* _input = nullptr;
     std::string _typedText;
     engine::ui::Button* _sendButton = nullptr;

@@ -170,8 +170,6 @@ void GlobalChat::donateCallback(int index, engine::ui::Button* button) {
         return;
     }
     const GDClanDonationData donation = _donationQueue[static_cast<size_t>(index)];
-    _donationRequesterId = donation.requesterId;
-    _donatedItemId = donation.shopItemId;
     if (now() >= donation.expire) {
         if (button) {
             button->setEnabled(false);
