@@ -21,6 +21,8 @@
 #include "game/legacy_clans/clan_war.h"
 #include "game/legacy_clans/legacy_screens_test.h"
 #include "game/social/global_chat.h"
+#include "game/social/league_panel.h"
+#include "game/social/social_services.h"
 #include "game/roosters/rooster_data.h"
 
 namespace {
@@ -343,14 +345,20 @@ TEST_F(LegacyClanHomeTest, TheFirstVisitTutorialShowsOnce) {
     EXPECT_EQ(shown, 1);
 }
 
-TEST_F(LegacyClanHomeTest, TheLeaderboardButtonOpensTheClanTab) {
+TEST_F(LegacyClanHomeTest, TheLeaderboardButtonOpensTheLeaderboardsOnTheClanTab) {
+    // The leaderboards as the game installs them, with their art.
+    Galdora::SocialServices::install();
+    engine::FileUtils::getInstance()->addSearchPath(
+        testing_support::fixturePath("gallery/leagues"));
+    Galdora::GameHelpers::addLocalizedSpriteFrames("LeaguesArt");
     joinState(-1, JoinState::Initial);
     Clan* clan = open();
     ASSERT_NE(clan, nullptr);
     clan->leagueButtonCallback(nullptr, TouchType::ENDED);
-    ASSERT_FALSE(openers.empty());
-    EXPECT_EQ(openers.back().name, "leaguePanel");
-    EXPECT_EQ(openers.back().arguments, (std::vector<std::string>{"object", "1"}));
+    frames.runSeconds(1);
+    const auto panels = engine::NodeQuery::findAllOf<Galdora::LeaguePanel>(clan);
+    ASSERT_EQ(panels.size(), 1U);
+    EXPECT_EQ(panels[0]->getLeftTab(), Galdora::LeftTabClan);
 }
 
 TEST_F(LegacyClanHomeTest, SocketMessagesRefreshTheClanAndTheChatAlsoAfterAPushedScene) {
