@@ -160,4 +160,72 @@ TEST_F(DevServerLegacyClansTest, ALeaderStartsAWarWhoseMapAndOpponentsCanBeFetch
               "ROOSTER_NOT_FOUND") << "only the opponent's roosters";
 }
 
+TEST_F(DevServerLegacyClansTest, AttacksOfTheWarGoIntoItsMapUnderTheWarListsRules) {
+    const Reply founded = as(first, Type::POST, "/clan/create",
+                             R"({"RoosterId":4294967301,"Signiture":"We never sleep",)"
+                             R"("Permission":1,"MinLevel":1,"ClanName":"Dawn Callers",)"
+                             R"("Icon":7,"CityId":120})");
+    ASSERT_EQ(msg(founded), "OK") << founded.body;
+    const std::string clan = std::to_string(dataInt(founded, "Id"));
+    ASSERT_EQ(msg(as(second, Type::POST, "/clan/join",
+                     R"({"RoosterId":4294967302,"ClanId":)" + clan + "}")),
+              "OK");
+    ASSERT_EQ(msg(as(first, Type::POST, "/clan/war", R"({"RoosterId":4294967301})")), "OK");
+    const int64_t target = 9100000001;  // of the Red Combs, the opponent
+    const auto begin = [&](const SignedCall& who, int64_t attacker, int64_t defender,
+                           int fightType = 5) {
+        return as(who, Type::POST, "/fight/begin",
+                  R"({"AggressiveRoosterId":)" + std::to_string(attacker) +
+                      R"(,"OpponentRoosterId":)" + std::to_string(defender) +
+                      R"(,"FightType":)" + std::to_string(fightType) +
+                      R"(,"isRevenge":"false","Items":[]})");
+    };
+    const auto commit = [&](const SignedCall& who, int64_t fightId, bool won) {
+        return msg(as(who, Type::POST, "/gdfight/clan/commit",
+                      R"({"playerItems":[],"opponentItems":[],"fightId":)" +
+                          std::to_string(fightId) + R"(,"winner":)" + (won ? "true" : "false") +
+                          R"(,"roosterId":4294967301})"));
+    };
+    // The fight of the war as the pre-fight screen reads it: a fight id, no other rooster.
+    const auto attack = [&](const SignedCall& who, int64_t attacker) {
+        const Reply begun = begin(who, attacker, target);
+        EXPECT_EQ(msg(begun), "OK") << begun.body;
+        return begun.json["data"]["fightId"].GetInt64();
+    };
+
+    EXPECT_EQ(msg(begin(first, 4294967302, target)), "ROOSTER_NOT_FOUND") << "another's rooster";
+    EXPECT_EQ(msg(begin(first, 4294967301, 4294967302)), "ROOSTER_NOT_FOUND") << "an own rooster";
+    const Reply arena = begin(first, 4294967301, target, 2);
+    EXPECT_EQ(msg(arena), "OK");
+    EXPECT_FALSE(arena.json["data"].HasMember("fightId")) << "another fight is not the war's";
+
+    // A win, a fight never committed (lost), a win: three attacks, the target beaten twice.
+    const int64_t won = attack(first, 4294967301);
+    EXPECT_EQ(commit(first, won, true), "OK");
+    attack(first, 4294967301);
+    EXPECT_EQ(commit(first, attack(first, 4294967301), true), "OK");
+    EXPECT_EQ(commit(first, won, false), "OK") << "answered, but the first result holds";
+    EXPECT_EQ(msg(begin(first, 4294967301, target)), "CLAN_WAR_NO_ATTACK");
+
+    const Reply map = as(first, Type::GET, "/clan/map/4294967301");
+    ASSERT_EQ(msg(map), "OK") << map.body;
+    EXPECT_EQ(map.json["Data"]["FirstClan"]["Roosters"][0]["FightCount"].GetInt(), 3);
+    EXPECT_EQ(map.json["Data"]["FirstClan"]["Roosters"][1]["FightCount"].GetInt(), 0);
+    std::string activities;
+    for (const auto& a : map.json["Data"]["Activities"].GetArray()) {
+        EXPECT_EQ(a["FirstRoosterId"].GetInt64(), 4294967301);
+        EXPECT_EQ(a["SecondRoosterId"].GetInt64(), target);
+        activities += std::string(a["Achivement"].GetBool() ? "won" : "lost") +
+                      (a["IsCommited"].GetBool() ? " " : "-uncommitted ");
+    }
+    EXPECT_EQ(activities, "won lost-uncommitted won ");
+
+    // The second member beats the target a third time: nobody may attack it any more.
+    EXPECT_EQ(commit(second, attack(second, 4294967302), true), "OK");
+    EXPECT_EQ(msg(begin(second, 4294967302, target)), "CLAN_WAR_ATTACK_DEAD");
+    EXPECT_EQ(msg(begin(second, 4294967302, 9100000002)), "OK");
+    const Reply theirs = as(second, Type::GET, "/clan/map/4294967302");
+    EXPECT_EQ(theirs.json["Data"]["Activities"].Size(), 5u) << "one map for the whole clan";
+}
+
 }  // namespace

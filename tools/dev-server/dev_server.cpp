@@ -54,8 +54,9 @@ const std::vector<RequiredMember> kSessionCheckKeys = {
 
 constexpr size_t kMaxSessions = 1000;
 constexpr size_t kMaxDevices = 1000;
-// The socket server's path for a pairing of the online fight.
+// The socket server's paths for a pairing of the online fight and a message to one player.
 constexpr const char* kFightMatchPath = "/fight_match";
+constexpr const char* kClanMessagePath = "/clan_message";
 constexpr size_t kMaxBodySize = 1 << 20;
 constexpr size_t kMaxConfirmedOrders = 100000;
 
@@ -177,6 +178,7 @@ void DevServer::routes() {
             if (announce) {
                 announceMatch(*announce);
             }
+            pushLegacyClanMessages();
             reply(request, response, given, lookup.row->name);
         }
     };
@@ -306,6 +308,10 @@ DevServer::Answer DevServer::answerApi(const httplib::Request& request,
             return answer(400, "BAD_REQUEST", "no such rooster of the player or campaign robot");
         }
         return {200, *begin, "OK"};
+    }
+    if (api.name == "gdfight_clan_commit") {
+        // An attack of an older clans' war goes into its war map; the reply is the same.
+        _legacyClans.commitFight(body, playerId);
     }
     if (api.name == "fight_camp_commit" || api.name == "gdfight_clan_commit") {
         return {200, _data.campaignCommitReply(), "OK"};
@@ -607,11 +613,6 @@ DevServer::Answer DevServer::answerOnlineQueue(const std::string& apiName,
 }
 
 void DevServer::announceMatch(const Matchmaker::Match& match) {
-    std::string socketUrl;
-    {
-        std::lock_guard lock(_mutex);
-        socketUrl = _socketUrl;
-    }
     rapidjson::Document body(rapidjson::kObjectType);
     auto& allocator = body.GetAllocator();
     body.AddMember("fightId", Value(match.fightId), allocator);
@@ -620,19 +621,46 @@ void DevServer::announceMatch(const Matchmaker::Match& match) {
     players.PushBack(Value(match.host.c_str(), allocator), allocator);
     players.PushBack(Value(match.guest.c_str(), allocator), allocator);
     body.AddMember("players", players, allocator);
+    postToSocketServer(kFightMatchPath, jsonText(body),
+                       "match " + std::to_string(match.fightId) + " announced");
+}
 
+void DevServer::pushLegacyClanMessages() {
+    std::vector<LegacyClanStore::Push> pushes;
+    {
+        std::lock_guard lock(_mutex);
+        pushes = _legacyClans.takePushes();
+    }
+    for (const LegacyClanStore::Push& push : pushes) {
+        // Player ids are digits, the message is the store's JSON.
+        postToSocketServer(kClanMessagePath,
+                           R"({"playerId":")" + push.player + R"(","message":)" + push.message +
+                               "}",
+                           "clan message pushed");
+    }
+}
+
+void DevServer::postToSocketServer(const char* path, const std::string& body,
+                                   const std::string& what) {
+    std::string socketUrl;
+    {
+        std::lock_guard lock(_mutex);
+        socketUrl = _socketUrl;
+    }
+    if (socketUrl.empty()) {
+        logLine(what + ": not sent, no socket server was named");
+        return;
+    }
     httplib::Client socketServer(socketUrl);
     socketServer.set_connection_timeout(std::chrono::seconds(2));
     socketServer.set_read_timeout(std::chrono::seconds(5));
-    const auto result = socketServer.Post(kFightMatchPath, jsonText(body), "application/json");
-    const std::string fight = "match " + std::to_string(match.fightId);
+    const auto result = socketServer.Post(path, body, "application/json");
     if (!result) {
-        logLine(fight + " not announced: the socket server did not answer");
+        logLine(what + ": not sent, the socket server did not answer");
     } else if (result->status != 200) {
-        logLine(fight + " not announced: the socket server answered " +
-                std::to_string(result->status));
+        logLine(what + ": not sent, the socket server answered " + std::to_string(result->status));
     } else {
-        logLine(fight + " announced");
+        logLine(what);
     }
 }
 

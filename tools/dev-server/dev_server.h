@@ -124,6 +124,10 @@ class DevServer {
     // Has the socket server send the match message to both players (POST /fight_match), and
     // tells it the two players who may relay that fight's events to each other.
     void announceMatch(const Matchmaker::Match& match);
+    // Has the socket server send each queued message of the older clans to its player.
+    void pushLegacyClanMessages();
+    // POSTs the JSON body to the socket server's path; logs `what`, or why it was not sent.
+    void postToSocketServer(const char* path, const std::string& body, const std::string& what);
     void reply(const httplib::Request& request, httplib::Response& response, const Answer& given,
                const std::string& apiName = "");
     void logLine(const std::string& line);
