@@ -9,8 +9,8 @@
 
 #include "engine/base/autorelease_pool.h"
 #include "engine/net/http_client.h"
-#include "engine/runtime/director.h"
 #include "engine/net/socket_io.h"
+#include "engine/runtime/director.h"
 #include "integration/dev_server_test_support.h"
 #include "integration/online_fight_test_support.h"
 
@@ -180,9 +180,8 @@ TEST_F(DevServerLegacyClansTest, AttacksOfTheWarGoIntoItsMapUnderTheWarListsRule
                            int fightType = 5) {
         return as(who, Type::POST, "/fight/begin",
                   R"({"AggressiveRoosterId":)" + std::to_string(attacker) +
-                      R"(,"OpponentRoosterId":)" + std::to_string(defender) +
-                      R"(,"FightType":)" + std::to_string(fightType) +
-                      R"(,"isRevenge":"false","Items":[]})");
+                      R"(,"OpponentRoosterId":)" + std::to_string(defender) + R"(,"FightType":)" +
+                      std::to_string(fightType) + R"(,"isRevenge":"false","Items":[]})");
     };
     const auto commit = [&](const SignedCall& who, int64_t fightId, bool won) {
         return msg(as(who, Type::POST, "/gdfight/clan/commit",
@@ -280,10 +279,10 @@ class DevServerLegacyClanPushesTest : public ::testing::Test {
 TEST_F(DevServerLegacyClanPushesTest, MembersHearOfJoinsLeavesAcceptedRequestsAndTheWar) {
     auto& leader = join("device-leader");
     auto& other = join("device-other");
-    const Reply founded = leader.call("/clan/create",
-                                      R"({"RoosterId":4294967301,"Signiture":"We never sleep",)"
-                                      R"("Permission":1,"MinLevel":1,"ClanName":"Dawn Callers",)"
-                                      R"("Icon":7,"CityId":120})");
+    const Reply founded =
+        leader.call("/clan/create", R"({"RoosterId":4294967301,"Signiture":"We never sleep",)"
+                                    R"("Permission":1,"MinLevel":1,"ClanName":"Dawn Callers",)"
+                                    R"("Icon":7,"CityId":120})");
     ASSERT_EQ(msg(founded), "OK") << founded.body;
     const std::string clan = std::to_string(founded.json["Data"]["Id"].GetInt64());
     const std::string joinBody = R"({"RoosterId":4294967302,"ClanId":)" + clan + "}";
@@ -291,11 +290,11 @@ TEST_F(DevServerLegacyClanPushesTest, MembersHearOfJoinsLeavesAcceptedRequestsAn
         R"({"RoosterId":4294967301,"Signiture":"By request","Permission":2,"MinLevel":1})";
     const std::string accept = R"({"UserId":"x","RoosterId":4294967302,"Action":1})";
 
-    ASSERT_EQ(msg(other.call("/clan/join", joinBody)), "OK");        // 7 to the leader
-    ASSERT_EQ(msg(other.call("/clan/leave", "{}")), "OK");           // 5 to the leader
+    ASSERT_EQ(msg(other.call("/clan/join", joinBody)), "OK");  // 7 to the leader
+    ASSERT_EQ(msg(other.call("/clan/leave", "{}")), "OK");     // 5 to the leader
     ASSERT_EQ(msg(leader.call("/clan/edit", edit)), "OK");
-    ASSERT_EQ(msg(other.call("/clan/join", joinBody)), "OK");        // a request: nothing
-    ASSERT_EQ(msg(leader.call("/clan/action", accept)), "OK");       // 4 to the leader, 2 to him
+    ASSERT_EQ(msg(other.call("/clan/join", joinBody)), "OK");   // a request: nothing
+    ASSERT_EQ(msg(leader.call("/clan/action", accept)), "OK");  // 4 to the leader, 2 to him
     ASSERT_EQ(msg(leader.call("/clan/war", R"({"RoosterId":4294967301})")), "OK");  // 3 to both
     EXPECT_EQ(typesHeard(leader, 4), (std::vector<int>{7, 5, 4, 3}));
     EXPECT_EQ(typesHeard(other, 2), (std::vector<int>{2, 3}));
@@ -303,8 +302,7 @@ TEST_F(DevServerLegacyClanPushesTest, MembersHearOfJoinsLeavesAcceptedRequestsAn
     const rapidjson::Document joined = dev_server_testing::parseJson(heard[leader.id()][0]);
     EXPECT_EQ(joined["content"]["playerId"].GetInt64(), other.numericId());
     const rapidjson::Document war = dev_server_testing::parseJson(heard[other.id()][1]);
-    EXPECT_EQ(war["content"]["endDate"].GetInt64() - war["content"]["startDate"].GetInt64(),
-              3600);
+    EXPECT_EQ(war["content"]["endDate"].GetInt64() - war["content"]["startDate"].GetInt64(), 3600);
 }
 
 }  // namespace

@@ -633,10 +633,10 @@ void DevServer::pushLegacyClanMessages() {
     }
     for (const LegacyClanStore::Push& push : pushes) {
         // Player ids are digits, the message is the store's JSON.
-        postToSocketServer(kClanMessagePath,
-                           R"({"playerId":")" + push.player + R"(","message":)" + push.message +
-                               "}",
-                           "clan message pushed");
+        postToSocketServer(
+            kClanMessagePath,
+            R"({"playerId":")" + push.player + R"(","message":)" + push.message + "}",
+            "clan message pushed");
     }
 }
 

@@ -666,8 +666,9 @@ std::string LegacyClanStore::opponentRooster(const std::string& extraPath,
 }
 
 int LegacyClanStore::fightsOf(const Clan& clan, int64_t rooster) {
-    return static_cast<int>(std::count_if(clan.fights.begin(), clan.fights.end(),
-                                          [&](const WarFight& f) { return f.attacker == rooster; }));
+    return static_cast<int>(
+        std::count_if(clan.fights.begin(), clan.fights.end(),
+                      [&](const WarFight& f) { return f.attacker == rooster; }));
 }
 
 int LegacyClanStore::beatenCount(const Clan& attackers, int64_t rooster) {

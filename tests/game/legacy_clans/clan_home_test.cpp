@@ -20,10 +20,10 @@
 #include "game/legacy_clans/clan.h"
 #include "game/legacy_clans/clan_war.h"
 #include "game/legacy_clans/legacy_screens_test.h"
+#include "game/roosters/rooster_data.h"
 #include "game/social/global_chat.h"
 #include "game/social/league_panel.h"
 #include "game/social/social_services.h"
-#include "game/roosters/rooster_data.h"
 
 namespace {
 
