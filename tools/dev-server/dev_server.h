@@ -48,7 +48,9 @@ const char* modeName(ServerMode mode);
 //   the player for the online fight and pairs it with the one waiting, announcing the pairing
 //   through the socket server; "fight_online_cancel" leaves the queue. "fight_online_begin"
 //   gives a player of a pairing both teams, its own first; "fight_online_commit" is taken once
-//   per player of the pairing.
+//   per player of the pairing. The older clans (LegacyClanStore) answer their APIs and the
+//   attacks of their wars; each of their changes is pushed to the members concerned through
+//   the socket server (POST /clan_message).
 // - POST "/api/main/setlog": one error-log record (a JSON object with the record's keys);
 //   200 {"msg": "OK"}, or 400 when it is not such a record.
 // - GET "/manifests/project.manifest", "/manifests/version.manifest" and "/assets/<path>".
