@@ -14,6 +14,7 @@
 #include "game/legacy_clans/clan_war_list_panel.h"
 #include "game/roosters/rooster_data.h"
 #include "game/roosters/rooster_system.h"
+#include "game/social/global_chat.h"
 
 namespace {
 
@@ -147,13 +148,15 @@ engine::Node* buildHomeAtWar(GallerySession& session) {
 
 const bool registered = gallery::registerCases({
     // Without a clan the leaderboard panel stays out; during the war the home's panels wait
-    // outside.
+    // outside. The chat's list waits below the screen until the chat is opened.
     {"legacy_clans/clan_home_no_clan", [](GallerySession& s) { return buildHome(s, false, 1); },
-     {"clan_league_panel"}, 90},
-    {"legacy_clans/clan_home", [](GallerySession& s) { return buildHome(s, true, 1); }, {}, 90},
+     {"clan_league_panel", Galdora::GlobalChat::kListName}, 90},
+    {"legacy_clans/clan_home", [](GallerySession& s) { return buildHome(s, true, 1); },
+     {Galdora::GlobalChat::kListName}, 90},
     {"legacy_clans/clan_home_war", buildHomeAtWar,
-     {"clan_war_panel", "clan_header_panel", "clan_left_panel", "clan_right_panel"}, 120,
-     {"ATTACK"}},
+     {"clan_war_panel", "clan_header_panel", "clan_left_panel", "clan_right_panel",
+      Galdora::GlobalChat::kListName},
+     120, {"ATTACK"}},
     // "ATTACK" is the English text of the attack button's key, also a key of its own.
     {"legacy_clans/clan_war", buildWar, {}, 90, {"ATTACK"}},
     {"legacy_clans/clan_war_lists", buildLists, {}, 90},
