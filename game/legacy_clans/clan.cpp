@@ -829,10 +829,6 @@ void Clan::onEnter() {
     }
 }
 
-void Clan::onExit() {
-    LayerExGlobalChat::onExit();
-}
-
 void Clan::updateBySocketEvent(SocketEventType type, const rapidjson::Value& message) {
     switch (static_cast<int>(type)) {
         case 1: {

@@ -103,7 +103,6 @@ class Clan : public LayerExGlobalChat, public IClanWarHome {
 
     void popThis() override;
     void onEnter() override;
-    void onExit() override;
     void sendRequestSuccedded(const std::string& apiName, const rapidjson::Value& reply) override;
     void sendRequestFailed(const std::string& apiName, FetchFailCause cause,
                            const rapidjson::Value& reply) override;
