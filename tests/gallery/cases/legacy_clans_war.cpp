@@ -148,13 +148,13 @@ engine::Node* buildHomeAtWar(GallerySession& session) {
 
 // The home of the Red Combs' leader with the chat opened on its global tab.
 engine::Node* buildHomeWithChat(GallerySession& session) {
-    const std::string time =
-        std::to_string(Galdora::UserSystem::getInstance()->getNowTime() - 600);
+    const std::string time = std::to_string(Galdora::UserSystem::getInstance()->getNowTime() - 600);
     session.http().reply(
         engine::HttpRequest::Type::GET, session.baseUrl() + "/chat/global/history",
         engine::ScriptedHttpTransport::Reply::of(
-            200, R"({"msg":"OK","data":["{\"type\":1,\"mt\":0,\"msg\":{\"ms\":\"Red Combs, we are coming for you\",\"userName\":\"Rhea\",\"userId\":\"51\",\"time\":\")" +
-                     time + R"(\",\"clanName\":\"\",\"clanId\":-1}}"]})"));
+            200,
+            R"({"msg":"OK","data":["{\"type\":1,\"mt\":0,\"msg\":{\"ms\":\"Red Combs, we are coming for you\",\"userName\":\"Rhea\",\"userId\":\"51\",\"time\":\")" +
+                time + R"(\",\"clanName\":\"\",\"clanId\":-1}}"]})"));
     auto* clan = static_cast<Galdora::Clan*>(buildHome(session, true, 1));
     if (clan) {
         session.runFrames(90);
@@ -168,15 +168,21 @@ engine::Node* buildHomeWithChat(GallerySession& session) {
 const bool registered = gallery::registerCases({
     // Without a clan the leaderboard panel stays out; during the war the home's panels wait
     // outside. The chat's list waits below the screen until the chat is opened.
-    {"legacy_clans/clan_home_no_clan", [](GallerySession& s) { return buildHome(s, false, 1); },
-     {"clan_league_panel", Galdora::GlobalChat::kListName}, 90},
-    {"legacy_clans/clan_home", [](GallerySession& s) { return buildHome(s, true, 1); },
-     {Galdora::GlobalChat::kListName}, 90},
+    {"legacy_clans/clan_home_no_clan",
+     [](GallerySession& s) { return buildHome(s, false, 1); },
+     {"clan_league_panel", Galdora::GlobalChat::kListName},
+     90},
+    {"legacy_clans/clan_home",
+     [](GallerySession& s) { return buildHome(s, true, 1); },
+     {Galdora::GlobalChat::kListName},
+     90},
     {"legacy_clans/clan_home_chat", buildHomeWithChat, {}, 60},
-    {"legacy_clans/clan_home_war", buildHomeAtWar,
+    {"legacy_clans/clan_home_war",
+     buildHomeAtWar,
      {"clan_war_panel", "clan_header_panel", "clan_left_panel", "clan_right_panel",
       Galdora::GlobalChat::kListName},
-     120, {"ATTACK"}},
+     120,
+     {"ATTACK"}},
     // "ATTACK" is the English text of the attack button's key, also a key of its own.
     {"legacy_clans/clan_war", buildWar, {}, 90, {"ATTACK"}},
     {"legacy_clans/clan_war_lists", buildLists, {}, 90},
