@@ -88,10 +88,6 @@ const std::vector<KnownFault>& knownFaults() {
         {"world/raid_leader_board", "gdLabel \"Player\" overlaps gdLabel \"۶۲۰۰۰/۱۰۰۰۰۰\""},
         // Texts and buttons cut by the screen's edge; the town map's are buildings of the scrolled
         // map past the edge.
-        {"fight/fight_scene_loader_arena", "Button \"\" reaches past the screen's edge"},
-        {"fight/fight_scene_loader_campaign", "Button \"\" reaches past the screen's edge"},
-        {"fight/fight_scene_loader_dungeon", "Button \"\" reaches past the screen's edge"},
-        {"fight/fight_scene_loader_online", "Button \"\" reaches past the screen's edge"},
         {"roosters/inventory_panel", "gdLabel \"بر پایه سطح\" reaches past the screen's edge"},
         {"roosters/inventory_scene", "Button \"\" reaches past the screen's edge"},
         {"roosters/inventory_scene", "gdLabel \"Crimson\" reaches past the screen's edge"},
@@ -116,7 +112,6 @@ const std::vector<KnownFault>& knownFaults() {
         {"shop/treasury_panel",
          "gdLabel \"قبیله‌ات رویداد را تمام کرد\" reaches past the screen's "
          "edge"},
-        {"world/raid_fight_scene_loader", "Button \"\" reaches past the screen's edge"},
         // Text on a colour fill or on the bare screen with too little contrast; to mend.
         {"legacy_clans/clan_flag_xp_bar", "gdLabel \"4\" contrast"},
         {"legacy_clans/clan_flag_xp_bar", "gdLabel \"۴\" contrast"},
