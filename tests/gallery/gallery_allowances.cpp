@@ -42,8 +42,6 @@ const std::vector<KnownFault>& knownFaults() {
         {"clans/search", "gdLabel \"By request\" overlaps gdLabel \"By request\""},
         {"clans/search", "gdLabel \"با درخواست\" overlaps gdLabel \"با درخواست\""},
         {"clans/war_info_popup", "gdLabel \"در برابر\" overlaps gdLabel \"Blue Wings\""},
-        {"clans/war_rosters", "gdLabel \"Cyrus\" overlaps gdLabel \"lvl 5\""},
-        {"clans/war_rosters", "gdLabel \"Cyrus\" overlaps gdLabel \"lvl ۵\""},
         {"fight/fight_scene_mid", "gdLabel \"4\" overlaps gdLabel \"4\""},
         {"legacy_clans/clan_events_info", "gdLabel \"11-50\" overlaps gdLabel \"300\""},
         {"legacy_clans/clan_info_own", "gdLabel \"6\" overlaps gdLabel \"Red Combs\""},
@@ -133,10 +131,6 @@ const std::vector<KnownFault>& knownFaults() {
         {"account/settings_scene_audio", "gdLabel \"Audio\" overlaps gdLabel \"Music\""},
         {"account/settings_scene_audio", "gdLabel \"صدا\" overlaps gdLabel \"موسیقی\""},
         {"account/sync_with_center_popup", "gdLabel \"همگام با حساب بازی\" overlaps gdLabel \"در گوشی جدید با همان حساب بازی وارد شوید تا بازی منتقل شود.\""},
-        {"clans/war_scene_preparation", "gdLabel \"Cyrus\" overlaps gdLabel \"lvl 5\""},
-        {"clans/war_scene_preparation", "gdLabel \"Cyrus\" overlaps gdLabel \"lvl ۵\""},
-        {"clans/war_scene_war", "gdLabel \"Cyrus\" overlaps gdLabel \"lvl 5\""},
-        {"clans/war_scene_war", "gdLabel \"Cyrus\" overlaps gdLabel \"lvl ۵\""},
     };
     return known;
 }
