@@ -29,14 +29,6 @@ const std::vector<KnownFault>& knownFaults() {
     static const std::vector<KnownFault> known = {
         // Texts over texts that our layout puts there (the font labels use is wider than the one
         // the positions were made for, or a size comes from a missing asset); to mend.
-        {"clans/faction_map",
-         "gdLabel \"1 days left\" overlaps gdLabel \"Faction period ends in\""},
-        {"clans/faction_map", "gdLabel \"VS\" overlaps gdLabel \"bluePercent\" \"29 %\""},
-        {"clans/faction_map", "gdLabel \"VS\" overlaps gdLabel \"redPercent\" \"71 %\""},
-        {"clans/faction_map",
-         "gdLabel \"bluePercent\" \"29 %\" overlaps gdLabel \"redPercent\" \"71 %\""},
-        {"clans/faction_map", "gdLabel \"در برابر\" overlaps gdLabel \"redPercent\" \"۷۱ %\""},
-        {"clans/faction_map", "gdLabel \"۱ روز مانده\" overlaps gdLabel \"پایان دوره جناح\""},
         {"clans/war_info_popup", "gdLabel \"در برابر\" overlaps gdLabel \"Blue Wings\""},
         {"fight/fight_scene_mid", "gdLabel \"4\" overlaps gdLabel \"4\""},
         {"legacy_clans/clan_events_info", "gdLabel \"11-50\" overlaps gdLabel \"300\""},
