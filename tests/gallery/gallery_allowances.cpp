@@ -20,6 +20,13 @@ const std::vector<AllowedOverlap>& allowedOverlaps() {
         // second at +20), closer than the totem's caption is long.
         {"fight/ending_clan_totem", "gdLabel \"amount\"", "gdLabel \"amount\"",
          "the totem's caption runs into the next reward"},
+        // The older clan's banner centres its war-log button 22 points left of where the
+        // statistics' captions start: a caption on it wider than 44 (the Persian one) reaches
+        // into the captions' column.
+        {"legacy_clans/clan_info_own", "gdLabel \"تاریخچه جنگ\"", "gdLabel \"کشور\"",
+         "the war-log button's caption reaches into the statistics' captions"},
+        {"legacy_clans/clan_info_own", "gdLabel \"تاریخچه جنگ\"", "gdLabel \"جنگ‌های برده\"",
+         "the war-log button's caption reaches into the statistics' captions"},
     };
     return allowed;
 }
@@ -32,13 +39,6 @@ const std::vector<KnownFault>& knownFaults() {
         {"clans/war_info_popup", "gdLabel \"در برابر\" overlaps gdLabel \"Blue Wings\""},
         {"fight/fight_scene_mid", "gdLabel \"4\" overlaps gdLabel \"4\""},
         {"legacy_clans/clan_events_info", "gdLabel \"11-50\" overlaps gdLabel \"300\""},
-        {"legacy_clans/clan_info_own", "gdLabel \"6\" overlaps gdLabel \"Red Combs\""},
-        {"legacy_clans/clan_info_own",
-         "gdLabel \"تاریخچه جنگ\" overlaps gdLabel \"جنگ‌های برده\""},
-        {"legacy_clans/clan_info_own", "gdLabel \"تاریخچه جنگ\" overlaps gdLabel \"کشور\""},
-        {"legacy_clans/clan_info_own", "gdLabel \"۶\" overlaps gdLabel \"Red Combs\""},
-        {"legacy_clans/clan_info_viewed", "gdLabel \"6\" overlaps gdLabel \"Red Combs\""},
-        {"legacy_clans/clan_info_viewed", "gdLabel \"۶\" overlaps gdLabel \"Red Combs\""},
         {"roosters/repair_panel", "gdLabel \"ارتقا و تعمیر\" overlaps gdLabel \"همه نژادها\""},
         {"roosters/train_ending_popup", "gdLabel \"الگوها\" overlaps gdLabel \"۱۰\""},
         {"roosters/train_ending_popup", "gdLabel \"بلندترین زنجیره\" overlaps gdLabel \"۴\""},
