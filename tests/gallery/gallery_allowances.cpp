@@ -99,12 +99,6 @@ const std::vector<KnownFault>& knownFaults() {
          "gdLabel \"قبیله‌ات رویداد را تمام کرد\" reaches past the screen's "
          "edge"},
         // Text on a colour fill or on the bare screen with too little contrast; to mend.
-        {"legacy_clans/clan_flag_xp_bar", "gdLabel \"4\" contrast"},
-        {"legacy_clans/clan_flag_xp_bar", "gdLabel \"۴\" contrast"},
-        {"legacy_clans/clan_flags", "gdLabel \"12\" contrast"},
-        {"legacy_clans/clan_flags", "gdLabel \"3\" contrast"},
-        {"legacy_clans/clan_flags", "gdLabel \"۱۲\" contrast"},
-        {"legacy_clans/clan_flags", "gdLabel \"۳\" contrast"},
         {"shop/live_ops_popup", "gdLabel \"Gym discount\" contrast"},
         {"shop/live_ops_popup", "gdLabel \"Train for less while it lasts\" contrast"},
         {"shop/live_ops_popup",
