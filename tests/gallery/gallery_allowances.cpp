@@ -106,10 +106,6 @@ const std::vector<KnownFault>& knownFaults() {
         // Found when the checks first met the screens of the social, clan, account and older
         // clan subsystems: texts our layout puts over texts (mostly where the fixture art's
         // sizes differ from the positions the screens were laid out for); to mend.
-        {"social/league_my_league", "gdLabel \"15,420\" overlaps gdLabel \"lvl 64\""},
-        {"social/league_my_league", "gdLabel \"۱۵,۴۲۰\" overlaps gdLabel \"lvl ۶۴\""},
-        {"social/league_info", "gdLabel \"15,420\" overlaps gdLabel \"lvl 64\""},
-        {"social/league_info", "gdLabel \"۱۵,۴۲۰\" overlaps gdLabel \"lvl ۶۴\""},
         {"account/settings_scene_audio", "gdLabel \"Audio\" overlaps gdLabel \"Music\""},
         {"account/settings_scene_audio", "gdLabel \"صدا\" overlaps gdLabel \"موسیقی\""},
         {"account/sync_with_center_popup", "gdLabel \"همگام با حساب بازی\" overlaps gdLabel \"در گوشی جدید با همان حساب بازی وارد شوید تا بازی منتقل شود.\""},
