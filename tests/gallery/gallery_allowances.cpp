@@ -69,9 +69,6 @@ const std::vector<KnownFault>& knownFaults() {
         {"shop/chest_confirm_shop", "gdLabel \"همین حالا باز کن\" overlaps gdLabel \"۳۰۰\""},
         {"shop/chest_shop",
          "gdLabel \"صندوق بزرگ فروشگاه\" overlaps gdLabel \"صندوق غول فروشگاه\""},
-        {"world/raid_leader_board", "gdLabel \"4100\" overlaps gdLabel \"62000/100000\""},
-        {"world/raid_leader_board", "gdLabel \"Player\" overlaps gdLabel \"62000/100000\""},
-        {"world/raid_leader_board", "gdLabel \"Player\" overlaps gdLabel \"۶۲۰۰۰/۱۰۰۰۰۰\""},
         // Texts and buttons cut by the screen's edge; the town map's are buildings of the scrolled
         // map past the edge.
         {"roosters/inventory_panel", "gdLabel \"بر پایه سطح\" reaches past the screen's edge"},
