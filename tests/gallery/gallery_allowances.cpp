@@ -20,6 +20,10 @@ const std::vector<AllowedOverlap>& allowedOverlaps() {
         // second at +20), closer than the totem's caption is long.
         {"fight/ending_clan_totem", "gdLabel \"amount\"", "gdLabel \"amount\"",
          "the totem's caption runs into the next reward"},
+        // Each impact of a many-hit attack shows its damage at the same point over the
+        // defender, rising 10 points a second: the next hit's number starts on the last one.
+        {"fight/fight_scene_mid", "gdLabel \"4\"", "gdLabel \"4\"",
+         "one attack's impacts show their damage at the same point"},
         // The older clan's banner centres its war-log button 22 points left of where the
         // statistics' captions start: a caption on it wider than 44 (the Persian one) reaches
         // into the captions' column.
@@ -37,7 +41,6 @@ const std::vector<KnownFault>& knownFaults() {
         // Texts over texts that our layout puts there (the font labels use is wider than the one
         // the positions were made for, or a size comes from a missing asset); to mend.
         {"clans/war_info_popup", "gdLabel \"در برابر\" overlaps gdLabel \"Blue Wings\""},
-        {"fight/fight_scene_mid", "gdLabel \"4\" overlaps gdLabel \"4\""},
         {"legacy_clans/clan_events_info", "gdLabel \"11-50\" overlaps gdLabel \"300\""},
         {"roosters/repair_panel", "gdLabel \"ارتقا و تعمیر\" overlaps gdLabel \"همه نژادها\""},
         {"roosters/train_ending_popup", "gdLabel \"الگوها\" overlaps gdLabel \"۱۰\""},
