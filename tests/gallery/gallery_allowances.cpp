@@ -40,7 +40,6 @@ const std::vector<KnownFault>& knownFaults() {
     static const std::vector<KnownFault> known = {
         // Texts over texts that our layout puts there (the font labels use is wider than the one
         // the positions were made for, or a size comes from a missing asset); to mend.
-        {"clans/war_info_popup", "gdLabel \"در برابر\" overlaps gdLabel \"Blue Wings\""},
         {"roosters/repair_panel", "gdLabel \"ارتقا و تعمیر\" overlaps gdLabel \"همه نژادها\""},
         {"roosters/train_ending_popup", "gdLabel \"الگوها\" overlaps gdLabel \"۱۰\""},
         {"roosters/train_ending_popup", "gdLabel \"بلندترین زنجیره\" overlaps gdLabel \"۴\""},
