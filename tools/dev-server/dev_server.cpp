@@ -54,9 +54,8 @@ const std::vector<RequiredMember> kSessionCheckKeys = {
 
 constexpr size_t kMaxSessions = 1000;
 constexpr size_t kMaxDevices = 1000;
-// The socket server's path for a pairing of the online fight.
+// The socket server's paths for a pairing of the online fight and a message to one player.
 constexpr const char* kFightMatchPath = "/fight_match";
-// The socket server's path for a message to one player's clan screens.
 constexpr const char* kClanMessagePath = "/clan_message";
 constexpr size_t kMaxBodySize = 1 << 20;
 constexpr size_t kMaxConfirmedOrders = 100000;
@@ -182,6 +181,7 @@ void DevServer::routes() {
                 announceMatch(*announce);
             }
             sendClanPushes(clanPushes);
+            pushLegacyClanMessages();
             reply(request, response, given, lookup.row->name);
         }
     };
@@ -313,6 +313,10 @@ DevServer::Answer DevServer::answerApi(const httplib::Request& request,
             return answer(400, "BAD_REQUEST", "no such rooster of the player or campaign robot");
         }
         return {200, *begin, "OK"};
+    }
+    if (api.name == "gdfight_clan_commit") {
+        // An attack of an older clans' war goes into its war map; the reply is the same.
+        _legacyClans.commitFight(body, playerId);
     }
     if (api.name == "fight_camp_commit" || api.name == "gdfight_clan_commit") {
         return {200, _data.campaignCommitReply(), "OK"};
@@ -635,36 +639,56 @@ void DevServer::announceMatch(const Matchmaker::Match& match) {
     players.PushBack(Value(match.host.c_str(), allocator), allocator);
     players.PushBack(Value(match.guest.c_str(), allocator), allocator);
     body.AddMember("players", players, allocator);
-
-    logLine("match " + std::to_string(match.fightId) + " " +
-            postToSocketServer(kFightMatchPath, jsonText(body)));
+    postToSocketServer(kFightMatchPath, jsonText(body),
+                       "match " + std::to_string(match.fightId) + " announced");
 }
 
 void DevServer::sendClanPushes(const std::vector<GDClanStore::Push>& pushes) {
     for (const GDClanStore::Push& push : pushes) {
-        const std::string body =
-            R"({"playerId":")" + push.playerId + R"(","message":)" + push.message + "}";
-        logLine("clan message to " + push.playerId + " " +
-                postToSocketServer(kClanMessagePath, body));
+        postClanMessage(push.playerId, push.message);
     }
 }
 
-std::string DevServer::postToSocketServer(const char* path, const std::string& body) {
+void DevServer::postClanMessage(const std::string& playerId, const std::string& message) {
+    // Player ids are digits, the message is a store's JSON.
+    postToSocketServer(kClanMessagePath,
+                       R"({"playerId":")" + playerId + R"(","message":)" + message + "}",
+                       "clan message to " + playerId);
+}
+
+void DevServer::pushLegacyClanMessages() {
+    std::vector<LegacyClanStore::Push> pushes;
+    {
+        std::lock_guard lock(_mutex);
+        pushes = _legacyClans.takePushes();
+    }
+    for (const LegacyClanStore::Push& push : pushes) {
+        postClanMessage(push.player, push.message);
+    }
+}
+
+void DevServer::postToSocketServer(const char* path, const std::string& body,
+                                   const std::string& what) {
     std::string socketUrl;
     {
         std::lock_guard lock(_mutex);
         socketUrl = _socketUrl;
+    }
+    if (socketUrl.empty()) {
+        logLine(what + ": not sent, no socket server was named");
+        return;
     }
     httplib::Client socketServer(socketUrl);
     socketServer.set_connection_timeout(std::chrono::seconds(2));
     socketServer.set_read_timeout(std::chrono::seconds(5));
     const auto result = socketServer.Post(path, body, "application/json");
     if (!result) {
-        return "not sent: the socket server did not answer";
+        logLine(what + ": not sent, the socket server did not answer");
+    } else if (result->status != 200) {
+        logLine(what + ": not sent, the socket server answered " + std::to_string(result->status));
+    } else {
+        logLine(what);
     }
-    return result->status == 200
-               ? "sent"
-               : "not sent: the socket server answered " + std::to_string(result->status);
 }
 
 DevServer::PlayerIdentity DevServer::identityOf(const std::string&) const {

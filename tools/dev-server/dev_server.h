@@ -49,7 +49,9 @@ const char* modeName(ServerMode mode);
 //   the player for the online fight and pairs it with the one waiting, announcing the pairing
 //   through the socket server; "fight_online_cancel" leaves the queue. "fight_online_begin"
 //   gives a player of a pairing both teams, its own first; "fight_online_commit" is taken once
-//   per player of the pairing.
+//   per player of the pairing. The older clans (LegacyClanStore) answer their APIs and the
+//   attacks of their wars; each of their changes is pushed to the members concerned through
+//   the socket server (POST /clan_message).
 // - The current clans ("gdclan_*" and "user_report"): GDClanStore. The clan messages of each
 //   change go to the socket server (POST /clan_message) once the answer is made, before it is
 //   sent; the login's "clanId" is the player's clan there.
@@ -140,10 +142,14 @@ class DevServer {
     // Has the socket server send the match message to both players (POST /fight_match), and
     // tells it the two players who may relay that fight's events to each other.
     void announceMatch(const Matchmaker::Match& match);
-    // Has the socket server send each clan message to its player (POST /clan_message).
+    // Has the socket server send each message of the current clans to its player.
     void sendClanPushes(const std::vector<GDClanStore::Push>& pushes);
-    // A POST of JSON to the socket server; the outcome for the log.
-    std::string postToSocketServer(const char* path, const std::string& body);
+    // Has the socket server send each queued message of the older clans to its player.
+    void pushLegacyClanMessages();
+    // Has the socket server send one clan message (JSON) to the player (POST /clan_message).
+    void postClanMessage(const std::string& playerId, const std::string& message);
+    // POSTs the JSON body to the socket server's path; logs `what`, or why it was not sent.
+    void postToSocketServer(const char* path, const std::string& body, const std::string& what);
     void reply(const httplib::Request& request, httplib::Response& response, const Answer& given,
                const std::string& apiName = "");
     void logLine(const std::string& line);
