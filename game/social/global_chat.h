@@ -216,6 +216,7 @@ class GlobalChat : public LayerExtension, public engine::ui::EditBoxDelegate {
     // Shows or hides the invite button by inviteAllowed.
     void updateInviteButton();
     void emptyInput();
+    void sendAndShowGlobalLine(const std::string& json);
     void setTouchesOnPanel(bool on);
     bool addJoinRow(const GDClanJoinRequestListData& request);
     bool addDonationRow(int index, const GDClanDonationData& donation);

@@ -13,6 +13,7 @@
 #include "game/core/screens/screen_openers.h"
 #include "game/core/services/analytics_wrapper.h"
 #include "game/core/services/socket_connection.h"
+#include "game/core/ui/popup_parts.h"
 #include "game/social/chat_lines.h"
 #include "game/social/global_chat.h"
 #include "game/social/socket_messages.h"
@@ -52,10 +53,6 @@ engine::ui::Button* button(const char* frame) {
     return engine::ui::Button::create(frame, {}, {}, engine::ui::TextureResType::PLIST);
 }
 
-bool ended(engine::ui::Widget::TouchEventType type) {
-    return type == engine::ui::Widget::TouchEventType::ENDED;
-}
-
 }  // namespace
 
 void GlobalChat::buildInput() {
@@ -82,11 +79,7 @@ void GlobalChat::buildInput() {
         _sendButton->setName(kSendButtonName);
         _sendButton->setPosition(centre + kSendOffset);
         _sendButton->addTouchEventListener(
-            [this](engine::Ref*, engine::ui::Widget::TouchEventType t) {
-                if (ended(t)) {
-                    sendMessageCallback();
-                }
-            });
+            PopupParts::onTouchEnded([this] { sendMessageCallback(); }));
         _background->addChild(_sendButton, 1);
     }
     if (!GameConfigs::getInstance()->getConfigQuietly(kInviteSwitch).asBool()) {
@@ -99,11 +92,7 @@ void GlobalChat::buildInput() {
         _inviteButton->setVisible(false);
         _inviteButton->setPosition(centre + kInviteOffset);
         _inviteButton->addTouchEventListener(
-            [this](engine::Ref*, engine::ui::Widget::TouchEventType t) {
-                if (ended(t)) {
-                    inviteButtonCallback();
-                }
-            });
+            PopupParts::onTouchEnded([this] { inviteButtonCallback(); }));
         _background->addChild(_inviteButton, 1);
         if (_sendButton) {
             _sendButton->setPosition(centre + kSendBesideInviteOffset);
@@ -130,17 +119,21 @@ void GlobalChat::sendMessageCallback() {
         return;
     }
     if (_selectedTab == kGlobalTab) {
-        const std::string line = ChatLines::globalLine(_typedText);
-        sendChatMessage(line);
-        rapidjson::Document shown;
-        if (!shown.Parse(line.c_str()).HasParseError()) {
-            addMessage(shown);
-        }
+        sendAndShowGlobalLine(ChatLines::globalLine(_typedText));
     } else {
         sendChatMessage(ChatLines::clanLine(_typedText, GDClanSystem::getInstance()->getClanId()));
         _listScrolled = false;
     }
     emptyInput();
+}
+
+// The host drops the server's copy of the player's own global lines: they show as they go.
+void GlobalChat::sendAndShowGlobalLine(const std::string& json) {
+    sendChatMessage(json);
+    rapidjson::Document shown;
+    if (!shown.Parse(json.c_str()).HasParseError()) {
+        addMessage(shown);
+    }
 }
 
 void GlobalChat::sendChatMessage(const std::string& json) {
@@ -162,14 +155,9 @@ void GlobalChat::inviteButtonCallback() {
     }
     const GDClanSystem::Holder* own =
         GDClanSystem::getInstance()->getClanDetail(GDClanDataFlag::ownClan);
-    const std::string line = ChatLines::globalLine(
+    sendAndShowGlobalLine(ChatLines::globalLine(
         GameHelpers::formatLocalized(GameHelpers::getLocalString(kInviteKey), name), name,
-        own ? own->getData()->id : -1);
-    sendChatMessage(line);
-    rapidjson::Document shown;
-    if (!shown.Parse(line.c_str()).HasParseError()) {
-        addMessage(shown);
-    }
+        own ? own->getData()->id : -1));
     _inviteButton->setEnabled(false);
     auto* coolDown =
         engine::Sequence::create(engine::DelayTime::create(kInviteCoolDown),
