@@ -167,20 +167,24 @@ engine::Node* buildHomeWithChat(GallerySession& session) {
 
 const bool registered = gallery::registerCases({
     // Without a clan the leaderboard panel stays out; during the war the home's panels wait
-    // outside. The chat's list waits below the screen until the chat is opened.
+    // outside. The chat's list, input box and send button wait below the screen until the chat
+    // is opened.
     {"legacy_clans/clan_home_no_clan",
      [](GallerySession& s) { return buildHome(s, false, 1); },
-     {"clan_league_panel", Galdora::GlobalChat::kListName},
+     {"clan_league_panel", Galdora::GlobalChat::kListName, Galdora::GlobalChat::kInputName,
+      Galdora::GlobalChat::kSendButtonName},
      90},
     {"legacy_clans/clan_home",
      [](GallerySession& s) { return buildHome(s, true, 1); },
-     {Galdora::GlobalChat::kListName},
+     {Galdora::GlobalChat::kListName, Galdora::GlobalChat::kInputName,
+      Galdora::GlobalChat::kSendButtonName},
      90},
     {"legacy_clans/clan_home_chat", buildHomeWithChat, {}, 60},
     {"legacy_clans/clan_home_war",
      buildHomeAtWar,
      {"clan_war_panel", "clan_header_panel", "clan_left_panel", "clan_right_panel",
-      Galdora::GlobalChat::kListName},
+      Galdora::GlobalChat::kListName, Galdora::GlobalChat::kInputName,
+      Galdora::GlobalChat::kSendButtonName},
      120,
      {"ATTACK"}},
     // "ATTACK" is the English text of the attack button's key, also a key of its own.
