@@ -125,7 +125,8 @@ class DevServer {
     Answer answerPackageConfirm(const rapidjson::Value& body, const std::string& player);
     // The token is that of a login of the player; the caller holds _mutex.
     bool isSessionOf(const std::string& accessToken, const std::string& playerId) const;
-    // Who a player is to the other players: the name and the clan (id -1, no name: none).
+    // Who a player is to the other players, as the clan store knows it: the name and the clan
+    // (id -1 and no name without one, also while a join request waits).
     struct PlayerIdentity {
         std::string name;
         int64_t clanId = -1;
