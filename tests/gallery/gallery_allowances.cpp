@@ -79,14 +79,6 @@ const std::vector<KnownFault>& knownFaults() {
         {"roosters/training_panel", "gdLabel \"Train\" reaches past the screen's edge"},
         {"roosters/training_panel", "gdLabel \"۰۰:۳۵:۰۰\" reaches past the screen's edge"},
         {"roosters/training_panel", "gdLabel \"۵۹۵\" reaches past the screen's edge"},
-        {"shop/treasury_panel", "Button \"\" reaches past the screen's edge"},
-        {"shop/treasury_panel", "gdLabel \"Claim\" reaches past the screen's edge"},
-        {"shop/treasury_panel",
-         "gdLabel \"Your clan completed the event\" reaches past the screen's edge"},
-        {"shop/treasury_panel", "gdLabel \"دریافت\" reaches past the screen's edge"},
-        {"shop/treasury_panel",
-         "gdLabel \"قبیله‌ات رویداد را تمام کرد\" reaches past the screen's "
-         "edge"},
         {"world/raid_fight_scene_loader", "Button \"\" reaches past the screen's edge"},
         // Text on a colour fill or on the bare screen with too little contrast; to mend.
         {"legacy_clans/clan_flag_xp_bar", "gdLabel \"4\" contrast"},
