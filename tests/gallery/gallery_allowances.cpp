@@ -87,10 +87,6 @@ const std::vector<KnownFault>& knownFaults() {
         {"legacy_clans/clan_flags", "gdLabel \"3\" contrast"},
         {"legacy_clans/clan_flags", "gdLabel \"۱۲\" contrast"},
         {"legacy_clans/clan_flags", "gdLabel \"۳\" contrast"},
-        {"shop/live_ops_popup", "gdLabel \"Gym discount\" contrast"},
-        {"shop/live_ops_popup", "gdLabel \"Train for less while it lasts\" contrast"},
-        {"shop/live_ops_popup",
-         "gdLabel \"تمرین ارزان‌تر تا پایان رویداد\" contrast"},
         // Found when the checks first met the screens of the social, clan, account and older
         // clan subsystems: texts our layout puts over texts (mostly where the fixture art's
         // sizes differ from the positions the screens were laid out for); to mend.
