@@ -73,12 +73,6 @@ const std::vector<KnownFault>& knownFaults() {
         {"roosters/inventory_scene_free_race", "gdLabel \"0\" reaches past the screen's edge"},
         {"roosters/inventory_scene_free_race",
          "gdLabel \"Crimson\" reaches past the screen's edge"},
-        {"roosters/training_panel", "Button \"\" reaches past the screen's edge"},
-        {"roosters/training_panel", "gdLabel \"00:35:00\" reaches past the screen's edge"},
-        {"roosters/training_panel", "gdLabel \"595\" reaches past the screen's edge"},
-        {"roosters/training_panel", "gdLabel \"Train\" reaches past the screen's edge"},
-        {"roosters/training_panel", "gdLabel \"۰۰:۳۵:۰۰\" reaches past the screen's edge"},
-        {"roosters/training_panel", "gdLabel \"۵۹۵\" reaches past the screen's edge"},
         {"world/raid_fight_scene_loader", "Button \"\" reaches past the screen's edge"},
         // Text on a colour fill or on the bare screen with too little contrast; to mend.
         {"legacy_clans/clan_flag_xp_bar", "gdLabel \"4\" contrast"},
