@@ -70,7 +70,6 @@ const std::vector<KnownFault>& knownFaults() {
         {"roosters/inventory_scene", "Button \"\" reaches past the screen's edge"},
         {"roosters/inventory_scene", "gdLabel \"Crimson\" reaches past the screen's edge"},
         {"roosters/inventory_scene_free_race", "Button \"\" reaches past the screen's edge"},
-        {"roosters/inventory_scene_free_race", "gdLabel \"0\" reaches past the screen's edge"},
         {"roosters/inventory_scene_free_race",
          "gdLabel \"Crimson\" reaches past the screen's edge"},
         {"world/raid_fight_scene_loader", "Button \"\" reaches past the screen's edge"},
