@@ -53,7 +53,6 @@ const std::vector<KnownFault>& knownFaults() {
         {"legacy_clans/clan_info_own", "gdLabel \"۶\" overlaps gdLabel \"Red Combs\""},
         {"legacy_clans/clan_info_viewed", "gdLabel \"6\" overlaps gdLabel \"Red Combs\""},
         {"legacy_clans/clan_info_viewed", "gdLabel \"۶\" overlaps gdLabel \"Red Combs\""},
-        {"roosters/repair_panel", "gdLabel \"ارتقا و تعمیر\" overlaps gdLabel \"همه نژادها\""},
         {"roosters/train_ending_popup", "gdLabel \"الگوها\" overlaps gdLabel \"۱۰\""},
         {"roosters/train_ending_popup", "gdLabel \"بلندترین زنجیره\" overlaps gdLabel \"۴\""},
         {"roosters/training_scene_running", "gdLabel \"Skip training\" overlaps gdLabel \"4\""},
