@@ -53,8 +53,6 @@ const std::vector<KnownFault>& knownFaults() {
         {"legacy_clans/clan_info_own", "gdLabel \"۶\" overlaps gdLabel \"Red Combs\""},
         {"legacy_clans/clan_info_viewed", "gdLabel \"6\" overlaps gdLabel \"Red Combs\""},
         {"legacy_clans/clan_info_viewed", "gdLabel \"۶\" overlaps gdLabel \"Red Combs\""},
-        {"roosters/train_ending_popup", "gdLabel \"الگوها\" overlaps gdLabel \"۱۰\""},
-        {"roosters/train_ending_popup", "gdLabel \"بلندترین زنجیره\" overlaps gdLabel \"۴\""},
         {"roosters/training_scene_running", "gdLabel \"Skip training\" overlaps gdLabel \"4\""},
         {"world/raid_leader_board", "gdLabel \"4100\" overlaps gdLabel \"62000/100000\""},
         {"world/raid_leader_board", "gdLabel \"Player\" overlaps gdLabel \"62000/100000\""},
