@@ -20,6 +20,11 @@ const std::vector<AllowedOverlap>& allowedOverlaps() {
         // second at +20), closer than the totem's caption is long.
         {"fight/ending_clan_totem", "gdLabel \"amount\"", "gdLabel \"amount\"",
          "the totem's caption runs into the next reward"},
+        // The gym's claim button, while a training runs, shows its caption left-aligned in a box
+        // of the button's size (less 4 in height), over the gem price at (19.31, 11) on the
+        // button's left.
+        {"roosters/training_scene_running", "gdLabel \"Skip training\"", "gdLabel \"4\"",
+         "the skip caption sits on the gem price"},
     };
     return allowed;
 }
@@ -53,7 +58,6 @@ const std::vector<KnownFault>& knownFaults() {
         {"legacy_clans/clan_info_own", "gdLabel \"۶\" overlaps gdLabel \"Red Combs\""},
         {"legacy_clans/clan_info_viewed", "gdLabel \"6\" overlaps gdLabel \"Red Combs\""},
         {"legacy_clans/clan_info_viewed", "gdLabel \"۶\" overlaps gdLabel \"Red Combs\""},
-        {"roosters/training_scene_running", "gdLabel \"Skip training\" overlaps gdLabel \"4\""},
         {"world/raid_leader_board", "gdLabel \"4100\" overlaps gdLabel \"62000/100000\""},
         {"world/raid_leader_board", "gdLabel \"Player\" overlaps gdLabel \"62000/100000\""},
         {"world/raid_leader_board", "gdLabel \"Player\" overlaps gdLabel \"۶۲۰۰۰/۱۰۰۰۰۰\""},
