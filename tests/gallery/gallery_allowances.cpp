@@ -67,7 +67,6 @@ const std::vector<KnownFault>& knownFaults() {
         {"fight/fight_scene_loader_campaign", "Button \"\" reaches past the screen's edge"},
         {"fight/fight_scene_loader_dungeon", "Button \"\" reaches past the screen's edge"},
         {"fight/fight_scene_loader_online", "Button \"\" reaches past the screen's edge"},
-        {"roosters/inventory_panel", "gdLabel \"بر پایه سطح\" reaches past the screen's edge"},
         {"roosters/inventory_scene", "Button \"\" reaches past the screen's edge"},
         {"roosters/inventory_scene", "gdLabel \"Crimson\" reaches past the screen's edge"},
         {"roosters/inventory_scene_free_race", "Button \"\" reaches past the screen's edge"},
