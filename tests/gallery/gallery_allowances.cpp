@@ -67,11 +67,6 @@ const std::vector<KnownFault>& knownFaults() {
         {"fight/fight_scene_loader_campaign", "Button \"\" reaches past the screen's edge"},
         {"fight/fight_scene_loader_dungeon", "Button \"\" reaches past the screen's edge"},
         {"fight/fight_scene_loader_online", "Button \"\" reaches past the screen's edge"},
-        {"roosters/inventory_scene", "Button \"\" reaches past the screen's edge"},
-        {"roosters/inventory_scene", "gdLabel \"Crimson\" reaches past the screen's edge"},
-        {"roosters/inventory_scene_free_race", "Button \"\" reaches past the screen's edge"},
-        {"roosters/inventory_scene_free_race",
-         "gdLabel \"Crimson\" reaches past the screen's edge"},
         {"world/raid_fight_scene_loader", "Button \"\" reaches past the screen's edge"},
         // Text on a colour fill or on the bare screen with too little contrast; to mend.
         {"legacy_clans/clan_flag_xp_bar", "gdLabel \"4\" contrast"},
