@@ -43,7 +43,9 @@ constexpr float kFirstButtonBelow = 10;
 constexpr float kSecondButtonBelow = 50;
 constexpr float kSyncTitleSize = 12;
 constexpr float kSyncTitleBelowTop = 20;
-constexpr float kSyncTextBelowTop = 35;
+// 17 rather than 15 under the heading's top: a Persian line of size 12 in our font stands
+// 16.4 points high and touched the text under it.
+constexpr float kSyncTextBelowTop = 37;
 const engine::Color3B kOrange(255, 165, 0);
 constexpr float kButtonY = 40;
 constexpr float kSignInTextAbove = 55;

@@ -31,6 +31,11 @@ const std::vector<AllowedOverlap>& allowedOverlaps() {
          "the war-log button's caption reaches into the statistics' captions"},
         {"legacy_clans/clan_info_own", "gdLabel \"تاریخچه جنگ\"", "gdLabel \"جنگ‌های برده\"",
          "the war-log button's caption reaches into the statistics' captions"},
+        // The gym's claim button, while a training runs, shows its caption left-aligned in a box
+        // of the button's size (less 4 in height), over the gem price at (19.31, 11) on the
+        // button's left.
+        {"roosters/training_scene_running", "gdLabel \"Skip training\"", "gdLabel \"4\"",
+         "the skip caption sits on the gem price"},
     };
     return allowed;
 }
@@ -40,73 +45,12 @@ const std::vector<KnownFault>& knownFaults() {
     static const std::vector<KnownFault> known = {
         // Texts over texts that our layout puts there (the font labels use is wider than the one
         // the positions were made for, or a size comes from a missing asset); to mend.
-        {"roosters/repair_panel", "gdLabel \"ارتقا و تعمیر\" overlaps gdLabel \"همه نژادها\""},
-        {"roosters/train_ending_popup", "gdLabel \"الگوها\" overlaps gdLabel \"۱۰\""},
-        {"roosters/train_ending_popup", "gdLabel \"بلندترین زنجیره\" overlaps gdLabel \"۴\""},
-        {"roosters/training_scene_running", "gdLabel \"Skip training\" overlaps gdLabel \"4\""},
-        {"shop/card_shop", "gdLabel \"0\" overlaps gdLabel \"+0\""},
-        {"shop/card_shop", "gdLabel \"200\" overlaps gdLabel \"+1\""},
-        {"shop/card_shop", "gdLabel \"450\" overlaps gdLabel \"+2\""},
-        {"shop/card_shop", "gdLabel \"۲۰۰\" overlaps gdLabel \"+۱\""},
-        {"shop/card_shop", "gdLabel \"۴۵۰\" overlaps gdLabel \"+۲\""},
-        {"shop/chest_confirm_locked",
-         "gdLabel \"x12\" overlaps gdLabel \"Another chest is opening\""},
-        {"shop/chest_confirm_locked",
-         "gdLabel \"x۱۲\" overlaps gdLabel \"صندوق دیگری در حال باز شدن است\""},
-        {"shop/chest_confirm_locked",
-         "gdLabel \"کمیاب\" overlaps gdLabel \"صندوق دیگری در حال باز شدن است\""},
-        {"shop/chest_confirm_opening", "gdLabel \"Rare\" overlaps gdLabel \"x20\""},
-        {"shop/chest_confirm_opening", "gdLabel \"کمیاب\" overlaps gdLabel \"x۲۰\""},
-        {"shop/chest_confirm_other_opening", "gdLabel \"Common\" overlaps gdLabel \"x8\""},
-        {"shop/chest_confirm_other_opening",
-         "gdLabel \"x8\" overlaps gdLabel \"Another chest is opening\""},
-        {"shop/chest_confirm_other_opening",
-         "gdLabel \"x۸\" overlaps gdLabel \"صندوق دیگری در حال باز شدن است\""},
-        {"shop/chest_confirm_other_opening", "gdLabel \"معمولی\" overlaps gdLabel \"x۸\""},
-        {"shop/chest_confirm_other_opening",
-         "gdLabel \"معمولی\" overlaps gdLabel \"صندوق دیگری در حال باز شدن است\""},
-        {"shop/chest_confirm_shop", "gdLabel \"Epic\" overlaps gdLabel \"x30\""},
-        {"shop/chest_confirm_shop", "gdLabel \"حماسی\" overlaps gdLabel \"x۳۰\""},
-        {"shop/chest_confirm_shop", "gdLabel \"همین حالا باز کن\" overlaps gdLabel \"۳۰۰\""},
-        {"shop/chest_shop",
-         "gdLabel \"صندوق بزرگ فروشگاه\" overlaps gdLabel \"صندوق غول فروشگاه\""},
         // Texts and buttons cut by the screen's edge; the town map's are buildings of the scrolled
         // map past the edge.
-        {"roosters/inventory_panel", "gdLabel \"بر پایه سطح\" reaches past the screen's edge"},
-        {"roosters/inventory_scene", "Button \"\" reaches past the screen's edge"},
-        {"roosters/inventory_scene", "gdLabel \"Crimson\" reaches past the screen's edge"},
-        {"roosters/inventory_scene_free_race", "Button \"\" reaches past the screen's edge"},
-        {"roosters/inventory_scene_free_race", "gdLabel \"0\" reaches past the screen's edge"},
-        {"roosters/inventory_scene_free_race",
-         "gdLabel \"Crimson\" reaches past the screen's edge"},
-        {"roosters/training_panel", "Button \"\" reaches past the screen's edge"},
-        {"roosters/training_panel", "gdLabel \"00:35:00\" reaches past the screen's edge"},
-        {"roosters/training_panel", "gdLabel \"595\" reaches past the screen's edge"},
-        {"roosters/training_panel", "gdLabel \"Train\" reaches past the screen's edge"},
-        {"roosters/training_panel", "gdLabel \"۰۰:۳۵:۰۰\" reaches past the screen's edge"},
-        {"roosters/training_panel", "gdLabel \"۵۹۵\" reaches past the screen's edge"},
-        {"shop/card_shop", "gdLabel \"02:00:00\" reaches past the screen's edge"},
-        {"shop/card_shop", "gdLabel \"Offer ends in\" reaches past the screen's edge"},
-        {"shop/chest_slots", "Button \"\" reaches past the screen's edge"},
-        {"shop/treasury_panel", "Button \"\" reaches past the screen's edge"},
-        {"shop/treasury_panel", "gdLabel \"Claim\" reaches past the screen's edge"},
-        {"shop/treasury_panel",
-         "gdLabel \"Your clan completed the event\" reaches past the screen's edge"},
-        {"shop/treasury_panel", "gdLabel \"دریافت\" reaches past the screen's edge"},
-        {"shop/treasury_panel",
-         "gdLabel \"قبیله‌ات رویداد را تمام کرد\" reaches past the screen's "
-         "edge"},
         // Text on a colour fill or on the bare screen with too little contrast; to mend.
-        {"shop/live_ops_popup", "gdLabel \"Gym discount\" contrast"},
-        {"shop/live_ops_popup", "gdLabel \"Train for less while it lasts\" contrast"},
-        {"shop/live_ops_popup",
-         "gdLabel \"تمرین ارزان‌تر تا پایان رویداد\" contrast"},
         // Found when the checks first met the screens of the social, clan, account and older
         // clan subsystems: texts our layout puts over texts (mostly where the fixture art's
         // sizes differ from the positions the screens were laid out for); to mend.
-        {"account/settings_scene_audio", "gdLabel \"Audio\" overlaps gdLabel \"Music\""},
-        {"account/settings_scene_audio", "gdLabel \"صدا\" overlaps gdLabel \"موسیقی\""},
-        {"account/sync_with_center_popup", "gdLabel \"همگام با حساب بازی\" overlaps gdLabel \"در گوشی جدید با همان حساب بازی وارد شوید تا بازی منتقل شود.\""},
     };
     return known;
 }

@@ -296,15 +296,25 @@ TEST_F(DevServerTest, SessionChecksAndTheSocketAddressAtRunTime) {
         EXPECT_EQ(reply.json["valid"].GetBool(), c.valid) << c.name;
         EXPECT_EQ(reply.json.HasMember("name"), c.valid) << "only a session's player is named";
     }
-    // The socket server writes the session's player and clan into its chat lines.
-    const Reply named = check(pair(session.playerId, session.accessToken));
-    const rapidjson::Document login = dev_server_testing::parseJson(
-        dev_server_testing::readText(dev_server_testing::kServerDataDir + "/player_login.json"));
-    ASSERT_TRUE(named.json["name"].IsString() && named.json["clanId"].IsInt64() &&
-                named.json["clanName"].IsString())
-        << named.body;
-    EXPECT_STREQ(named.json["name"].GetString(), login["name"].GetString());
-    EXPECT_EQ(named.json["clanId"].GetInt64(), login["clanId"].GetInt64());
+    // The socket server writes the session's player and clan, as the clan store knows them,
+    // into its chat lines: the data's player leads the Dawn Callers, the next device's has no
+    // clan.
+    const SignedCall other = dev_server_testing::logIn(*server, signer, "device-two");
+    const struct {
+        const SignedCall* session;
+        const char* name;
+        int64_t clanId;
+        const char* clanName;
+    } players[] = {{&session, "DevPlayer", 7001, "Dawn Callers"}, {&other, "Sol", -1, ""}};
+    for (const auto& player : players) {
+        const Reply named = check(pair(player.session->playerId, player.session->accessToken));
+        ASSERT_TRUE(named.json["name"].IsString() && named.json["clanId"].IsInt64() &&
+                    named.json["clanName"].IsString())
+            << named.body;
+        EXPECT_STREQ(named.json["name"].GetString(), player.name);
+        EXPECT_EQ(named.json["clanId"].GetInt64(), player.clanId) << player.name;
+        EXPECT_STREQ(named.json["clanName"].GetString(), player.clanName);
+    }
     for (const char* malformed :
          {"", "[]", R"({"playerId":"1"})", R"({"playerId":1,"accessToken":"x"})"}) {
         EXPECT_EQ(check(malformed).status, 400) << malformed;

@@ -1,7 +1,8 @@
 // The socket stand-in's chat relay (tools/socketio-peer): global lines to every registered
 // client, clan lines to the sender's clan, and the sender's id, name and clan written by the
 // server from the registration, never taken from the line. The players are those a small
-// session server of the test vouches for, so that each has the name and clan a case needs.
+// session server of the test vouches for, so that each has the name and clan a case needs,
+// and last those of the dev server's clan store.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
@@ -17,6 +18,7 @@ namespace {
 
 using dev_server_testing::ChatLine;
 using dev_server_testing::LoopbackProcess;
+using dev_server_testing::Reply;
 using dev_server_testing::SocketSession;
 using engine::SocketIO;
 using Lines = std::vector<std::string>;
@@ -190,6 +192,76 @@ TEST_F(SocketChatRelayTest, UnregisteredOrMalformedLinesReachNobody) {
     EXPECT_STREQ(relayed["msg"]["ms"].GetString(), "after");
     EXPECT_EQ(ann.globalLines.size(), 1u);
     EXPECT_TRUE(lurker.globalLines.empty() && lurker.clanLines.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The dev server's clan store names the players and their clans: the data's player leads the
+// Dawn Callers (7001); the second device's player, Sol, has no clan until it joins one.
+class DevServerChatRelayTest : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        players.clear();
+        SocketIO::destroyInstance();
+        engine::HttpClient::destroyInstance();
+        engine::Director::destroyInstance();
+        engine::AutoreleasePool::getInstance()->drain();
+    }
+    dev_server_testing::Player& logIn(const std::string& device) {
+        return *players.emplace_back(std::make_unique<dev_server_testing::Player>(servers, device));
+    }
+    // The first of the lines that holds `text`, waiting for it; empty when none came.
+    static std::string lineWith(dev_server_testing::Player& player, const Lines& lines,
+                                const std::string& text) {
+        return player
+            .waitFor(lines,
+                     [&](const std::string& line) { return line.find(text) != std::string::npos; })
+            .value_or("");
+    }
+
+    dev_server_testing::Servers servers;
+    std::vector<std::unique_ptr<dev_server_testing::Player>> players;
+};
+
+TEST_F(DevServerChatRelayTest, TheStoresClansDecideInvitationsAndWhereClanLinesGo) {
+    dev_server_testing::Player& lead = logIn("chat-device-1");
+    dev_server_testing::Player& sol = logIn("chat-device-2");
+
+    const ChatLine invitation{.text = "Join us", .clanId = 7003, .clanName = "Iron Spurs"};
+    lead.socket()->emit("global_chat_send_msg", invitation.global());
+    ChatLine relayed = invitation;
+    relayed.userId = lead.id();
+    relayed.userName = "DevPlayer";
+    relayed.clanId = 7001;
+    relayed.clanName = "Dawn Callers";
+    EXPECT_EQ(lineWith(sol, sol.globalLines, "Join us"), relayed.global());
+    sol.socket()->emit("global_chat_send_msg", invitation.global());
+    relayed.userId = sol.id();
+    relayed.userName = "Sol";
+    relayed.clanId = -1;
+    relayed.clanName = "";
+    EXPECT_EQ(lineWith(lead, lead.globalLines, sol.id()), relayed.global())
+        << "a player without a clan invites to none";
+
+    const ChatLine before{.text = "before joining", .clanId = 7001};
+    sol.socket()->emit("send_message_to_clan", before.clan());
+    EXPECT_FALSE(servers.socket->process().waitForLine("DROPPED no-clan " + sol.id()).empty());
+
+    // Sol joins the open clan and registers again, as the game does after a clan change.
+    const Reply joined = sol.call("/gdclan/join", R"({"clanId":7001})");
+    ASSERT_TRUE(joined.json.IsObject() && joined.json["msg"] == "OK") << joined.body;
+    sol.registerAgain();
+    ChatLine after{.text = "after joining", .clanId = 7003};
+    sol.socket()->emit("send_message_to_clan", after.clan());
+    after.userName = "Sol";
+    after.clanId = 7001;
+    EXPECT_EQ(lineWith(lead, lead.clanLines, "after joining"), after.clan());
+    EXPECT_EQ(lineWith(sol, sol.clanLines, "after joining"), after.clan());
+    for (const std::string& line : lead.clanLines) {
+        EXPECT_EQ(line.find("before joining"), std::string::npos) << "sent before Sol joined";
+    }
 }
 
 }  // namespace

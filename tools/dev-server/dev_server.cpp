@@ -691,9 +691,9 @@ void DevServer::postToSocketServer(const char* path, const std::string& body,
     }
 }
 
-DevServer::PlayerIdentity DevServer::identityOf(const std::string&) const {
-    // Every player logs in with the data's name and clan; the server knows no clan names.
-    return {_data.getPlayerName(), _data.getClanId() > 0 ? _data.getClanId() : -1, ""};
+DevServer::PlayerIdentity DevServer::identityOf(const std::string& playerId) const {
+    const auto clan = _gdClans.clanOf(playerId);
+    return {_gdClans.playerName(playerId), clan ? clan->clanId : -1, clan ? clan->clanName : ""};
 }
 
 bool DevServer::isSessionOf(const std::string& accessToken, const std::string& playerId) const {

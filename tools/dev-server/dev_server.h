@@ -67,9 +67,9 @@ const char* modeName(ServerMode mode);
 //   POST {"socketUrl": "<address>"} changes the socket address of the base info (a socket
 //   server started after this one).
 // - POST "/__control/session" {"playerId", "accessToken"}: {"valid": true, "name", "clanId",
-//   "clanName"} when they are those of a login (the player's name and clan, "clanId" -1 without
-//   one), else {"valid": false}; the socket stand-in asks it before it registers a player and
-//   stamps the player's chat lines with that name and clan.
+//   "clanName"} when they are those of a login (the player's name and clan in the clan store,
+//   "clanId" -1 without one), else {"valid": false}; the socket stand-in asks it before it
+//   registers a player and stamps the player's chat lines with that name and clan.
 // The modes touch only API requests. One log line per request: method, path, API name,
 // status and outcome; never headers, bodies or secrets.
 class DevServer {
@@ -127,7 +127,8 @@ class DevServer {
     Answer answerPackageConfirm(const rapidjson::Value& body, const std::string& player);
     // The token is that of a login of the player; the caller holds _mutex.
     bool isSessionOf(const std::string& accessToken, const std::string& playerId) const;
-    // Who a player is to the other players: the name and the clan (id -1, no name: none).
+    // Who a player is to the other players, as the clan store knows it: the name and the clan
+    // (id -1 and no name without one, also while a join request waits).
     struct PlayerIdentity {
         std::string name;
         int64_t clanId = -1;

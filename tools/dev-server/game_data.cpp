@@ -96,14 +96,6 @@ std::optional<GameData> GameData::loadFromDirectory(const std::string& directory
     data._replies = std::move(*replies);
     data._version = (*baseInfo)["version"].GetString();
     data._playerId = (*login)["id"].GetInt64();
-    const auto name = login->FindMember("name");
-    if (name != login->MemberEnd() && name->value.IsString()) {
-        data._playerName = name->value.GetString();
-    }
-    const auto clanId = login->FindMember("clanId");
-    if (clanId != login->MemberEnd() && clanId->value.IsInt64()) {
-        data._clanId = clanId->value.GetInt64();
-    }
     data._baseInfo = std::move(baseInfo);
     data._login = std::move(login);
     return data;

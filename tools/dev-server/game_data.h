@@ -64,10 +64,6 @@ class GameData {
     const std::string& getVersion() const { return _version; }
     // The id of the data's player, the first device's.
     int64_t getPlayerId() const { return _playerId; }
-    // The login's "name" (every device's player has it), empty when the data has none.
-    const std::string& getPlayerName() const { return _playerName; }
-    // The login's "clanId", 0 when the data has none.
-    int64_t getClanId() const { return _clanId; }
     // The player has a rooster of that id.
     bool hasRooster(int64_t roosterId) const;
     // The fixed replies of the APIs the server answers with data of their own.
@@ -84,8 +80,6 @@ class GameData {
     ReplyTable _replies;
     std::string _version;
     int64_t _playerId = 0;
-    std::string _playerName;
-    int64_t _clanId = 0;
 };
 
 // {"msg": msg} with "data" when given.

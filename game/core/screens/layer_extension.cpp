@@ -239,15 +239,23 @@ void LayerExtension::pop() {
 
 void LayerExtension::refreshPopup() {}
 
+void LayerExtension::setContentScale(float scale) {
+    _contentScale = scale;
+    if (_contentNode) {
+        _contentNode->setScale(scale);
+    }
+}
+
 // --- Entering, touches and keys --------------------------------------------------------------
 
 void LayerExtension::onEnter() {
     LayerColor::onEnter();
     if (_contentNode && _openAnimation) {
         _contentNode->setScale(0);
-        _contentNode->runAction(engine::Sequence::create(
-            engine::EaseExponentialOut::create(engine::ScaleTo::create(kOpenSeconds, 1)),
-            engine::CallFunc::create([this] { openActionFinished(); })));
+        _contentNode->runAction(
+            engine::Sequence::create(engine::EaseExponentialOut::create(
+                                         engine::ScaleTo::create(kOpenSeconds, _contentScale)),
+                                     engine::CallFunc::create([this] { openActionFinished(); })));
     } else {
         _openState = Open;
     }

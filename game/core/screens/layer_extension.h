@@ -126,6 +126,9 @@ class LayerExtension : public engine::LayerColor {
 
     // State for derived screens (and tests).
     void setContentNode(engine::Node* node) { _contentNode = node; }
+    // The scale the content node opens to: 1, or less for a panel shrunk to fit the view.
+    void setContentScale(float scale);
+    float getContentScale() const { return _contentScale; }
     engine::Node* getContentNode() const { return _contentNode.get(); }
     void setTouchMode(int mode) { _touchMode = mode; }
     int getTouchMode() const { return _touchMode; }
@@ -190,6 +193,7 @@ class LayerExtension : public engine::LayerColor {
     engine::RefPtr<engine::RenderTexture> _captureTarget;
     engine::RefPtr<engine::RenderTexture> _blurTarget;
     std::map<std::string, engine::RefPtr<FetchDataLayer>> _pendingRequests;
+    float _contentScale = 1;
     bool _openAnimation = false;
     bool _closeAnimation = false;
     bool _popEnabled = false;

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdio>
 #include <iterator>
+#include <limits>
 
 #include "engine/runtime/director.h"
 #include "engine/scene/sprite.h"
@@ -23,6 +24,8 @@ const char* const kTitlePlate = "Title_Header.png";
 const char* const kUnderline = "Header_UnderLine.png";
 
 constexpr float kContentBelowCentre = 21.5f;
+// What a panel shrunk to fit the view keeps clear of the visible area's top and bottom.
+constexpr float kFitMargin = 2;
 constexpr int kHeaderAboveZOrder = 61;
 constexpr float kIconInset = 34;
 constexpr float kIconY = 14;
@@ -62,6 +65,26 @@ constexpr Header kOtherHeader{true, nullptr, "", false, false};
 const Header& headerOf(PopupType type) {
     const auto index = static_cast<size_t>(type);
     return type >= 0 && index < std::size(kHeaders) ? kHeaders[index] : kOtherHeader;
+}
+
+// The lowest and highest points, in the screen's space, of the shown nodes under node.
+void verticalExtent(const engine::Node* node, const engine::Node* screen, float& low, float& high) {
+    for (const engine::Node* child : node->getChildren()) {
+        if (!child->isVisible()) {
+            continue;
+        }
+        const engine::Size size = child->getContentSize();
+        if (size.width > 0 && size.height > 0) {
+            for (const engine::Vec2& corner :
+                 {engine::Vec2::ZERO, engine::Vec2(size.width, 0), engine::Vec2(0, size.height),
+                  engine::Vec2(size.width, size.height)}) {
+                const float y = screen->convertToNodeSpace(child->convertToWorldSpace(corner)).y;
+                low = std::min(low, y);
+                high = std::max(high, y);
+            }
+        }
+        verticalExtent(child, screen, low, high);
+    }
 }
 
 }  // namespace
@@ -205,6 +228,32 @@ std::string PopupPanel::timeToString(float seconds) {
     std::snprintf(text, sizeof text, "%.2d:%.2d:%.2d", hours, (whole % 3600) / 60,
                   (whole % 3600) % 60);
     return text;
+}
+
+void PopupPanel::fitContentToView() {
+    engine::Node* content = getContentNode();
+    if (!content) {
+        return;
+    }
+    float low = std::numeric_limits<float>::max();
+    float high = std::numeric_limits<float>::lowest();
+    verticalExtent(content, this, low, high);
+    const auto* director = engine::Director::getInstance();
+    const float bottom = convertToNodeSpace(director->getVisibleOrigin()).y + kFitMargin;
+    const float top = bottom + director->getVisibleSize().height - 2 * kFitMargin;
+    if (low > high || (low >= bottom && high <= top)) {
+        return;
+    }
+    // The content node scales about its centre, which stands at its position.
+    const float scale = std::min(1.0f, (top - bottom) / (high - low));
+    const float centre = content->getPositionY();
+    const float shrunkLow = centre + scale * (low - centre);
+    const float shrunkHigh = centre + scale * (high - centre);
+    const float shift = shrunkLow < bottom ? bottom - shrunkLow
+                        : shrunkHigh > top ? top - shrunkHigh
+                                           : 0;
+    content->setPositionY(centre + shift);
+    setContentScale(scale * content->getScale());
 }
 
 }  // namespace Galdora

@@ -63,6 +63,10 @@ class PopupPanel : public LayerExtension {
   protected:
     PopupPanel() = default;
 
+    // When what the content node holds reaches past the visible area's top or bottom, shrinks
+    // it (never grows it) and moves it up or down so that all of it shows.
+    void fitContentToView();
+
     engine::Scale9Sprite* _frame = nullptr;  // child of the content node
     engine::Size _frameSize;
     gdLabel* _titleLabel = nullptr;              // in the header, none for types without one

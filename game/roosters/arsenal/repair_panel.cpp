@@ -98,8 +98,10 @@ constexpr float kHintFontSize = 8;
 const engine::Color3B kHintColor(83, 186, 68);
 const engine::Vec2 kHintTextPosition(9.54f, 5);
 
-const engine::Vec2 kUpgradeOffset(-90, -81);
-const engine::Vec2 kRepairBoxOffset(90, -81);
+// 83 rather than 81 below the centre: the buttons' top titles stand one point over them, and in
+// our font a Persian title reached into the last row's text above.
+const engine::Vec2 kUpgradeOffset(-90, -83);
+const engine::Vec2 kRepairBoxOffset(90, -83);
 constexpr float kPriceIconScale = 0.6f;
 // The skip button is drawn small beside the timer.
 constexpr float kSkipScale = 0.6f;

@@ -158,14 +158,20 @@ bool InventoryPanel::init(int tab, RoosterData* rooster, CloseCallback onClose, 
 
 bool InventoryPanel::setButtons() {
     _filterButton = engine::ui::Button::create(kFilterFrame, {}, {}, TextureResType::PLIST);
-    _filterLabel = gdLabel::createByKey(kFilterKeys[0], kFilterTextSize, LabelStyle::SecondPlain);
-    if (!_filterButton || !_filterLabel) {
+    if (!_filterButton) {
+        return false;
+    }
+    const engine::Size size = _filterButton->getContentSize();
+    // A caption wider than the button (the button stands at the screen's right edge) wraps.
+    _filterLabel = gdLabel::createByKey(kFilterKeys[0], kFilterTextSize,
+                                        engine::Size(size.width, 0), engine::TextHAlignment::CENTER,
+                                        engine::TextVAlignment::CENTER, LabelStyle::SecondPlain);
+    if (!_filterLabel) {
         return false;
     }
     _filterButton->setPosition(kFilterPosition);
     _filterButton->addTouchEventListener(
         [this](engine::Ref* sender, Widget::TouchEventType type) { filterCallback(sender, type); });
-    const engine::Size size = _filterButton->getContentSize();
     _filterLabel->setColor(engine::Color3B::WHITE);
     _filterLabel->setPosition(engine::Vec2(size.width / 2, size.height / 2));
     _filterButton->addChild(_filterLabel);

@@ -287,8 +287,12 @@ void InventoryScene::setBottomPanel() {
     _bottomPanel = InventoryBottomPanel::create(
         type, _shownRooster, [this](int code) { inventoryBottomPanelCallback(code); }, kGameType);
     if (_bottomPanel) {
+        // Measured from the visible area's bottom, as the tutorial's create button is: the
+        // background, centred on the view, is taller than a 16:9 view.
+        const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
         _bottomPanel->setPosition(engine::Vec2(
-            engine::Director::getInstance()->getVisibleSize().width / 2, kBottomPanelY));
+            visible.width / 2,
+            _background->getContentSize().height / 2 - visible.height / 2 + kBottomPanelY));
         _background->addChild(_bottomPanel);
     }
 }

@@ -173,14 +173,17 @@ engine::Sprite* TrainEndingPopup::createInfoRecord(const std::string& key, int v
     // The key keeps to the reading side of the row and the value to the other; rows below full
     // opacity are drawn narrower.
     const bool right = alignsRight();
+    // As high as the row but as wide as their text: each stands at its edge whatever the text
+    // renderer does with a right-to-left text's alignment inside a wider box.
+    const engine::Size box(0, size.height);
     const float keyEdge = right ? (full ? 0.95f : 0.75f) : (full ? 0.05f : 0.25f);
     const float valueEdge = right ? (full ? 0.05f : 0.25f) : (full ? 0.95f : 0.75f);
     gdLabel* keyLabel =
-        gdLabel::createByKey(key, kRowFontSize, size,
+        gdLabel::createByKey(key, kRowFontSize, box,
                              right ? engine::TextHAlignment::RIGHT : engine::TextHAlignment::LEFT,
                              engine::TextVAlignment::CENTER, LabelStyle::FirstOutlineShadow);
     gdLabel* valueLabel =
-        gdLabel::create(std::to_string(value), kRowFontSize, size,
+        gdLabel::create(std::to_string(value), kRowFontSize, box,
                         right ? engine::TextHAlignment::LEFT : engine::TextHAlignment::RIGHT,
                         engine::TextVAlignment::CENTER, LabelStyle::FirstOutlineShadow);
     if (keyLabel) {

@@ -211,6 +211,9 @@ bool TrainingPanel::init(RoosterData* rooster, int64_t roosterId, int tickets, b
     if (runningDiscount()) {
         createEventInfo();
     }
+    // The train row stands under the frame: on a view shorter than the panel was laid out for
+    // (16:9), it would reach past the bottom edge.
+    fitContentToView();
     return true;
 }
 

@@ -49,7 +49,10 @@ constexpr float kButtonBottom = 12;
 constexpr float kNameRise = 14;
 constexpr float kTimeDrop = 14;
 constexpr float kTitleGap = 4;
-constexpr float kCardsDrop = 18;
+// The contents box, bottom to top: a strip left free for the note that sits on the action
+// button, the card count, the rarity pairs' captions, the rarity pairs.
+constexpr float kCardsHeight = 0.3f;
+constexpr float kPairsHeight = 0.75f;
 constexpr int kPopupRaise = 100;
 // Where the tutorial puts the action button: near the middle of the screen.
 constexpr float kTutorialButtonY = 0.3f;
@@ -208,7 +211,7 @@ void ChestOpenConfirmPopup::buildContents(const Chest& chest) {
     }
     _contentsRow = engine::Node::create();
     _contentsRow->setContentSize(engine::Size(boxSize.width, boxSize.height / 2));
-    _contentsRow->setPosition(0, boxSize.height / 2);
+    _contentsRow->setPosition(0, boxSize.height * kPairsHeight);
     contents->addChild(_contentsRow);
     // Spread evenly: each pair centred in its share of the row.
     const float share = pairs.empty() ? 0 : boxSize.width / static_cast<float>(pairs.size());
@@ -220,7 +223,7 @@ void ChestOpenConfirmPopup::buildContents(const Chest& chest) {
     if (auto* cards = IconLabelPair::create(kCardsFrame, "x" + std::to_string(chest.totalCard),
                                             static_cast<int>(kSmallSize), 0)) {
         cards->setPosition(boxSize.width / 2 - cards->getSize().width / 2,
-                           boxSize.height / 2 - kCardsDrop);
+                           boxSize.height * kCardsHeight);
         contents->addChild(cards);
     }
 }

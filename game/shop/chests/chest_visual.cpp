@@ -97,7 +97,14 @@ bool ChestVisual::init(LayerExtension* screen, const Chest* chest) {
     _nameLabel = gdLabel::createByKey(look, _isForShop ? kShopNameSize : kSlotNameSize,
                                       LabelStyle::FirstOutline);
     if (_nameLabel) {
-        _nameLabel->setPosition(size.width / 2, size.height * (0.5f - kNameDrop));
+        // A name wider than the chest wraps upwards, over the chest's picture, so that the
+        // lines under it stay clear; a one-line name stands centred a little below the middle.
+        const float lineHeight = _nameLabel->getLineHeight();
+        _nameLabel->setWidth(size.width);
+        _nameLabel->setHorizontalAlignment(engine::TextHAlignment::CENTER);
+        _nameLabel->setAnchorPoint(engine::Vec2(0.5f, 0));
+        _nameLabel->setPosition(size.width / 2,
+                                size.height * (0.5f - kNameDrop) - lineHeight / 2);
         _button->addChild(_nameLabel);
     }
     return _isForShop ? initShopChest() : initSlotChest();

@@ -146,11 +146,12 @@ TEST_F(LiveOpsSystemTest, ABadgeIsMadeOnlyForAHeldType) {
     liveOps()->init(replyWith(R"([{"type": 6, "value": 20, "date": [1499000, 1500003]}])"));
     LiveOpsVisualInfo* badge = LiveOpsVisualInfo::create(LiveOpsType::ChestSale);
     ASSERT_NE(badge, nullptr);
-    EXPECT_EQ(badge->getContentSize(), engine::Size(80, 40));
+    // The fixture's background is 128 x 80; the labels stand 2 left of its centre.
+    EXPECT_EQ(badge->getContentSize(), engine::Size(128, 80));
     EXPECT_EQ(badge->getPercentLabel()->getString(), " 20% ");
     EXPECT_EQ(badge->getTimeLabel()->getString(), " 00:00:03 ");
-    EXPECT_EQ(badge->getPercentLabel()->getPosition(), engine::Vec2(38, 0));
-    EXPECT_EQ(badge->getTimeLabel()->getPosition(), engine::Vec2(38, -7));
+    EXPECT_EQ(badge->getPercentLabel()->getPosition(), engine::Vec2(62, 0));
+    EXPECT_EQ(badge->getTimeLabel()->getPosition(), engine::Vec2(62, -7));
 }
 
 TEST_F(LiveOpsSystemTest, TheBadgeCountsDownAndLeavesWhenItsEventEnds) {

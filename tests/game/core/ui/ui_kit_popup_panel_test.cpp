@@ -22,6 +22,7 @@ using Galdora::PopupType;
 // The smallest derived panel: the base's initialiser and nothing else.
 class BarePanel : public PopupPanel {
   public:
+    using PopupPanel::fitContentToView;
     static BarePanel* create(int type, const Size& size = Size::ZERO, bool playSound = false,
                              bool alternativeFrame = false) {
         return engine::createRef(new BarePanel(), [&](BarePanel* panel) {
@@ -167,6 +168,54 @@ TEST_F(PopupPanelTest, ItOpensWithItsSoundAndClosesOnTheCloseButtonOrOutside) {
         EXPECT_EQ(panel->getParent(), nullptr) << (outside ? "outside" : "close button");
     }
     EXPECT_EQ(sounds(), 2);
+}
+
+// The lowest and highest world y of the nodes under node.
+void worldExtent(const engine::Node* node, float& low, float& high) {
+    for (const engine::Node* child : node->getChildren()) {
+        const Size size = child->getContentSize();
+        for (const Vec2& corner : {Vec2::ZERO, Vec2(size.width, size.height)}) {
+            const float y = child->convertToWorldSpace(corner).y;
+            low = std::min(low, y);
+            high = std::max(high, y);
+        }
+        worldExtent(child, low, high);
+    }
+}
+
+TEST_F(PopupPanelTest, APanelReachingPastTheEdgeShrinksAndMovesToShowAllOfIt) {
+    // The frame (340 x 210) stands 21.5 under the centre of the 480 x 270 view, from y 8.5;
+    // a node hangs under it at y, as the gym's train row does.
+    struct Case {
+        float y;
+        bool shrinks;
+    };
+    const Vec2 visible = Vec2(engine::Director::getInstance()->getVisibleSize().width,
+                              engine::Director::getInstance()->getVisibleSize().height);
+    for (const Case& c : {Case{0, false}, Case{-40, false}, Case{-80, true}}) {
+        engine::RefPtr<BarePanel> panel = BarePanel::create(13);
+        ASSERT_NE(panel, nullptr);
+        auto* below = engine::Node::create();
+        below->setContentSize(Size(50, 30));
+        below->setPosition(0, c.y);
+        panel->getContentNode()->addChild(below);
+        const Vec2 place = panel->getContentNode()->getPosition();
+        panel->fitContentToView();
+        root->pushPopup(panel.get());
+        settle();
+        EXPECT_EQ(panel->getContentScale() < 1, c.shrinks) << c.y;
+        EXPECT_FLOAT_EQ(panel->getContentNode()->getScale(), panel->getContentScale()) << c.y;
+        float low = 1e9f;
+        float high = -1e9f;
+        worldExtent(panel->getContentNode(), low, high);
+        EXPECT_GE(low, 0) << c.y;
+        EXPECT_LE(high, visible.y) << c.y;
+        if (c.y == 0) {
+            EXPECT_EQ(panel->getContentNode()->getPosition(), place) << "a panel that fits stays";
+        }
+        panel->pop();
+        settle();
+    }
 }
 
 TEST_F(PopupPanelTest, AMissingPictureGivesNoPanel) {

@@ -129,7 +129,9 @@ TEST_F(ChestSceneTest, AReadyChestOpensAtOnceTheOthersAskFirst) {
     EXPECT_EQ(popupCount(screen), 1);
     EXPECT_TRUE(http->sent().empty());
     all<ChestOpenConfirmPopup>(screen).front()->pop();
-    frames.runFrames(2);
+    // The background has slid in and the slots lie flat: the tap lands on the chest, not on
+    // the resources bar across the screen's top.
+    frames.runFrames(130);
 
     tap(screen->getSlotPositions()[1].visual->getButton());
     EXPECT_EQ(popupCount(screen), 0);
