@@ -117,6 +117,9 @@ TEST_F(ChatRoadTest, AGlobalLineReachesAnotherPhoneAsItsRealSendersWithItsTextUn
     ASSERT_NE(line, std::string::npos) << shown;
     const size_t option = shown.find(R"(Button "chat_option")", line);
     EXPECT_LT(option, shown.find("Layout", line)) << "the row's option button: " << shown;
+    // The row's header names the sender the dev server knows for the third device.
+    const size_t row = shown.rfind("Layout", line);
+    EXPECT_NE(shown.substr(row, line - row).find("text= Mira "), std::string::npos) << shown;
     EXPECT_FALSE(servers.socket->process().lines("RELAYED global_message").empty());
     first.kill();
 }
