@@ -5,6 +5,8 @@
 #include <array>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "game/core/data/parser_helper.h"
@@ -42,10 +44,14 @@ inline const rapidjson::Value& requiredMember(const rapidjson::Value* member, co
 template <class T>
 std::vector<T> readArrayItems(const rapidjson::Value& array) {
     std::vector<T> items;
-    const unsigned size = ParserHelper::getArray(array).Size();
-    items.reserve(size);
-    for (unsigned i = 0; i < size; ++i) {
-        items.push_back(ParserHelper::getArrayItem<T>(array, i));
+    items.reserve(ParserHelper::getArray(array).Size());
+    for (const rapidjson::Value& item : array.GetArray()) {
+        if constexpr (std::is_same_v<T, std::string>) {
+            // Each string built once, in its place in the list.
+            items.emplace_back(ParserHelper::getValue<std::string_view>(item));
+        } else {
+            items.push_back(ParserHelper::getValue<T>(item));
+        }
     }
     return items;
 }

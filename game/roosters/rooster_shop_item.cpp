@@ -22,10 +22,11 @@ void RoosterShopItem::readMembers(const Members& members) {
     readOptional(members.rr, rarity);
     _rarity = static_cast<CardRarity>(rarity);
     if (members.v) {
-        const auto classMembers = readArrayItems<int>(*members.v);
-        for (size_t k = 0; k < classMembers.size(); ++k) {
-            if (classMembers[k] > 0) {
-                addItemToClass(classMembers[k], static_cast<int>(k) + kFirstClassMemberLevel);
+        const Json& classMembers = ParserHelper::getArray(*members.v);
+        for (unsigned k = 0; k < classMembers.Size(); ++k) {
+            const int member = ParserHelper::getValue<int>(classMembers[k]);
+            if (member > 0) {
+                addItemToClass(member, static_cast<int>(k) + kFirstClassMemberLevel);
             }
         }
     }
