@@ -3,6 +3,8 @@
 #include <rapidjson/document.h>
 
 #include <array>
+#include <cstddef>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -55,6 +57,43 @@ std::vector<T> readArrayItems(const rapidjson::Value& array) {
     }
     return items;
 }
+
+// The first kLists string arrays of an array of arrays, kept in one allocation: list k is the
+// names from starts[k] up to starts[k + 1].
+template <size_t kLists>
+class StringLists {
+  public:
+    // Reads them (throws like ParserHelper when a list is missing, not an array or holds
+    // anything but strings); replaces what was read before.
+    void read(const rapidjson::Value& lists) {
+        size_t total = 0;
+        for (unsigned k = 0; k < kLists; ++k) {
+            total += ParserHelper::getArray(list(lists, k)).Size();
+        }
+        _names.clear();
+        _names.reserve(total);
+        for (unsigned k = 0; k < kLists; ++k) {
+            _starts[k] = _names.size();
+            for (const rapidjson::Value& name : list(lists, k).GetArray()) {
+                _names.emplace_back(ParserHelper::getValue<std::string_view>(name));
+            }
+        }
+        _starts[kLists] = _names.size();
+    }
+
+    std::span<const std::string> operator[](size_t k) const {
+        return std::span<const std::string>(_names).subspan(_starts[k],
+                                                            _starts[k + 1] - _starts[k]);
+    }
+
+  private:
+    static const rapidjson::Value& list(const rapidjson::Value& lists, unsigned k) {
+        return ParserHelper::getArrayItem<const rapidjson::Value&>(lists, k);
+    }
+
+    std::vector<std::string> _names;
+    std::array<size_t, kLists + 1> _starts{};
+};
 
 // Up to six entries of an array into a table indexed by currency number 1 to 6.
 template <class T>

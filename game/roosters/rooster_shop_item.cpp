@@ -46,13 +46,7 @@ void RoosterShopItem::readMembers(const Members& members) {
         _upgradeGoldCost = ParserHelper::tryGetArrayItem<int>(upgrade, 3, 0);
     }
     if (members.s) {
-        const Json& sounds = ParserHelper::getValue<const Json&>(*members.s);
-        std::vector<std::string>* lists[] = {&_attackSounds, &_dodgeSounds, &_hitSounds,
-                                             &_equipSounds};
-        for (unsigned k = 0; k < 4; ++k) {
-            *lists[k] =
-                readArrayItems<std::string>(ParserHelper::getArrayItem<const Json&>(sounds, k));
-        }
+        _sounds.read(ParserHelper::getValue<const Json&>(*members.s));
     }
 }
 
@@ -64,7 +58,7 @@ void RoosterShopItem::oneSecondUpdate(float elapsed) {
     ShopItemBase::oneSecondUpdate(elapsed);
 }
 
-std::string RoosterShopItem::randomEntry(const std::vector<std::string>& list) {
+std::string RoosterShopItem::randomEntry(std::span<const std::string> list) {
     if (list.empty()) {
         return {};
     }
@@ -72,19 +66,19 @@ std::string RoosterShopItem::randomEntry(const std::vector<std::string>& list) {
 }
 
 std::string RoosterShopItem::getAttackSfx() {
-    return randomEntry(_attackSounds);
+    return randomEntry(_sounds[kAttackSounds]);
 }
 
 std::string RoosterShopItem::getHitSfx() const {
-    return randomEntry(_hitSounds);
+    return randomEntry(_sounds[kHitSounds]);
 }
 
 std::string RoosterShopItem::getDodgeSfx() const {
-    return randomEntry(_dodgeSounds);
+    return randomEntry(_sounds[kDodgeSounds]);
 }
 
 std::string RoosterShopItem::getEquipSfx() const {
-    return randomEntry(_equipSounds);
+    return randomEntry(_sounds[kEquipSounds]);
 }
 
 int RoosterShopItem::getRoosterSlotIndex(bool firstWeaponSlot) const {
