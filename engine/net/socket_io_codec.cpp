@@ -1,6 +1,7 @@
 #include "engine/net/socket_io_codec.h"
 
 #include <rapidjson/document.h>
+#include <rapidjson/encodedstream.h>
 #include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
@@ -100,6 +101,30 @@ class EventArrayReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, 
     int _depth = 0;
     int _index = -1;
     rapidjson::Writer<rapidjson::StringBuffer> _writer{argument};
+};
+
+// The type of a text's root value, noted while the reader checks the whole text (no document
+// is built: an emit costs no allocation pool).
+class RootTypeReader : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, RootTypeReader> {
+  public:
+    bool Default() {
+        _seen = true;
+        return true;
+    }
+    bool StartObject() { return start(rapidjson::kObjectType); }
+    bool StartArray() { return start(rapidjson::kArrayType); }
+    rapidjson::Type root() const { return _root; }
+
+  private:
+    bool start(rapidjson::Type type) {
+        if (!_seen) {
+            _root = type;
+        }
+        return Default();
+    }
+
+    bool _seen = false;
+    rapidjson::Type _root = rapidjson::kNullType;
 };
 
 bool parseObject(std::string_view text, rapidjson::Document& document) {
@@ -252,12 +277,15 @@ std::optional<std::string> SocketIOCodec::event(const std::string& nsp, const st
         return std::nullopt;
     }
     if (!text.empty()) {
-        rapidjson::Document document;
-        document.Parse<kParseFlags>(text.data(), text.size());
+        RootTypeReader root;
+        rapidjson::Reader reader;
+        rapidjson::MemoryStream bytes(text.data(), text.size());
+        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> input(bytes);
         const bool structured =
-            !document.HasParseError() && (document.IsObject() || document.IsArray());
+            !reader.Parse<kParseFlags>(input, root).IsError() &&
+            (root.root() == rapidjson::kObjectType || root.root() == rapidjson::kArrayType);
         const bool written =
-            structured ? writer.RawValue(text.data(), text.size(), document.GetType())
+            structured ? writer.RawValue(text.data(), text.size(), root.root())
                        : writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
         if (!written) {
             return std::nullopt;

@@ -3,8 +3,12 @@
 #include <rapidjson/document.h>
 
 #include <array>
+#include <cstddef>
+#include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "game/core/data/parser_helper.h"
@@ -42,13 +46,54 @@ inline const rapidjson::Value& requiredMember(const rapidjson::Value* member, co
 template <class T>
 std::vector<T> readArrayItems(const rapidjson::Value& array) {
     std::vector<T> items;
-    const unsigned size = ParserHelper::getArray(array).Size();
-    items.reserve(size);
-    for (unsigned i = 0; i < size; ++i) {
-        items.push_back(ParserHelper::getArrayItem<T>(array, i));
+    items.reserve(ParserHelper::getArray(array).Size());
+    for (const rapidjson::Value& item : array.GetArray()) {
+        if constexpr (std::is_same_v<T, std::string>) {
+            // Each string built once, in its place in the list.
+            items.emplace_back(ParserHelper::getValue<std::string_view>(item));
+        } else {
+            items.push_back(ParserHelper::getValue<T>(item));
+        }
     }
     return items;
 }
+
+// The first kLists string arrays of an array of arrays, kept in one allocation: list k is the
+// names from starts[k] up to starts[k + 1].
+template <size_t kLists>
+class StringLists {
+  public:
+    // Reads them (throws like ParserHelper when a list is missing, not an array or holds
+    // anything but strings); replaces what was read before.
+    void read(const rapidjson::Value& lists) {
+        size_t total = 0;
+        for (unsigned k = 0; k < kLists; ++k) {
+            total += ParserHelper::getArray(list(lists, k)).Size();
+        }
+        _names.clear();
+        _names.reserve(total);
+        for (unsigned k = 0; k < kLists; ++k) {
+            _starts[k] = _names.size();
+            for (const rapidjson::Value& name : list(lists, k).GetArray()) {
+                _names.emplace_back(ParserHelper::getValue<std::string_view>(name));
+            }
+        }
+        _starts[kLists] = _names.size();
+    }
+
+    std::span<const std::string> operator[](size_t k) const {
+        return std::span<const std::string>(_names).subspan(_starts[k],
+                                                            _starts[k + 1] - _starts[k]);
+    }
+
+  private:
+    static const rapidjson::Value& list(const rapidjson::Value& lists, unsigned k) {
+        return ParserHelper::getArrayItem<const rapidjson::Value&>(lists, k);
+    }
+
+    std::vector<std::string> _names;
+    std::array<size_t, kLists + 1> _starts{};
+};
 
 // Up to six entries of an array into a table indexed by currency number 1 to 6.
 template <class T>

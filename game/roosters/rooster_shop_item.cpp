@@ -22,10 +22,11 @@ void RoosterShopItem::readMembers(const Members& members) {
     readOptional(members.rr, rarity);
     _rarity = static_cast<CardRarity>(rarity);
     if (members.v) {
-        const auto classMembers = readArrayItems<int>(*members.v);
-        for (size_t k = 0; k < classMembers.size(); ++k) {
-            if (classMembers[k] > 0) {
-                addItemToClass(classMembers[k], static_cast<int>(k) + kFirstClassMemberLevel);
+        const Json& classMembers = ParserHelper::getArray(*members.v);
+        for (unsigned k = 0; k < classMembers.Size(); ++k) {
+            const int member = ParserHelper::getValue<int>(classMembers[k]);
+            if (member > 0) {
+                addItemToClass(member, static_cast<int>(k) + kFirstClassMemberLevel);
             }
         }
     }
@@ -45,13 +46,7 @@ void RoosterShopItem::readMembers(const Members& members) {
         _upgradeGoldCost = ParserHelper::tryGetArrayItem<int>(upgrade, 3, 0);
     }
     if (members.s) {
-        const Json& sounds = ParserHelper::getValue<const Json&>(*members.s);
-        std::vector<std::string>* lists[] = {&_attackSounds, &_dodgeSounds, &_hitSounds,
-                                             &_equipSounds};
-        for (unsigned k = 0; k < 4; ++k) {
-            *lists[k] =
-                readArrayItems<std::string>(ParserHelper::getArrayItem<const Json&>(sounds, k));
-        }
+        _sounds.read(ParserHelper::getValue<const Json&>(*members.s));
     }
 }
 
@@ -63,7 +58,7 @@ void RoosterShopItem::oneSecondUpdate(float elapsed) {
     ShopItemBase::oneSecondUpdate(elapsed);
 }
 
-std::string RoosterShopItem::randomEntry(const std::vector<std::string>& list) {
+std::string RoosterShopItem::randomEntry(std::span<const std::string> list) {
     if (list.empty()) {
         return {};
     }
@@ -71,19 +66,19 @@ std::string RoosterShopItem::randomEntry(const std::vector<std::string>& list) {
 }
 
 std::string RoosterShopItem::getAttackSfx() {
-    return randomEntry(_attackSounds);
+    return randomEntry(_sounds[kAttackSounds]);
 }
 
 std::string RoosterShopItem::getHitSfx() const {
-    return randomEntry(_hitSounds);
+    return randomEntry(_sounds[kHitSounds]);
 }
 
 std::string RoosterShopItem::getDodgeSfx() const {
-    return randomEntry(_dodgeSounds);
+    return randomEntry(_sounds[kDodgeSounds]);
 }
 
 std::string RoosterShopItem::getEquipSfx() const {
-    return randomEntry(_equipSounds);
+    return randomEntry(_sounds[kEquipSounds]);
 }
 
 int RoosterShopItem::getRoosterSlotIndex(bool firstWeaponSlot) const {

@@ -3,9 +3,10 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
-#include <vector>
 
+#include "game/roosters/json_reading.h"
 #include "game/roosters/rooster_data.h"
 #include "game/roosters/shop_item_base.h"
 
@@ -51,8 +52,8 @@ class RoosterShopItem : public ShopItemBase {
 
   protected:
     // A random entry (lrand48), empty for an empty list.
-    static std::string randomEntry(const std::vector<std::string>& list);
-    const std::vector<std::string>& getAttackSounds() const { return _attackSounds; }
+    static std::string randomEntry(std::span<const std::string> list);
+    std::span<const std::string> getAttackSounds() const { return _sounds[kAttackSounds]; }
     void readMembers(const Members& members) override;
 
   private:
@@ -69,10 +70,9 @@ class RoosterShopItem : public ShopItemBase {
     int _cardsToUpgrade = 0;
     int _upgradeGoldCost = 0;
     std::array<int, 4> _effectiveStats{};
-    std::vector<std::string> _attackSounds;
-    std::vector<std::string> _dodgeSounds;
-    std::vector<std::string> _hitSounds;
-    std::vector<std::string> _equipSounds;
+    // Attack, dodge, hit and equip sounds, in that order.
+    enum SoundList : size_t { kAttackSounds, kDodgeSounds, kHitSounds, kEquipSounds, kSoundLists };
+    StringLists<kSoundLists> _sounds;
 };
 
 }  // namespace Galdora

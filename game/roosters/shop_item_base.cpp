@@ -240,8 +240,12 @@ float ShopItemBase::getFinalPrice(Currency currency) const {
     if (currency == Currency::RealMoney && _storePrice > 0) {
         return _storePrice;
     }
-    return getOriginalPrice(currency) * (100.0f - static_cast<float>(getOffPercentage(currency))) /
-           100.0f;
+    const float original = getOriginalPrice(currency);
+    // No price, no sale to look up (the sale window reads the clock).
+    if (original == 0) {
+        return 0;
+    }
+    return original * (100.0f - static_cast<float>(getOffPercentage(currency))) / 100.0f;
 }
 
 int ShopItemBase::getOffPercentage(Currency currency) const {

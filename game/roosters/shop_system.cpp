@@ -445,6 +445,9 @@ void ShopSystem::updateItems(const Json& items) {
 void ShopSystem::indexSkus() {
     _itemsBySku.clear();
     _listPricedBy.clear();
+    // At most one product of each kind per item: the tables never rehash while they fill.
+    _itemsBySku.reserve(_items.size());
+    _listPricedBy.reserve(_items.size());
     for (const auto& [id, item] : _items) {
         if (!item->getSku().empty()) {
             _itemsBySku[item->getSku()].push_back(item.get());

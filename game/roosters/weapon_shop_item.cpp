@@ -11,7 +11,7 @@ namespace {
 
 using Json = rapidjson::Value;
 
-std::string entryAt(const std::vector<std::string>& list, int index) {
+std::string entryAt(std::span<const std::string> list, int index) {
     return index >= 0 && static_cast<size_t>(index) < list.size() ? list[static_cast<size_t>(index)]
                                                                   : std::string();
 }
@@ -30,18 +30,12 @@ void WeaponShopItem::readMembers(const Members& members) {
         _drawChance = ParserHelper::getArrayItem<int>(damage, 2);
     }
     if (members.an) {
-        const Json& animations = ParserHelper::getValue<const Json&>(*members.an);
-        std::vector<std::string>* lists[] = {&_attackAnimations, &_dodgeAnimations,
-                                             &_hitAnimations};
-        for (unsigned k = 0; k < 3; ++k) {
-            *lists[k] = readArrayItems<std::string>(
-                ParserHelper::getArrayItem<const Json&>(animations, k));
-        }
+        _animations.read(ParserHelper::getValue<const Json&>(*members.an));
     }
     if (members.sa) {
         _stanceAnimation = ParserHelper::getValue<std::string>(*members.sa);
     } else {
-        _stanceAnimation = entryAt(_attackAnimations, 0);
+        _stanceAnimation = entryAt(_animations[kAttacks], 0);
     }
     if (members.pt) {
         auto pattern = std::make_unique<WeaponPatternData>();
@@ -52,24 +46,25 @@ void WeaponShopItem::readMembers(const Members& members) {
 }
 
 std::string WeaponShopItem::getAttackAnimation() {
-    if (_attackAnimations.empty()) {
+    const auto attacks = _animations[kAttacks];
+    if (attacks.empty()) {
         return {};
     }
     _lastAttackIndex =
-        static_cast<int>(static_cast<size_t>(engine::Random::lrand48()) % _attackAnimations.size());
-    return _attackAnimations[static_cast<size_t>(_lastAttackIndex)];
+        static_cast<int>(static_cast<size_t>(engine::Random::lrand48()) % attacks.size());
+    return attacks[static_cast<size_t>(_lastAttackIndex)];
 }
 
 std::string WeaponShopItem::getAttackAnimation(int index) const {
-    return entryAt(_attackAnimations, index);
+    return entryAt(_animations[kAttacks], index);
 }
 
 std::string WeaponShopItem::getHitAnimation() const {
-    return randomEntry(_hitAnimations);
+    return randomEntry(_animations[kHits]);
 }
 
 std::string WeaponShopItem::getDodgeAnimation() const {
-    return randomEntry(_dodgeAnimations);
+    return randomEntry(_animations[kDodges]);
 }
 
 std::string WeaponShopItem::getAttackSfx() {

@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "game/roosters/rooster_shop_item.h"
 
@@ -44,9 +43,9 @@ class WeaponShopItem : public RoosterShopItem {
     int _minDamage = 0;
     int _maxDamage = 0;
     int _drawChance = 0;
-    std::vector<std::string> _attackAnimations;
-    std::vector<std::string> _dodgeAnimations;
-    std::vector<std::string> _hitAnimations;
+    // Attack, dodge and hit animations, in that order.
+    enum AnimationList : size_t { kAttacks, kDodges, kHits, kAnimationLists };
+    StringLists<kAnimationLists> _animations;
     std::string _stanceAnimation;
     std::unique_ptr<WeaponPatternData> _pattern;
     int _lastAttackIndex = -1;

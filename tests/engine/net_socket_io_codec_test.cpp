@@ -120,6 +120,8 @@ TEST(SocketIOCodecTest, EncodesClientPackets) {
         {"/", "say", "he said \"hi\"\n", R"(42["say","he said \"hi\"\n"])"},
         {"/", "say", R"("already quoted")", R"(42["say","\"already quoted\""])"},
         {"/", "say", "{not json", R"(42["say","{not json"])"},
+        {"/", "say", R"({"a":1} tail)", R"(42["say","{\"a\":1} tail"])"},
+        {"/", "say", "[1, [2]", R"(42["say","[1, [2]"])"},
         {"/", "bare", "", R"(42["bare"])"},
         {"/chat", "say", "x", R"(42/chat,["say","x"])"},
         {"/", "na\"me", "x", R"(42["na\"me","x"])"},

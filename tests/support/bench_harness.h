@@ -13,14 +13,16 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bench {
 
-// A round whose result is wrong: the benchmark fails instead of reporting a figure.
-inline void check(bool ok, const std::string& what) {
+// A round whose result is wrong: the benchmark fails instead of reporting a figure. A view, so
+// that checks in a spinning loop cost no allocation of their message.
+inline void check(bool ok, std::string_view what) {
     if (!ok) {
-        throw std::runtime_error("wrong result: " + what);
+        throw std::runtime_error("wrong result: " + std::string(what));
     }
 }
 

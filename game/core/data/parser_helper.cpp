@@ -1,7 +1,5 @@
 #include "game/core/data/parser_helper.h"
 
-#include <rapidjson/encodedstream.h>
-#include <rapidjson/memorystream.h>
 #include <rapidjson/reader.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -21,6 +19,8 @@ namespace {
 const char* const kTypeMismatch = "json: member data type mismatch";
 const char* const kNotAnArray = "json: argument is not an array";
 const char* const kOutOfRange = "json: index out of range";
+// The largest working copy of a parsed text kept for the thread's next parse.
+constexpr size_t kKeptScratchBytes = 2u << 20;
 
 using Json = ParserHelper::Json;
 
@@ -46,10 +46,15 @@ std::optional<T> convert(const Json& value) {
             return value.GetDouble();
         }
         return std::nullopt;
+    } else if constexpr (std::is_same_v<T, std::string_view>) {
+        if (value.IsString()) {
+            return std::string_view(value.GetString());  // up to the first zero character
+        }
+        return std::nullopt;
     } else {
         static_assert(std::is_same_v<T, std::string>);
-        if (value.IsString()) {
-            return std::string(value.GetString());  // up to the first zero character
+        if (auto text = convert<std::string_view>(value)) {
+            return std::string(*text);
         }
         return std::nullopt;
     }
@@ -63,6 +68,9 @@ T read(const Json& value) {
             throw std::invalid_argument(kTypeMismatch);
         }
         return value;
+    } else if constexpr (std::is_same_v<T, std::string>) {
+        // Built once in place, not moved out of an optional.
+        return std::string(read<std::string_view>(value));
     } else {
         auto result = convert<T>(value);
         if (!result) {
@@ -113,11 +121,12 @@ class DepthLimitedHandler {
     bool RawNumber(const Ch* text, rapidjson::SizeType length, bool copy) {
         return _document.RawNumber(text, length, copy);
     }
-    bool String(const Ch* text, rapidjson::SizeType length, bool copy) {
-        return _document.String(text, length, copy);
+    // Copied: the text parsed in place does not outlive the parse.
+    bool String(const Ch* text, rapidjson::SizeType length, bool) {
+        return _document.String(text, length, true);
     }
-    bool Key(const Ch* text, rapidjson::SizeType length, bool copy) {
-        return _document.Key(text, length, copy);
+    bool Key(const Ch* text, rapidjson::SizeType length, bool) {
+        return _document.Key(text, length, true);
     }
     bool StartObject() { return enter() && _document.StartObject(); }
     bool EndObject(rapidjson::SizeType members) {
@@ -144,16 +153,30 @@ bool ParserHelper::parseDocument(std::string_view text, rapidjson::Document& doc
     if (text.size() > maxBytes) {
         return false;
     }
+    // A byte order mark is skipped, byte by byte as rapidjson's own UTF-8 stream does.
+    for (const unsigned char mark : {0xEFu, 0xBBu, 0xBFu}) {
+        if (!text.empty() && static_cast<unsigned char>(text.front()) == mark) {
+            text.remove_prefix(1);
+        }
+    }
+    // The reader decodes strings in place in a zero-terminated working copy, which spares it
+    // the end check at every character; the document still keeps copies of its own (the
+    // handler asks for them). The copy's memory is kept for the thread's next parse, as a
+    // fresh buffer for a large reply costs more to fault in than to fill.
+    thread_local std::string scratch;
+    scratch.assign(text);
     bool parsed = false;
     auto parse = [&](rapidjson::Document& handler) {
         DepthLimitedHandler limited(handler);
-        rapidjson::MemoryStream bytes(text.data(), text.size());
-        rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> input(bytes);
+        rapidjson::InsituStringStream input(scratch.data());
         rapidjson::Reader reader;
-        parsed = !reader.Parse<rapidjson::kParseDefaultFlags>(input, limited).IsError();
+        parsed = !reader.Parse<rapidjson::kParseInsituFlag>(input, limited).IsError();
         return parsed;
     };
     document.Populate(parse);
+    if (scratch.capacity() > kKeptScratchBytes) {
+        std::string().swap(scratch);
+    }
     return parsed;
 }
 
@@ -239,6 +262,7 @@ GALDORA_PARSER_READERS(bool)
 GALDORA_PARSER_READERS(float)
 GALDORA_PARSER_READERS(double)
 GALDORA_PARSER_READERS(std::string)
+GALDORA_PARSER_READERS(std::string_view)
 #undef GALDORA_PARSER_READERS
 
 template const ParserHelper::Json& ParserHelper::getValue<const ParserHelper::Json&>(const Json&);
@@ -248,6 +272,7 @@ template bool ParserHelper::getValue<bool>(const Json&);
 template float ParserHelper::getValue<float>(const Json&);
 template double ParserHelper::getValue<double>(const Json&);
 template std::string ParserHelper::getValue<std::string>(const Json&);
+template std::string_view ParserHelper::getValue<std::string_view>(const Json&);
 template int ParserHelper::tryGetArrayItem<int>(const Json&, unsigned, int);
 template long long ParserHelper::tryGetArrayItem<long long>(const Json&, unsigned, long long);
 template std::optional<int> ParserHelper::tryGetValueByKey<int>(const Json&, const std::string&);

@@ -14,7 +14,9 @@ namespace Galdora {
 //   "json: key <key>not found", "json: member data type mismatch",
 //   "json: argument is not an array", "json: index out of range".
 // Result types: const rapidjson::Value& (an object or an array, a reference into the
-// document), int, long long, bool, float, double, std::string. Integer results take a number's
+// document), int, long long, bool, float, double, std::string, std::string_view (a view into
+// the document, for text copied or compared at once). Strings end at their first zero
+// character. Integer results take a number's
 // integer value: a fraction is cut toward zero, and a value outside the result's range is a
 // type mismatch. A value that is not an object has no members.
 class ParserHelper {

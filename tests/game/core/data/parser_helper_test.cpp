@@ -5,6 +5,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -143,6 +144,57 @@ TEST(ParserHelperTest, OutsideInputIsParsedWithinLimits) {
     EXPECT_FALSE(ParserHelper::parseDocument("", document));
     EXPECT_FALSE(ParserHelper::parseDocument(R"({"a": "0123456789"})", document, 10));
     EXPECT_TRUE(ParserHelper::parseDocument(R"({"a": 1})", document, 8));
+}
+
+// What a parse leaves must not depend on the text or on the next parse: values copied out of a
+// document, and documents read after later parses, keep every string and key.
+TEST(ParserHelperTest, DocumentsOwnTheirStrings) {
+    const std::string longText(300, 'x');
+    rapidjson::Document first;
+    {
+        std::string text =
+            R"({"short": "ab", "long": ")" + longText + R"(", ")" + longText + R"(": [1, "c"]})";
+        ASSERT_TRUE(ParserHelper::parseDocument(text, first));
+        text.assign(text.size(), '?');
+    }
+    // A second parse on the same thread, long enough to overwrite everything the first used.
+    rapidjson::Document second;
+    ASSERT_TRUE(
+        ParserHelper::parseDocument(R"({"other": ")" + std::string(5000, 'y') + R"("})", second));
+    rapidjson::Document copy;
+    copy.CopyFrom(first, copy.GetAllocator());
+    first.SetNull();
+    first.GetAllocator().Clear();
+    EXPECT_EQ(ParserHelper::getValueByKey<std::string>(copy, "short"), "ab");
+    EXPECT_EQ(ParserHelper::getValueByKey<std::string>(copy, "long"), longText);
+    EXPECT_EQ(ParserHelper::getArrayItem<std::string>(
+                  ParserHelper::getValueByKey<const Json&>(copy, longText), 1),
+              "c");
+    EXPECT_EQ(ParserHelper::getValueByKey<std::string>(second, "other"), std::string(5000, 'y'));
+}
+
+TEST(ParserHelperTest, TextEndsWhereItsViewEnds) {
+    struct {
+        std::string_view text;
+        bool parses;
+        const char* why;
+    } cases[] = {
+        {std::string_view(R"({"a": "b"}garbage)", 10), true, "only the view is read"},
+        {std::string_view(R"({"a": "b"})", 9), false, "a view cut short is incomplete"},
+        {"\xEF\xBB\xBF{\"a\": 1}", true, "a byte order mark is skipped"},
+        {std::string_view("{\"a\": 1}\0junk", 13), true, "a zero byte ends the text"},
+        {std::string_view("{\"a\": \"x\0y\"}", 12), false, "a zero byte inside a string"},
+    };
+    for (const auto& c : cases) {
+        rapidjson::Document document;
+        EXPECT_EQ(ParserHelper::parseDocument(c.text, document), c.parses) << c.why;
+    }
+    // A text larger than the working copy the thread keeps, then a small one.
+    rapidjson::Document document;
+    const std::string large = "[" + std::string(3u << 20, ' ') + "1]";
+    EXPECT_TRUE(ParserHelper::parseDocument(large, document));
+    EXPECT_TRUE(ParserHelper::parseDocument("[2]", document));
+    EXPECT_EQ(ParserHelper::getArrayItem<int>(document, 0), 2);
 }
 
 }  // namespace
