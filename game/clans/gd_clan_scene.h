@@ -156,6 +156,7 @@ class GDClanScene : public LayerExGlobalChat {
     MemberControlPanel* getControlPanel() const { return _controlPanel; }
     int getWarPhaseMark() const { return _warPhaseMark; }
     int64_t getSceneClanId() const { return _sceneClanId; }
+    MessageBoxPopup* getMessageBox() const { return _messageBox.get(); }
 
     const char* getTypeName() const override { return "GDClanScene"; }
 

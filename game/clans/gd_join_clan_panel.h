@@ -42,6 +42,7 @@ class GDJoinClanPanel : public PopupPanel {
                            const rapidjson::Value& reply) override;
 
     int64_t getClanId() const { return _clanId; }
+    MessageBoxPopup* getMessageBox() const { return _messageBox.get(); }
 
     const char* getTypeName() const override { return "GDJoinClanPanel"; }
 
