@@ -58,6 +58,7 @@ constexpr float kButtonStep = 36.44f;
 constexpr float kButtonY = 17.03f;
 constexpr float kButtonTextSize = 8;
 constexpr float kButtonTextBelowCentre = 10;
+constexpr float kButtonTextWidth = kButtonStep - 2;
 constexpr int kButtonRowZOrder = 20;
 constexpr int kCardZOrder = 11;
 
@@ -343,8 +344,9 @@ void GDClanScene::updateUIButtons() {
     if (_buttonRow) {
         _buttonRow->removeFromParent();
     }
-    _buttonRow = engine::Node::create();
-    _background->addChild(_buttonRow, kButtonRowZOrder);
+    // The row stands on the screen's bottom edge, below the background's lower margin.
+    _buttonRow = place(this, engine::Node::create(),
+                       engine::Director::getInstance()->getVisibleOrigin(), kButtonRowZOrder);
     struct ButtonSpec {
         int tag;
         const char* frame;
@@ -372,10 +374,16 @@ void GDClanScene::updateUIButtons() {
                 uiButtonCallback(sender, type);
             });
         place(_buttonRow, button, engine::Vec2(kButtonX + kButtonStep * n, kButtonY));
-        if (specs[n].textKey) {
-            place(button, gdLabel::createByKey(specs[n].textKey, kButtonTextSize,
-                                               LabelStyle::FirstOutline),
-                  centreOf(button) - engine::Vec2(0, kButtonTextBelowCentre));
+        gdLabel* label = specs[n].textKey ? gdLabel::createByKey(specs[n].textKey, kButtonTextSize,
+                                                                 LabelStyle::FirstOutline)
+                                          : nullptr;
+        if (label) {
+            // A long text shrinks to its button's share of the row.
+            const float width = label->getContentSize().width;
+            if (width > kButtonTextWidth) {
+                label->setScale(kButtonTextWidth / width);
+            }
+            place(button, label, centreOf(button) - engine::Vec2(0, kButtonTextBelowCentre));
         }
     }
 }
