@@ -14,6 +14,7 @@
 #include "engine/runtime/clock.h"
 #include "engine/storage/key_value_store.h"
 #include "game/clans/clan_screens_test.h"
+#include "game/clans/clan_services.h"
 #include "game/clans/create/gd_clan_create_panel.h"
 #include "game/clans/donations/gd_clan_donated_cards_panel.h"
 #include "game/clans/gd_clan_scene.h"
@@ -27,8 +28,11 @@
 #include "game/clans/war/gd_clan_war_scene.h"
 #include "game/core/data/core_hooks.h"
 #include "game/core/screens/request_hooks.h"
+#include "game/core/services/service_hooks.h"
 #include "game/core/services/socket_connection.h"
+#include "game/core/ui/layout_panel.h"
 #include "game/core/ui/message_box_popup.h"
+#include "game/social/global_chat.h"
 #include "game/roosters/inventory_system.h"
 
 namespace {
@@ -275,6 +279,32 @@ TEST_F(ClanSceneTest, BackClosesTheControlPanelThenTheViewsThenTheScreen) {
                     engine::Director::getInstance()->getRunningScene())
                     .empty())
         << "back from the map leaves the screen";
+}
+
+TEST_F(ClanSceneTest, BackClosesTheControlPanelBeforeTheOpenChat) {
+    engine::FileUtils::getInstance()->addSearchPath(testing_support::fixturePath("game/social"));
+    giveRoosters();
+    script(Type::GET, kMapInfo, ok(mapInfo(ownClanJson(Role::leader))));
+    GDClanScene* scene = pushScene();
+    ASSERT_NE(scene, nullptr);
+    Galdora::GlobalChat* chat = scene->getGlobalChat();
+    ASSERT_NE(chat, nullptr) << "a player with roosters has the chat";
+    scene->updateScene(State::myClan);
+    chat->handleCallback();
+    frames.runFrames(60);
+    ASSERT_EQ(chat->getChatPanelStatus(), Galdora::POPUP_STATUS_OPEN);
+    scene->createControlPanelCallback(engine::Vec2(300, 150), 21, Role::soldier);
+    ASSERT_NE(scene->getControlPanel(), nullptr);
+
+    scene->popThis();
+    EXPECT_EQ(scene->getControlPanel(), nullptr) << "the control panel first";
+    EXPECT_EQ(chat->getChatPanelStatus(), Galdora::POPUP_STATUS_OPEN);
+    scene->popThis();
+    frames.runFrames(60);
+    EXPECT_NE(chat->getChatPanelStatus(), Galdora::POPUP_STATUS_OPEN) << "then the chat";
+    EXPECT_EQ(scene->getState(), State::myClan);
+    scene->popThis();
+    EXPECT_EQ(scene->getState(), State::factionMap) << "then the state";
 }
 
 TEST_F(ClanSceneTest, BackFromAPublicViewAfterTheClanChangedLandsOnTheMap) {
@@ -700,6 +730,27 @@ TEST_F(ClanSceneTest, TheDonatedCardsPopupShowsOncePerRequest) {
     frames.runFrames(60);
     pushScene();
     EXPECT_EQ(popups(), 0u) << "not again for the same request";
+}
+
+TEST_F(ClanSceneTest, TheOpenersPushTheScreenAndThePanel) {
+    Galdora::ClanServices::install();
+    Galdora::ScreenOpeners::get().clanScene();
+    frames.runFrames(2);
+    EXPECT_FALSE(engine::NodeQuery::findAllOf<GDClanScene>(
+                     engine::Director::getInstance()->getRunningScene())
+                     .empty());
+    engine::Director::getInstance()->popScene();
+    frames.runFrames(2);
+    script(Type::GET, "/gdclan/detail?clanId=42", Reply::held());
+    Galdora::ScreenOpeners::get().joinClanPanel(screen, 42);
+    Galdora::ScreenOpeners::get().joinClanPanel(screen, 0);
+    frames.runFrames(2);
+    const auto panels = engine::NodeQuery::findAllOf<Galdora::GDJoinClanPanel>(screen);
+    ASSERT_EQ(panels.size(), 1u) << "none for clan id 0";
+    EXPECT_EQ(panels[0]->getClanId(), 42);
+    // The install set the subsystem's hooks too; later tests start without them.
+    Galdora::ServiceHooks::reset();
+    Galdora::CoreHooks::reset();
 }
 
 // ---- The public clan panel of the chat ----
