@@ -254,10 +254,10 @@ engine::Node* clanScene(GallerySession& s, GDClanScene::GDClanSceneState state) 
     };
     rapidjson::Value mapInfo(fixture["mapInfo"], allocator);
     mapInfo.AddMember("clanDetail", rapidjson::Value(fixture["ownClan"], allocator), allocator);
-    answer(engine::HttpRequest::Type::GET, "/gdclan/mapinfo", mapInfo);
-    answer(engine::HttpRequest::Type::GET, "/gdclan/leaderboard/score", fixture["records"]);
+    answer(engine::HttpRequest::Type::POST, "/gdclan/mapinfo", mapInfo);
+    answer(engine::HttpRequest::Type::POST, "/gdclan/leaderboard/score", fixture["records"]);
     answer(engine::HttpRequest::Type::POST, "/gdclan/search", fixture["records"]);
-    answer(engine::HttpRequest::Type::GET, "/gdclan/detail?clanId=8", fixture["viewedClan"]);
+    answer(engine::HttpRequest::Type::POST, "/gdclan/detail?clanId=8", fixture["viewedClan"]);
     answer(engine::HttpRequest::Type::POST, "/gdclan/war/log", fixture["warLog"]);
     engine::Scene* scene = GDClanScene::createScene();
     if (!scene) {
@@ -291,7 +291,7 @@ engine::Node* clanScene(GallerySession& s, GDClanScene::GDClanSceneState state) 
 engine::Node* joinClanPanel(GallerySession& s) {
     rapidjson::Document fixture = loadClans(s);
     GDClanSystem::getInstance()->leaveClan();
-    s.http().reply(engine::HttpRequest::Type::GET, s.baseUrl() + "/gdclan/detail?clanId=8",
+    s.http().reply(engine::HttpRequest::Type::POST, s.baseUrl() + "/gdclan/detail?clanId=8",
                    engine::ScriptedHttpTransport::Reply::of(200, okReply(fixture["viewedClan"])));
     return s.pushPopup(GDJoinClanPanel::create(8, nullptr));
 }

@@ -169,10 +169,10 @@ TEST_F(ClanSceneTest, WithTheClanSwitchOffThereIsNoScreen) {
 }
 
 TEST_F(ClanSceneTest, ALeaderTapsThroughEveryState) {
-    script(Type::GET, kMapInfo, ok(mapInfo(ownClanJson(Role::leader))));
-    script(Type::GET, "/gdclan/leaderboard/score",
+    script(Type::POST, kMapInfo, ok(mapInfo(ownClanJson(Role::leader))));
+    script(Type::POST, "/gdclan/leaderboard/score",
            ok(R"({"records":[{"id":42,"name":"Blue Wings","score":900,"memberCount":9}]})"));
-    script(Type::GET, "/gdclan/detail?clanId=42",
+    script(Type::POST, "/gdclan/detail?clanId=42",
            ok(R"({"id":42,"name":"Blue Wings","faction":0,"members":[{"id":61,"name":"Kian"}]})"));
     script(Type::POST, "/gdclan/search", ok(R"({"records":[]})"));
     GDClanScene* scene = pushScene();
@@ -196,7 +196,7 @@ TEST_F(ClanSceneTest, ALeaderTapsThroughEveryState) {
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(scene->getInfoNode(), nullptr) << "no card beside the leaderboard";
     tapAndSettle(board->getList()->getItem(0));
-    EXPECT_EQ(sent().back(), "/gdclan/detail?clanId=42 ");
+    EXPECT_EQ(sent().back(), "/gdclan/detail?clanId=42 {}");
     EXPECT_EQ(scene->getState(), State::publicClan);
     EXPECT_FALSE(board->isVisible());
     ASSERT_NE(scene->getInfoNode(), nullptr);
@@ -225,7 +225,7 @@ TEST_F(ClanSceneTest, ALeaderTapsThroughEveryState) {
 }
 
 TEST_F(ClanSceneTest, WithoutAClanTheMapStaysAndButtonTwoFoundsAClan) {
-    script(Type::GET, kMapInfo, ok(mapInfo("")));
+    script(Type::POST, kMapInfo, ok(mapInfo("")));
     GDClanScene* scene = pushScene();
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->getInfoNode(), nullptr);
@@ -239,7 +239,7 @@ TEST_F(ClanSceneTest, WithoutAClanTheMapStaysAndButtonTwoFoundsAClan) {
 }
 
 TEST_F(ClanSceneTest, ACoLeaderGetsNoSettingsButton) {
-    script(Type::GET, kMapInfo, ok(mapInfo(ownClanJson(Role::coLeader))));
+    script(Type::POST, kMapInfo, ok(mapInfo(ownClanJson(Role::coLeader))));
     GDClanScene* scene = pushScene();
     ASSERT_NE(scene, nullptr);
     scene->updateScene(State::myClan);
@@ -247,7 +247,7 @@ TEST_F(ClanSceneTest, ACoLeaderGetsNoSettingsButton) {
 }
 
 TEST_F(ClanSceneTest, BackClosesTheControlPanelThenTheViewsThenTheScreen) {
-    script(Type::GET, kMapInfo, ok(mapInfo(ownClanJson(Role::leader))));
+    script(Type::POST, kMapInfo, ok(mapInfo(ownClanJson(Role::leader))));
     script(Type::POST, "/gdclan/war/log", ok("[]"));
     GDClanScene* scene = pushScene();
     ASSERT_NE(scene, nullptr);
@@ -284,7 +284,7 @@ TEST_F(ClanSceneTest, BackClosesTheControlPanelThenTheViewsThenTheScreen) {
 TEST_F(ClanSceneTest, BackClosesTheControlPanelBeforeTheOpenChat) {
     engine::FileUtils::getInstance()->addSearchPath(testing_support::fixturePath("game/social"));
     giveRoosters();
-    script(Type::GET, kMapInfo, ok(mapInfo(ownClanJson(Role::leader))));
+    script(Type::POST, kMapInfo, ok(mapInfo(ownClanJson(Role::leader))));
     GDClanScene* scene = pushScene();
     ASSERT_NE(scene, nullptr);
     Galdora::GlobalChat* chat = scene->getGlobalChat();
@@ -308,8 +308,8 @@ TEST_F(ClanSceneTest, BackClosesTheControlPanelBeforeTheOpenChat) {
 }
 
 TEST_F(ClanSceneTest, BackFromAPublicViewAfterTheClanChangedLandsOnTheMap) {
-    script(Type::GET, kMapInfo, ok(mapInfo(ownClanJson(Role::soldier))));
-    script(Type::GET, "/gdclan/detail?clanId=42",
+    script(Type::POST, kMapInfo, ok(mapInfo(ownClanJson(Role::soldier))));
+    script(Type::POST, "/gdclan/detail?clanId=42",
            ok(R"({"id":42,"name":"Blue Wings","members":[{"id":61,"name":"Kian"}]})"));
     GDClanScene* scene = pushScene();
     ASSERT_NE(scene, nullptr);
@@ -324,7 +324,7 @@ TEST_F(ClanSceneTest, BackFromAPublicViewAfterTheClanChangedLandsOnTheMap) {
     EXPECT_EQ(clans()->getClanId(), -1);
 
     // Viewed before leaving: back finds another clan id than the view was opened with.
-    script(Type::GET, kMapInfo, ok(mapInfo(ownClanJson(Role::soldier))));
+    script(Type::POST, kMapInfo, ok(mapInfo(ownClanJson(Role::soldier))));
     scene->sendClanMapInfo();
     frames.runFrames(2);
     scene->updateScene(State::leaderboard);
@@ -346,9 +346,9 @@ TEST_F(ClanSceneTest, RequestsCarryTheirNamesBodiesAndPaths) {
     };
     const std::vector<Case> cases = {
         {"viewed clan", [&] { scene->sendClanDetail(42, Flag::viewedClan); },
-         "/gdclan/detail?clanId=42 "},
+         "/gdclan/detail?clanId=42 {}"},
         {"own clan by 0", [&] { scene->sendClanDetail(0, Flag::ownClan); },
-         "/gdclan/detail?clanId=5 "},
+         "/gdclan/detail?clanId=5 {}"},
         {"search", [&] { scene->sendClanSearch("Comb & Co"); },
          R"(/gdclan/search {"query":"Comb & Co"})"},
         {"join", [&] { scene->callbackManager(Galdora::GDClanInfoNode::joinOrPendingTag, 42); },
@@ -357,10 +357,10 @@ TEST_F(ClanSceneTest, RequestsCarryTheirNamesBodiesAndPaths) {
         {"war map", [&] { scene->callbackManager(Galdora::GDClanInfoNode::inWarTag, 5); },
          "/gdclan/war/map {}"},
         {"war reward", [&] { scene->callbackManager(Galdora::GDClanInfoNode::claimWarRewardTag, 5); },
-         "/gdclan/war/claim/reward {}"},
+         "/gdclan/war/claim {}"},
         {"faction reward",
          [&] { scene->callbackManager(Galdora::GDClanInfoNode::claimFactionRewardTag, 5); },
-         "/gdclan/faction/claim/reward {}"},
+         "/gdclan/faction/claim {}"},
         {"remove",
          [&] {
              scene->updateScene(State::myClan);
@@ -485,13 +485,13 @@ TEST_F(ClanSceneTest, RepliesChangeTheClanSystem) {
 
     // Rewards [0, 3]: the war reward opens no chest and is still zeroed; the faction's opens.
     opened.clear();
-    answer(Type::POST, "/gdclan/war/claim/reward", "{}",
+    answer(Type::POST, "/gdclan/war/claim", "{}",
            [&] { scene->sendClaimClanReward(GDClanScene::warReward); });
     EXPECT_EQ(clans()->getRewards(), (std::vector<int>{0, 3}));
     EXPECT_TRUE(std::none_of(opened.begin(), opened.end(), [](const std::string& call) {
         return call.rfind("chestOpeningScene", 0) == 0;
     }));
-    answer(Type::POST, "/gdclan/faction/claim/reward", R"({"rewards":[]})",
+    answer(Type::POST, "/gdclan/faction/claim", R"({"rewards":[]})",
            [&] { scene->sendClaimClanReward(GDClanScene::factionReward); });
     EXPECT_NE(std::find(opened.begin(), opened.end(), "chestOpeningScene value 3 -1"),
               opened.end());
@@ -513,7 +513,7 @@ TEST_F(ClanSceneTest, RepliesChangeTheClanSystem) {
 
     // Map info without a clan detail: the player has no clan any more.
     socket->calls.clear();
-    answer(Type::GET, kMapInfo, mapInfo(""), [&] { scene->sendClanMapInfo(); });
+    answer(Type::POST, kMapInfo, mapInfo(""), [&] { scene->sendClanMapInfo(); });
     EXPECT_EQ(clans()->getClanId(), -1);
     EXPECT_EQ(clans()->getRole(), Role::soldier);
     EXPECT_EQ(scene->getInfoNode(), nullptr);
@@ -521,7 +521,7 @@ TEST_F(ClanSceneTest, RepliesChangeTheClanSystem) {
 }
 
 TEST_F(ClanSceneTest, JoiningAndLeavingReconnectTheSocket) {
-    script(Type::GET, kMapInfo, ok(mapInfo("")));
+    script(Type::POST, kMapInfo, ok(mapInfo("")));
     GDClanScene* scene = pushScene();
     ASSERT_NE(scene, nullptr);
     socket->calls.clear();
@@ -690,7 +690,7 @@ TEST_F(ClanSceneTest, TheEndOfTheWarAsksForMapInfoOnce) {
     cacheOwnClan(Role::leader, ",\"warTimes\":[" + std::to_string(kNow - 20) + "," +
                                    std::to_string(kNow + 1) + "," + std::to_string(kNow + 600) +
                                    "]");
-    script(Type::GET, kMapInfo, Reply::held());
+    script(Type::POST, kMapInfo, Reply::held());
     GDClanScene* scene = pushScene();
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(countSent(kMapInfo), 1u) << "entering during the war";
@@ -741,7 +741,7 @@ TEST_F(ClanSceneTest, TheOpenersPushTheScreenAndThePanel) {
                      .empty());
     engine::Director::getInstance()->popScene();
     frames.runFrames(2);
-    script(Type::GET, "/gdclan/detail?clanId=42", Reply::held());
+    script(Type::POST, "/gdclan/detail?clanId=42", Reply::held());
     Galdora::ScreenOpeners::get().joinClanPanel(screen, 42);
     Galdora::ScreenOpeners::get().joinClanPanel(screen, 0);
     frames.runFrames(2);
@@ -773,10 +773,10 @@ class JoinClanPanelTest : public ClanSceneTest {
 
 TEST_F(JoinClanPanelTest, ShowsTheClanAndJoinsIt) {
     EXPECT_EQ(Galdora::GDJoinClanPanel::create(0, nullptr), nullptr);
-    script(Type::GET, kDetail42, ok(clan42()));
+    script(Type::POST, kDetail42, ok(clan42()));
     Galdora::GDJoinClanPanel* panel = open(42);
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(sent(), std::vector<std::string>{std::string(kDetail42) + " "});
+    EXPECT_EQ(sent(), std::vector<std::string>{std::string(kDetail42) + " {}"});
     EXPECT_EQ(engine::NodeQuery::findAllOf<Galdora::GDClanMyPanel>(panel).size(), 1u);
     auto cards = engine::NodeQuery::findAllOf<Galdora::GDClanInfoNode>(panel);
     ASSERT_EQ(cards.size(), 1u);
@@ -803,7 +803,7 @@ TEST_F(JoinClanPanelTest, ShowsTheClanAndJoinsIt) {
 }
 
 TEST_F(JoinClanPanelTest, LevelPendingRequestsAndFailures) {
-    script(Type::GET, kDetail42, ok(clan42(30)));
+    script(Type::POST, kDetail42, ok(clan42(30)));
     Galdora::GDJoinClanPanel* panel = open(42);
     ASSERT_NE(panel, nullptr);
     panel->callbackManager(Galdora::GDClanInfoNode::joinOrPendingTag, 42);
@@ -827,7 +827,7 @@ TEST_F(JoinClanPanelTest, LevelPendingRequestsAndFailures) {
     EXPECT_FALSE(isShown(panel)) << "a failure closes the panel";
     EXPECT_EQ(clans()->getClanId(), 7) << "and changes nothing";
 
-    script(Type::GET, kDetail42, Reply::of(500, ""));
+    script(Type::POST, kDetail42, Reply::of(500, ""));
     Galdora::GDJoinClanPanel* failed = open(42);
     ASSERT_NE(failed, nullptr);
     EXPECT_FALSE(isShown(failed)) << "a failed detail closes it at once";
