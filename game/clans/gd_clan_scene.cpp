@@ -235,7 +235,7 @@ bool GDClanScene::updateClanMap() {
     replaceOverlayView(nullptr);
     switch (_state) {
         case factionMap: {
-            GDClanMap* map = GDClanMap::create([this] { sendClanMapInfo(); });
+            GDClanMap* map = GDClanMap::create([this] { onFactionPeriodEnd(); });
             if (!map) {
                 return false;
             }
@@ -410,6 +410,15 @@ void GDClanScene::updateClanInfo() {
     }
     place(_background, _infoNode, kCardStartPosition, kCardZOrder);
     _infoNode->runAction(engine::MoveTo::create(kSlideSeconds, kCardPosition));
+}
+
+void GDClanScene::onFactionPeriodEnd() {
+    // A map rebuilt on a period that is still over asks no more: once per period end.
+    const int64_t period = clans()->getFactionTime();
+    if (period != _endedFactionTime) {
+        _endedFactionTime = period;
+        sendClanMapInfo();
+    }
 }
 
 // ---- Touches and buttons ----

@@ -135,6 +135,8 @@ class GDClanScene : public LayerExGlobalChat {
     void donateOnSocket(const rapidjson::Value& message);
     void showChangeRoleNotification(const rapidjson::Value& message);
 
+    // The faction map's period ended: map info is asked for once per period.
+    void onFactionPeriodEnd();
     // The war phase mark and the card's cooldown, every second.
     void oneSecondUpdate(float dt);
     // The donated-cards popup of the player's finished request; true when it was shown.
@@ -190,6 +192,8 @@ class GDClanScene : public LayerExGlobalChat {
     GDClanDataFlag _detailFlag = GDClanDataFlag::none;
     int64_t _sceneClanId = -1;
     int _warPhaseMark = noWarMark;
+    // The faction period whose end map info was asked for.
+    int64_t _endedFactionTime = -1;
     GDRewardType _rewardType = noReward;
     bool _publicMode = false;
     std::function<void()> _callback;

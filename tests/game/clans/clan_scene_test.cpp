@@ -708,6 +708,21 @@ TEST_F(ClanSceneTest, TheEndOfTheWarAsksForMapInfoOnce) {
     EXPECT_EQ(scene->getWarPhaseMark(), GDClanScene::cooldownMark);
 }
 
+TEST_F(ClanSceneTest, AnEndedFactionPeriodAsksForMapInfoOnce) {
+    // The server still answers with the period that ended.
+    const std::string ended = R"({"factionsInfo":[3,1,)" + std::to_string(kNow - 5) + "]}";
+    script(Type::POST, kMapInfo, ok(ended));
+    clans()->setFactionTime(kNow - 5);
+    GDClanScene* scene = pushScene();
+    ASSERT_NE(scene, nullptr);
+    for (int second = 1; second <= 4; ++second) {
+        engine::Clock::advanceSeconds(1);
+        engine::Director::getInstance()->mainLoop(1.0f);
+        frames.runFrames(2);
+    }
+    EXPECT_EQ(countSent(kMapInfo), 2u) << "on entering, and once for the period's end";
+}
+
 TEST_F(ClanSceneTest, TheDonatedCardsPopupShowsOncePerRequest) {
     cacheOwnClan(Role::leader);
     ownClan()->setUserDonateShopItemId(kMe, 101);
