@@ -8,7 +8,6 @@
 #include "engine/actions/composite_actions.h"
 #include "engine/actions/instant_actions.h"
 #include "engine/actions/interval_actions.h"
-#include "engine/events/event_dispatcher.h"
 #include "engine/runtime/director.h"
 #include "engine/scene/particle_system.h"
 #include "engine/storage/key_value_store.h"
@@ -104,7 +103,8 @@ bool Clan::init(const Vec2& roosterPosition) {
     _details.clanId = system->clanId;
     _details.userStats = system->joinState;
     PopupParts::loadSheets({"Clan2", "Pvp", "Buttons", "SharedPopup"});
-    if (!LayerExtension::init()) {
+    // The chat is built as the town map's, with the map's tabs.
+    if (!LayerExGlobalChat::init(true)) {
         return false;
     }
     setContentSize(engine::Director::getInstance()->getVisibleSize());
@@ -125,6 +125,8 @@ bool Clan::init(const Vec2& roosterPosition) {
     _leftPanel->openThis(false);
     _rightPanel->openThisCallFunc(false, call([this] { fetchMyClan(); }));
     showTutorial();
+    // No chat at all when both chats are switched off: the home stands without it.
+    createGlobalChat();
     return true;
 }
 
@@ -405,6 +407,7 @@ void Clan::updateMyClanDetails() {
             return;
         }
         PopupParts::loadSheets({"Clan"});
+        updateGlobalChat();
         if (!_header->getChildByName("flag")) {
             if (ClanFlag* flag = ClanFlag::create()) {
                 flag->setName("flag");
@@ -531,6 +534,7 @@ void Clan::warButtonCallback(engine::Ref*, TouchType type) {
         }
         _leftPanel->closeThis(false);
         _rightPanel->closeThis(false);
+        closeChatPanel();
         if (_warPanel->isVisible()) {
             _warPanel->closeThis(false);
         }
@@ -657,8 +661,7 @@ void Clan::backToClanTimeEnd() {
 }
 
 bool Clan::closeChatPanel() {
-    // The chat overlay is not on this screen yet: there is never an open chat panel to close.
-    return false;
+    return LayerExGlobalChat::closeChatPanel();
 }
 
 // --- Joining and leaving ----------------------------------------------------------------------
@@ -676,6 +679,7 @@ bool Clan::joinClan(int64_t clanId, int64_t roosterId, Role role) {
     system->roosterId = roosterId;
     system->role = role;
     system->joinState = _details.userStats;
+    updateGlobalChat();
     if (!_warPanel) {
         if (!buildWarPanel(12)) {
             return false;
@@ -719,6 +723,7 @@ void Clan::leaveClan() {
 
 void Clan::leaveClanPart2() {
     changeBackgroundWithFlash(ClanBackgroundType::NoClan);
+    updateGlobalChat();
     setClanButtons();
 }
 
@@ -809,7 +814,8 @@ void Clan::changeBackgroundWithFlash(ClanBackgroundType type) {
 // --- Stage and socket -------------------------------------------------------------------------
 
 void Clan::onEnter() {
-    LayerExtension::onEnter();
+    // The base hears the socket from here on, until the screen leaves the stage.
+    LayerExGlobalChat::onEnter();
     SoundManager::stopMusic();
     SoundManager::playMusic(kMusic);
     ScreenOpeners::get().topBar(this, true, false, true);
@@ -817,45 +823,22 @@ void Clan::onEnter() {
         setXpBarVisible(false);
     }
     setRooster();
-    // Registered on every entry unless it is: leaving removes it, and a pushed scene (a fight)
-    // makes the screen leave.
-    if (!_socketListener) {
-        _socketListener = engine::EventListenerCustom::create(
-            CustomSocketEvent::kName, [this](engine::EventCustom* event) {
-                if (const auto* socket = dynamic_cast<CustomSocketEvent*>(event)) {
-                    onSocketEvent(*socket);
-                }
-            });
-        engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(
-            _socketListener.get(), 1);
-    }
     _firstEntry = false;
     if (_clanWar) {
         _clanWar->checkForTimeEnd();
     }
 }
 
-void Clan::onExit() {
-    LayerExtension::onExit();
-    if (engine::RefPtr<engine::EventListenerCustom> listener = std::move(_socketListener)) {
-        if (engine::Director::hasInstance()) {
-            engine::Director::getInstance()->getEventDispatcher()->removeEventListener(
-                listener.get());
-        }
-    }
-}
-
-void Clan::onSocketEvent(const CustomSocketEvent& event) {
-    rapidjson::Document message;
-    event.getMessageParsed(message);
-    switch (static_cast<int>(event.type)) {
+void Clan::updateBySocketEvent(SocketEventType type, const rapidjson::Value& message) {
+    switch (static_cast<int>(type)) {
         case 1: {
             const rapidjson::Value* msg = ParserHelper::findMember(message, "msg");
-            const rapidjson::Value* time = msg ? ParserHelper::findMember(*msg, "t") : nullptr;
+            const rapidjson::Value* time =
+                msg && msg->IsObject() ? ParserHelper::findMember(*msg, "t") : nullptr;
             if (time && time->IsString()) {
                 engine::KeyValueStore::getInstance()->setStringForKey(
                     kLastMessageKey, std::string(time->GetString(), time->GetStringLength()));
-            } else if (time && time->IsNumber()) {
+            } else if (time && time->IsInt64()) {
                 engine::KeyValueStore::getInstance()->setStringForKey(
                     kLastMessageKey, std::to_string(time->GetInt64()));
             }
@@ -872,9 +855,14 @@ void Clan::onSocketEvent(const CustomSocketEvent& event) {
         case 5:
             fetchMyClan();
             break;
+        case 7:
+            refreshChat();
+            break;
         default:
             break;
     }
+    // The chat line itself, and the keep-alive's answer.
+    LayerExGlobalChat::updateBySocketEvent(type, message);
 }
 
 void Clan::popThis() {

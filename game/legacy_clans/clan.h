@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "engine/base/ref_ptr.h"
-#include "engine/events/event_listener.h"
 #include "engine/media/skeleton_animation.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
@@ -17,6 +16,7 @@
 #include "game/core/ui/layout_panel.h"
 #include "game/legacy_clans/clan_details.h"
 #include "game/legacy_clans/i_clan_war_home.h"
+#include "game/social/layer_ex_global_chat.h"
 
 namespace Galdora {
 
@@ -26,9 +26,10 @@ class MessageBoxPopup;
 
 // The older clan home: the clan house with the player's rooster in it, slide-in panels for the
 // war button, the clan header, joining or searching, founding or the clan's information, and the
-// leaderboard; it keeps the player's clan record fresh through the server and the socket, starts
-// and follows the search for a clan war and lays the war screen over itself during a war.
-class Clan : public LayerExtension, public IClanWarHome {
+// leaderboard, with the common chat panel at the bottom; it keeps the player's clan record fresh
+// through the server and the socket, starts and follows the search for a clan war and lays the
+// war screen over itself during a war.
+class Clan : public LayerExGlobalChat, public IClanWarHome {
   public:
     static constexpr int kSwitchConfig = 62;
     static constexpr int kSnowConfig = 73;
@@ -84,7 +85,11 @@ class Clan : public LayerExtension, public IClanWarHome {
     void leagueButtonCallback(engine::Ref* sender, engine::ui::Widget::TouchEventType type);
     void createClanWar();
     void backToClanTimeEnd();
-    void onSocketEvent(const CustomSocketEvent& event);
+
+    // LayerExGlobalChat
+    void updateBySocketEvent(SocketEventType type, const rapidjson::Value& message) override;
+    // Joining a clan from the chat changes nothing here: the older clan is not the chat's.
+    void updateOnClanJoinGlobalChatPopup() override {}
 
     const ClanDetails& getDetails() const { return _details; }
     engine::ui::Button* getWarButton() const { return _warButton; }
@@ -98,7 +103,6 @@ class Clan : public LayerExtension, public IClanWarHome {
 
     void popThis() override;
     void onEnter() override;
-    void onExit() override;
     void sendRequestSuccedded(const std::string& apiName, const rapidjson::Value& reply) override;
     void sendRequestFailed(const std::string& apiName, FetchFailCause cause,
                            const rapidjson::Value& reply) override;
@@ -147,7 +151,6 @@ class Clan : public LayerExtension, public IClanWarHome {
     gdLabel* _scoreLabel = nullptr;
     ClanWar* _clanWar = nullptr;
     MessageBoxPopup* _messageBox = nullptr;
-    engine::RefPtr<engine::EventListenerCustom> _socketListener;
     bool _ready = true;
     bool _ownClanInfo = false;
     bool _firstEntry = true;

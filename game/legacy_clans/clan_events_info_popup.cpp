@@ -24,7 +24,9 @@ constexpr float kFirstRowDrop = 55;
 constexpr float kRowStep = 28;
 constexpr float kLabelSize = 10;
 const engine::Size kLabelBox(60, 30);
-constexpr float kLabelOffset = 62;
+// 14 further right than the art's 62: in our font a band's "11-50" reached back into the
+// first reward's amount.
+constexpr float kLabelOffset = 76;
 constexpr float kFirstRewardOffset = 32;
 constexpr float kRewardStep = 49;
 constexpr float kRewardIconScale = 0.8f;

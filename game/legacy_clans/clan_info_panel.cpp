@@ -281,6 +281,8 @@ void ClanInfoPanel::setBanner(const ClanDetails& details, bool canJoin) {
     flag->updatePresentation(details.icon, details.xpBar[0], kFlagWidth);
     flag->setPosition(kFlagPosition);
     header->addChild(flag);
+    // The name starts where the signature under it starts, right of the flag.
+    name->setAnchorPoint(engine::Vec2(0, 0.5f));
     name->setPosition(kNamePosition);
     header->addChild(name);
     signature->setTextColor(engine::Color4B::BLACK);

@@ -91,6 +91,26 @@ bool LayerExGlobalChat::createGlobalChat() {
     return true;
 }
 
+void LayerExGlobalChat::updateGlobalChat() {
+    if (!_chat) {
+        if (GlobalChat::isValidClanChat()) {
+            createGlobalChat();
+        }
+        return;
+    }
+    if (!_chat->updateGlobalChat()) {
+        _holder->removeFromParent();
+        _chat = nullptr;
+        _holder = nullptr;
+    }
+}
+
+void LayerExGlobalChat::refreshChat() {
+    if (_chat) {
+        _chat->refreshChat();
+    }
+}
+
 void LayerExGlobalChat::socketForceUpdate() {
     closeSocketConnectUpdate();
     if (SocketConnection* socket = SocketConnection::get()) {

@@ -37,6 +37,11 @@ class LayerExGlobalChat : public LayerExtension {
 
     // Builds the chat panel in its slide-up holder once; true when it exists.
     bool createGlobalChat();
+    // After a change of the player's clan: the panel re-decides its tabs and goes when it has
+    // none left; without a panel, one is built when the clan chat may now be used.
+    void updateGlobalChat();
+    // Empties the panel's list and reloads its tab (the clan's chat changed on the server).
+    void refreshChat();
     // One ping, and the watchdog (re)started.
     void socketForceUpdate();
     // The watchdog's end: the socket is dropped and opened anew.

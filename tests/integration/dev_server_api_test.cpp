@@ -294,7 +294,17 @@ TEST_F(DevServerTest, SessionChecksAndTheSocketAddressAtRunTime) {
         const Reply reply = check(c.body);
         ASSERT_EQ(reply.status, 200) << c.name;
         EXPECT_EQ(reply.json["valid"].GetBool(), c.valid) << c.name;
+        EXPECT_EQ(reply.json.HasMember("name"), c.valid) << "only a session's player is named";
     }
+    // The socket server writes the session's player and clan into its chat lines.
+    const Reply named = check(pair(session.playerId, session.accessToken));
+    const rapidjson::Document login = dev_server_testing::parseJson(
+        dev_server_testing::readText(dev_server_testing::kServerDataDir + "/player_login.json"));
+    ASSERT_TRUE(named.json["name"].IsString() && named.json["clanId"].IsInt64() &&
+                named.json["clanName"].IsString())
+        << named.body;
+    EXPECT_STREQ(named.json["name"].GetString(), login["name"].GetString());
+    EXPECT_EQ(named.json["clanId"].GetInt64(), login["clanId"].GetInt64());
     for (const char* malformed :
          {"", "[]", R"({"playerId":"1"})", R"({"playerId":1,"accessToken":"x"})"}) {
         EXPECT_EQ(check(malformed).status, 400) << malformed;
@@ -526,17 +536,19 @@ TEST_F(DevServerTest, TheReplyTableAnswersAnApiFromItsFileAfterTheSessionCheck) 
     EXPECT_EQ(send(other).body, R"({"msg":"OK","data":{}})") << "an API without a file";
 }
 
-// Founding, editing and the donation request are answered from the reply table: a founded clan
-// with its id, the edited clan, the request's count.
-TEST_F(DevServerTest, ClanFormsAreAnsweredFromTheReplyTable) {
+// Founding, editing and the donation request are answered by the clan store: another device's
+// player founds a clan, the data's player edits the clan it leads and asks it for cards.
+TEST_F(DevServerTest, ClanFormsAreAnsweredByTheClanStore) {
     start();
     const SignedCall session = loggedIn();
-    for (const char* path : {"/gdclan/create", "/gdclan/edit"}) {
+    const SignedCall founder = dev_server_testing::logIn(*server, signer, "device-two");
+    for (const auto& [path, player] :
+         {std::pair{"/gdclan/create", &founder}, std::pair{"/gdclan/edit", &session}}) {
         SignedCall form = call(Type::POST, path,
                                R"({"name":"Red Combs","signature":"We peck","permission":0,)"
                                R"("region":120,"flag":3,"minLevel":8})");
-        form.accessToken = session.accessToken;
-        form.playerId = session.playerId;
+        form.accessToken = player->accessToken;
+        form.playerId = player->playerId;
         const Reply answered = send(form);
         ASSERT_EQ(msg(answered), "OK") << path << answered.body;
         ASSERT_TRUE(answered.json["data"].IsObject()) << path;
@@ -550,7 +562,7 @@ TEST_F(DevServerTest, ClanFormsAreAnsweredFromTheReplyTable) {
     EXPECT_TRUE(answered.json["data"].HasMember("count"));
 }
 
-// The clan war's replies carry times relative to the server's clock and the session's player;
+// A war the player's clan starts runs on the server's clock, with the session's player in it;
 // the clan fight begins with the player's rooster and commits.
 TEST_F(DevServerTest, TheClanWarIsAnsweredAroundTheServersClock) {
     start();
@@ -562,6 +574,7 @@ TEST_F(DevServerTest, TheClanWarIsAnsweredAroundTheServersClock) {
         return send(request);
     };
     const int64_t before = static_cast<int64_t>(std::time(nullptr));
+    ASSERT_EQ(msg(signedCall("/gdclan/war", "{}")), "OK") << "matched with a clan always ready";
     const Reply map = signedCall("/gdclan/war/map", "{}");
     ASSERT_EQ(msg(map), "OK") << map.body;
     const auto& data = map.json["data"];

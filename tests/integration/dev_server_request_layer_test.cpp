@@ -136,6 +136,7 @@ TEST_F(DevServerRequestLayerTest, TheWarSceneShowsTheDevServersWarMap) {
     Galdora::GDClanSystem* clans = Galdora::GDClanSystem::getInstance();
 
     // The clan scene has cached the own clan and stored a war map before it opens the war.
+    ASSERT_FALSE(request("gdclan_war", "{}").cause.has_value()) << "the player's clan goes to war";
     const auto& first = request("gdclan_war_map", "{}");
     ASSERT_FALSE(first.cause.has_value()) << first.reply;
     const auto map = parse(first.reply);

@@ -155,6 +155,24 @@ TEST_F(RegisterServerTest, PushesAClanMessageToARegisteredPlayer) {
     EXPECT_EQ(push(session.playerId, R"({"type":"11"})").status, 400);
 }
 
+// The dev server names the registered player: its global line carries the login's id and
+// name, whatever the line claims.
+TEST_F(RegisterServerTest, WritesTheLoginsIdAndNameIntoItsGlobalLine) {
+    Listener listener;
+    SocketIOClient* client = connect(listener);
+    client->emit("register_user", registration(session.playerId, session.accessToken));
+    ASSERT_TRUE(listener.waitFor("register_callback"));
+    client->emit("global_chat_send_msg",
+                 R"({"type":1,"mt":0,"msg":{"ms":"hi","userName":"Mallory","userId":"7"}})");
+    const auto line = dev_server_testing::parseJson(*listener.waitFor("global_message"));
+    ASSERT_TRUE(line.IsObject() && line["msg"].IsObject());
+    const rapidjson::Document login = dev_server_testing::parseJson(
+        dev_server_testing::readText(dev_server_testing::kServerDataDir + "/player_login.json"));
+    EXPECT_STREQ(line["msg"]["userId"].GetString(), session.playerId.c_str());
+    EXPECT_STREQ(line["msg"]["userName"].GetString(), login["name"].GetString());
+    EXPECT_STREQ(line["msg"]["ms"].GetString(), "hi");
+}
+
 // Anyone may open a session; only a login's token registers its player and gets the pushes.
 TEST_F(RegisterServerTest, RefusesARegistrationThatNoLoginProves) {
     struct Case {

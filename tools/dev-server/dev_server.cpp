@@ -54,8 +54,9 @@ const std::vector<RequiredMember> kSessionCheckKeys = {
 
 constexpr size_t kMaxSessions = 1000;
 constexpr size_t kMaxDevices = 1000;
-// The socket server's path for a pairing of the online fight.
+// The socket server's paths for a pairing of the online fight and a message to one player.
 constexpr const char* kFightMatchPath = "/fight_match";
+constexpr const char* kClanMessagePath = "/clan_message";
 constexpr size_t kMaxBodySize = 1 << 20;
 constexpr size_t kMaxConfirmedOrders = 100000;
 
@@ -105,14 +106,15 @@ const char* modeName(ServerMode mode) {
 }
 
 DevServer::DevServer(ApiTable apis, SigningSecrets secrets, GameData data, AssetStore assets,
-                     Settings settings, std::ostream& log)
+                     GDClanStore clans, Settings settings, std::ostream& log)
     : _apis(std::move(apis)),
       _data(std::move(data)),
       _assets(std::move(assets)),
       _log(log),
       _mode(settings.mode),
       _socketUrl(std::move(settings.socketUrl)),
-      _verifier(std::move(secrets)) {
+      _verifier(std::move(secrets)),
+      _gdClans(std::move(clans)) {
     _server.set_payload_max_length(kMaxBodySize);
     // httplib writes a reply's head and body apart; with Nagle's algorithm the body would wait
     // for the client's delayed acknowledgement (about 40 ms a reply).
@@ -173,10 +175,13 @@ void DevServer::routes() {
                   lookup.row->name);
         } else {
             std::optional<Matchmaker::Match> announce;
-            const Answer given = answerApi(request, relativeUrl, *lookup.row, announce);
+            std::vector<GDClanStore::Push> clanPushes;
+            const Answer given = answerApi(request, relativeUrl, *lookup.row, announce, clanPushes);
             if (announce) {
                 announceMatch(*announce);
             }
+            sendClanPushes(clanPushes);
+            pushLegacyClanMessages();
             reply(request, response, given, lookup.row->name);
         }
     };
@@ -230,7 +235,8 @@ void DevServer::routes() {
 
 DevServer::Answer DevServer::answerApi(const httplib::Request& request,
                                        const std::string& relativeUrl, const ApiRow& api,
-                                       std::optional<Matchmaker::Match>& announce) {
+                                       std::optional<Matchmaker::Match>& announce,
+                                       std::vector<GDClanStore::Push>& clanPushes) {
     std::lock_guard lock(_mutex);
     if (auto refusal =
             _verifier.verify(request.method, relativeUrl, request.body, request.headers)) {
@@ -279,7 +285,8 @@ DevServer::Answer DevServer::answerApi(const httplib::Request& request,
             _sessionOrder.pop_front();
         }
         return {200,
-                _data.loginReply(token, static_cast<int64_t>(std::time(nullptr)), player->second),
+                _data.loginReply(token, static_cast<int64_t>(std::time(nullptr)), player->second,
+                                 _gdClans.loginClanId(_sessions[token])),
                 "OK"};
     }
     const std::string playerId = headerValue(request, "Player-Id");
@@ -307,6 +314,10 @@ DevServer::Answer DevServer::answerApi(const httplib::Request& request,
         }
         return {200, *begin, "OK"};
     }
+    if (api.name == "gdfight_clan_commit") {
+        // An attack of an older clans' war goes into its war map; the reply is the same.
+        _legacyClans.commitFight(body, playerId);
+    }
     if (api.name == "fight_camp_commit" || api.name == "gdfight_clan_commit") {
         return {200, _data.campaignCommitReply(), "OK"};
     }
@@ -332,6 +343,10 @@ DevServer::Answer DevServer::answerApi(const httplib::Request& request,
     const std::string extraPath = path.size() > api.url.size() ? path.substr(api.url.size()) : "";
     if (auto legacy = _legacyClans.answer(api.name, extraPath, body, playerId)) {
         return {200, *legacy, "OK"};
+    }
+    if (auto clans = _gdClans.answer(api.name, request.get_param_value("clanId"), body, playerId)) {
+        clanPushes = std::move(clans->pushes);
+        return {200, clans->reply, clans->msg};
     }
     if (const std::string* fixed = _data.getReplies().find(api.name)) {
         return {200, ReplyTable::withSessionValues(*fixed, std::time(nullptr), playerId), "OK"};
@@ -501,10 +516,19 @@ DevServer::Answer DevServer::answerSessionCheck(const httplib::Request& request)
     if (!parseJson(request.body, body) || missingMember(body, kSessionCheckKeys)) {
         return answer(400, "BAD_REQUEST", "expected {\"playerId\": text, \"accessToken\": text}");
     }
+    const std::string playerId = body["playerId"].GetString();
     std::lock_guard lock(_mutex);
-    const bool valid = isSessionOf(body["accessToken"].GetString(), body["playerId"].GetString());
-    return {200, valid ? R"({"valid":true})" : R"({"valid":false})",
-            valid ? "session valid" : "session refused"};
+    if (!isSessionOf(body["accessToken"].GetString(), playerId)) {
+        return {200, R"({"valid":false})", "session refused"};
+    }
+    const PlayerIdentity identity = identityOf(playerId);
+    rapidjson::Document reply(rapidjson::kObjectType);
+    auto& allocator = reply.GetAllocator();
+    reply.AddMember("valid", true, allocator);
+    reply.AddMember("name", Value(identity.name.c_str(), allocator), allocator);
+    reply.AddMember("clanId", Value(identity.clanId), allocator);
+    reply.AddMember("clanName", Value(identity.clanName.c_str(), allocator), allocator);
+    return {200, jsonText(reply), "session valid"};
 }
 
 DevServer::Answer DevServer::answerPackageCheck(const std::string& given, bool asBody) const {
@@ -607,11 +631,6 @@ DevServer::Answer DevServer::answerOnlineQueue(const std::string& apiName,
 }
 
 void DevServer::announceMatch(const Matchmaker::Match& match) {
-    std::string socketUrl;
-    {
-        std::lock_guard lock(_mutex);
-        socketUrl = _socketUrl;
-    }
     rapidjson::Document body(rapidjson::kObjectType);
     auto& allocator = body.GetAllocator();
     body.AddMember("fightId", Value(match.fightId), allocator);
@@ -620,20 +639,61 @@ void DevServer::announceMatch(const Matchmaker::Match& match) {
     players.PushBack(Value(match.host.c_str(), allocator), allocator);
     players.PushBack(Value(match.guest.c_str(), allocator), allocator);
     body.AddMember("players", players, allocator);
+    postToSocketServer(kFightMatchPath, jsonText(body),
+                       "match " + std::to_string(match.fightId) + " announced");
+}
 
+void DevServer::sendClanPushes(const std::vector<GDClanStore::Push>& pushes) {
+    for (const GDClanStore::Push& push : pushes) {
+        postClanMessage(push.playerId, push.message);
+    }
+}
+
+void DevServer::postClanMessage(const std::string& playerId, const std::string& message) {
+    // Player ids are digits, the message is a store's JSON.
+    postToSocketServer(kClanMessagePath,
+                       R"({"playerId":")" + playerId + R"(","message":)" + message + "}",
+                       "clan message to " + playerId);
+}
+
+void DevServer::pushLegacyClanMessages() {
+    std::vector<LegacyClanStore::Push> pushes;
+    {
+        std::lock_guard lock(_mutex);
+        pushes = _legacyClans.takePushes();
+    }
+    for (const LegacyClanStore::Push& push : pushes) {
+        postClanMessage(push.player, push.message);
+    }
+}
+
+void DevServer::postToSocketServer(const char* path, const std::string& body,
+                                   const std::string& what) {
+    std::string socketUrl;
+    {
+        std::lock_guard lock(_mutex);
+        socketUrl = _socketUrl;
+    }
+    if (socketUrl.empty()) {
+        logLine(what + ": not sent, no socket server was named");
+        return;
+    }
     httplib::Client socketServer(socketUrl);
     socketServer.set_connection_timeout(std::chrono::seconds(2));
     socketServer.set_read_timeout(std::chrono::seconds(5));
-    const auto result = socketServer.Post(kFightMatchPath, jsonText(body), "application/json");
-    const std::string fight = "match " + std::to_string(match.fightId);
+    const auto result = socketServer.Post(path, body, "application/json");
     if (!result) {
-        logLine(fight + " not announced: the socket server did not answer");
+        logLine(what + ": not sent, the socket server did not answer");
     } else if (result->status != 200) {
-        logLine(fight + " not announced: the socket server answered " +
-                std::to_string(result->status));
+        logLine(what + ": not sent, the socket server answered " + std::to_string(result->status));
     } else {
-        logLine(fight + " announced");
+        logLine(what);
     }
+}
+
+DevServer::PlayerIdentity DevServer::identityOf(const std::string&) const {
+    // Every player logs in with the data's name and clan; the server knows no clan names.
+    return {_data.getPlayerName(), _data.getClanId() > 0 ? _data.getClanId() : -1, ""};
 }
 
 bool DevServer::isSessionOf(const std::string& accessToken, const std::string& playerId) const {

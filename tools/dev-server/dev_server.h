@@ -13,6 +13,7 @@
 #include "api_table.h"
 #include "asset_store.h"
 #include "game_data.h"
+#include "gd_clan_store.h"
 #include "legacy_clan_store.h"
 #include "matchmaker.h"
 #include "request_verifier.h"
@@ -48,7 +49,12 @@ const char* modeName(ServerMode mode);
 //   the player for the online fight and pairs it with the one waiting, announcing the pairing
 //   through the socket server; "fight_online_cancel" leaves the queue. "fight_online_begin"
 //   gives a player of a pairing both teams, its own first; "fight_online_commit" is taken once
-//   per player of the pairing.
+//   per player of the pairing. The older clans (LegacyClanStore) answer their APIs and the
+//   attacks of their wars; each of their changes is pushed to the members concerned through
+//   the socket server (POST /clan_message).
+// - The current clans ("gdclan_*" and "user_report"): GDClanStore. The clan messages of each
+//   change go to the socket server (POST /clan_message) once the answer is made, before it is
+//   sent; the login's "clanId" is the player's clan there.
 // - POST "/api/main/setlog": one error-log record (a JSON object with the record's keys);
 //   200 {"msg": "OK"}, or 400 when it is not such a record.
 // - GET "/manifests/project.manifest", "/manifests/version.manifest" and "/assets/<path>".
@@ -60,8 +66,10 @@ const char* modeName(ServerMode mode);
 //   "confirmations"); POST {"mode": "<name>"} switches the mode,
 //   POST {"socketUrl": "<address>"} changes the socket address of the base info (a socket
 //   server started after this one).
-// - POST "/__control/session" {"playerId", "accessToken"}: {"valid": true} when they are those
-//   of a login; the socket stand-in asks it before it registers a player.
+// - POST "/__control/session" {"playerId", "accessToken"}: {"valid": true, "name", "clanId",
+//   "clanName"} when they are those of a login (the player's name and clan, "clanId" -1 without
+//   one), else {"valid": false}; the socket stand-in asks it before it registers a player and
+//   stamps the player's chat lines with that name and clan.
 // The modes touch only API requests. One log line per request: method, path, API name,
 // status and outcome; never headers, bodies or secrets.
 class DevServer {
@@ -87,7 +95,7 @@ class DevServer {
     };
 
     DevServer(ApiTable apis, SigningSecrets secrets, GameData data, AssetStore assets,
-              Settings settings, std::ostream& log);
+              GDClanStore clans, Settings settings, std::ostream& log);
 
     // Binds 127.0.0.1 at the port (0: a free one); the port, or -1 when it cannot bind.
     int bind(int port);
@@ -98,9 +106,11 @@ class DevServer {
 
   private:
     void routes();
-    // `announce` receives a pairing of the online fight that the socket server must announce.
+    // `announce` receives a pairing of the online fight that the socket server must announce,
+    // `clanPushes` the clan messages it must send.
     Answer answerApi(const httplib::Request& request, const std::string& relativeUrl,
-                     const ApiRow& api, std::optional<Matchmaker::Match>& announce);
+                     const ApiRow& api, std::optional<Matchmaker::Match>& announce,
+                     std::vector<GDClanStore::Push>& clanPushes);
     Answer answerErrorLog(const httplib::Request& request);
     Answer answerControl(const httplib::Request& request);
     Answer answerSessionCheck(const httplib::Request& request);
@@ -117,6 +127,14 @@ class DevServer {
     Answer answerPackageConfirm(const rapidjson::Value& body, const std::string& player);
     // The token is that of a login of the player; the caller holds _mutex.
     bool isSessionOf(const std::string& accessToken, const std::string& playerId) const;
+    // Who a player is to the other players: the name and the clan (id -1, no name: none).
+    struct PlayerIdentity {
+        std::string name;
+        int64_t clanId = -1;
+        std::string clanName;
+    };
+    // The caller holds _mutex.
+    PlayerIdentity identityOf(const std::string& playerId) const;
     // "fight_online_request", "fight_online_cancel", "fight_online_begin" and
     // "fight_online_commit" of the player; the caller holds _mutex.
     Answer answerOnlineQueue(const std::string& apiName, const rapidjson::Value& body,
@@ -124,6 +142,14 @@ class DevServer {
     // Has the socket server send the match message to both players (POST /fight_match), and
     // tells it the two players who may relay that fight's events to each other.
     void announceMatch(const Matchmaker::Match& match);
+    // Has the socket server send each message of the current clans to its player.
+    void sendClanPushes(const std::vector<GDClanStore::Push>& pushes);
+    // Has the socket server send each queued message of the older clans to its player.
+    void pushLegacyClanMessages();
+    // Has the socket server send one clan message (JSON) to the player (POST /clan_message).
+    void postClanMessage(const std::string& playerId, const std::string& message);
+    // POSTs the JSON body to the socket server's path; logs `what`, or why it was not sent.
+    void postToSocketServer(const char* path, const std::string& body, const std::string& what);
     void reply(const httplib::Request& request, httplib::Response& response, const Answer& given,
                const std::string& apiName = "");
     void logLine(const std::string& line);
@@ -146,6 +172,7 @@ class DevServer {
     std::string _socketUrl;
     RequestVerifier _verifier;
     LegacyClanStore _legacyClans;
+    GDClanStore _gdClans;
     // Access token -> player id text, one entry per login; the oldest go first.
     std::map<std::string, std::string> _sessions;
     std::deque<std::string> _sessionOrder;

@@ -96,6 +96,14 @@ std::optional<GameData> GameData::loadFromDirectory(const std::string& directory
     data._replies = std::move(*replies);
     data._version = (*baseInfo)["version"].GetString();
     data._playerId = (*login)["id"].GetInt64();
+    const auto name = login->FindMember("name");
+    if (name != login->MemberEnd() && name->value.IsString()) {
+        data._playerName = name->value.GetString();
+    }
+    const auto clanId = login->FindMember("clanId");
+    if (clanId != login->MemberEnd() && clanId->value.IsInt64()) {
+        data._clanId = clanId->value.GetInt64();
+    }
     data._baseInfo = std::move(baseInfo);
     data._login = std::move(login);
     return data;
@@ -119,13 +127,15 @@ std::string GameData::baseInfoReply(const std::string& heldVersion,
     return envelope("OK", &reply);
 }
 
-std::string GameData::loginReply(const std::string& token, int64_t serverTime,
-                                 int64_t playerId) const {
+std::string GameData::loginReply(const std::string& token, int64_t serverTime, int64_t playerId,
+                                 int64_t clanId) const {
     rapidjson::Document reply;
     reply.CopyFrom(*_login, reply.GetAllocator());
     reply["id"].SetInt64(playerId);
     reply.RemoveMember("token");
     reply.RemoveMember("serverTime");
+    reply.RemoveMember("clanId");
+    reply.AddMember("clanId", Value(clanId), reply.GetAllocator());
     reply.AddMember("token", Value(token.c_str(), reply.GetAllocator()), reply.GetAllocator());
     reply.AddMember("serverTime", Value(static_cast<int64_t>(serverTime)), reply.GetAllocator());
     return envelope("OK", &reply);

@@ -30,8 +30,10 @@ class GameData {
     // of `socketUrl` when that is not empty.
     std::string baseInfoReply(const std::string& heldVersion, const std::string& socketUrl) const;
     // The "player_login" envelope with the session's token and the server time, for the player
-    // of that id (the data's player, or another device's player with the same roosters).
-    std::string loginReply(const std::string& token, int64_t serverTime, int64_t playerId) const;
+    // of that id (the data's player, or another device's player with the same roosters) in
+    // the clan of that id (-1: none).
+    std::string loginReply(const std::string& token, int64_t serverTime, int64_t playerId,
+                           int64_t clanId) const;
     // The "fight_camp_commit" envelope: the "data" of "fight_camp_commit.json" (a won campaign
     // fight), or an empty object when the data folder has no such file.
     std::string campaignCommitReply() const;
@@ -62,6 +64,10 @@ class GameData {
     const std::string& getVersion() const { return _version; }
     // The id of the data's player, the first device's.
     int64_t getPlayerId() const { return _playerId; }
+    // The login's "name" (every device's player has it), empty when the data has none.
+    const std::string& getPlayerName() const { return _playerName; }
+    // The login's "clanId", 0 when the data has none.
+    int64_t getClanId() const { return _clanId; }
     // The player has a rooster of that id.
     bool hasRooster(int64_t roosterId) const;
     // The fixed replies of the APIs the server answers with data of their own.
@@ -78,6 +84,8 @@ class GameData {
     ReplyTable _replies;
     std::string _version;
     int64_t _playerId = 0;
+    std::string _playerName;
+    int64_t _clanId = 0;
 };
 
 // {"msg": msg} with "data" when given.

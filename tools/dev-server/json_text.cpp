@@ -52,6 +52,30 @@ std::optional<std::string> missingMember(const rapidjson::Value& object,
     return std::nullopt;
 }
 
+std::optional<int64_t> integerMember(const rapidjson::Value& object, const char* key, int64_t low,
+                                     int64_t high) {
+    if (!object.IsObject()) {
+        return std::nullopt;
+    }
+    const auto found = object.FindMember(key);
+    if (found == object.MemberEnd() || !found->value.IsInt64()) {
+        return std::nullopt;
+    }
+    const int64_t value = found->value.GetInt64();
+    return value < low || value > high ? std::nullopt : std::optional<int64_t>(value);
+}
+
+std::optional<std::string> stringMember(const rapidjson::Value& object, const char* key) {
+    if (!object.IsObject()) {
+        return std::nullopt;
+    }
+    const auto found = object.FindMember(key);
+    if (found == object.MemberEnd() || !found->value.IsString()) {
+        return std::nullopt;
+    }
+    return std::string(found->value.GetString(), found->value.GetStringLength());
+}
+
 std::string jsonText(const rapidjson::Value& value) {
     rapidjson::StringBuffer buffer;
     rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);

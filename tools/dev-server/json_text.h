@@ -2,6 +2,7 @@
 
 #include <rapidjson/document.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,14 @@ struct RequiredMember {
 // them all. A value that is not an object lacks the first.
 std::optional<std::string> missingMember(const rapidjson::Value& object,
                                          const std::vector<RequiredMember>& members);
+
+// An integer member of an object within [low, high]; nullopt when the value is not an object,
+// or the member is missing, not an integer or outside.
+std::optional<int64_t> integerMember(const rapidjson::Value& object, const char* key, int64_t low,
+                                     int64_t high);
+// A text member of an object; nullopt when the value is not an object or the member is missing
+// or not a string.
+std::optional<std::string> stringMember(const rapidjson::Value& object, const char* key);
 
 // Compact JSON text of a value.
 std::string jsonText(const rapidjson::Value& value);

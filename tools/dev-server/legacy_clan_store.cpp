@@ -7,6 +7,7 @@
 #include <cctype>
 #include <charconv>
 #include <ctime>
+#include <utility>
 
 namespace devserver {
 
@@ -76,6 +77,23 @@ std::string lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
+}
+
+// The name a player shows with in the clan's records and messages.
+std::string displayName(const std::string& player) {
+    return "Player " + player.substr(player.size() > 3 ? player.size() - 3 : 0);
+}
+
+// The content of a message about a member: {"playerId": number, "name"}.
+std::string memberContent(const std::string& player) {
+    int64_t id = 0;
+    std::from_chars(player.data(), player.data() + player.size(), id);
+    return R"({"playerId":)" + std::to_string(id) + R"(,"name":")" + displayName(player) + "\"}";
+}
+
+std::string socketMessage(int type, const std::string& content) {
+    return R"({"type":)" + std::to_string(type) +
+           (content.empty() ? std::string() : R"(,"content":)" + content) + "}";
 }
 
 // The numbers of an extra path "/a/b": nullopt when a part is not a number.
@@ -166,7 +184,23 @@ std::optional<std::string> LegacyClanStore::answer(const std::string& api,
     if (api == "user_rooster") {
         return opponentRooster(extraPath, player);
     }
+    if (api == "fight_begin" && number(body, "FightType", 5, 5)) {
+        return beginFight(body, player);
+    }
     return std::nullopt;
+}
+
+std::vector<LegacyClanStore::Push> LegacyClanStore::takePushes() {
+    return std::exchange(_pushes, {});
+}
+
+void LegacyClanStore::pushToMembers(const Clan& clan, int type, const std::string& content,
+                                    const std::string& except) {
+    for (const Member& m : clan.members) {
+        if (m.player != except) {
+            _pushes.push_back({m.player, socketMessage(type, content)});
+        }
+    }
 }
 
 LegacyClanStore::Clan* LegacyClanStore::clanOf(const std::string& player) {
@@ -280,7 +314,7 @@ std::string LegacyClanStore::record(const Clan& clan, const std::string& player)
     writer.Key("Members");
     writer.StartArray();
     for (const Member& m : clan.members) {
-        const std::string name = "Player " + m.player.substr(m.player.size() - 3);
+        const std::string name = displayName(m.player);
         writer.StartObject();
         writer.Key("UserName");
         writer.String(name.c_str());
@@ -391,7 +425,12 @@ std::string LegacyClanStore::join(const rapidjson::Value& body, const std::strin
     if (it->members.size() >= kMemberLimit) {
         return reply("CLAN_IS_FULL");
     }
-    (it->permission == 2 ? it->pending : it->members).push_back({player, *rooster, kPlainMember, 1, 0});
+    if (it->permission == 2) {
+        it->pending.push_back({player, *rooster, kPlainMember, 1, 0});
+    } else {
+        pushToMembers(*it, 7, memberContent(player));
+        it->members.push_back({player, *rooster, kPlainMember, 1, 0});
+    }
     return okWith(record(*it, player));
 }
 
@@ -409,6 +448,7 @@ std::string LegacyClanStore::leave(const std::string& player) {
         if (led && !clan->members.empty()) {
             clan->members.front().role = kLeader;
         }
+        pushToMembers(*clan, 5, memberContent(player));
     }
     if (clan->members.empty()) {
         std::erase_if(_clans, [id = clan->id](const Clan& c) { return c.id == id; });
@@ -443,7 +483,9 @@ std::string LegacyClanStore::action(const rapidjson::Value& body, const std::str
         const Member joined = *request;
         clan->pending.erase(request);
         if (*act == 1) {
+            pushToMembers(*clan, 4, memberContent(joined.player));
             clan->members.push_back(joined);
+            _pushes.push_back({joined.player, socketMessage(2, "")});
         }
         return okWith("{}");
     }
@@ -456,9 +498,13 @@ std::string LegacyClanStore::action(const rapidjson::Value& body, const std::str
         return reply("ACCESS_DENIED");
     }
     switch (*act) {
-        case 3:
+        case 3: {
+            const std::string removed = target->player;
             clan->members.erase(target);
+            _pushes.push_back({removed, socketMessage(5, memberContent(removed))});
+            pushToMembers(*clan, 5, memberContent(removed));
             break;
+        }
         case 4:
             target->role = kLeader;
             std::find_if(clan->members.begin(), clan->members.end(),
@@ -531,6 +577,10 @@ std::string LegacyClanStore::startWar(const std::string& player) {
         side->warStart = now;
         side->warEnd = now + kWarSeconds;
         side->coolDown = side->warEnd + kCoolDownSeconds;
+        side->fights.clear();
+        pushToMembers(*side, 3,
+                      R"({"startDate":)" + std::to_string(side->warStart) + R"(,"endDate":)" +
+                          std::to_string(side->warEnd) + "}");
     }
     return okWith("{}");
 }
@@ -557,14 +607,27 @@ std::string LegacyClanStore::warMap(const std::string& extraPath, const std::str
         writer.Key("Roosters");
         writer.StartArray();
         for (const Member& m : side->members) {
-            // The store keeps no fights yet: every rooster has its three attacks.
-            writeWarRooster(writer, m.rooster, m.level, 0);
+            writeWarRooster(writer, m.rooster, m.level, fightsOf(*side, m.rooster));
         }
         writer.EndArray();
         writer.EndObject();
     }
     writer.Key("Activities");
     writer.StartArray();
+    for (const Clan* side : {clan, opponent}) {
+        for (const WarFight& fight : side->fights) {
+            writer.StartObject();
+            writer.Key("FirstRoosterId");
+            writer.Int64(fight.attacker);
+            writer.Key("SecondRoosterId");
+            writer.Int64(fight.defender);
+            writer.Key("Achivement");
+            writer.Bool(fight.won);
+            writer.Key("IsCommited");
+            writer.Bool(fight.committed);
+            writer.EndObject();
+        }
+    }
     writer.EndArray();
     for (const auto& [key, value] :
          {std::pair{"TimeToStartWar", clan->warStart}, std::pair{"TimeToEndWar", clan->warEnd}}) {
@@ -600,6 +663,69 @@ std::string LegacyClanStore::opponentRooster(const std::string& extraPath,
                   std::to_string(level) + R"(,0],"stats":[)" + std::to_string(50 + level) + "," +
                   std::to_string(8 + level / 3) + "," + std::to_string(5 + level / 4) + "," +
                   std::to_string(6 + level / 4) + R"(],"equipment":[0,0,0,0,0,0]})");
+}
+
+int LegacyClanStore::fightsOf(const Clan& clan, int64_t rooster) {
+    return static_cast<int>(
+        std::count_if(clan.fights.begin(), clan.fights.end(),
+                      [&](const WarFight& f) { return f.attacker == rooster; }));
+}
+
+int LegacyClanStore::beatenCount(const Clan& attackers, int64_t rooster) {
+    return static_cast<int>(
+        std::count_if(attackers.fights.begin(), attackers.fights.end(),
+                      [&](const WarFight& f) { return f.defender == rooster && f.won; }));
+}
+
+std::string LegacyClanStore::beginFight(const rapidjson::Value& body, const std::string& player) {
+    const auto attacker = number(body, "AggressiveRoosterId", 1, INT64_MAX);
+    const auto defender = number(body, "OpponentRoosterId", 1, INT64_MAX);
+    if (!attacker || !defender) {
+        return reply("BAD_REQUEST");
+    }
+    Clan* clan = clanOf(player);
+    const auto mine = clan ? std::find_if(clan->members.begin(), clan->members.end(),
+                                          [&](const Member& m) { return m.player == player; })
+                           : std::vector<Member>::iterator();
+    if (!clan || mine == clan->members.end() || warStatus(*clan) != 3) {
+        return reply("CLAN_WAR_NOT_FOUND");
+    }
+    const Clan* opponent = find(clan->opponent);
+    const bool target =
+        opponent && std::any_of(opponent->members.begin(), opponent->members.end(),
+                                [&](const Member& m) { return m.rooster == *defender; });
+    // The player attacks with the rooster it is in the clan with.
+    if (mine->rooster != *attacker || !target) {
+        return reply("ROOSTER_NOT_FOUND");
+    }
+    // The same rules, in the same order, as the war list's.
+    if (beatenCount(*clan, *defender) >= 3) {
+        return reply("CLAN_WAR_ATTACK_DEAD");
+    }
+    if (fightsOf(*clan, *attacker) >= 3) {
+        return reply("CLAN_WAR_NO_ATTACK");
+    }
+    const int64_t fightId = _nextFightId++;
+    clan->fights.push_back({fightId, player, *attacker, *defender});
+    // The fight's reply, as the pre-fight screen reads it: both roosters are those it shows.
+    return R"({"msg":"OK","data":{"fightId":)" + std::to_string(fightId) + "}}";
+}
+
+bool LegacyClanStore::commitFight(const rapidjson::Value& body, const std::string& player) {
+    const auto fightId = number(body, "fightId", 1, INT64_MAX);
+    const auto winner = body.IsObject() ? body.FindMember("winner") : body.MemberEnd();
+    Clan* clan = clanOf(player);
+    if (!fightId || !clan || winner == body.MemberEnd() || !winner->value.IsBool()) {
+        return false;
+    }
+    for (WarFight& fight : clan->fights) {
+        if (fight.fightId == *fightId && fight.player == player && !fight.committed) {
+            fight.committed = true;
+            fight.won = winner->value.GetBool();
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace devserver

@@ -17,7 +17,7 @@ const char* const kUsage =
     "                          [--mode normal|maintenance|old-client|error] [--socket-url URL]\n"
     "                          [--watch-stdin]\n"
     "  --port N        port on 127.0.0.1; 0 picks a free one (default 8585, the \"local\" server)\n"
-    "  --data DIR      base_info.json, player_login.json, manifest.json, assets/\n"
+    "  --data DIR      base_info.json, player_login.json, manifest.json, gd_clans.json, assets/\n"
     "  --api FILE      the game's server-API table\n"
     "  --settings FILE the build settings with the API user name and the signing texts\n"
     "  --mode M        how API requests are answered at start (POST /__control changes it)\n"
@@ -118,7 +118,9 @@ int main(int argc, char** argv) {
         secrets ? devserver::GameData::loadFromDirectory(options.dataDir, error) : std::nullopt;
     auto assets =
         data ? devserver::AssetStore::loadFromDirectory(options.dataDir, error) : std::nullopt;
-    if (!assets) {
+    auto clans =
+        assets ? devserver::GDClanStore::loadFromDirectory(options.dataDir, error) : std::nullopt;
+    if (!clans) {
         std::cerr << "galdora-dev-server: " << error << "\n";
         return 2;
     }
@@ -130,7 +132,8 @@ int main(int argc, char** argv) {
         }
     }
     devserver::DevServer server(std::move(*apis), std::move(*secrets), std::move(*data),
-                                std::move(*assets), {options.mode, options.socketUrl}, std::cout);
+                                std::move(*assets), std::move(*clans),
+                                {options.mode, options.socketUrl}, std::cout);
     stopOnSignals(server);
     const int port = server.bind(options.port);
     if (port < 0) {

@@ -5,12 +5,15 @@
 // Listens on 127.0.0.1 (port 8586 by default, 0 picks a free one) and prints "LISTENING <port>"
 // once ready, "REGISTERED <player id>" for each registration, "REFUSED <player id>" for each
 // refused one, "PUSHED <type> <count>" for each pushed message, "MATCHED <fight id> <host>
-// <guest>" for each pairing of the online fight and "DROPPED <reason> <player id>" for each
-// fight message it does not relay. With --watch-stdin it stops when its standard input closes.
+// <guest>" for each pairing of the online fight, "RELAYED <event> <count>" for each chat line
+// relayed and "DROPPED <reason> <player id>" for each fight message or chat line it does not
+// relay. With --watch-stdin it stops when its standard input closes.
 //
 // A registration proves who registers: the player id comes with the session's access token, and
 // the dev server (--dev-server, http://127.0.0.1:8585 by default) is asked whether they are
 // those of a login. A mismatch, a malformed registration or an unreachable dev server refuses it.
+// The dev server's answer also names the player and its clan, which the server writes into the
+// player's chat lines (chat_lines.js).
 //
 // Socket events a client may emit:
 //   "register_user" {"playerId": id, "accessToken": token}
@@ -21,6 +24,14 @@
 //        -> "fight_activity" with the same message to the other player of that fight. Relayed
 //           only from a registered player of a fight the dev server paired, to its partner;
 //           a "BeginSender" must be the sender itself and a "userId" one of the two players.
+//   "global_chat_send_msg" {"type": 1, "mt": 0, "msg": {...}}
+//        -> "global_message" with that line to every registered client (the sender too), with
+//           the sender's "userId" and "userName"; an invitation ("clanId" above 0) carries the
+//           sender's own clan, or none.
+//   "send_message_to_clan" {"type": 1, "mt": 1, "msg": {...}}
+//        -> "clan_message" with that line to the registered members of the sender's clan (the
+//           sender too), with the sender's name in "un" and its clan in "clanId".
+//   A line from an unregistered session, or from a player without a clan, goes to nobody.
 // Plain HTTP on the same port:
 //   POST /global_message <JSON object with a numeric "type">
 //        -> "global_message" with that object to every registered client; answers {"sent": n}
@@ -36,6 +47,7 @@
 
 const http = require("http");
 const { Server } = require("socket.io");
+const chat = require("./chat_lines");
 
 function option(name, fallback) {
     const at = process.argv.indexOf(name);
@@ -180,9 +192,9 @@ const httpServer = http.createServer((req, res) => {
 });
 const io = new Server(httpServer, { transports: ["websocket"] });
 
-// Asks the dev server whether the token is that of a login of the player; calls back with a
-// boolean, false on any failure.
-function sessionIsValid(playerId, accessToken, done) {
+// Asks the dev server whether the token is that of a login of the player; calls back with the
+// player as a sender of chat lines, or null when it is not or on any failure.
+function sessionPlayer(playerId, accessToken, done) {
     const body = JSON.stringify({ playerId, accessToken });
     const request = http.request(devServer, {
         method: "POST",
@@ -193,19 +205,22 @@ function sessionIsValid(playerId, accessToken, done) {
         res.setEncoding("utf8");
         res.on("data", (chunk) => { text += chunk; });
         res.on("end", () => {
+            let answer = null;
             try {
-                done(res.statusCode === 200 && JSON.parse(text).valid === true);
+                answer = JSON.parse(text);
             } catch (error) {
-                done(false);
+                answer = null;
             }
+            const valid = res.statusCode === 200 && answer !== null && answer.valid === true;
+            done(valid ? chat.senderOf(playerId, answer) : null);
         });
     });
     request.on("timeout", () => request.destroy());
-    request.on("error", () => done(false));
+    request.on("error", () => done(null));
     request.end(body);
 }
 
-function dropFightMessage(reason, player) {
+function dropMessage(reason, player) {
     process.stdout.write(`DROPPED ${reason} ${player || "-"}\n`);
 }
 
@@ -213,7 +228,7 @@ function dropFightMessage(reason, player) {
 function relayFightMessage(socket, message) {
     const sender = socket.data.playerId;
     if (!sender) {
-        dropFightMessage("unregistered", sender);
+        dropMessage("unregistered", sender);
         return;
     }
     if (typeof message === "string") {
@@ -224,12 +239,12 @@ function relayFightMessage(socket, message) {
         }
     }
     if (!message || typeof message !== "object" || !Number.isSafeInteger(message.FightId)) {
-        dropFightMessage("malformed", sender);
+        dropMessage("malformed", sender);
         return;
     }
     const players = fights.get(message.FightId);
     if (!players || !players.includes(sender)) {
-        dropFightMessage("not-a-player", sender);
+        dropMessage("not-a-player", sender);
         return;
     }
     const payload = message.PayLoad;
@@ -237,12 +252,33 @@ function relayFightMessage(socket, message) {
         const forged = ("BeginSender" in payload && String(payload.BeginSender) !== sender) ||
             ("userId" in payload && !players.includes(String(payload.userId)));
         if (forged) {
-            dropFightMessage("forged-sender", sender);
+            dropMessage("forged-sender", sender);
             return;
         }
     }
     const partner = players[0] === sender ? players[1] : players[0];
     emitToPlayer(partner, "fight_activity", message);
+}
+
+// A chat line goes, stamped with its registered sender, to the sockets the line is for.
+function relayChatLine(socket, event, message) {
+    const sender = socket.data.sender;
+    if (!sender) {
+        dropMessage("unregistered");
+        return;
+    }
+    const global = event === "global_message";
+    const line = global ? chat.globalLine(message, sender) : chat.clanLine(message, sender);
+    if (!line) {
+        dropMessage(global || sender.clanId > 0 ? "malformed" : "no-clan", sender.playerId);
+        return;
+    }
+    const recipients = registeredSockets().filter(
+        (other) => global || other.data.sender.clanId === sender.clanId);
+    for (const recipient of recipients) {
+        recipient.emit(event, line);
+    }
+    process.stdout.write(`RELAYED ${event} ${recipients.length}\n`);
 }
 
 function refuse(socket, id, reason) {
@@ -261,8 +297,8 @@ io.on("connection", (socket) => {
             return;
         }
         const id = registration.playerId;
-        sessionIsValid(id, registration.accessToken, (ok) => {
-            if (!ok) {
+        sessionPlayer(id, registration.accessToken, (player) => {
+            if (!player) {
                 refuse(socket, id, "not a session of this player");
                 return;
             }
@@ -271,6 +307,7 @@ io.on("connection", (socket) => {
             }
             forget(socket);
             socket.data.playerId = id;
+            socket.data.sender = player;
             if (!registered.has(id)) {
                 registered.set(id, new Set());
             }
@@ -281,6 +318,8 @@ io.on("connection", (socket) => {
     });
     socket.on("ping", () => socket.emit("pong", { type: 100 }));
     socket.on("send_to_fight", (message) => relayFightMessage(socket, message));
+    socket.on("global_chat_send_msg", (message) => relayChatLine(socket, "global_message", message));
+    socket.on("send_message_to_clan", (message) => relayChatLine(socket, "clan_message", message));
     socket.on("disconnect", () => forget(socket));
 });
 
@@ -295,6 +334,7 @@ function forget(socket) {
         }
     }
     delete socket.data.playerId;
+    delete socket.data.sender;
 }
 
 httpServer.listen(port, "127.0.0.1", () => {

@@ -21,7 +21,9 @@ const engine::Vec2 kBadgePosition(35.62f, 10.84f);
 constexpr float kBadgeScale = 0.33f;
 const engine::Vec2 kNamePosition(50.98f, 8.59f);
 const engine::Vec2 kPermissionPosition(175, 9.74f);
-constexpr float kPermissionWidth = 30;
+// Wide enough for the longest word of a permission on one line (a word broken over three
+// lines ran into the next row).
+constexpr float kPermissionWidth = 40;
 const engine::Vec2 kMembersPosition(225.64f, 8.74f);
 const engine::Vec2 kScorePosition(295.13f, 8.74f);
 const engine::Vec2 kScoreIconPosition(324.18f, 10.9f);

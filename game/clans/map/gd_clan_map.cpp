@@ -23,16 +23,20 @@ constexpr const char* kBlueKey = "GD_CLAN_MAP_WAR_LOG_BLUE";
 
 constexpr float kHeaderY = 174.41f;
 constexpr int kHeaderZOrder = 2;
-const engine::Vec2 kVersusOffset(0, 10);
+// "VS" stands over the line of the two percentages: in our font that line has no room for it
+// between them.
+const engine::Vec2 kVersusOffset(0, 20);
 constexpr float kFactionX = 39.5f;
 constexpr float kFactionStep = 100.51f;
 constexpr float kFactionY = 33.35f;
-const engine::Vec2 kBluePercentPosition(46.71f, 33.73f);
-const engine::Vec2 kRedPercentPosition(130.94f, 33.73f);
+// Four points further out than the art's layout, so that two two-digit percentages stand apart.
+const engine::Vec2 kBluePercentPosition(42.71f, 33.73f);
+const engine::Vec2 kRedPercentPosition(134.94f, 33.73f);
 constexpr float kPercentSize = 13;
 const engine::Color4B kBluePercentColour(80, 105, 125, 255);
 const engine::Color4B kRedPercentColour(133, 33, 33, 255);
-constexpr float kTimerY = 11.5f;
+// Clear of the caption under it: the timer's descenders reached into the caption's line.
+constexpr float kTimerY = 15;
 constexpr float kTimerSize = 11;
 const engine::Color4B kTimerColour(131, 60, 40, 255);
 constexpr float kEndTimeY = 3;

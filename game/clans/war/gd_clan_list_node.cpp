@@ -53,6 +53,10 @@ constexpr float kLossMarksX[] = {8.01f, 19.01f};
 const engine::Vec2 kOwnTotemPosition(133.72f, 14.51f);
 const engine::Vec2 kOpponentTotemPosition(-19.61f, 14.51f);
 constexpr float kRowTextSize = 11;
+// The name and level stand one over the other, a line of size-11 text apart (a name's
+// descenders clear the level's "l").
+constexpr float kNameRise = 6;
+constexpr float kLevelDrop = 7;
 constexpr int kHistoryTwo = 2;
 constexpr int kHistoryDone = 4;
 constexpr int kHistoryDoneToo = 5;
@@ -256,8 +260,8 @@ engine::ui::Layout* GDClanListNode::createListItem(const GDClanUserData& member,
     if (!name || !levelLabel) {
         return nullptr;
     }
-    place(back, name, engine::Vec2(own ? 28 : right, middle + 5));
-    place(back, levelLabel, engine::Vec2(own ? 28 : right, middle - 6));
+    place(back, name, engine::Vec2(own ? 28 : right, middle + kNameRise));
+    place(back, levelLabel, engine::Vec2(own ? 28 : right, middle - kLevelDrop));
 
     if (own) {
         const int losses = std::min(getLoseTimes(member.id), 2);

@@ -22,6 +22,9 @@ constexpr const char* kXpFrame = "CA_ClanXp.png";
 constexpr const char* kLineFrame = "GDCS_warInfoLine.png";
 constexpr float kBadgeBackY = 132.56f;
 const engine::Color4B kVersusColour(140, 32, 23, 255);
+// "VS" a little under the back's centre: the Persian one is taller in our font and reached
+// the names' line above it.
+constexpr float kVersusDrop = 3;
 constexpr float kBadgeX = 33.81f;
 constexpr float kBadgeStep = 240.78f;
 constexpr float kBadgeY = 31.97f;
@@ -67,7 +70,7 @@ bool GDClanWarInfoPanel::setBadgeDetail(const GDClanWarLogInfoNode& war) {
     }
     const engine::Size size = back->getContentSize();
     versus->setTextColor(kVersusColour);
-    place(back, versus, engine::Vec2(size.width / 2, size.height / 2));
+    place(back, versus, engine::Vec2(size.width / 2, size.height / 2 - kVersusDrop));
     for (int n = 0; n < 2; ++n) {
         const GDClanWarLogInfoBase clan = war.getClanByIndex(n);
         GDClanBadge* badge = GDClanBadge::create(clan.clanFlag, clan.getClanType());

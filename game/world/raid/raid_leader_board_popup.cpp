@@ -214,7 +214,7 @@ bool RaidLeaderBoardPopup::buildLeaderBoard() {
         if (!_pinned.layout) {
             return false;
         }
-        _pinned.layout->setAnchorPoint(kCentre);
+        // At the layout's own bottom-left anchor: the row stands on the fight button.
         _pinned.layout->setPosition(kPinnedRowPosition);
         _background->addChild(_pinned.layout);
     }
@@ -354,17 +354,18 @@ bool RaidLeaderBoardPopup::buildRunningPanel() {
     }
     _background->addChild(_damageBar, kBarZOrder);
 
-    addPanelLabel(localized("RAID_RAMAINING_DAMAGE"), kSize9, Vec2(130, 92), kBlack, kLeftMiddle);
+    // Captions and values centred on their places, in two columns either side of the boss.
+    addPanelLabel(localized("RAID_RAMAINING_DAMAGE"), kSize9, Vec2(130, 92), kBlack, kCentre);
     const bool reached = _data.totalDamage >= _data.maxDamage;
     _damageCount = addPanelLabel(
         " " + std::to_string(_data.totalDamage) + "/" + std::to_string(_data.maxDamage), kSize9,
-        Vec2(225, 92), reached ? kReachedGreen : kBlack, kLeftMiddle);
-    addPanelLabel(localized("RAID_PARTICIPANTS"), kSize9, Vec2(130, 78), kBlack, kLeftMiddle);
-    addPanelLabel(std::to_string(_data.totalPlayer), kSize9, Vec2(225, 78), kBlack, kLeftMiddle);
-    addPanelLabel(localized("RAID_TIME_TO_END"), kSize12, Vec2(130, 63), kBlack, kLeftMiddle);
+        Vec2(225, 92), reached ? kReachedGreen : kBlack, kCentre);
+    addPanelLabel(localized("RAID_PARTICIPANTS"), kSize9, Vec2(130, 78), kBlack, kCentre);
+    addPanelLabel(std::to_string(_data.totalPlayer), kSize9, Vec2(225, 78), kBlack, kCentre);
+    addPanelLabel(localized("RAID_TIME_TO_END"), kSize12, Vec2(130, 63), kBlack, kCentre);
     _timeLabel = addPanelLabel(
         _remaining > 0 ? GameHelpers::GetTimeFormattedShort(static_cast<int64_t>(_remaining)) : "",
-        kSize12, Vec2(220, 62), kBlack, kLeftMiddle);
+        kSize12, Vec2(220, 62), kBlack, kCentre);
 
     if (_data.playerStatus < kStatusTookPart) {
         _actionButton = createActionButton(kFightFrame, kFightPosition);

@@ -14,6 +14,7 @@
 #include "game/legacy_clans/clan_war_list_panel.h"
 #include "game/roosters/rooster_data.h"
 #include "game/roosters/rooster_system.h"
+#include "game/social/global_chat.h"
 
 namespace {
 
@@ -145,14 +146,42 @@ engine::Node* buildHomeAtWar(GallerySession& session) {
     return clan;
 }
 
+// The home of the Red Combs' leader with the chat opened on its global tab.
+engine::Node* buildHomeWithChat(GallerySession& session) {
+    const std::string time = std::to_string(Galdora::UserSystem::getInstance()->getNowTime() - 600);
+    session.http().reply(
+        engine::HttpRequest::Type::GET, session.baseUrl() + "/chat/global/history",
+        engine::ScriptedHttpTransport::Reply::of(
+            200,
+            R"({"msg":"OK","data":["{\"type\":1,\"mt\":0,\"msg\":{\"ms\":\"Red Combs, we are coming for you\",\"userName\":\"Rhea\",\"userId\":\"51\",\"time\":\")" +
+                time + R"(\",\"clanName\":\"\",\"clanId\":-1}}"]})"));
+    auto* clan = static_cast<Galdora::Clan*>(buildHome(session, true, 1));
+    if (clan) {
+        session.runFrames(90);
+        if (Galdora::GlobalChat* chat = clan->getGlobalChat()) {
+            chat->handleCallback();
+        }
+    }
+    return clan;
+}
+
 const bool registered = gallery::registerCases({
     // Without a clan the leaderboard panel stays out; during the war the home's panels wait
-    // outside.
-    {"legacy_clans/clan_home_no_clan", [](GallerySession& s) { return buildHome(s, false, 1); },
-     {"clan_league_panel"}, 90},
-    {"legacy_clans/clan_home", [](GallerySession& s) { return buildHome(s, true, 1); }, {}, 90},
-    {"legacy_clans/clan_home_war", buildHomeAtWar,
-     {"clan_war_panel", "clan_header_panel", "clan_left_panel", "clan_right_panel"}, 120,
+    // outside. The chat's list waits below the screen until the chat is opened.
+    {"legacy_clans/clan_home_no_clan",
+     [](GallerySession& s) { return buildHome(s, false, 1); },
+     {"clan_league_panel", Galdora::GlobalChat::kListName},
+     90},
+    {"legacy_clans/clan_home",
+     [](GallerySession& s) { return buildHome(s, true, 1); },
+     {Galdora::GlobalChat::kListName},
+     90},
+    {"legacy_clans/clan_home_chat", buildHomeWithChat, {}, 60},
+    {"legacy_clans/clan_home_war",
+     buildHomeAtWar,
+     {"clan_war_panel", "clan_header_panel", "clan_left_panel", "clan_right_panel",
+      Galdora::GlobalChat::kListName},
+     120,
      {"ATTACK"}},
     // "ATTACK" is the English text of the attack button's key, also a key of its own.
     {"legacy_clans/clan_war", buildWar, {}, 90, {"ATTACK"}},

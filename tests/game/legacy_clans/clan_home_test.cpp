@@ -21,6 +21,9 @@
 #include "game/legacy_clans/clan_war.h"
 #include "game/legacy_clans/legacy_screens_test.h"
 #include "game/roosters/rooster_data.h"
+#include "game/social/global_chat.h"
+#include "game/social/league_panel.h"
+#include "game/social/social_services.h"
 
 namespace {
 
@@ -57,6 +60,8 @@ class LegacyClanHomeTest : public legacy_clans_test::LegacyScreensTest {
         LegacyScreensTest::SetUp();
         giveRoosters();
         engine::FileUtils::getInstance()->addSearchPath("fight", true);
+        // The chat panel's sheet, behind every other fixture folder.
+        engine::FileUtils::getInstance()->addSearchPath("social");
         setSwitch(true);
         engine::Clock::setFixedSeconds(kNow);
         // The server's clock is the device's.
@@ -340,26 +345,30 @@ TEST_F(LegacyClanHomeTest, TheFirstVisitTutorialShowsOnce) {
     EXPECT_EQ(shown, 1);
 }
 
-TEST_F(LegacyClanHomeTest, TheLeaderboardButtonOpensTheClanTab) {
+TEST_F(LegacyClanHomeTest, TheLeaderboardButtonOpensTheLeaderboardsOnTheClanTab) {
+    // The leaderboards as the game installs them, with their art.
+    Galdora::SocialServices::install();
+    engine::FileUtils::getInstance()->addSearchPath(
+        testing_support::fixturePath("gallery/leagues"));
+    Galdora::GameHelpers::addLocalizedSpriteFrames("LeaguesArt");
     joinState(-1, JoinState::Initial);
     Clan* clan = open();
     ASSERT_NE(clan, nullptr);
     clan->leagueButtonCallback(nullptr, TouchType::ENDED);
-    ASSERT_FALSE(openers.empty());
-    EXPECT_EQ(openers.back().name, "leaguePanel");
-    EXPECT_EQ(openers.back().arguments, (std::vector<std::string>{"object", "1"}));
+    frames.runSeconds(1);
+    const auto panels = engine::NodeQuery::findAllOf<Galdora::LeaguePanel>(clan);
+    ASSERT_EQ(panels.size(), 1U);
+    EXPECT_EQ(panels[0]->getLeftTab(), Galdora::LeftTabClan);
 }
 
-TEST_F(LegacyClanHomeTest, SocketMessagesRefreshTheClanAlsoAfterAPushedScene) {
+TEST_F(LegacyClanHomeTest, SocketMessagesRefreshTheClanAndTheChatAlsoAfterAPushedScene) {
     joinState(kOwnClan, JoinState::Pending);
     script(Type::GET, "/clan/info/" + std::to_string(kOwnClan), Reply::of(200, myClan(1, 4, 3)));
     script(Type::GET, myClanUrl(), Reply::of(200, myClan(1, 4, 2)));
+    script(Type::GET, "/chat/global/history", Reply::of(200, R"({"msg": "OK", "data": []})"));
     Clan* clan = open();
     ASSERT_NE(clan, nullptr);
-
-    post(SocketEventType{1}, R"({"msg": {"t": "1800000123", "m": "hi"}})");
-    EXPECT_EQ(engine::KeyValueStore::getInstance()->getStringForKey(Clan::kLastMessageKey),
-              "1800000123");
+    ASSERT_NE(clan->getGlobalChat(), nullptr);
 
     // Accepted: a member before the record is asked again.
     size_t mark = http->sent().size();
@@ -368,12 +377,32 @@ TEST_F(LegacyClanHomeTest, SocketMessagesRefreshTheClanAlsoAfterAPushedScene) {
     EXPECT_EQ(urlsSince(mark), std::vector<std::string>{myClanUrl()});
     frames.runSeconds(0.5f);
 
+    // What each message asks of the server; a chat line is only remembered.
+    const struct {
+        int type;
+        std::vector<std::string> urls;
+    } cases[] = {
+        {1, {}},
+        {2, {myClanUrl()}},
+        {3, {myClanUrl()}},
+        {4, {myClanUrl()}},
+        {5, {myClanUrl()}},
+        {7, {"/chat/global/history"}},
+        {6, {}},
+    };
     for (int round = 0; round < 2; ++round) {
-        for (const int type : {3, 4, 5}) {
-            SCOPED_TRACE(std::to_string(round) + " " + std::to_string(type));
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(round) + " " + std::to_string(c.type));
+            const std::string time = std::to_string(kNow + 100 + round);
             mark = http->sent().size();
-            post(SocketEventType{type});
-            EXPECT_EQ(urlsSince(mark), std::vector<std::string>{myClanUrl()});
+            post(SocketEventType{c.type},
+                 R"({"msg": {"t": ")" + time + R"(", "m": "hi", "uid": "4200000000999"}})");
+            EXPECT_EQ(urlsSince(mark), c.urls);
+            if (c.type == 1) {
+                EXPECT_EQ(
+                    engine::KeyValueStore::getInstance()->getStringForKey(Clan::kLastMessageKey),
+                    time);
+            }
             frames.runSeconds(0.5f);
         }
         // A fight over the home and back: the home hears again.
@@ -381,13 +410,50 @@ TEST_F(LegacyClanHomeTest, SocketMessagesRefreshTheClanAlsoAfterAPushedScene) {
         frames.runSeconds(0.5f);
         mark = http->sent().size();
         post(SocketEventType{3});
+        post(SocketEventType{7});
         EXPECT_TRUE(urlsSince(mark).empty());
         engine::Director::getInstance()->popScene();
         frames.runSeconds(0.5f);
     }
-    mark = http->sent().size();
-    post(SocketEventType{6});
-    EXPECT_TRUE(urlsSince(mark).empty());
+}
+
+TEST_F(LegacyClanHomeTest, TheBackKeyWithTheChatOpenClosesOnlyTheChat) {
+    joinState(kOwnClan, JoinState::Joined);
+    script(Type::GET, myClanUrl(), Reply::of(200, myClan(3, 1, 1)));
+    script(Type::GET, "/chat/global/history", Reply::of(200, R"({"msg": "OK", "data": []})"));
+    script(Type::GET, "/clan/map/" + std::to_string(roosters()->getCurrentRoosterData()->getId()),
+           Reply::held());
+    Clan* clan = open();
+    ASSERT_NE(clan, nullptr);
+    ASSERT_NE(clan->getGlobalChat(), nullptr);
+    const auto openChat = [&] {
+        clan->getGlobalChat()->handleCallback();
+        frames.runSeconds(1);
+        ASSERT_EQ(clan->getChatHolder()->getPopupStatus(), Galdora::POPUP_STATUS_OPEN);
+    };
+    EXPECT_FALSE(clan->closeChatPanel());
+
+    openChat();
+    clan->popThis();
+    frames.runSeconds(1);
+    EXPECT_EQ(clan->getChatHolder()->getPopupStatus(), Galdora::POPUP_STATUS_CLOSED);
+    EXPECT_NE(clan->getParent(), nullptr);
+
+    // Opening the war screen slides the chat shut; on the war screen the back key closes an
+    // open chat and stays.
+    openChat();
+    press(clan->getWarButton(), clan, true);
+    frames.runSeconds(1.5f);
+    EXPECT_EQ(clan->getChatHolder()->getPopupStatus(), Galdora::POPUP_STATUS_CLOSED);
+    ASSERT_NE(clan->getClanWar(), nullptr);
+    openChat();
+    clan->getClanWar()->popThis();
+    frames.runSeconds(1.5f);
+    EXPECT_EQ(clan->getChatHolder()->getPopupStatus(), Galdora::POPUP_STATUS_CLOSED);
+    EXPECT_NE(clan->getClanWar(), nullptr);
+    clan->getClanWar()->popThis();
+    frames.runSeconds(1.5f);
+    EXPECT_EQ(clan->getClanWar(), nullptr);
 }
 
 }  // namespace
