@@ -8,11 +8,11 @@
 #include "game/clans/gd_clan_scene.h"
 #include "game/clans/gd_clan_system.h"
 #include "game/clans/gd_join_clan_panel.h"
+#include "game/core/data/core_hooks.h"
 #include "game/core/screens/screen_openers.h"
+#include "game/core/services/service_hooks.h"
 #include "game/social/global_chat.h"
 #include "game/social/layer_ex_global_chat.h"
-#include "game/core/data/core_hooks.h"
-#include "game/core/services/service_hooks.h"
 #include "game/world/map/map_hooks.h"
 
 namespace Galdora {

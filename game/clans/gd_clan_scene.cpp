@@ -84,14 +84,18 @@ constexpr const char* kSomeoneJoinedKey = "GD_CLAN_SOCKET_SOMEONE_JOINED_YOUR_CL
 constexpr const char* kRoleChangedKey = "GD_CLAN_SOCKET_ROLE_CHANGED";
 constexpr int kClanChatNotification = 5;
 
-GDClanSystem* clans() { return GDClanSystem::getInstance(); }
+GDClanSystem* clans() {
+    return GDClanSystem::getInstance();
+}
 
 GDClanDetail* ownClan() {
     GDClanSystem::Holder* own = clans()->getClanDetail(GDClanDataFlag::ownClan);
     return own ? own->getData() : nullptr;
 }
 
-int64_t me() { return UserSystem::getInstance()->playerId; }
+int64_t me() {
+    return UserSystem::getInstance()->playerId;
+}
 
 int warMinMembers() {
     return GameConfigs::getInstance()->getConfig(GDClanScene::kWarMinMembersConfig).asInt();
@@ -113,7 +117,9 @@ int64_t playerIdOf(const Json& content) {
     return ParserHelper::tryGetValueByKey<long long>(content, Msg::kPlayerId).value_or(0);
 }
 
-SocketConnection* socket() { return SocketConnection::get(); }
+SocketConnection* socket() {
+    return SocketConnection::get();
+}
 
 void reconnectSocket() {
     if (SocketConnection* connection = socket()) {
@@ -127,7 +133,9 @@ void forceReconnectSocket() {
     }
 }
 
-void showError(const std::string& text) { CoreHooks::get().showError(text); }
+void showError(const std::string& text) {
+    CoreHooks::get().showError(text);
+}
 
 }  // namespace
 
@@ -159,7 +167,9 @@ int GDClanScene::getInfoNodeState(GDClanSceneState state) {
     }
 }
 
-bool GDClanScene::hasClan() { return clans()->getClanId() >= 1; }
+bool GDClanScene::hasClan() {
+    return clans()->getClanId() >= 1;
+}
 
 bool GDClanScene::init(bool publicMode, std::function<void()> callback) {
     if (!GameConfigs::getInstance()->getConfig(kClanSwitchConfig).asBool()) {
@@ -180,9 +190,9 @@ bool GDClanScene::init(bool publicMode, std::function<void()> callback) {
     }
     const engine::Director* director = engine::Director::getInstance();
     const engine::Size visible = director->getVisibleSize();
-    _background = place(this, engine::Sprite::createWithSpriteFrameName(kBackgroundFrame),
-                        director->getVisibleOrigin() +
-                            engine::Vec2(visible.width / 2, visible.height / 2));
+    _background =
+        place(this, engine::Sprite::createWithSpriteFrameName(kBackgroundFrame),
+              director->getVisibleOrigin() + engine::Vec2(visible.width / 2, visible.height / 2));
     if (!_background || !updateScene(factionMap)) {
         return false;
     }
@@ -362,8 +372,8 @@ void GDClanScene::updateUIButtons() {
         specs = {{kSettingTag, "GDCS_setting.png", nullptr}};
     }
     for (size_t n = 0; n < specs.size(); ++n) {
-        auto* button = engine::ui::Button::create(specs[n].frame, "", "",
-                                                  engine::ui::TextureResType::PLIST);
+        auto* button =
+            engine::ui::Button::create(specs[n].frame, "", "", engine::ui::TextureResType::PLIST);
         if (!button) {
             continue;
         }
@@ -436,8 +446,7 @@ void GDClanScene::callbackManager(int action, int64_t clanId) {
             leaveClanPopup(clanId);
             break;
         case GDClanInfoNode::joinOrPendingTag: {
-            const GDClanSystem::Holder* viewed =
-                clans()->getClanDetail(GDClanDataFlag::viewedClan);
+            const GDClanSystem::Holder* viewed = clans()->getClanDetail(GDClanDataFlag::viewedClan);
             if (viewed && UserSystem::getInstance()->level < viewed->getData()->minLevel) {
                 showError(GameHelpers::getLocalString(kMinLevelKey));
             } else {
@@ -505,9 +514,9 @@ void GDClanScene::uiButtonCallback(engine::Ref* sender, engine::ui::Widget::Touc
         return;
     }
     const auto openCreatePanel = [this] {
-        GDClanCreatePanel* panel = GDClanCreatePanel::create(
-            clans()->getClanDetail(GDClanDataFlag::ownClan),
-            [this] { updateSceneByCurrentState(); });
+        GDClanCreatePanel* panel =
+            GDClanCreatePanel::create(clans()->getClanDetail(GDClanDataFlag::ownClan),
+                                      [this] { updateSceneByCurrentState(); });
         if (panel) {
             pushPopup(panel);
         }
@@ -550,8 +559,8 @@ void GDClanScene::createControlPanelCallback(const engine::Vec2& position, int64
     if (closeControllPanel()) {
         return;
     }
-    MemberControlPanel* panel =
-        MemberControlPanel::create([this](int action) { controlPanelCallback(action); }, memberRole);
+    MemberControlPanel* panel = MemberControlPanel::create(
+        [this](int action) { controlPanelCallback(action); }, memberRole);
     if (!panel) {
         return;
     }

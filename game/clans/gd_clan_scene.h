@@ -180,11 +180,11 @@ class GDClanScene : public LayerExGlobalChat {
     static bool hasClan();
 
     GDClanSceneState _state = factionMap;
-    engine::Sprite* _background = nullptr;  // child
-    engine::Node* _mainView = nullptr;      // child of the background
-    engine::Node* _overlayView = nullptr;   // child of the background
-    GDClanInfoNode* _infoNode = nullptr;    // child of the background
-    engine::Node* _buttonRow = nullptr;     // child of the background
+    engine::Sprite* _background = nullptr;        // child
+    engine::Node* _mainView = nullptr;            // child of the background
+    engine::Node* _overlayView = nullptr;         // child of the background
+    GDClanInfoNode* _infoNode = nullptr;          // child of the background
+    engine::Node* _buttonRow = nullptr;           // child of the background
     MemberControlPanel* _controlPanel = nullptr;  // child
     engine::RefPtr<MessageBoxPopup> _messageBox;
     int64_t _memberId = -1;

@@ -42,7 +42,9 @@ constexpr float kCardScale = 0.65f;
 constexpr int kMembersZOrder = 10;
 constexpr int kCardZOrder = 11;
 
-GDClanSystem* clans() { return GDClanSystem::getInstance(); }
+GDClanSystem* clans() {
+    return GDClanSystem::getInstance();
+}
 
 }  // namespace
 
@@ -128,12 +130,11 @@ void GDJoinClanPanel::sendJoinRequest() {
         closeMessageBoxPopUp();
         MessageBoxPopup* box = MessageBoxPopup::create(
             GameHelpers::getLocalString("ARE_YOU_SURE"),
-            GameHelpers::getLocalString(clans()->getClanId() == _clanId
-                                            ? "GD_CLAN_CANCEL_REQUESTED"
-                                            : "GD_CLAN_CANCEL_PENDING"),
+            GameHelpers::getLocalString(clans()->getClanId() == _clanId ? "GD_CLAN_CANCEL_REQUESTED"
+                                                                        : "GD_CLAN_CANCEL_PENDING"),
             [this](engine::Ref*) { closeMessageBoxPopUp(); },
-            [this](engine::Ref*) { cancelPending(); }, ButtonType::Negative,
-            ButtonType::Positive, nullptr, LabelStyle::FirstOutlineShadow);
+            [this](engine::Ref*) { cancelPending(); }, ButtonType::Negative, ButtonType::Positive,
+            nullptr, LabelStyle::FirstOutlineShadow);
         if (box) {
             _messageBox = box;
             pushPopup(box);

@@ -54,7 +54,7 @@ class GDJoinClanPanel : public PopupPanel {
     void closeWithChat();
 
     int64_t _clanId = -1;
-    GlobalChat* _chat = nullptr;  // the opener's, not owned
+    GlobalChat* _chat = nullptr;    // the opener's, not owned
     engine::Node* _clip = nullptr;  // child of the frame
     engine::RefPtr<MessageBoxPopup> _messageBox;
 };

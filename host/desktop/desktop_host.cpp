@@ -353,7 +353,8 @@ class RoadWatch {
         const auto screens = running ? engine::NodeQuery::findAllOf<Galdora::GDClanScene>(running)
                                      : std::vector<Galdora::GDClanScene*>();
         if (!screens.empty()) {
-            line += ", clan screen state " + std::to_string(static_cast<int>(screens.front()->getState()));
+            line += ", clan screen state " +
+                    std::to_string(static_cast<int>(screens.front()->getState()));
         }
         return line;
     }
@@ -371,7 +372,8 @@ class RoadWatch {
                     continue;
                 }
                 std::string text;
-                for (const engine::Label* label : engine::NodeQuery::findAllOf<engine::Label>(toast)) {
+                for (const engine::Label* label :
+                     engine::NodeQuery::findAllOf<engine::Label>(toast)) {
                     text += label->getString();
                 }
                 // Labels pad their text with spaces.

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/base/autorelease_pool.h"
@@ -47,13 +48,14 @@ void writeText(const fs::path& path, const std::string& text) {
 }
 
 // A copy of the dev server's data whose clan building opens from level 1 (the demo player is
-// level 7).
+// level 7) and whose clans may go to war with one member.
 fs::path serverDataWithOpenClans(const fs::path& folder) {
     const fs::path data = folder / "server-data";
     fs::copy(dev_server_testing::kServerDataDir, data, fs::copy_options::recursive);
-    rapidjson::Document base =
-        dev_server_testing::parseJson(dev_server_testing::readText((data / "base_info.json").string()));
+    rapidjson::Document base = dev_server_testing::parseJson(
+        dev_server_testing::readText((data / "base_info.json").string()));
     base["config"]["gameAccessLevel"][kClanBuildingIndex].SetInt(1);
+    base["config"]["clanWarUnlockCount"].SetInt(1);
     writeText(data / "base_info.json", dev_server_testing::jsonOf(base));
     return data;
 }
@@ -75,8 +77,7 @@ std::pair<fs::path, fs::path> demoDataFor(const fs::path& folder, const Loopback
           "http://127.0.0.1:" + port + "/");
     const fs::path options = folder / "options.json";
     fs::copy_file(data / "options.json", options);
-    point(options, "\"server\": \"local\"",
-          "\"server\": \"http://127.0.0.1:" + port + "/api/v1\"");
+    point(options, "\"server\": \"local\"", "\"server\": \"http://127.0.0.1:" + port + "/api/v1\"");
     return {data, options};
 }
 
@@ -101,6 +102,14 @@ std::string joined(const std::vector<std::string>& lines) {
 
 class ClanRoadTest : public ::testing::Test {
   protected:
+    void SetUp() override {
+        dev = dev_server_testing::startDevServer(
+            {"--data", serverDataWithOpenClans(dir.path()).string()});
+        socket = dev_server_testing::startSocketPeer(dev->url());
+        dev_server_testing::setSocketUrl(*dev, socket->url());
+        std::tie(data, options) = demoDataFor(dir.path(), *dev);
+        ::setenv("GALDORA_BUILD_SETTINGS", dev_server_testing::kSettingsFile.c_str(), 1);
+    }
     void TearDown() override {
         ::unsetenv("GALDORA_BUILD_SETTINGS");
         // The control call to the dev server went through the engine's client.
@@ -108,48 +117,77 @@ class ClanRoadTest : public ::testing::Test {
         engine::Director::destroyInstance();
         engine::AutoreleasePool::getInstance()->drain();
     }
-};
 
-TEST_F(ClanRoadTest, APlayerJoinsIsPromotedAndRemovedWhileTheLeaderWatches) {
-    testing_support::TempDir dir;
-    auto dev = dev_server_testing::startDevServer({"--data", serverDataWithOpenClans(dir.path()).string()});
-    auto socket = dev_server_testing::startSocketPeer(dev->url());
-    dev_server_testing::setSocketUrl(*dev, socket->url());
-    const auto [data, options] = demoDataFor(dir.path(), *dev);
-    ::setenv("GALDORA_BUILD_SETTINGS", dev_server_testing::kSettingsFile.c_str(), 1);
-
-    const auto phone = [&](const std::string& name, std::vector<std::string> taps) {
-        std::vector<std::string> args = {kHost,      "--realtime", "--data",   data.string(),
-                                         "--options", options.string(), "--writable",
+    // A phone with a settings folder of its own (its own device and login), taken to the clan
+    // screen and then by the taps; it ends after its last tap.
+    std::unique_ptr<ChildProcess> phone(const std::string& name, std::vector<std::string> taps,
+                                        bool realtime = true) {
+        std::vector<std::string> args = {kHost,
+                                         "--data",
+                                         data.string(),
+                                         "--options",
+                                         options.string(),
+                                         "--writable",
                                          (dir.path() / name).string()};
+        if (realtime) {
+            args.emplace_back("--realtime");
+        }
         args.insert(args.end(), kToTheClanScreen.begin(), kToTheClanScreen.end());
         args.insert(args.end(), taps.begin(), taps.end());
-        for (const char* last : {"--exit-after-taps", "--timeout", "150"}) {
+        for (const char* last : {"--exit-after-taps", "--timeout", "280"}) {
             args.emplace_back(last);
         }
         return std::make_unique<ChildProcess>(args);
-    };
+    }
+
+    testing_support::TempDir dir;
+    std::unique_ptr<LoopbackProcess> dev;
+    std::unique_ptr<LoopbackProcess> socket;
+    fs::path data;
+    fs::path options;
+};
+
+// Every request a phone made succeeded.
+void expectRequestsAnswered(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        if (line.rfind("request ", 0) == 0) {
+            EXPECT_TRUE(line.ends_with(": 200 OK") || line.ends_with(": 200")) << line;
+        }
+    }
+}
+
+TEST_F(ClanRoadTest, APlayerJoinsIsPromotedAndRemovedWhileTheLeaderWatches) {
     // A logs in first: the dev server's first device is the store's leader.
     auto leader = phone("phone-a", {
                                        // The card's badge opens the own clan's members.
-                                       "--tap", "GDClanScene@429,209/2",
+                                       "--tap",
+                                       "GDClanScene@429,209/2",
                                        // B's control button, tried until B's row is there.
-                                       "--tap-repeat", std::string(kFourthRowControl) + "/1",
+                                       "--tap-repeat",
+                                       std::string(kFourthRowControl) + "/1",
                                        // Each change waits for B's socket to be back after the
                                        // reconnection that B's own map info asks for.
-                                       "--tap", std::string(kMakeCoLeader) + "/4",
-                                       "--tap", std::string(kFourthRowControl) + "/6",
-                                       "--tap", std::string(kRemove) + "/1",
-                                       "--tap", "GDClanMyPanel@470,5/3",
+                                       "--tap",
+                                       std::string(kMakeCoLeader) + "/4",
+                                       "--tap",
+                                       std::string(kFourthRowControl) + "/6",
+                                       "--tap",
+                                       std::string(kRemove) + "/1",
+                                       "--tap",
+                                       "GDClanMyPanel@470,5/3",
                                    });
     ASSERT_FALSE(leader->waitForLine("scene MAP_SCENE", 90s).empty());
     auto joiner = phone("phone-b", {
                                        // The leaderboard, the second row ("Dawn Callers"), join.
-                                       "--tap", "GDClanScene@48,17/2",
-                                       "--tap", "GDClanLeaderboardNode@164,171/2",
-                                       "--tap", "GDClanInfoNode@430,49/2",
+                                       "--tap",
+                                       "GDClanScene@48,17/2",
+                                       "--tap",
+                                       "GDClanLeaderboardNode@164,171/2",
+                                       "--tap",
+                                       "GDClanInfoNode@430,49/2",
                                        // Stays until the faction map is back.
-                                       "--tap", "GDClanMap@470,5/1",
+                                       "--tap",
+                                       "GDClanMap@470,5/1",
                                    });
     EXPECT_EQ(joiner->wait(), 0);
     EXPECT_EQ(leader->wait(), 0);
@@ -180,13 +218,46 @@ TEST_F(ClanRoadTest, APlayerJoinsIsPromotedAndRemovedWhileTheLeaderWatches) {
         "toast You were removed from your clan",
     };
     EXPECT_EQ(reached(b, joinerRoad), joinerRoad.size()) << joined(b);
-    for (const auto* lines : {&a, &b}) {
-        for (const std::string& line : *lines) {
-            if (line.rfind("request ", 0) == 0) {
-                EXPECT_TRUE(line.ends_with(": 200 OK") || line.ends_with(": 200")) << line;
-            }
-        }
-    }
+    expectRequestsAnswered(a);
+    expectRequestsAnswered(b);
+}
+
+// The leader starts a war from the clan card (the store pairs the clan with one always waiting),
+// opens the war scene, waits out the preparation on the game's clock, taps an opponent, plays
+// the clan fight through the fight entry to its commit and is back on the war scene, which asks
+// for the war map again.
+TEST_F(ClanRoadTest, AClanFightFromTheWarSceneCommitsAndComesBackToIt) {
+    auto leader = phone("phone-a",
+                        {
+                            // The card's war button: start the war, then open it.
+                            "--tap",
+                            "GDClanScene@427,76/2",
+                            "--tap",
+                            "GDClanScene@427,76/2",
+                            // The first opponent, once the preparation (10 minutes) is over.
+                            "--tap",
+                            "GDClanWarScene@363,129/601",
+                            // The fight entry's fight button, then the ending's button until
+                            // the war scene is back.
+                            "--tap",
+                            "FightSceneLoader@367,32",
+                            "--tap-repeat",
+                            "FightScene@240,60/2",
+                            "--tap",
+                            "GDClanWarScene@470,5/2",
+                        },
+                        false);
+    EXPECT_EQ(leader->wait(), 0);
+    const std::vector<std::string> lines = leader->lines();
+    const std::vector<std::string> road = {
+        "request gdclan_war: 200 OK",          "request gdclan_war_map: 200 OK",
+        "scene GDClanWarScene at frame ",      "scene FightSceneLoader at frame ",
+        "request gdfight_clan_begin: 200 OK",  "scene FightScene at frame ",
+        "request gdfight_clan_commit: 200 OK", "scene GDClanWarScene at frame ",
+        "request gdclan_war_map: 200 OK",
+    };
+    EXPECT_EQ(reached(lines, road), road.size()) << joined(lines);
+    expectRequestsAnswered(lines);
 }
 
 }  // namespace

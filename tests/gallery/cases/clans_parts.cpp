@@ -28,10 +28,10 @@
 #include "game/clans/war/gd_clan_war_log.h"
 #include "game/clans/war/gd_clan_war_reward.h"
 #include "game/clans/war/gd_clan_war_scene.h"
-#include "game/social/global_chat.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/screens/layer_extension.h"
 #include "game/core/services/user_system.h"
+#include "game/social/global_chat.h"
 
 namespace {
 
@@ -320,21 +320,29 @@ const bool registered = gallery::registerCases({
     {"clans/war_reward", warReward},
     {"clans/war_rosters", warRosters},
     // The chat's list waits below the screen until the chat is opened.
-    {"clans/war_scene_preparation", [](GallerySession& s) { return warScene(s, true); },
+    {"clans/war_scene_preparation",
+     [](GallerySession& s) { return warScene(s, true); },
      {Galdora::GlobalChat::kListName}},
-    {"clans/war_scene_war", [](GallerySession& s) { return warScene(s, false); },
+    {"clans/war_scene_war",
+     [](GallerySession& s) { return warScene(s, false); },
      {Galdora::GlobalChat::kListName}},
-    {"clans/scene_faction_map", [](GallerySession& s) { return clanScene(s, GDClanScene::factionMap); },
+    {"clans/scene_faction_map",
+     [](GallerySession& s) { return clanScene(s, GDClanScene::factionMap); },
      {Galdora::GlobalChat::kListName}},
-    {"clans/scene_my_clan", [](GallerySession& s) { return clanScene(s, GDClanScene::myClan); },
+    {"clans/scene_my_clan",
+     [](GallerySession& s) { return clanScene(s, GDClanScene::myClan); },
      {Galdora::GlobalChat::kListName}},
-    {"clans/scene_leaderboard", [](GallerySession& s) { return clanScene(s, GDClanScene::leaderboard); },
+    {"clans/scene_leaderboard",
+     [](GallerySession& s) { return clanScene(s, GDClanScene::leaderboard); },
      {Galdora::GlobalChat::kListName}},
-    {"clans/scene_search", [](GallerySession& s) { return clanScene(s, GDClanScene::search); },
+    {"clans/scene_search",
+     [](GallerySession& s) { return clanScene(s, GDClanScene::search); },
      {Galdora::GlobalChat::kListName}},
-    {"clans/scene_public_clan", [](GallerySession& s) { return clanScene(s, GDClanScene::publicClan); },
+    {"clans/scene_public_clan",
+     [](GallerySession& s) { return clanScene(s, GDClanScene::publicClan); },
      {Galdora::GlobalChat::kListName}},
-    {"clans/scene_war_log", [](GallerySession& s) { return clanScene(s, GDClanScene::warLog); },
+    {"clans/scene_war_log",
+     [](GallerySession& s) { return clanScene(s, GDClanScene::warLog); },
      {Galdora::GlobalChat::kListName}},
     {"clans/join_clan_panel", joinClanPanel},
 });

@@ -32,8 +32,8 @@
 #include "game/core/services/socket_connection.h"
 #include "game/core/ui/layout_panel.h"
 #include "game/core/ui/message_box_popup.h"
-#include "game/social/global_chat.h"
 #include "game/roosters/inventory_system.h"
+#include "game/social/global_chat.h"
 
 namespace {
 
@@ -104,9 +104,11 @@ class ClanSceneTest : public ClanScreensTest {
     static std::string ownClanJson(Role role, const std::string& extra = "") {
         const std::string me = std::to_string(kMe);
         return R"({"id":5,"name":"Red Combs","faction":1,"flag":3,"permission":0,"members":[)"
-               R"({"id":)" + me + R"(,"name":"Me","role":)" + std::to_string(static_cast<int>(role)) +
+               R"({"id":)" +
+               me + R"(,"name":"Me","role":)" + std::to_string(static_cast<int>(role)) +
                R"(,"warInclude":true},{"id":21,"name":"Ana","role":2},)"
-               R"({"id":22,"name":"Bo","role":1}])" + extra + "}";
+               R"({"id":22,"name":"Bo","role":1}])" +
+               extra + "}";
     }
     // The clan screen pushed as a scene and on the stage, its entering requests answered.
     GDClanScene* pushScene() {
@@ -356,7 +358,8 @@ TEST_F(ClanSceneTest, RequestsCarryTheirNamesBodiesAndPaths) {
         {"war", [&] { scene->sendWarRequest(); }, "/gdclan/war {}"},
         {"war map", [&] { scene->callbackManager(Galdora::GDClanInfoNode::inWarTag, 5); },
          "/gdclan/war/map {}"},
-        {"war reward", [&] { scene->callbackManager(Galdora::GDClanInfoNode::claimWarRewardTag, 5); },
+        {"war reward",
+         [&] { scene->callbackManager(Galdora::GDClanInfoNode::claimWarRewardTag, 5); },
          "/gdclan/war/claim {}"},
         {"faction reward",
          [&] { scene->callbackManager(Galdora::GDClanInfoNode::claimFactionRewardTag, 5); },
@@ -408,8 +411,8 @@ TEST_F(ClanSceneTest, ConfirmationsComeBeforeLeavingCancellingAndLeavingTheQueue
     EXPECT_EQ(scene->getMessageBox(), nullptr);
 
     // A request pending for clan 7: joining 42 asks to cancel the other request first.
-    ASSERT_TRUE(clans()->setClanDetail(parse(R"({"id":7,"name":"Far","members":[]})"),
-                                       Flag::ownClan));
+    ASSERT_TRUE(
+        clans()->setClanDetail(parse(R"({"id":7,"name":"Far","members":[]})"), Flag::ownClan));
     ASSERT_TRUE(clans()->isJoinPending());
     for (const auto& [clan, key] : std::vector<std::pair<int64_t, std::string>>{
              {42, "GD_CLAN_CANCEL_PENDING"}, {7, "GD_CLAN_CANCEL_REQUESTED"}}) {
@@ -444,13 +447,13 @@ TEST_F(ClanSceneTest, CardButtonsCheckLevelMembersAndRole) {
     scene->callbackManager(Galdora::GDClanInfoNode::startWarTag, 5);
     frames.runFrames(2);
     EXPECT_EQ(http->sent().size(), before) << "neither the join nor the war was sent";
-    const int needed = Galdora::GameConfigs::getInstance()
-                           ->getConfig(GDClanScene::kWarMinMembersConfig)
-                           .asInt();
+    const int needed =
+        Galdora::GameConfigs::getInstance()->getConfig(GDClanScene::kWarMinMembersConfig).asInt();
     ASSERT_GT(needed, 3) << "the fixture clan is too small for a war";
-    EXPECT_EQ(errors, (std::vector<std::string>{
-                          Galdora::GameHelpers::getLocalString("GD_CLAN_MIN_LEVEL_JOIN_NOT_REACHED"),
-                          "A clan needs " + std::to_string(needed) + " members for a war"}));
+    EXPECT_EQ(errors,
+              (std::vector<std::string>{
+                  Galdora::GameHelpers::getLocalString("GD_CLAN_MIN_LEVEL_JOIN_NOT_REACHED"),
+                  "A clan needs " + std::to_string(needed) + " members for a war"}));
 
     scene->callbackManager(Galdora::GDClanInfoNode::inactiveWarTag, 5);
     EXPECT_EQ(toasts, std::vector<std::string>{Galdora::GameHelpers::getLocalString(
@@ -478,8 +481,8 @@ TEST_F(ClanSceneTest, RepliesChangeTheClanSystem) {
     EXPECT_FALSE(clans()->getWarStatus());
     ASSERT_TRUE(clans()->setClanDetail(parse(ownClanJson(Role::leader, R"(,"warTimes":[0,0,0])")),
                                        Flag::ownClan));
-    answer(Type::POST, "/gdclan/war",
-           "{\"warTimes\":[" + std::to_string(kNow + 60) + ",1,2]}", [&] { scene->sendWarRequest(); });
+    answer(Type::POST, "/gdclan/war", "{\"warTimes\":[" + std::to_string(kNow + 60) + ",1,2]}",
+           [&] { scene->sendWarRequest(); });
     EXPECT_FALSE(clans()->getWarStatus());
     EXPECT_EQ(ownClan()->getWarTime(Galdora::GDClanDetail::preparationEnd), kNow + 60);
 
@@ -551,12 +554,13 @@ TEST_F(ClanSceneTest, JoiningAndLeavingReconnectTheSocket) {
 
 TEST_F(ClanSceneTest, TheWarMapReplyPushesTheWarScene) {
     cacheOwnClan(Role::leader, ",\"warTimes\":[" + std::to_string(kNow - 10) + "," +
-                                   std::to_string(kNow + 3600) + "," +
-                                   std::to_string(kNow + 7200) + "]");
+                                   std::to_string(kNow + 3600) + "," + std::to_string(kNow + 7200) +
+                                   "]");
     GDClanScene* scene = pushScene();
     ASSERT_NE(scene, nullptr);
-    script(Type::POST, "/gdclan/war/map",
-           ok(R"({"opponentClan":{"id":6,"name":"Blue Wings","members":[{"id":31,"name":"Kian"}]},"fights":[]})"));
+    script(
+        Type::POST, "/gdclan/war/map",
+        ok(R"({"opponentClan":{"id":6,"name":"Blue Wings","members":[{"id":31,"name":"Kian"}]},"fights":[]})"));
     scene->callbackManager(Galdora::GDClanInfoNode::inWarTag, 5);
     frames.runFrames(4);
     EXPECT_FALSE(engine::NodeQuery::findAllOf<Galdora::GDClanWarScene>(
@@ -583,19 +587,23 @@ TEST_F(ClanSceneTest, SocketMessagesChangeMembersAndAskForMapInfo) {
         {"accepted", T::ClanJoinAccepted, R"({"type":4,"content":{"playerId":21}})", 3, true, ""},
         {"accepted, no id", T::ClanJoinAccepted, R"({"type":4,"content":{}})", 3, false, ""},
         {"another joined", T::ClanMemberJoined,
-         R"({"type":7,"content":{"playerId":23,"name":"Cy","role":2}})", 4, false, "Cy joined your clan"},
-        {"another left", T::ClanMemberLeft, R"({"type":5,"content":{"playerId":23,"name":"Cy"}})", 3,
-         false, ""},
-        {"another kicked", T::KickedFromClan, R"({"type":12,"content":{"playerId":21}})", 2, false, ""},
+         R"({"type":7,"content":{"playerId":23,"name":"Cy","role":2}})", 4, false,
+         "Cy joined your clan"},
+        {"another left", T::ClanMemberLeft, R"({"type":5,"content":{"playerId":23,"name":"Cy"}})",
+         3, false, ""},
+        {"another kicked", T::KickedFromClan, R"({"type":12,"content":{"playerId":21}})", 2, false,
+         ""},
         {"map changed", T::ClanMapChanged, R"({"type":10})", 2, true, ""},
-        {"role of another", T::ClanRoleChanged, R"({"type":13,"content":{"playerId":22}})", 2, true, ""},
-        {"own role", T::ClanRoleChanged, R"({"type":13,"content":{"playerId":)" + me + "}}", 2, true,
-         "Your role in the clan changed"},
+        {"role of another", T::ClanRoleChanged, R"({"type":13,"content":{"playerId":22}})", 2, true,
+         ""},
+        {"own role", T::ClanRoleChanged, R"({"type":13,"content":{"playerId":)" + me + "}}", 2,
+         true, "Your role in the clan changed"},
         {"no content", T::ClanMemberLeft, R"({"type":5})", 2, false, ""},
     };
     for (const bool textsOn : {true, false}) {
         cacheOwnClan(Role::leader, kOpenClan);
-        setSwitches(textsOn ? std::vector<int>{} : std::vector<int>{GDClanScene::kSocketTextSwitchConfig});
+        setSwitches(textsOn ? std::vector<int>{}
+                            : std::vector<int>{GDClanScene::kSocketTextSwitchConfig});
         for (const Case& c : cases) {
             toasts.clear();
             const size_t before = countSent(kMapInfo);
@@ -633,15 +641,16 @@ TEST_F(ClanSceneTest, TheWarDatesOfTheSocketAreAbsoluteTimes) {
     ASSERT_NE(scene, nullptr);
     const int64_t now = Galdora::UserSystem::getInstance()->getNowTime();
     hear(Galdora::SocketEventType::ClanWarDatesChanged,
-         R"({"type":3,"content":{"startDate":)" + std::to_string(now + 4000) +
-             R"(,"endDate":)" + std::to_string(now + 8000) + "}}");
+         R"({"type":3,"content":{"startDate":)" + std::to_string(now + 4000) + R"(,"endDate":)" +
+             std::to_string(now + 8000) + "}}");
     EXPECT_FALSE(clans()->getWarStatus()) << "out of the queue";
     EXPECT_EQ(ownClan()->getClanWarStatus(), 1) << "the preparation runs until the start";
     engine::Clock::setFixedSeconds(1000 + 4000);
     EXPECT_EQ(ownClan()->getClanWarStatus(), 1);
     engine::Clock::setFixedSeconds(1000 + 4001);
     EXPECT_EQ(ownClan()->getClanWarStatus(), 2);
-    hear(Galdora::SocketEventType::ClanWarDatesChanged, R"({"type":3,"content":{"startDate":null}})");
+    hear(Galdora::SocketEventType::ClanWarDatesChanged,
+         R"({"type":3,"content":{"startDate":null}})");
     EXPECT_EQ(ownClan()->getWarTime(Galdora::GDClanDetail::warEnd), now + 8000) << "kept";
 }
 
@@ -740,7 +749,8 @@ TEST_F(ClanSceneTest, TheDonatedCardsPopupShowsOncePerRequest) {
     GDClanScene* scene = pushScene();
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(popups(), 1u) << "the expired request's cards";
-    EXPECT_TRUE(engine::KeyValueStore::getInstance()->getBoolForKey(GDClanScene::kDonateCompleteKey));
+    EXPECT_TRUE(
+        engine::KeyValueStore::getInstance()->getBoolForKey(GDClanScene::kDonateCompleteKey));
     engine::Director::getInstance()->popScene();
     frames.runFrames(60);
     pushScene();
@@ -800,13 +810,15 @@ TEST_F(JoinClanPanelTest, ShowsTheClanAndJoinsIt) {
     std::vector<int> heard;
     engine::RefPtr<engine::EventListenerCustom> listener = engine::EventListenerCustom::create(
         Galdora::CustomSocketEvent::kName, [&heard](engine::EventCustom* event) {
-            heard.push_back(static_cast<int>(static_cast<Galdora::CustomSocketEvent*>(event)->type));
+            heard.push_back(
+                static_cast<int>(static_cast<Galdora::CustomSocketEvent*>(event)->type));
         });
     engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(
         listener.get(), 1);
-    script(Type::POST, "/gdclan/join", ok(R"({"id":42,"name":"Blue Wings","members":[)"
-                                           R"({"id":61,"name":"Kian"},{"id":)" +
-                                           std::to_string(kMe) + R"(,"name":"Me"}]})"));
+    script(Type::POST, "/gdclan/join",
+           ok(R"({"id":42,"name":"Blue Wings","members":[)"
+              R"({"id":61,"name":"Kian"},{"id":)" +
+              std::to_string(kMe) + R"(,"name":"Me"}]})"));
     panel->callbackManager(Galdora::GDClanInfoNode::joinOrPendingTag, 42);
     frames.runFrames(30);
     engine::Director::getInstance()->getEventDispatcher()->removeEventListener(listener.get());
@@ -824,13 +836,13 @@ TEST_F(JoinClanPanelTest, LevelPendingRequestsAndFailures) {
     panel->callbackManager(Galdora::GDClanInfoNode::joinOrPendingTag, 42);
     frames.runFrames(2);
     EXPECT_EQ(http->sent().size(), 1u) << "too low a level sends nothing";
-    EXPECT_EQ(errors, std::vector<std::string>{
-                          Galdora::GameHelpers::getLocalString("GD_CLAN_MIN_LEVEL_JOIN_NOT_REACHED")});
+    EXPECT_EQ(errors, std::vector<std::string>{Galdora::GameHelpers::getLocalString(
+                          "GD_CLAN_MIN_LEVEL_JOIN_NOT_REACHED")});
 
     // A request waits for clan 7: cancelling it leaves clan 7.
     clans()->getClanDetail(Flag::viewedClan)->getData()->minLevel = 1;
-    ASSERT_TRUE(clans()->setClanDetail(parse(R"({"id":7,"name":"Far","members":[]})"),
-                                       Flag::ownClan));
+    ASSERT_TRUE(
+        clans()->setClanDetail(parse(R"({"id":7,"name":"Far","members":[]})"), Flag::ownClan));
     panel->sendJoinRequest();
     frames.runFrames(30);
     ASSERT_NE(panel->getMessageBox(), nullptr);
