@@ -22,6 +22,7 @@
 #include "game/clans/info/gd_clan_info_node.h"
 #include "game/clans/lists/gd_clan_leaderboard_node.h"
 #include "game/clans/lists/gd_clan_my_panel.h"
+#include "game/clans/lists/gd_clan_search_node.h"
 #include "game/clans/map/gd_clan_map.h"
 #include "game/clans/members/member_control_panel.h"
 #include "game/clans/war/gd_clan_war_log.h"
@@ -215,6 +216,14 @@ TEST_F(ClanSceneTest, ALeaderTapsThroughEveryState) {
     EXPECT_EQ(scene->getState(), State::search);
     EXPECT_EQ(sent().back(), R"(/gdclan/search {"query":""})");
     EXPECT_EQ(scene->getMainView()->getName(), "search");
+    // A typed search refills the same view, the typed text kept.
+    auto* searchView = dynamic_cast<Galdora::GDClanSearchNode*>(scene->getMainView());
+    ASSERT_NE(searchView, nullptr);
+    searchView->getSearchBox()->typeText("Comb");
+    tapAndSettle(searchView->getSearchButton());
+    EXPECT_EQ(sent().back(), R"(/gdclan/search {"query":"Comb"})");
+    EXPECT_EQ(scene->getMainView(), searchView);
+    EXPECT_EQ(searchView->getSearchBox()->getText(), "Comb");
     scene->popThis();
 
     // The own clan with the leader's settings, which open the editing panel.
