@@ -67,7 +67,8 @@ class LoopbackProcess {
 };
 
 // The dev server on a free port, with the demo's server-API table and build settings.
-inline std::unique_ptr<LoopbackProcess> startDevServer(std::vector<std::string> options = {}) {
+inline std::unique_ptr<LoopbackProcess> startDevServer(
+    std::vector<std::string> options = {}, const std::string& dataDir = kServerDataDir) {
     std::vector<std::string> args = {GALDORA_DEV_SERVER_BINARY,
                                      "--port",
                                      "0",
@@ -77,7 +78,7 @@ inline std::unique_ptr<LoopbackProcess> startDevServer(std::vector<std::string> 
                                      "--api",
                                      kDemoDir + "/server_api.json",
                                      "--data",
-                                     kServerDataDir};
+                                     dataDir};
     args.insert(args.end(), options.begin(), options.end());
     return std::make_unique<LoopbackProcess>(args, "listening on ");
 }

@@ -315,8 +315,14 @@ DevServer::Answer DevServer::answerApi(const httplib::Request& request,
         return {200, *begin, "OK"};
     }
     if (api.name == "gdfight_clan_commit") {
-        // An attack of an older clans' war goes into its war map; the reply is the same.
+        // An attack of either clans' war goes into its war map; the reply is the same.
         _legacyClans.commitFight(body, playerId);
+        if (auto pushes = _gdClans.commitWarFight(playerId, body)) {
+            clanPushes = std::move(*pushes);
+            const bool won = body["winner"].GetBool();
+            return {200, _data.campaignCommitReply(),
+                    won ? "OK (war fight won)" : "OK (war fight lost)"};
+        }
     }
     if (api.name == "fight_camp_commit" || api.name == "gdfight_clan_commit") {
         return {200, _data.campaignCommitReply(), "OK"};
@@ -329,7 +335,8 @@ DevServer::Answer DevServer::answerApi(const httplib::Request& request,
         if (!begin) {
             return answer(400, "BAD_REQUEST", "no such rooster of the player");
         }
-        return {200, *begin, "OK"};
+        const bool counted = _gdClans.beginWarFight(playerId, body, _lastFightId);
+        return {200, *begin, counted ? "OK (war fight)" : "OK"};
     }
     if (api.name == "shop_package_check") {
         // A GET in the game's table: the body's members come as the query.

@@ -29,6 +29,7 @@ enum MessageType : int {
     kDonationRequested = 8,
     kDonationGiven = 9,
     kClanChanged = 10,
+    kWarFightEnded = 11,
     kMemberRemoved = 12,
     kRoleChanged = 13,
 };
@@ -171,6 +172,16 @@ std::optional<GDClanStore> GDClanStore::loadFromDirectory(const std::string& dir
                 }
             }
         }
+    }
+    if (data.HasMember("warPreparationSeconds")) {
+        const auto preparation =
+            integerMember(data, "warPreparationSeconds", 0, kMaxPreparationSeconds);
+        if (!preparation) {
+            error = path + ": \"warPreparationSeconds\" is not a number of 0 to " +
+                    std::to_string(kMaxPreparationSeconds);
+            return std::nullopt;
+        }
+        store._preparationSeconds = *preparation;
     }
     const auto factions = data.FindMember("factions");
     if (factions != data.MemberEnd()) {
@@ -836,14 +847,15 @@ GDClanStore::Answer GDClanStore::startWar(int64_t player) {
     }
     const int64_t start = processNow();
     const std::vector<int64_t> times = {
-        start + kPreparationSeconds, start + kPreparationSeconds + kWarSeconds,
-        start + kPreparationSeconds + kWarSeconds + kCoolDownSeconds};
+        start + _preparationSeconds, start + _preparationSeconds + kWarSeconds,
+        start + _preparationSeconds + kWarSeconds + kCoolDownSeconds};
     Answer answer;
     const std::string dates = R"({"startDate":)" + std::to_string(times[0]) + R"(,"endDate":)" +
                               std::to_string(times[1]) + "}";
     for (Clan* side : {clan, &*free}) {
         side->opponent = side == clan ? free->id : clan->id;
         side->warTimes = times;
+        side->warFights.clear();
         side->warRewarded = false;
         side->queued = false;
         tell(answer.pushes, *side, kWarDates, dates, player);
@@ -894,9 +906,21 @@ GDClanStore::Answer GDClanStore::warMap(int64_t player) {
         writer.Int64(time);
     }
     writer.EndArray();
-    // The store keeps no fights: every member still has its attacks, nobody holds a totem.
+    // The fights of both sides; the store keeps no totems.
     writer.Key("fights");
     writer.StartArray();
+    for (const Clan* side : {clan, opponent}) {
+        for (const WarFight& fight : side->warFights) {
+            writer.StartObject();
+            writer.Key("firstPlayerId");
+            writer.Int64(fight.attacker);
+            writer.Key("secondPlayerId");
+            writer.Int64(fight.defender);
+            writer.Key("status");
+            writer.Int(fight.status);
+            writer.EndObject();
+        }
+    }
     writer.EndArray();
     writer.Key("totemOwnership");
     writer.StartArray();
@@ -906,6 +930,70 @@ GDClanStore::Answer GDClanStore::warMap(int64_t player) {
     writer.EndArray();
     writer.EndObject();
     return ok(out.GetString());
+}
+
+bool GDClanStore::beginWarFight(const std::string& playerText, const rapidjson::Value& body,
+                                int64_t fightId) {
+    const int64_t player = playerNumber(playerText);
+    const auto defender = integerMember(body, "opponentId", 1, kMaxId);
+    Clan* clan = clanOfMember(player);
+    if (clan) {
+        endPastWar(*clan);
+    }
+    Clan* opponent = clan && clan->opponent != 0 ? find(clan->opponent) : nullptr;
+    if (!defender || !opponent || clan->warTimes.size() < 2) {
+        return false;
+    }
+    const int64_t time = processNow();
+    const Member* self = memberOf(*clan, player);
+    const Member* target = memberOf(*opponent, *defender);
+    if (time <= clan->warTimes[0] || time > clan->warTimes[1] || !self->warInclude || !target ||
+        !target->warInclude) {
+        return false;
+    }
+    // Two lost fights end a member's war; a beaten member is not attacked again.
+    int losses = 0;
+    for (const WarFight& fight : clan->warFights) {
+        if (fight.attacker != player) {
+            continue;
+        }
+        if ((fight.status == 2 && ++losses >= 2) ||
+            (fight.status == 1 && fight.defender == *defender)) {
+            return false;
+        }
+    }
+    _openFights[fightId] = {player, *defender, 0};
+    return true;
+}
+
+std::optional<std::vector<GDClanStore::Push>> GDClanStore::commitWarFight(
+    const std::string& playerText, const rapidjson::Value& body) {
+    const int64_t player = playerNumber(playerText);
+    const auto fightId = integerMember(body, "fightId", 1, kMaxId);
+    const auto winner = body.IsObject() ? body.FindMember("winner") : body.MemberEnd();
+    const auto open = fightId ? _openFights.find(*fightId) : _openFights.end();
+    if (open == _openFights.end() || open->second.attacker != player ||
+        winner == body.MemberEnd() || !winner->value.IsBool()) {
+        return std::nullopt;
+    }
+    WarFight fight = open->second;
+    _openFights.erase(open);
+    Clan* clan = clanOfMember(player);
+    Clan* opponent = clan && clan->opponent != 0 ? find(clan->opponent) : nullptr;
+    if (!opponent) {
+        // The war ended while the fight ran.
+        return std::nullopt;
+    }
+    fight.status = winner->value.GetBool() ? 1 : 2;
+    clan->warFights.push_back(fight);
+    const std::string content = R"({"playerId":)" + std::to_string(fight.attacker) +
+                                R"(,"oppnentPlayerId":)" + std::to_string(fight.defender) +
+                                R"(,"win":)" + (fight.status == 1 ? "true" : "false") +
+                                R"(,"hasTotem":false})";
+    std::vector<Push> pushes;
+    tell(pushes, *clan, kWarFightEnded, content, player);
+    tell(pushes, *opponent, kWarFightEnded, content, player);
+    return pushes;
 }
 
 GDClanStore::Answer GDClanStore::claim(int index, int64_t player) {
