@@ -6,7 +6,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -318,6 +317,14 @@ TEST_F(DevServerClansTest, AWarIsMatchedOrQueuedAndItsDatesReachTheMembers) {
     ASSERT_EQ(msg(map), "OK") << map.body;
     EXPECT_STREQ(map.json["data"]["opponentClan"]["name"].GetString(), "Blue Wings");
     EXPECT_EQ(map.json["data"]["totemOwnership"].Size(), 5u);
+    // A fight in the preparation does not count.
+    const Reply fight =
+        leader->call("/gdfight/clan/begin", R"({"roosterId":5001,"opponentId":951})");
+    ASSERT_EQ(msg(fight), "OK") << fight.body;
+    leader->call("/gdfight/clan/commit",
+                 R"({"fightId":)" + std::to_string(fight.json["data"]["fightId"].GetInt64()) +
+                     R"(,"winner":true})");
+    EXPECT_TRUE(leader->call("/gdclan/war/map").json["data"]["fights"].Empty());
 
     // The only clan ready for a war is busy: a new clan waits in the queue until it leaves it.
     ASSERT_EQ(msg(joiner->call("/gdclan/leave", kJoinDawnCallers)), "OK");
@@ -351,11 +358,10 @@ struct WarAtOnceData {
 class DevServerClanWarFightsTest : private WarAtOnceData, public DevServerClansTest {
   protected:
     DevServerClanWarFightsTest() : DevServerClansTest(dir.path().string()) {}
-    // The clans' war: matched, and a second on so that its preparation of 0 s is over.
+    // The clans' war, in its war phase at once.
     void startWar() {
         ASSERT_EQ(msg(joiner->call("/gdclan/join", kJoinDawnCallers)), "OK");
         ASSERT_EQ(msg(leader->call("/gdclan/war")), "OK");
-        std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     }
     // "gdfight_clan_begin" against that member; the fight id.
     int64_t begin(const Member& who, int64_t opponent) {

@@ -947,7 +947,9 @@ bool GDClanStore::beginWarFight(const std::string& playerText, const rapidjson::
     const int64_t time = processNow();
     const Member* self = memberOf(*clan, player);
     const Member* target = memberOf(*opponent, *defender);
-    if (time <= clan->warTimes[0] || time > clan->warTimes[1] || !self->warInclude || !target ||
+    // The war phase runs from the preparation's end (the server counts whole seconds) to the
+    // war's end.
+    if (time < clan->warTimes[0] || time > clan->warTimes[1] || !self->warInclude || !target ||
         !target->warInclude) {
         return false;
     }
