@@ -370,11 +370,17 @@ class DevServerClanWarFightsTest : private WarAtOnceData, public DevServerClansT
         EXPECT_EQ(msg(reply), "OK") << reply.body;
         return reply.json["data"]["fightId"].GetInt64();
     }
-    void commit(const Member& who, int64_t fightId, bool won) {
+    // "gdfight_clan_commit"; the reply's "clanMemberScore" (the member's score, the score won).
+    std::pair<int, int> commit(const Member& who, int64_t fightId, bool won) {
         const Reply reply = who.call("/gdfight/clan/commit",
                                      R"({"fightId":)" + std::to_string(fightId) + R"(,"winner":)" +
                                          (won ? "true" : "false") + R"(,"roosterId":5001})");
         EXPECT_EQ(msg(reply), "OK") << reply.body;
+        const auto& data = reply.json["data"];
+        EXPECT_TRUE(data["hasTotem"].IsFalse()) << reply.body;
+        // What the fight's ending reads of a won fight is there.
+        EXPECT_TRUE(data["walletChange"].IsArray()) << reply.body;
+        return {data["clanMemberScore"][0].GetInt(), data["clanMemberScore"][1].GetInt()};
     }
     // The war map's fights as (attacker, defender, status), as the player sees them.
     static std::vector<std::tuple<int64_t, int64_t, int>> fights(const Member& who) {
@@ -397,7 +403,8 @@ TEST_F(DevServerClanWarFightsTest, ACommittedFightIsInBothWarMapsOnceAndTheMates
     startWar();
     const int64_t fight = begin(*leader, kKian);
     EXPECT_TRUE(fights(*leader).empty()) << "a fight counts once committed";
-    commit(*leader, fight, false);
+    // The data's leader starts with a score of 1200; a loss wins nothing.
+    EXPECT_EQ(commit(*leader, fight, false), std::make_pair(1200, 0));
     const auto lost = std::make_tuple(leader->player.numericId(), kKian, 2);
     EXPECT_EQ(fights(*leader), (std::vector{lost}));
     EXPECT_EQ(fights(*joiner), (std::vector{lost})) << "the mates' war map has it";
@@ -407,10 +414,10 @@ TEST_F(DevServerClanWarFightsTest, ACommittedFightIsInBothWarMapsOnceAndTheMates
     EXPECT_EQ(content["oppnentPlayerId"].GetInt64(), kKian);
     EXPECT_FALSE(content["win"].GetBool());
 
-    commit(*leader, fight, true);
+    EXPECT_EQ(commit(*leader, fight, true), std::make_pair(1200, 0));
     EXPECT_EQ(fights(*leader), (std::vector{lost})) << "a second commit changes nothing";
     const int64_t won = begin(*leader, kLia);
-    commit(*leader, won, true);
+    EXPECT_EQ(commit(*leader, won, true), std::make_pair(1225, 25));
     EXPECT_EQ(fights(*leader),
               (std::vector{lost, std::make_tuple(leader->player.numericId(), kLia, 1)}));
 }

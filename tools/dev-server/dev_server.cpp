@@ -317,14 +317,15 @@ DevServer::Answer DevServer::answerApi(const httplib::Request& request,
     if (api.name == "gdfight_clan_commit") {
         // An attack of either clans' war goes into its war map; the reply is the same.
         _legacyClans.commitFight(body, playerId);
-        if (auto pushes = _gdClans.commitWarFight(playerId, body)) {
-            clanPushes = std::move(*pushes);
-            const bool won = body["winner"].GetBool();
-            return {200, _data.campaignCommitReply(),
-                    won ? "OK (war fight won)" : "OK (war fight lost)"};
+        if (auto result = _gdClans.commitWarFight(playerId, body)) {
+            clanPushes = std::move(result->pushes);
+            return {200, _data.clanCommitReply(result->memberScore, result->scoreWon),
+                    result->scoreWon > 0 ? "OK (war fight won)" : "OK (war fight lost)"};
         }
+        // A fight that did not count still gets the clan fight's reply.
+        return {200, _data.clanCommitReply(_gdClans.memberScore(playerId), 0), "OK"};
     }
-    if (api.name == "fight_camp_commit" || api.name == "gdfight_clan_commit") {
+    if (api.name == "fight_camp_commit") {
         return {200, _data.campaignCommitReply(), "OK"};
     }
     if (api.name == "gdfight_clan_begin") {

@@ -968,8 +968,8 @@ bool GDClanStore::beginWarFight(const std::string& playerText, const rapidjson::
     return true;
 }
 
-std::optional<std::vector<GDClanStore::Push>> GDClanStore::commitWarFight(
-    const std::string& playerText, const rapidjson::Value& body) {
+std::optional<GDClanStore::FightResult> GDClanStore::commitWarFight(const std::string& playerText,
+                                                                    const rapidjson::Value& body) {
     const int64_t player = playerNumber(playerText);
     const auto fightId = integerMember(body, "fightId", 1, kMaxId);
     const auto winner = body.IsObject() ? body.FindMember("winner") : body.MemberEnd();
@@ -988,14 +988,26 @@ std::optional<std::vector<GDClanStore::Push>> GDClanStore::commitWarFight(
     }
     fight.status = winner->value.GetBool() ? 1 : 2;
     clan->warFights.push_back(fight);
+    FightResult result;
+    Member* self = memberOf(*clan, player);
+    if (fight.status == 1) {
+        result.scoreWon = kWarWinScore;
+        self->score = std::min(self->score + kWarWinScore, kMaxScore);
+    }
+    result.memberScore = self->score;
     const std::string content = R"({"playerId":)" + std::to_string(fight.attacker) +
                                 R"(,"oppnentPlayerId":)" + std::to_string(fight.defender) +
                                 R"(,"win":)" + (fight.status == 1 ? "true" : "false") +
                                 R"(,"hasTotem":false})";
-    std::vector<Push> pushes;
-    tell(pushes, *clan, kWarFightEnded, content, player);
-    tell(pushes, *opponent, kWarFightEnded, content, player);
-    return pushes;
+    tell(result.pushes, *clan, kWarFightEnded, content, player);
+    tell(result.pushes, *opponent, kWarFightEnded, content, player);
+    return result;
+}
+
+int GDClanStore::memberScore(const std::string& playerText) {
+    const int64_t player = playerNumber(playerText);
+    Clan* clan = clanOfMember(player);
+    return clan ? memberOf(*clan, player)->score : 0;
 }
 
 GDClanStore::Answer GDClanStore::claim(int index, int64_t player) {

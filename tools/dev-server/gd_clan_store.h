@@ -36,6 +36,8 @@ class GDClanStore {
     // at once).
     static constexpr int64_t kPreparationSeconds = 600;
     static constexpr int64_t kMaxPreparationSeconds = 3600;
+    // A won war fight adds this to the member's score.
+    static constexpr int kWarWinScore = 25;
     static constexpr int64_t kWarSeconds = 3600;
     static constexpr int64_t kCoolDownSeconds = 3600;
     // A card donation request stays open this long.
@@ -74,11 +76,21 @@ class GDClanStore {
     // the player's clan, against a war member of the opponent the player may still attack;
     // false (nothing kept) otherwise.
     bool beginWarFight(const std::string& player, const rapidjson::Value& body, int64_t fightId);
+    // A committed war fight: the member's war score after it, the score it won, and the
+    // messages to the members.
+    struct FightResult {
+        int memberScore = 0;
+        int scoreWon = 0;
+        std::vector<Push> pushes;
+    };
     // The result of a fight begun so ("gdfight_clan_commit", {"fightId", "winner", ...}) goes
-    // into the war map of both clans, once; their other members are told with a type-11
-    // message. nullopt for another fight or a second commit.
-    std::optional<std::vector<Push>> commitWarFight(const std::string& player,
-                                                    const rapidjson::Value& body);
+    // into the war map of both clans, once; a win adds kWarWinScore to the member's score; the
+    // other members of both clans are told with a type-11 message. nullopt for another fight
+    // or a second commit.
+    std::optional<FightResult> commitWarFight(const std::string& player,
+                                              const rapidjson::Value& body);
+    // The member's score in its clan (0 without a clan), for a clan fight that did not count.
+    int memberScore(const std::string& player);
 
     // The clan the player is a member of; nullopt without one (also while a join request
     // waits: such a player hears nothing of the clan).
