@@ -418,6 +418,12 @@ TEST_F(DevServerClanWarFightsTest, ACommittedFightIsInBothWarMapsOnceAndTheMates
     EXPECT_EQ(fights(*leader), (std::vector{lost})) << "a second commit changes nothing";
     const int64_t won = begin(*leader, kLia);
     EXPECT_EQ(commit(*leader, won, true), std::make_pair(1225, 25));
+    // The win is the member's war score in the war map.
+    const Reply map = joiner->call("/gdclan/war/map");
+    for (const auto& m : map.json["data"]["myClan"]["members"].GetArray()) {
+        EXPECT_EQ(m["deltaScore"].GetInt(),
+                  m["id"].GetInt64() == leader->player.numericId() ? 25 : 0);
+    }
     EXPECT_EQ(fights(*leader),
               (std::vector{lost, std::make_tuple(leader->player.numericId(), kLia, 1)}));
 }

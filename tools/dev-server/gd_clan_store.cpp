@@ -426,8 +426,9 @@ std::string GDClanStore::members(const Clan& clan, int64_t viewer) const {
         writer.Key("name");
         writeString(writer, m.name);
         for (const auto& [key, value] :
-             {std::pair{"score", m.score}, std::pair{"deltaScore", 0}, std::pair{"level", m.level},
-              std::pair{"role", m.role}, std::pair{"donateShopItemId", m.donateShopItemId},
+             {std::pair{"score", m.score}, std::pair{"deltaScore", m.warScore},
+              std::pair{"level", m.level}, std::pair{"role", m.role},
+              std::pair{"donateShopItemId", m.donateShopItemId},
               std::pair{"donateCount", m.donateCount},
               std::pair{"yourDonateCount", given == m.givenBy.end() ? 0 : given->second},
               std::pair{"history", 0}}) {
@@ -856,6 +857,9 @@ GDClanStore::Answer GDClanStore::startWar(int64_t player) {
         side->opponent = side == clan ? free->id : clan->id;
         side->warTimes = times;
         side->warFights.clear();
+        for (Member& member : side->members) {
+            member.warScore = 0;
+        }
         side->warRewarded = false;
         side->queued = false;
         tell(answer.pushes, *side, kWarDates, dates, player);
@@ -993,6 +997,7 @@ std::optional<GDClanStore::FightResult> GDClanStore::commitWarFight(const std::s
     if (fight.status == 1) {
         result.scoreWon = kWarWinScore;
         self->score = std::min(self->score + kWarWinScore, kMaxScore);
+        self->warScore += kWarWinScore;
     }
     result.memberScore = self->score;
     const std::string content = R"({"playerId":)" + std::to_string(fight.attacker) +

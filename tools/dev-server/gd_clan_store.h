@@ -84,7 +84,8 @@ class GDClanStore {
         std::vector<Push> pushes;
     };
     // The result of a fight begun so ("gdfight_clan_commit", {"fightId", "winner", ...}) goes
-    // into the war map of both clans, once; a win adds kWarWinScore to the member's score; the
+    // into the war map of both clans, once; a win adds kWarWinScore to the member's score and
+    // its war score (its "deltaScore"); the
     // other members of both clans are told with a type-11 message. nullopt for another fight
     // or a second commit.
     std::optional<FightResult> commitWarFight(const std::string& player,
@@ -107,6 +108,8 @@ class GDClanStore {
         int level = 1;
         int score = 0;
         int role = 2;
+        // The score its fights won in the current war.
+        int warScore = 0;
         bool warInclude = true;
         // The member's open card donation request: item, expiry, cards received, and how
         // many each member gave to it.
