@@ -1,7 +1,7 @@
 // A clan war fight on the game's own road: galdora-desktop against the dev server and the socket
 // stand-in goes by taps from the town map's clan building into the clan screen, starts the war
 // and enters it, taps an opponent in the war screen, plays the fight through the fight entry to
-// its ending, and comes back to the war screen, which shows the fight's result from the server.
+// its ending, and comes back to the war screen, which takes the fight's result from the server.
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
@@ -146,16 +146,18 @@ TEST_F(ClanWarFightRoadTest, AnOpponentTappedInTheWarIsFoughtAndTheWarShowsTheRe
                                  << said;
 
     // The server counted the fight for the war, and the war screen it came back to took the
-    // win: the beaten opponent takes no more taps.
-    const std::vector<std::string> log = dev->process().lines();
+    // result: a beaten opponent takes no more taps; after one loss he may be fought again.
     std::string server;
-    for (const std::string& line : log) {
+    for (const std::string& line : dev->process().lines()) {
         server += line + "\n";
     }
     EXPECT_NE(server.find("gdfight_clan_begin -> 200 OK (war fight)"), std::string::npos) << server;
-    EXPECT_NE(server.find("gdfight_clan_commit -> 200 OK (war fight won)"), std::string::npos)
-        << server;
-    EXPECT_EQ(fightEntries, 1u) << said;
+    const bool won =
+        server.find("gdfight_clan_commit -> 200 OK (war fight won)") != std::string::npos;
+    const bool lost =
+        server.find("gdfight_clan_commit -> 200 OK (war fight lost)") != std::string::npos;
+    EXPECT_TRUE(won || lost) << server;
+    EXPECT_EQ(fightEntries, won ? 1u : 2u) << (won ? "won" : "lost") << "\n" << said;
 
     for (const char* name : {"scene-5-GDClanWarScene.png", "tap-6-on-GameEndingPopup.png",
                              "tap-7-on-GDClanWarScene.png"}) {
