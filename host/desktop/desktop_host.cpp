@@ -358,13 +358,14 @@ class RoadWatch {
         return line;
     }
 
-    // One line for each toast when it first shows: "toast <text>".
+    // One line for each toast when it first shows: "toast <text>". Toasts stand on the
+    // persistent overlay node, above every scene.
     void printToasts() {
-        const engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        const engine::Node* overlay = engine::Director::getInstance()->getNotificationNode();
         std::set<const engine::Node*> shown;
-        if (running) {
+        if (overlay) {
             for (const Galdora::MessagePopup* toast :
-                 engine::NodeQuery::findAllOf<Galdora::MessagePopup>(running)) {
+                 engine::NodeQuery::findAllOf<Galdora::MessagePopup>(overlay)) {
                 shown.insert(toast);
                 if (_toasts.count(toast)) {
                     continue;
@@ -373,7 +374,11 @@ class RoadWatch {
                 for (const engine::Label* label : engine::NodeQuery::findAllOf<engine::Label>(toast)) {
                     text += label->getString();
                 }
-                printLine("toast " + text);
+                // Labels pad their text with spaces.
+                const size_t first = text.find_first_not_of(' ');
+                const size_t last = text.find_last_not_of(' ');
+                printLine("toast " +
+                          (first == std::string::npos ? "" : text.substr(first, last - first + 1)));
             }
         }
         _toasts = std::move(shown);
