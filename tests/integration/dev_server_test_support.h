@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <optional>
@@ -67,7 +68,8 @@ class LoopbackProcess {
 };
 
 // The dev server on a free port, with the demo's server-API table and build settings.
-inline std::unique_ptr<LoopbackProcess> startDevServer(std::vector<std::string> options = {}) {
+inline std::unique_ptr<LoopbackProcess> startDevServer(
+    std::vector<std::string> options = {}, const std::string& dataDir = kServerDataDir) {
     std::vector<std::string> args = {GALDORA_DEV_SERVER_BINARY,
                                      "--port",
                                      "0",
@@ -77,7 +79,7 @@ inline std::unique_ptr<LoopbackProcess> startDevServer(std::vector<std::string> 
                                      "--api",
                                      kDemoDir + "/server_api.json",
                                      "--data",
-                                     kServerDataDir};
+                                     dataDir};
     args.insert(args.end(), options.begin(), options.end());
     return std::make_unique<LoopbackProcess>(args, "listening on ");
 }
@@ -95,6 +97,26 @@ inline std::string readText(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+inline void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+}
+
+// A copy of the demo data in `folder`/data and its options in `folder`/options.json, pointed at
+// the server, as the demo command makes them.
+inline void copyDemoDataFor(const LoopbackProcess& server, const std::filesystem::path& folder) {
+    const std::filesystem::path data = folder / "data";
+    std::filesystem::copy(kDemoDir, data, std::filesystem::copy_options::recursive);
+    std::string manifest = readText(data / "manifests/project.manifest");
+    replaceAll(manifest, "http://127.0.0.1:8585/", server.url("/"));
+    std::ofstream(data / "manifests/project.manifest", std::ios::trunc) << manifest;
+    std::string options = readText(data / "options.json");
+    replaceAll(options, R"("server": "local")", R"("server": ")" + server.url("/api/v1") + "\"");
+    std::ofstream(folder / "options.json") << options;
 }
 
 inline rapidjson::Document parseJson(const std::string& text) {

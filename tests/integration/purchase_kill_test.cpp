@@ -35,26 +35,11 @@ const std::string kHost = GALDORA_BUILD_DIR "/galdora-desktop";
 const std::string kSku = "dev.gems.small";
 const std::vector<std::string> kOrders = {"kill-order-1", "kill-order-2"};
 
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-    for (size_t at = text.find(from); at != std::string::npos;
-         at = text.find(from, at + to.size())) {
-        text.replace(at, from.size(), to);
-    }
-}
-
 class PurchaseKillTest : public ::testing::Test {
   protected:
     void SetUp() override {
         server = dev_server_testing::startDevServer();
-        // The demo data pointed at this server, as the demo command does.
-        fs::copy(dev_server_testing::kDemoDir, data(), fs::copy_options::recursive);
-        std::string manifest = dev_server_testing::readText(data() / "manifests/project.manifest");
-        replaceAll(manifest, "http://127.0.0.1:8585/", server->url("/"));
-        std::ofstream(data() / "manifests/project.manifest") << manifest;
-        std::string options = dev_server_testing::readText(data() / "options.json");
-        replaceAll(options, R"("server": "local")",
-                   R"("server": ")" + server->url("/api/v1") + "\"");
-        std::ofstream(work.path() / "options.json") << options;
+        dev_server_testing::copyDemoDataFor(*server, work.path());
         // The store starts with two paid purchases the game never consumed.
         std::string unconsumed;
         for (const std::string& order : kOrders) {
