@@ -9,6 +9,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 #include <thread>
@@ -39,9 +40,12 @@
 #include "engine/testing/input_injector.h"
 #include "engine/testing/node_query.h"
 #include "game/app/app_delegate.h"
+#include "game/clans/gd_clan_scene.h"
+#include "game/clans/gd_clan_system.h"
 #include "game/core/data/game_options.h"
 #include "game/core/screens/error_cache.h"
 #include "game/core/services/user_system.h"
+#include "game/core/ui/message_popup.h"
 #include "game/roosters/inventory_system.h"
 #include "game/roosters/rooster_system.h"
 #include "game/roosters/shop_system.h"
@@ -286,13 +290,16 @@ class SceneWatch {
 };
 
 // What the road changes that a person checks on the screens: the player's level, experience and
-// wallet once signed in, and the campaign level the campaign map's marker stands on. Each
-// is printed when it changes.
+// wallet once signed in, the campaign level the campaign map's marker stands on, the player's
+// clan (with the clan screen's view when it runs) and the text of each toast shown. Each is
+// printed when it changes.
 class RoadWatch {
   public:
     void check() {
         print(_player, playerLine());
         print(_marker, markerLine());
+        print(_clan, clanLine());
+        printToasts();
     }
 
   private:
@@ -338,8 +345,61 @@ class RoadWatch {
         return {};
     }
 
+    // "clan <id> role <role> members <count>" (or "clan none") once signed in, and the state
+    // of the clan screen while it runs.
+    static std::string clanLine() {
+        if (Galdora::UserSystem::getInstance()->level <= 0) {
+            return {};
+        }
+        const Galdora::GDClanSystem* clans = Galdora::GDClanSystem::getInstance();
+        std::string line = "clan none";
+        if (clans->getClanId() >= 1) {
+            const auto* own = clans->getClanDetail(Galdora::GDClanDataFlag::ownClan);
+            line = "clan " + std::to_string(clans->getClanId()) + " role " +
+                   std::to_string(static_cast<int>(clans->getRole())) + " members " +
+                   (own ? std::to_string(own->getData()->members.size()) : "?");
+        }
+        const engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+        const auto screens = running ? engine::NodeQuery::findAllOf<Galdora::GDClanScene>(running)
+                                     : std::vector<Galdora::GDClanScene*>();
+        if (!screens.empty()) {
+            line += ", clan screen state " +
+                    std::to_string(static_cast<int>(screens.front()->getState()));
+        }
+        return line;
+    }
+
+    // One line for each toast when it first shows: "toast <text>". Toasts stand on the
+    // persistent overlay node, above every scene.
+    void printToasts() {
+        const engine::Node* overlay = engine::Director::getInstance()->getNotificationNode();
+        std::set<const engine::Node*> shown;
+        if (overlay) {
+            for (const Galdora::MessagePopup* toast :
+                 engine::NodeQuery::findAllOf<Galdora::MessagePopup>(overlay)) {
+                shown.insert(toast);
+                if (_toasts.count(toast)) {
+                    continue;
+                }
+                std::string text;
+                for (const engine::Label* label :
+                     engine::NodeQuery::findAllOf<engine::Label>(toast)) {
+                    text += label->getString();
+                }
+                // Labels pad their text with spaces.
+                const size_t first = text.find_first_not_of(' ');
+                const size_t last = text.find_last_not_of(' ');
+                printLine("toast " +
+                          (first == std::string::npos ? "" : text.substr(first, last - first + 1)));
+            }
+        }
+        _toasts = std::move(shown);
+    }
+
     std::string _player;
     std::string _marker;
+    std::string _clan;
+    std::set<const engine::Node*> _toasts;
 };
 
 // The scene of that label runs, or a visible node of that type (a popup) is in it.

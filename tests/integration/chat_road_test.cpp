@@ -27,7 +27,7 @@ const std::string kHost = GALDORA_BUILD_DIR "/galdora-desktop";
 
 class ChatRoadTest : public ::testing::Test {
   protected:
-    ChatRoadTest() { dev_server_testing::copyDemoDataFor(servers.dev->url(), work.str()); }
+    ChatRoadTest() { dev_server_testing::copyDemoDataFor(*servers.dev, work.path()); }
     void TearDown() override {
         phones.clear();
         third.reset();

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <filesystem>
@@ -81,6 +82,8 @@ struct Member {
 
 class DevServerClansTest : public ::testing::Test {
   protected:
+    explicit DevServerClansTest(const std::string& dataDir = dev_server_testing::kServerDataDir)
+        : servers(dataDir) {}
     void TearDown() override {
         leader.reset();
         joiner.reset();
@@ -314,6 +317,14 @@ TEST_F(DevServerClansTest, AWarIsMatchedOrQueuedAndItsDatesReachTheMembers) {
     ASSERT_EQ(msg(map), "OK") << map.body;
     EXPECT_STREQ(map.json["data"]["opponentClan"]["name"].GetString(), "Blue Wings");
     EXPECT_EQ(map.json["data"]["totemOwnership"].Size(), 5u);
+    // A fight in the preparation does not count.
+    const Reply fight =
+        leader->call("/gdfight/clan/begin", R"({"roosterId":5001,"opponentId":951})");
+    ASSERT_EQ(msg(fight), "OK") << fight.body;
+    leader->call("/gdfight/clan/commit",
+                 R"({"fightId":)" + std::to_string(fight.json["data"]["fightId"].GetInt64()) +
+                     R"(,"winner":true})");
+    EXPECT_TRUE(leader->call("/gdclan/war/map").json["data"]["fights"].Empty());
 
     // The only clan ready for a war is busy: a new clan waits in the queue until it leaves it.
     ASSERT_EQ(msg(joiner->call("/gdclan/leave", kJoinDawnCallers)), "OK");
@@ -328,6 +339,119 @@ TEST_F(DevServerClansTest, AWarIsMatchedOrQueuedAndItsDatesReachTheMembers) {
     EXPECT_EQ(joiner->call("/gdclan/mapinfo").json["data"]["warStatus"].GetInt(), 1);
     EXPECT_TRUE(joiner->call("/gdclan/queue/cancel").json["data"].IsTrue());
     EXPECT_FALSE(joiner->call("/gdclan/queue/cancel").json["data"].IsTrue()) << "not queued";
+}
+
+// A data folder whose wars begin without preparation.
+struct WarAtOnceData {
+    WarAtOnceData() {
+        std::filesystem::copy(dev_server_testing::kServerDataDir, dir.path(),
+                              std::filesystem::copy_options::recursive);
+        rapidjson::Document clans = dev_server_testing::parseJson(
+            dev_server_testing::readText((dir.path() / "gd_clans.json").string()));
+        clans.AddMember("warPreparationSeconds", 0, clans.GetAllocator());
+        std::ofstream(dir.path() / "gd_clans.json", std::ios::trunc)
+            << dev_server_testing::jsonOf(clans);
+    }
+    testing_support::TempDir dir;
+};
+
+class DevServerClanWarFightsTest : private WarAtOnceData, public DevServerClansTest {
+  protected:
+    DevServerClanWarFightsTest() : DevServerClansTest(dir.path().string()) {}
+    // The clans' war, in its war phase at once.
+    void startWar() {
+        ASSERT_EQ(msg(joiner->call("/gdclan/join", kJoinDawnCallers)), "OK");
+        ASSERT_EQ(msg(leader->call("/gdclan/war")), "OK");
+    }
+    // "gdfight_clan_begin" against that member; the fight id.
+    int64_t begin(const Member& who, int64_t opponent) {
+        const Reply reply = who.call("/gdfight/clan/begin", R"({"roosterId":5001,"opponentId":)" +
+                                                                std::to_string(opponent) + "}");
+        EXPECT_EQ(msg(reply), "OK") << reply.body;
+        return reply.json["data"]["fightId"].GetInt64();
+    }
+    // "gdfight_clan_commit"; the reply's "clanMemberScore" (the member's score, the score won).
+    std::pair<int, int> commit(const Member& who, int64_t fightId, bool won) {
+        const Reply reply = who.call("/gdfight/clan/commit",
+                                     R"({"fightId":)" + std::to_string(fightId) + R"(,"winner":)" +
+                                         (won ? "true" : "false") + R"(,"roosterId":5001})");
+        EXPECT_EQ(msg(reply), "OK") << reply.body;
+        const auto& data = reply.json["data"];
+        EXPECT_TRUE(data["hasTotem"].IsFalse()) << reply.body;
+        // What the fight's ending reads of a won fight is there.
+        EXPECT_TRUE(data["walletChange"].IsArray()) << reply.body;
+        return {data["clanMemberScore"][0].GetInt(), data["clanMemberScore"][1].GetInt()};
+    }
+    // The war map's fights as (attacker, defender, status), as the player sees them.
+    static std::vector<std::tuple<int64_t, int64_t, int>> fights(const Member& who) {
+        const Reply map = who.call("/gdclan/war/map");
+        EXPECT_EQ(msg(map), "OK") << map.body;
+        std::vector<std::tuple<int64_t, int64_t, int>> found;
+        for (const auto& f : map.json["data"]["fights"].GetArray()) {
+            found.emplace_back(f["firstPlayerId"].GetInt64(), f["secondPlayerId"].GetInt64(),
+                               f["status"].GetInt());
+        }
+        return found;
+    }
+};
+
+// The Blue Wings' members, the opponents of the data's war.
+constexpr int64_t kKian = 951;
+constexpr int64_t kLia = 952;
+
+TEST_F(DevServerClanWarFightsTest, ACommittedFightIsInBothWarMapsOnceAndTheMatesHearIt) {
+    startWar();
+    const int64_t fight = begin(*leader, kKian);
+    EXPECT_TRUE(fights(*leader).empty()) << "a fight counts once committed";
+    // The data's leader starts with a score of 1200; a loss wins nothing.
+    EXPECT_EQ(commit(*leader, fight, false), std::make_pair(1200, 0));
+    const auto lost = std::make_tuple(leader->player.numericId(), kKian, 2);
+    EXPECT_EQ(fights(*leader), (std::vector{lost}));
+    EXPECT_EQ(fights(*joiner), (std::vector{lost})) << "the mates' war map has it";
+    const auto heard = joiner->waitFor(11, std::to_string(leader->player.numericId()));
+    ASSERT_TRUE(heard) << "a mate hears the fight's end";
+    const auto content = dev_server_testing::parseJson(*heard);
+    EXPECT_EQ(content["oppnentPlayerId"].GetInt64(), kKian);
+    EXPECT_FALSE(content["win"].GetBool());
+
+    EXPECT_EQ(commit(*leader, fight, true), std::make_pair(1200, 0));
+    EXPECT_EQ(fights(*leader), (std::vector{lost})) << "a second commit changes nothing";
+    const int64_t won = begin(*leader, kLia);
+    EXPECT_EQ(commit(*leader, won, true), std::make_pair(1225, 25));
+    // The win is the member's war score in the war map.
+    const Reply map = joiner->call("/gdclan/war/map");
+    for (const auto& m : map.json["data"]["myClan"]["members"].GetArray()) {
+        EXPECT_EQ(m["deltaScore"].GetInt(),
+                  m["id"].GetInt64() == leader->player.numericId() ? 25 : 0);
+    }
+    EXPECT_EQ(fights(*leader),
+              (std::vector{lost, std::make_tuple(leader->player.numericId(), kLia, 1)}));
+}
+
+TEST_F(DevServerClanWarFightsTest, FightsTheWarDoesNotAllowAreNotKept) {
+    struct Case {
+        const char* what;
+        int64_t opponent;
+    };
+    startWar();
+    // Lia beaten: she is not fought again.
+    commit(*leader, begin(*leader, kLia), true);
+    const size_t kept = fights(*leader).size();
+    for (const Case& c : {Case{"a beaten member", kLia}, Case{"a member of the own clan", 9101},
+                          Case{"a player of no clan at war", 953}}) {
+        SCOPED_TRACE(c.what);
+        commit(*leader, begin(*leader, c.opponent), true);
+        EXPECT_EQ(fights(*leader).size(), kept);
+    }
+    // Another player's fight is not committed for him.
+    const int64_t joinersFight = begin(*joiner, kKian);
+    commit(*leader, joinersFight, true);
+    EXPECT_EQ(fights(*leader).size(), kept);
+    // Two losses end the player's war.
+    commit(*leader, begin(*leader, kKian), false);
+    commit(*leader, begin(*leader, kKian), false);
+    commit(*leader, begin(*leader, kKian), true);
+    EXPECT_EQ(fights(*leader).size(), kept + 2);
 }
 
 // Cards asked of the clan: the mates hear the request and each card given, within the limits.
@@ -419,6 +543,8 @@ TEST(DevServerClansDataTest, AClanFileThatDoesNotHoldStopsTheServer) {
                                   R"({"id":2,"name":"B","members":[{"id":5,"role":0}]}]})"},
         {"one clan id twice", R"({"clans":[{"id":1,"name":"A","members":[{"id":5,"role":0}]},)"
                               R"({"id":1,"name":"B","members":[{"id":6,"role":0}]}]})"},
+        {"a war preparation below 0",
+         R"({"warPreparationSeconds":-1,"clans":[{"id":1,"name":"A","members":[{"id":5,"role":0}]}]})"},
         {"a role the game does not have",
          R"({"clans":[{"id":1,"name":"A","members":[{"id":5,"role":3}]}]})"},
     };

@@ -201,7 +201,8 @@ class SocketSession : public engine::SocketIODelegate {
 
 // The dev server and the socket server on free ports, each told of the other.
 struct Servers {
-    Servers() : dev(startDevServer()), socket(startSocketPeer(dev->url())) {
+    explicit Servers(const std::string& dataDir = kServerDataDir)
+        : dev(startDevServer({}, dataDir)), socket(startSocketPeer(dev->url())) {
         setSocketUrl(*dev, socket->url());
     }
 

@@ -68,7 +68,8 @@ class LoopbackProcess {
 };
 
 // The dev server on a free port, with the demo's server-API table and build settings.
-inline std::unique_ptr<LoopbackProcess> startDevServer(std::vector<std::string> options = {}) {
+inline std::unique_ptr<LoopbackProcess> startDevServer(
+    std::vector<std::string> options = {}, const std::string& dataDir = kServerDataDir) {
     std::vector<std::string> args = {GALDORA_DEV_SERVER_BINARY,
                                      "--port",
                                      "0",
@@ -78,7 +79,7 @@ inline std::unique_ptr<LoopbackProcess> startDevServer(std::vector<std::string> 
                                      "--api",
                                      kDemoDir + "/server_api.json",
                                      "--data",
-                                     kServerDataDir};
+                                     dataDir};
     args.insert(args.end(), options.begin(), options.end());
     return std::make_unique<LoopbackProcess>(args, "listening on ");
 }
@@ -98,26 +99,24 @@ inline std::string readText(const std::string& path) {
     return text.str();
 }
 
-// A copy of the demo data in work/data and its options in work/options.json, pointed at the
-// dev server at `devUrl` (its root, "http://127.0.0.1:<port>"), as the demo commands make them.
-inline void copyDemoDataFor(const std::string& devUrl, const std::string& work) {
-    namespace fs = std::filesystem;
-    const auto replaceAll = [](std::string text, const std::string& from, const std::string& to) {
-        for (size_t at = text.find(from); at != std::string::npos;
-             at = text.find(from, at + to.size())) {
-            text.replace(at, from.size(), to);
-        }
-        return text;
-    };
-    const fs::path data = fs::path(work) / "data";
-    fs::copy(kDemoDir, data, fs::copy_options::recursive);
-    const fs::path manifest = data / "manifests/project.manifest";
-    const std::string pointed =
-        replaceAll(readText(manifest.string()), "http://127.0.0.1:8585/", devUrl + "/");
-    std::ofstream(manifest) << pointed;
-    std::ofstream(fs::path(work) / "options.json")
-        << replaceAll(readText((data / "options.json").string()), R"("server": "local")",
-                      R"("server": ")" + devUrl + "/api/v1\"");
+inline void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+}
+
+// A copy of the demo data in `folder`/data and its options in `folder`/options.json, pointed at
+// the server, as the demo command makes them.
+inline void copyDemoDataFor(const LoopbackProcess& server, const std::filesystem::path& folder) {
+    const std::filesystem::path data = folder / "data";
+    std::filesystem::copy(kDemoDir, data, std::filesystem::copy_options::recursive);
+    std::string manifest = readText(data / "manifests/project.manifest");
+    replaceAll(manifest, "http://127.0.0.1:8585/", server.url("/"));
+    std::ofstream(data / "manifests/project.manifest", std::ios::trunc) << manifest;
+    std::string options = readText(data / "options.json");
+    replaceAll(options, R"("server": "local")", R"("server": ")" + server.url("/api/v1") + "\"");
+    std::ofstream(folder / "options.json") << options;
 }
 
 inline rapidjson::Document parseJson(const std::string& text) {

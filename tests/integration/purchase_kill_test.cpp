@@ -39,7 +39,7 @@ class PurchaseKillTest : public ::testing::Test {
   protected:
     void SetUp() override {
         server = dev_server_testing::startDevServer();
-        dev_server_testing::copyDemoDataFor(server->url(), work.path().string());
+        dev_server_testing::copyDemoDataFor(*server, work.path());
         // The store starts with two paid purchases the game never consumed.
         std::string unconsumed;
         for (const std::string& order : kOrders) {

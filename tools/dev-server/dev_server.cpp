@@ -315,10 +315,17 @@ DevServer::Answer DevServer::answerApi(const httplib::Request& request,
         return {200, *begin, "OK"};
     }
     if (api.name == "gdfight_clan_commit") {
-        // An attack of an older clans' war goes into its war map; the reply is the same.
+        // An attack of either clans' war goes into its war map; the reply is the same.
         _legacyClans.commitFight(body, playerId);
+        if (auto result = _gdClans.commitWarFight(playerId, body)) {
+            clanPushes = std::move(result->pushes);
+            return {200, _data.clanCommitReply(result->memberScore, result->scoreWon),
+                    result->scoreWon > 0 ? "OK (war fight won)" : "OK (war fight lost)"};
+        }
+        // A fight that did not count still gets the clan fight's reply.
+        return {200, _data.clanCommitReply(_gdClans.memberScore(playerId), 0), "OK"};
     }
-    if (api.name == "fight_camp_commit" || api.name == "gdfight_clan_commit") {
+    if (api.name == "fight_camp_commit") {
         return {200, _data.campaignCommitReply(), "OK"};
     }
     if (api.name == "gdfight_clan_begin") {
@@ -329,7 +336,8 @@ DevServer::Answer DevServer::answerApi(const httplib::Request& request,
         if (!begin) {
             return answer(400, "BAD_REQUEST", "no such rooster of the player");
         }
-        return {200, *begin, "OK"};
+        const bool counted = _gdClans.beginWarFight(playerId, body, _lastFightId);
+        return {200, *begin, counted ? "OK (war fight)" : "OK"};
     }
     if (api.name == "shop_package_check") {
         // A GET in the game's table: the body's members come as the query.

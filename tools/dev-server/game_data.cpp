@@ -271,6 +271,22 @@ std::string GameData::campaignCommitReply() const {
     return envelope("OK", _campaignCommit ? _campaignCommit.get() : &empty);
 }
 
+std::string GameData::clanCommitReply(int memberScore, int scoreWon) const {
+    rapidjson::Document data(rapidjson::kObjectType);
+    auto& allocator = data.GetAllocator();
+    if (_campaignCommit && _campaignCommit->IsObject()) {
+        data.CopyFrom(*_campaignCommit, allocator);
+    }
+    data.RemoveMember("next");
+    data.RemoveMember("clanMemberScore");
+    data.RemoveMember("hasTotem");
+    Value score(rapidjson::kArrayType);
+    score.PushBack(memberScore, allocator).PushBack(scoreWon, allocator);
+    data.AddMember("clanMemberScore", score, allocator);
+    data.AddMember("hasTotem", false, allocator);
+    return envelope("OK", &data);
+}
+
 std::string envelope(const std::string& msg, const rapidjson::Value* data) {
     rapidjson::Document root(rapidjson::kObjectType);
     root.AddMember("msg", Value(msg.c_str(), root.GetAllocator()), root.GetAllocator());

@@ -37,6 +37,9 @@ class GameData {
     // The "fight_camp_commit" envelope: the "data" of "fight_camp_commit.json" (a won campaign
     // fight), or an empty object when the data folder has no such file.
     std::string campaignCommitReply() const;
+    // The "gdfight_clan_commit" envelope: the campaign commit's data with the clan fight's own
+    // "clanMemberScore" [the member's war score, the score this fight won] and "hasTotem" false.
+    std::string clanCommitReply(int memberScore, int scoreWon) const;
 
     // The "game_campaign" envelope: the player's objective flags, and the campaign when the game
     // holds another version; without a campaign file the data carries no campaign.

@@ -29,6 +29,7 @@ enum MessageType : int {
     kDonationRequested = 8,
     kDonationGiven = 9,
     kClanChanged = 10,
+    kWarFightEnded = 11,
     kMemberRemoved = 12,
     kRoleChanged = 13,
 };
@@ -171,6 +172,16 @@ std::optional<GDClanStore> GDClanStore::loadFromDirectory(const std::string& dir
                 }
             }
         }
+    }
+    if (data.HasMember("warPreparationSeconds")) {
+        const auto preparation =
+            integerMember(data, "warPreparationSeconds", 0, kMaxPreparationSeconds);
+        if (!preparation) {
+            error = path + ": \"warPreparationSeconds\" is not a number of 0 to " +
+                    std::to_string(kMaxPreparationSeconds);
+            return std::nullopt;
+        }
+        store._preparationSeconds = *preparation;
     }
     const auto factions = data.FindMember("factions");
     if (factions != data.MemberEnd()) {
@@ -415,8 +426,9 @@ std::string GDClanStore::members(const Clan& clan, int64_t viewer) const {
         writer.Key("name");
         writeString(writer, m.name);
         for (const auto& [key, value] :
-             {std::pair{"score", m.score}, std::pair{"deltaScore", 0}, std::pair{"level", m.level},
-              std::pair{"role", m.role}, std::pair{"donateShopItemId", m.donateShopItemId},
+             {std::pair{"score", m.score}, std::pair{"deltaScore", m.warScore},
+              std::pair{"level", m.level}, std::pair{"role", m.role},
+              std::pair{"donateShopItemId", m.donateShopItemId},
               std::pair{"donateCount", m.donateCount},
               std::pair{"yourDonateCount", given == m.givenBy.end() ? 0 : given->second},
               std::pair{"history", 0}}) {
@@ -836,14 +848,18 @@ GDClanStore::Answer GDClanStore::startWar(int64_t player) {
     }
     const int64_t start = processNow();
     const std::vector<int64_t> times = {
-        start + kPreparationSeconds, start + kPreparationSeconds + kWarSeconds,
-        start + kPreparationSeconds + kWarSeconds + kCoolDownSeconds};
+        start + _preparationSeconds, start + _preparationSeconds + kWarSeconds,
+        start + _preparationSeconds + kWarSeconds + kCoolDownSeconds};
     Answer answer;
     const std::string dates = R"({"startDate":)" + std::to_string(times[0]) + R"(,"endDate":)" +
                               std::to_string(times[1]) + "}";
     for (Clan* side : {clan, &*free}) {
         side->opponent = side == clan ? free->id : clan->id;
         side->warTimes = times;
+        side->warFights.clear();
+        for (Member& member : side->members) {
+            member.warScore = 0;
+        }
         side->warRewarded = false;
         side->queued = false;
         tell(answer.pushes, *side, kWarDates, dates, player);
@@ -894,9 +910,21 @@ GDClanStore::Answer GDClanStore::warMap(int64_t player) {
         writer.Int64(time);
     }
     writer.EndArray();
-    // The store keeps no fights: every member still has its attacks, nobody holds a totem.
+    // The fights of both sides; the store keeps no totems.
     writer.Key("fights");
     writer.StartArray();
+    for (const Clan* side : {clan, opponent}) {
+        for (const WarFight& fight : side->warFights) {
+            writer.StartObject();
+            writer.Key("firstPlayerId");
+            writer.Int64(fight.attacker);
+            writer.Key("secondPlayerId");
+            writer.Int64(fight.defender);
+            writer.Key("status");
+            writer.Int(fight.status);
+            writer.EndObject();
+        }
+    }
     writer.EndArray();
     writer.Key("totemOwnership");
     writer.StartArray();
@@ -906,6 +934,85 @@ GDClanStore::Answer GDClanStore::warMap(int64_t player) {
     writer.EndArray();
     writer.EndObject();
     return ok(out.GetString());
+}
+
+bool GDClanStore::beginWarFight(const std::string& playerText, const rapidjson::Value& body,
+                                int64_t fightId) {
+    const int64_t player = playerNumber(playerText);
+    const auto defender = integerMember(body, "opponentId", 1, kMaxId);
+    Clan* clan = clanOfMember(player);
+    if (clan) {
+        endPastWar(*clan);
+    }
+    Clan* opponent = clan && clan->opponent != 0 ? find(clan->opponent) : nullptr;
+    if (!defender || !opponent || clan->warTimes.size() < 2) {
+        return false;
+    }
+    const int64_t time = processNow();
+    const Member* self = memberOf(*clan, player);
+    const Member* target = memberOf(*opponent, *defender);
+    // The war phase runs from the preparation's end (the server counts whole seconds) to the
+    // war's end.
+    if (time < clan->warTimes[0] || time > clan->warTimes[1] || !self->warInclude || !target ||
+        !target->warInclude) {
+        return false;
+    }
+    // Two lost fights end a member's war; a beaten member is not attacked again.
+    int losses = 0;
+    for (const WarFight& fight : clan->warFights) {
+        if (fight.attacker != player) {
+            continue;
+        }
+        if ((fight.status == 2 && ++losses >= 2) ||
+            (fight.status == 1 && fight.defender == *defender)) {
+            return false;
+        }
+    }
+    _openFights[fightId] = {player, *defender, 0};
+    return true;
+}
+
+std::optional<GDClanStore::FightResult> GDClanStore::commitWarFight(const std::string& playerText,
+                                                                    const rapidjson::Value& body) {
+    const int64_t player = playerNumber(playerText);
+    const auto fightId = integerMember(body, "fightId", 1, kMaxId);
+    const auto winner = body.IsObject() ? body.FindMember("winner") : body.MemberEnd();
+    const auto open = fightId ? _openFights.find(*fightId) : _openFights.end();
+    if (open == _openFights.end() || open->second.attacker != player ||
+        winner == body.MemberEnd() || !winner->value.IsBool()) {
+        return std::nullopt;
+    }
+    WarFight fight = open->second;
+    _openFights.erase(open);
+    Clan* clan = clanOfMember(player);
+    Clan* opponent = clan && clan->opponent != 0 ? find(clan->opponent) : nullptr;
+    if (!opponent) {
+        // The war ended while the fight ran.
+        return std::nullopt;
+    }
+    fight.status = winner->value.GetBool() ? 1 : 2;
+    clan->warFights.push_back(fight);
+    FightResult result;
+    Member* self = memberOf(*clan, player);
+    if (fight.status == 1) {
+        result.scoreWon = kWarWinScore;
+        self->score = std::min(self->score + kWarWinScore, kMaxScore);
+        self->warScore += kWarWinScore;
+    }
+    result.memberScore = self->score;
+    const std::string content = R"({"playerId":)" + std::to_string(fight.attacker) +
+                                R"(,"oppnentPlayerId":)" + std::to_string(fight.defender) +
+                                R"(,"win":)" + (fight.status == 1 ? "true" : "false") +
+                                R"(,"hasTotem":false})";
+    tell(result.pushes, *clan, kWarFightEnded, content, player);
+    tell(result.pushes, *opponent, kWarFightEnded, content, player);
+    return result;
+}
+
+int GDClanStore::memberScore(const std::string& playerText) {
+    const int64_t player = playerNumber(playerText);
+    Clan* clan = clanOfMember(player);
+    return clan ? memberOf(*clan, player)->score : 0;
 }
 
 GDClanStore::Answer GDClanStore::claim(int index, int64_t player) {

@@ -31,8 +31,13 @@ class GDClanStore {
     static constexpr const char* kFileName = "gd_clans.json";
     static constexpr size_t kMemberLimit = 40;
     static constexpr size_t kPendingLimit = 100;
-    // A war: preparation, the war itself, then the cooldown before the next.
+    // A war: preparation, the war itself, then the cooldown before the next. The data file's
+    // "warPreparationSeconds" may set another preparation (0 to an hour; a test's war begins
+    // at once).
     static constexpr int64_t kPreparationSeconds = 600;
+    static constexpr int64_t kMaxPreparationSeconds = 3600;
+    // A won war fight adds this to the member's score.
+    static constexpr int kWarWinScore = 25;
     static constexpr int64_t kWarSeconds = 3600;
     static constexpr int64_t kCoolDownSeconds = 3600;
     // A card donation request stays open this long.
@@ -66,6 +71,28 @@ class GDClanStore {
     std::optional<Answer> answer(const std::string& api, const std::string& clanIdQuery,
                                  const rapidjson::Value& body, const std::string& player);
 
+    // A clan war fight the player begins (the "gdfight_clan_begin" body, {"roosterId",
+    // "opponentId"}) under the fight id the server gave it. It counts only in the war phase of
+    // the player's clan, against a war member of the opponent the player may still attack;
+    // false (nothing kept) otherwise.
+    bool beginWarFight(const std::string& player, const rapidjson::Value& body, int64_t fightId);
+    // A committed war fight: the member's war score after it, the score it won, and the
+    // messages to the members.
+    struct FightResult {
+        int memberScore = 0;
+        int scoreWon = 0;
+        std::vector<Push> pushes;
+    };
+    // The result of a fight begun so ("gdfight_clan_commit", {"fightId", "winner", ...}) goes
+    // into the war map of both clans, once; a win adds kWarWinScore to the member's score and
+    // its war score (its "deltaScore"); the
+    // other members of both clans are told with a type-11 message. nullopt for another fight
+    // or a second commit.
+    std::optional<FightResult> commitWarFight(const std::string& player,
+                                              const rapidjson::Value& body);
+    // The member's score in its clan (0 without a clan), for a clan fight that did not count.
+    int memberScore(const std::string& player);
+
     // The clan the player is a member of; nullopt without one (also while a join request
     // waits: such a player hears nothing of the clan).
     std::optional<ClanOfPlayer> clanOf(const std::string& player) const;
@@ -81,6 +108,8 @@ class GDClanStore {
         int level = 1;
         int score = 0;
         int role = 2;
+        // The score its fights won in the current war.
+        int warScore = 0;
         bool warInclude = true;
         // The member's open card donation request: item, expiry, cards received, and how
         // many each member gave to it.
@@ -88,6 +117,13 @@ class GDClanStore {
         int64_t donateExpireDate = 0;
         int donateCount = 0;
         std::map<int64_t, int> givenBy;
+    };
+    // One fight of a war: an attacker of the clan against a member of its opponent.
+    struct WarFight {
+        int64_t attacker = 0;
+        int64_t defender = 0;
+        // 1 the attacker won, 2 the attacker lost (the fight records' "status").
+        int status = 0;
     };
     struct Clan {
         int64_t id = 0;
@@ -105,6 +141,8 @@ class GDClanStore {
         // Preparation end, war end, cooldown end; empty before the first war.
         std::vector<int64_t> warTimes;
         int64_t opponent = 0;
+        // The fights its members made in the current war.
+        std::vector<WarFight> warFights;
         bool warRewarded = false;
         bool queued = false;
         // Always waits in the war queue (a clan of the data for others to fight).
@@ -152,10 +190,13 @@ class GDClanStore {
     Answer donation(const rapidjson::Value& body, int64_t player);
 
     std::vector<Clan> _clans;
+    // Clan war fights begun and not committed yet, by fight id.
+    std::map<int64_t, WarFight> _openFights;
     std::map<int64_t, PlayerInfo> _players;
     // Wins of the blue and red factions and the end of the faction period.
     int64_t _factions[3] = {0, 0, 0};
     int64_t _nextId = 8000;
+    int64_t _preparationSeconds = kPreparationSeconds;
 };
 
 }  // namespace devserver

@@ -4,7 +4,6 @@
 
 #include "engine/actions/composite_actions.h"
 #include "engine/actions/interval_actions.h"
-#include "engine/events/event_dispatcher.h"
 #include "engine/runtime/director.h"
 #include "game/clans/clan_layout.h"
 #include "game/clans/gd_clan_system.h"
@@ -87,8 +86,8 @@ GDClanWarScene* GDClanWarScene::create() {
 }
 
 bool GDClanWarScene::init() {
-    // The chat host without the town map's chat strip, its start state.
-    if (!LayerExtension::init()) {
+    // The chat host without the town map's chat strip.
+    if (!LayerExGlobalChat::init(false)) {
         return false;
     }
     for (const char* sheet : {"InventoryScene", "GDClan", "GDClanFight"}) {
@@ -236,17 +235,6 @@ void GDClanWarScene::publicProfilePopUp(int64_t playerId, const std::string& nam
 
 void GDClanWarScene::onEnter() {
     LayerExGlobalChat::onEnter();
-    if (!_socketListener) {
-        _socketListener = engine::EventListenerCustom::create(
-            CustomSocketEvent::kName, [this](engine::EventCustom* event) {
-                const auto* socket = dynamic_cast<CustomSocketEvent*>(event);
-                rapidjson::Document message;
-                if (socket && socket->getMessageParsed(message)) {
-                    updateWarBySocketEvent(socket->type, message);
-                }
-            });
-        getEventDispatcher()->addEventListenerWithSceneGraphPriority(_socketListener.get(), this);
-    }
     SoundManager::playMusic(kMusic);
     ScreenOpeners::get().topBar(this, true, false, true);
     if (_firstEnter) {
@@ -262,10 +250,6 @@ void GDClanWarScene::onEnter() {
 }
 
 void GDClanWarScene::onExit() {
-    if (_socketListener) {
-        getEventDispatcher()->removeEventListener(_socketListener.get());
-        _socketListener = nullptr;
-    }
     unscheduleAllCallbacks();
     LayerExGlobalChat::onExit();
 }
@@ -288,8 +272,8 @@ void GDClanWarScene::sendRequestSuccedded(const std::string& apiName,
     LayerExGlobalChat::sendRequestSuccedded(apiName, reply);
 }
 
-void GDClanWarScene::updateWarBySocketEvent(SocketEventType type,
-                                            const rapidjson::Value& message) {
+void GDClanWarScene::updateBySocketEvent(SocketEventType type, const rapidjson::Value& message) {
+    LayerExGlobalChat::updateBySocketEvent(type, message);
     if (type == SocketEventType::ClanWarFightEnded) {
         updateWarInfoMap(message);
     }

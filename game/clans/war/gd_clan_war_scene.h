@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/ref_ptr.h"
-#include "engine/events/event_listener.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/sprite.h"
 #include "game/core/data/custom_socket_event.h"
@@ -47,9 +45,8 @@ class GDClanWarScene : public LayerExGlobalChat {
     // A war fight between two other members ended: the rosters are rebuilt and a toast names
     // both fighters. The player's own fights come back through the war map.
     void updateWarInfoMap(const rapidjson::Value& message);
-    // The clan war's socket messages (a fight's end), heard by the screen's own listener beside
-    // the chat host's.
-    void updateWarBySocketEvent(SocketEventType type, const rapidjson::Value& message);
+    // The chat host's handling, then the clan war's own message (a fight's end).
+    void updateBySocketEvent(SocketEventType type, const rapidjson::Value& message) override;
 
     void updateOnClanJoinGlobalChatPopup() override {}
     void sendRequestSuccedded(const std::string& apiName, const rapidjson::Value& reply) override;
@@ -77,7 +74,6 @@ class GDClanWarScene : public LayerExGlobalChat {
     engine::Sprite* _panel = nullptr;       // child of the background
     gdLabel* _timerLabel = nullptr;         // child of the panel
     gdLabel* _phaseLabel = nullptr;         // child of the panel
-    engine::RefPtr<engine::EventListenerCustom> _socketListener;
     std::vector<int64_t> _warTimes;
     bool _firstEnter = true;
     int _warStatus = 0;

@@ -2,14 +2,21 @@
 // tests/fixtures/gallery/clans: the faction map beside the claim card, the member lists, the
 // clan lists, the member control pop-out, founding and editing, and the donation popups.
 #include <rapidjson/document.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
 
+#include <string>
+
+#include "engine/net/scripted_http_transport.h"
 #include "engine/runtime/director.h"
 #include "engine/testing/node_query.h"
 #include "gallery/gallery.h"
 #include "game/clans/create/gd_clan_create_panel.h"
 #include "game/clans/donations/gd_clan_arsenal_panel.h"
 #include "game/clans/donations/gd_clan_donated_cards_panel.h"
+#include "game/clans/gd_clan_scene.h"
 #include "game/clans/gd_clan_system.h"
+#include "game/clans/gd_join_clan_panel.h"
 #include "game/clans/info/gd_clan_info_node.h"
 #include "game/clans/lists/gd_clan_leaderboard_node.h"
 #include "game/clans/lists/gd_clan_my_panel.h"
@@ -21,10 +28,10 @@
 #include "game/clans/war/gd_clan_war_log.h"
 #include "game/clans/war/gd_clan_war_reward.h"
 #include "game/clans/war/gd_clan_war_scene.h"
-#include "game/social/global_chat.h"
 #include "game/core/data/game_helpers.h"
 #include "game/core/screens/layer_extension.h"
 #include "game/core/services/user_system.h"
+#include "game/social/global_chat.h"
 
 namespace {
 
@@ -227,6 +234,68 @@ engine::Node* warReward(GallerySession& s) {
                                                                                    : nullptr;
 }
 
+// A reply envelope around the JSON value.
+std::string okReply(const rapidjson::Value& data) {
+    rapidjson::StringBuffer text;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(text);
+    data.Accept(writer);
+    return std::string(R"({"msg":"OK","data":)") + text.GetString() + "}";
+}
+
+// The clan screen run in place of the gallery's scene, the server answering from the fixture
+// clans, and taken to the state as the player would: a button, a leaderboard row, the card.
+engine::Node* clanScene(GallerySession& s, GDClanScene::GDClanSceneState state) {
+    rapidjson::Document fixture = loadClans(s);
+    auto& allocator = fixture.GetAllocator();
+    using Reply = engine::ScriptedHttpTransport::Reply;
+    const auto answer = [&](engine::HttpRequest::Type method, const std::string& path,
+                            const rapidjson::Value& data) {
+        s.http().reply(method, s.baseUrl() + path, Reply::of(200, okReply(data)));
+    };
+    rapidjson::Value mapInfo(fixture["mapInfo"], allocator);
+    mapInfo.AddMember("clanDetail", rapidjson::Value(fixture["ownClan"], allocator), allocator);
+    answer(engine::HttpRequest::Type::POST, "/gdclan/mapinfo", mapInfo);
+    answer(engine::HttpRequest::Type::POST, "/gdclan/leaderboard/score", fixture["records"]);
+    answer(engine::HttpRequest::Type::POST, "/gdclan/search", fixture["records"]);
+    answer(engine::HttpRequest::Type::POST, "/gdclan/detail?clanId=8", fixture["viewedClan"]);
+    answer(engine::HttpRequest::Type::POST, "/gdclan/war/log", fixture["warLog"]);
+    engine::Scene* scene = GDClanScene::createScene();
+    if (!scene) {
+        return nullptr;
+    }
+    engine::Director::getInstance()->replaceScene(scene);
+    s.runFrames(5);
+    const auto screens = engine::NodeQuery::findAllOf<GDClanScene>(scene);
+    if (screens.empty()) {
+        return nullptr;
+    }
+    GDClanScene* clan = screens.front();
+    switch (state) {
+        case GDClanScene::publicClan:
+            clan->updateScene(GDClanScene::leaderboard);
+            s.runFrames(5);
+            clan->clanPublicViewCallback(8);
+            break;
+        case GDClanScene::warLog:
+            clan->updateScene(GDClanScene::myClan);
+            clan->callbackManager(GDClanInfoNode::warLogTag, 5);
+            break;
+        default:
+            clan->updateScene(state);
+            break;
+    }
+    return clan;
+}
+
+// The public panel of a clan invited to in the chat, its detail from the fixture.
+engine::Node* joinClanPanel(GallerySession& s) {
+    rapidjson::Document fixture = loadClans(s);
+    GDClanSystem::getInstance()->leaveClan();
+    s.http().reply(engine::HttpRequest::Type::POST, s.baseUrl() + "/gdclan/detail?clanId=8",
+                   engine::ScriptedHttpTransport::Reply::of(200, okReply(fixture["viewedClan"])));
+    return s.pushPopup(GDJoinClanPanel::create(8, nullptr));
+}
+
 const bool registered = gallery::registerCases({
     // After the first second of the countdown.
     {"clans/faction_map", factionMap, {}, 70},
@@ -250,13 +319,40 @@ const bool registered = gallery::registerCases({
     {"clans/war_info_popup", warInfo},
     {"clans/war_reward", warReward},
     {"clans/war_rosters", warRosters},
-    // The chat's list waits below the screen until the chat is opened.
-    {"clans/war_scene_preparation", [](GallerySession& s) { return warScene(s, true); },
+    // The chat's list, input box and send button wait below the screen until the chat opens.
+    {"clans/war_scene_preparation",
+     [](GallerySession& s) { return warScene(s, true); },
      {Galdora::GlobalChat::kListName, Galdora::GlobalChat::kInputName,
       Galdora::GlobalChat::kSendButtonName}},
-    {"clans/war_scene_war", [](GallerySession& s) { return warScene(s, false); },
+    {"clans/war_scene_war",
+     [](GallerySession& s) { return warScene(s, false); },
      {Galdora::GlobalChat::kListName, Galdora::GlobalChat::kInputName,
       Galdora::GlobalChat::kSendButtonName}},
+    {"clans/scene_faction_map",
+     [](GallerySession& s) { return clanScene(s, GDClanScene::factionMap); },
+     {Galdora::GlobalChat::kListName, Galdora::GlobalChat::kInputName,
+      Galdora::GlobalChat::kSendButtonName}},
+    {"clans/scene_my_clan",
+     [](GallerySession& s) { return clanScene(s, GDClanScene::myClan); },
+     {Galdora::GlobalChat::kListName, Galdora::GlobalChat::kInputName,
+      Galdora::GlobalChat::kSendButtonName}},
+    {"clans/scene_leaderboard",
+     [](GallerySession& s) { return clanScene(s, GDClanScene::leaderboard); },
+     {Galdora::GlobalChat::kListName, Galdora::GlobalChat::kInputName,
+      Galdora::GlobalChat::kSendButtonName}},
+    {"clans/scene_search",
+     [](GallerySession& s) { return clanScene(s, GDClanScene::search); },
+     {Galdora::GlobalChat::kListName, Galdora::GlobalChat::kInputName,
+      Galdora::GlobalChat::kSendButtonName}},
+    {"clans/scene_public_clan",
+     [](GallerySession& s) { return clanScene(s, GDClanScene::publicClan); },
+     {Galdora::GlobalChat::kListName, Galdora::GlobalChat::kInputName,
+      Galdora::GlobalChat::kSendButtonName}},
+    {"clans/scene_war_log",
+     [](GallerySession& s) { return clanScene(s, GDClanScene::warLog); },
+     {Galdora::GlobalChat::kListName, Galdora::GlobalChat::kInputName,
+      Galdora::GlobalChat::kSendButtonName}},
+    {"clans/join_clan_panel", joinClanPanel},
 });
 
 }  // namespace
