@@ -1024,6 +1024,11 @@ void GDClanScene::donateOnSocket(const Json& message) {
         return;
     }
     own->setDonationData(donation, true);
+    // The open chat's donation rows are rebuilt from the updated clan, one per frame.
+    if (GlobalChat* chat = getGlobalChat()) {
+        chat->removeDonationItems();
+        chat->setClanDonationData();
+    }
 }
 
 void GDClanScene::showChangeRoleNotification(const Json& message) {

@@ -31,6 +31,7 @@
 #include "game/core/screens/request_hooks.h"
 #include "game/core/services/service_hooks.h"
 #include "game/core/services/socket_connection.h"
+#include "game/core/ui/custom_list_view.h"
 #include "game/core/ui/layout_panel.h"
 #include "game/core/ui/message_box_popup.h"
 #include "game/roosters/inventory_system.h"
@@ -680,6 +681,47 @@ TEST_F(ClanSceneTest, DonationMessagesOfThePlayerApplyOnlyAsGifts) {
     EXPECT_EQ(donation(me, "2"), 0) << "the player's own gift came with its reply";
     EXPECT_EQ(donation("22", "2"), 2) << "another member's gift adds up";
     EXPECT_EQ(donation(me, "-1"), 1) << "a negative count from the player is applied";
+}
+
+TEST_F(ClanSceneTest, ADonationHeardRebuildsTheOpenChatsDonationRows) {
+    engine::FileUtils::getInstance()->addSearchPath(testing_support::fixturePath("game/social"));
+    giveRoosters();
+    loadCatalogue();
+    // After the catalogue, whose reply brings a configuration of its own.
+    setSwitches({});
+    // Card 101 is rare: a request may collect 10.
+    ASSERT_TRUE(clans()->initClanDonationDetail(parse(R"({"clanDonation":{"2":[10,3]}})")));
+    script(Type::POST, kMapInfo, ok(mapInfo(ownClanJson(Role::soldier))));
+    GDClanScene* scene = pushScene();
+    ASSERT_NE(scene, nullptr);
+    Galdora::GlobalChat* chat = scene->getGlobalChat();
+    ASSERT_NE(chat, nullptr);
+    scene->updateScene(State::myClan);
+    chat->handleCallback();
+    frames.runFrames(60);
+    ASSERT_EQ(chat->getChatPanelStatus(), Galdora::POPUP_STATUS_OPEN);
+    ASSERT_EQ(chat->getSelectedTab(), Galdora::GlobalChat::kClanTab);
+    const auto donationRows = [chat] {
+        const auto& rows = chat->getMessageList()->getItems();
+        return std::count_if(rows.begin(), rows.end(), [](const engine::ui::Widget* row) {
+            return row->getName() == Galdora::GlobalChat::kDonationRowName;
+        });
+    };
+    ASSERT_EQ(donationRows(), 0);
+
+    const std::string expiry = std::to_string(kNow + 3600);
+    hear(Galdora::SocketEventType::ClanDonationRequest,
+         R"({"type":8,"content":{"playerId":21,"shopItemId":101,"expireDate":)" + expiry +
+             R"(,"count":0}})");
+    frames.runFrames(5);
+    EXPECT_EQ(donationRows(), 1) << "Ana's request";
+    // Another member's gift to it: the row is rebuilt, not added again.
+    hear(Galdora::SocketEventType::ClanDonationGift,
+         R"({"type":9,"content":{"playerId":22,"responsePlayerId":21,"shopItemId":101,)"
+         R"("expireDate":)" +
+             expiry + R"(,"count":1}})");
+    frames.runFrames(5);
+    EXPECT_EQ(donationRows(), 1);
 }
 
 TEST_F(ClanSceneTest, EnteringDuringTheCooldownSendsNoMapInfo) {
