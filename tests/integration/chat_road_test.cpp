@@ -84,13 +84,19 @@ class ChatRoadTest : public ::testing::Test {
     }
 
     testing_support::TempDir work;
-    dev_server_testing::Servers servers;
+    // The clan building opens from level 1, so A (level 7) reaches the clan screen.
+    dev_server_testing::Servers servers{
+        dev_server_testing::serverDataWithOpenClans(work.path()).string()};
     std::vector<std::unique_ptr<ChildProcess>> phones;
     std::unique_ptr<dev_server_testing::Player> third;
 };
 
 // The points of the town map's chat, in design points (480 wide, y up).
 const std::string kHandle = "240,29";
+const std::string kInvite = "377,5";
+const std::string kTopRow = "200,160";
+// The join button of the join panel's clan card.
+const std::string kJoin = "370,60";
 
 // The server says who sent a line: a line that names B as its sender reaches B's open panel as
 // the third player's (B drops its own lines), with quotes and backslashes as they were typed.
@@ -122,6 +128,46 @@ TEST_F(ChatRoadTest, AGlobalLineReachesAnotherPhoneAsItsRealSendersWithItsTextUn
     EXPECT_NE(shown.substr(row, line - row).find("text= Mira "), std::string::npos) << shown;
     EXPECT_FALSE(servers.socket->process().lines("RELAYED global_message").empty());
     first.kill();
+}
+
+// A leader's invitation by a tap reaches a player without a clan, whose row opens the clan's
+// join panel; B joins there, and the join's event (type 30) turns B's town map to a member's.
+TEST_F(ChatRoadTest, AnInvitationByATapOpensTheJoinPanelAndTheJoinRefreshesTheTownMap) {
+    // A logs in first, so A is the dev server's first player, the leader of "Dawn Callers".
+    ChildProcess& login = startPhone("a", {"MAP_SCENE@1,260/1"});
+    ASSERT_EQ(login.wait(), 0) << said(login);
+    // A again: the clan screen loads A's own clan (the invite button needs it), then back on
+    // the town map the chat opens; the invite comes 30 s later, once B's panel is open.
+    ChildProcess& a = startPhone(
+        "a", {"MAP_SCENE@40,140/1", "GDClanScene@19,245/3", "MAP_SCENE@" + kHandle + "/3",
+              "MAP_SCENE@" + kInvite + "/30", "MAP_SCENE@1,260/3"});
+    ASSERT_FALSE(a.waitForLine("tap 3 on MAP_SCENE", 120s).empty()) << said(a);
+    // B opens its chat and taps the list's top row 40 s later, after the invitation came.
+    ChildProcess& b =
+        startPhone("b", {"MAP_SCENE@" + kHandle + "/2", "MAP_SCENE@" + kTopRow + "/40",
+                         "GDJoinClanPanel@" + kJoin + "/3", "MAP_SCENE@1,260/4"});
+    ASSERT_FALSE(b.waitForLine("tap 1 on MAP_SCENE", 60s).empty()) << said(b);
+    ASSERT_TRUE(a.lines("tap 4 on MAP_SCENE").empty()) << "B's panel opened after the invitation";
+    EXPECT_EQ(a.wait(), 0) << said(a);
+    EXPECT_EQ(b.wait(), 0) << said(b);
+
+    // The invitation on top of B's open list, as A's line with the clan's name.
+    const std::string list = tree("b", "tap-2-on-MAP_SCENE");
+    const size_t invitation = list.find("text= Join our clan Dawn Callers! ");
+    ASSERT_NE(invitation, std::string::npos) << list;
+    const size_t row = list.rfind("Layout #7001 ", invitation);
+    ASSERT_NE(row, std::string::npos) << list;
+    EXPECT_NE(list.substr(row, invitation - row).find("text= DevPlayer "), std::string::npos);
+    // The row opened the clan's own join panel.
+    const std::string panel = tree("b", "tap-3-on-GDJoinClanPanel");
+    EXPECT_NE(panel.find("GDJoinClanPanel"), std::string::npos) << panel;
+    EXPECT_NE(panel.find("text= Dawn Callers "), std::string::npos) << panel;
+    EXPECT_NE(panel.find("track.0=clan_disable"), std::string::npos) << panel;
+    // The join went through and the town map shows the clan building of a member.
+    EXPECT_FALSE(b.lines("request gdclan_join: 200 OK").empty()) << said(b);
+    const std::string map = tree("b", "tap-4-on-MAP_SCENE");
+    EXPECT_NE(map.find("track.0=clan_enable "), std::string::npos) << map;
+    EXPECT_EQ(map.find("GDJoinClanPanel"), std::string::npos) << map;
 }
 
 }  // namespace

@@ -5,8 +5,6 @@
 // screen falls back to the faction map.
 #include <gtest/gtest.h>
 
-#include <rapidjson/document.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -31,8 +29,6 @@ using dev_server_testing::LoopbackProcess;
 using testing_support::ChildProcess;
 
 const std::string kHost = GALDORA_BUILD_DIR "/galdora-desktop";
-// The clan building's unlock level in the server's list of building levels.
-constexpr unsigned kClanBuildingIndex = 5;
 
 // Taps in design points (480 wide, y up) on the demo art.
 const std::vector<std::string> kToTheClanScreen = {"--tap", "MAP_SCENE@40,140/1"};
@@ -45,19 +41,6 @@ constexpr const char* kRemove = "MemberControlPanel@330,93";
 void writeText(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << text;
-}
-
-// A copy of the dev server's data whose clan building opens from level 1 (the demo player is
-// level 7) and whose clans may go to war with one member.
-fs::path serverDataWithOpenClans(const fs::path& folder) {
-    const fs::path data = folder / "server-data";
-    fs::copy(dev_server_testing::kServerDataDir, data, fs::copy_options::recursive);
-    rapidjson::Document base = dev_server_testing::parseJson(
-        dev_server_testing::readText((data / "base_info.json").string()));
-    base["config"]["gameAccessLevel"][kClanBuildingIndex].SetInt(1);
-    base["config"]["clanWarUnlockCount"].SetInt(1);
-    writeText(data / "base_info.json", dev_server_testing::jsonOf(base));
-    return data;
 }
 
 // A copy of the demo data and its options pointed at the dev server.
@@ -104,7 +87,7 @@ class ClanRoadTest : public ::testing::Test {
   protected:
     void SetUp() override {
         dev = dev_server_testing::startDevServer(
-            {"--data", serverDataWithOpenClans(dir.path()).string()});
+            {"--data", dev_server_testing::serverDataWithOpenClans(dir.path()).string()});
         socket = dev_server_testing::startSocketPeer(dev->url());
         dev_server_testing::setSocketUrl(*dev, socket->url());
         std::tie(data, options) = demoDataFor(dir.path(), *dev);

@@ -133,6 +133,20 @@ inline std::string jsonOf(const rapidjson::Value& value) {
     return text.GetString();
 }
 
+// A copy of the dev server's data in `folder`/server-data whose clan building opens from level 1
+// (the demo player is level 7) and whose clans may go to war with one member.
+inline std::filesystem::path serverDataWithOpenClans(const std::filesystem::path& folder) {
+    // The clan building's unlock level in the server's list of building levels.
+    constexpr unsigned kClanBuildingIndex = 5;
+    const std::filesystem::path data = folder / "server-data";
+    std::filesystem::copy(kServerDataDir, data, std::filesystem::copy_options::recursive);
+    rapidjson::Document base = parseJson(readText((data / "base_info.json").string()));
+    base["config"]["gameAccessLevel"][kClanBuildingIndex].SetInt(1);
+    base["config"]["clanWarUnlockCount"].SetInt(1);
+    std::ofstream(data / "base_info.json", std::ios::binary | std::ios::trunc) << jsonOf(base);
+    return data;
+}
+
 inline std::string md5Of(const std::string& bytes) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int size = 0;

@@ -9,8 +9,8 @@
 #include "engine/runtime/director.h"
 #include "engine/scene/sprite.h"
 #include "game/core/data/game_options.h"
-#include "game/core/ui/popup_parts.h"
 #include "game/core/services/sound_manager.h"
+#include "game/core/ui/popup_parts.h"
 
 namespace Galdora {
 
@@ -19,6 +19,8 @@ namespace {
 const char* const kSheet = "SharedPopup";
 const char* const kFrame = "9SliceMainCadr.png";
 const char* const kAlternativeFrame = "9Slice2.png";
+// The alternative frame's sheet: a popup of that frame can open where no screen loaded it yet.
+const char* const kAlternativeSheet = "CommonAssets";
 const char* const kLight = "SP_Light.png";
 const char* const kTitlePlate = "Title_Header.png";
 const char* const kUnderline = "Header_UnderLine.png";
@@ -105,6 +107,9 @@ bool PopupPanel::init(PopupType type, const engine::Size& size, bool playSound,
     setCloseOnOutsideTouch(true);
     setTouchMode(ClaimAllTouches);
     PopupParts::loadSheets({kSheet});
+    if (alternativeFrame) {
+        PopupParts::loadSheets({kAlternativeSheet});
+    }
 
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     auto* content = engine::Sprite::create();
