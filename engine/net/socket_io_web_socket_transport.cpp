@@ -34,7 +34,9 @@ struct SocketIOWebSocketTransport::Core {
     using Clock = std::chrono::steady_clock;
     // How long after work from the main thread the worker polls without sleeping: the reply to
     // a frame just sent then finds it awake (waking a sleeping thread costs more than a frame).
-    static constexpr auto kReplyWindow = std::chrono::microseconds(500);
+    // A reply on a quiet loopback takes some 50 us; the window is short so that on a busy
+    // machine the worker soon sleeps, and a sleeper is run sooner than a spinner when woken.
+    static constexpr auto kReplyWindow = std::chrono::microseconds(100);
 
     explicit Core(Options opts) : options(std::move(opts)) {
         tls.set_verify_mode(ssl::verify_peer);

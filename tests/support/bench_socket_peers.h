@@ -16,6 +16,8 @@
 #include "engine/base/autorelease_pool.h"
 #include "engine/net/socket_io.h"
 #include "engine/runtime/director.h"
+#include "engine/runtime/main_thread_queue.h"
+#include "engine/runtime/scheduler.h"
 #include "integration/net_test_support.h"
 #include "support/bench_harness.h"
 #include "support/child_process.h"
@@ -43,13 +45,25 @@ class SocketPeers : public engine::SocketIODelegate {
 
     engine::SocketIOClient* client() { return _client; }
 
-    // Runs frames back to back (the frame rate does not bound the client) until `done`.
+    // Runs frames back to back (the frame rate does not bound the client) until `done`. After
+    // a short spin with nothing done, it waits for work queued for the main thread, as the
+    // desktop host's frame loop on its virtual clock does: on a busy machine a sleeping thread
+    // is run as soon as it is woken, a spinning one waits its turn.
     void spin(const std::function<bool()>& done) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        using Clock = std::chrono::steady_clock;
+        constexpr auto kSpin = std::chrono::microseconds(100);
+        engine::Director* director = engine::Director::getInstance();
+        const auto& queue = director->getScheduler()->getMainThreadQueue();
+        const auto start = Clock::now();
+        const auto deadline = start + std::chrono::seconds(60);
         while (!done()) {
-            engine::Director::getInstance()->mainLoop(0);
+            director->mainLoop(0);
             check(!_failed && _client->isConnected(), "the engine's session stays up");
-            check(std::chrono::steady_clock::now() < deadline, "the engine's client finished");
+            const auto now = Clock::now();
+            check(now < deadline, "the engine's client finished");
+            if (now - start > kSpin && !done()) {
+                queue->waitForWork(std::chrono::milliseconds(10));
+            }
         }
     }
 
