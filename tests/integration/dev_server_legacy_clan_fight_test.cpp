@@ -14,9 +14,7 @@
 #include "engine/testing/node_query.h"
 #include "engine/ui/button.h"
 #include "engine/ui/list_view.h"
-#include "game/core/data/build_settings.h"
 #include "game/core/data/game_helpers.h"
-#include "game/core/data/game_options.h"
 #include "game/core/screens/screen_openers.h"
 #include "game/core/screens/screen_test.h"
 #include "game/fight/arena/pvp.h"
@@ -57,11 +55,7 @@ class DevServerLegacyClanFightTest : public fight_test::FightScreensTest {
         FightScreensTest::SetUp();
         server = dev_server_testing::startDevServer();
         engine::HttpClient::getInstance()->setTransport(nullptr);  // libcurl
-        ASSERT_TRUE(
-            Galdora::BuildSettings::getInstance()->loadFromFile(dev_server_testing::kSettingsFile));
-        auto* options = Galdora::GameOptions::getInstance();
-        options->init(parse(R"({"server": ")" + server->url("/api/v1") + R"("})"));
-        options->initServerApisData(dev_server_testing::kDemoDir + "/server_api.json");
+        ASSERT_TRUE(dev_server_testing::pointGameAt(*server));
         auto* files = engine::FileUtils::getInstance();
         files->addSearchPath("legacy_clans", true);
         Galdora::GameHelpers::addLocalizedSpriteFrames("LegacyClansArt");

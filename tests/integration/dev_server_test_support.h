@@ -30,6 +30,8 @@
 #include "engine/net/http_client.h"
 #include "engine/net/http_request.h"
 #include "engine/net/http_response.h"
+#include "game/core/data/build_settings.h"
+#include "game/core/data/game_options.h"
 #include "integration/net_test_support.h"
 #include "support/child_process.h"
 
@@ -217,6 +219,18 @@ struct Signer {
 };
 
 // A fresh GUID-shaped text per call.
+// Points the game's request layer at `server`: the demo's build settings (its signing key), the
+// server's address and the demo's server-API table. False when the settings do not load.
+inline bool pointGameAt(const LoopbackProcess& server) {
+    if (!Galdora::BuildSettings::getInstance()->loadFromFile(kSettingsFile)) {
+        return false;
+    }
+    auto* options = Galdora::GameOptions::getInstance();
+    options->init(parseJson(R"({"server": ")" + server.url("/api/v1") + R"("})"));
+    options->initServerApisData(kDemoDir + "/server_api.json");
+    return true;
+}
+
 inline std::string nextUniqueId() {
     static std::atomic<unsigned> counter{0};
     char text[40];

@@ -10,7 +10,6 @@
 #include <string>
 
 #include "game/app/background_node_test.h"
-#include "game/core/data/build_settings.h"
 #include "game/core/data/crypto_helper.h"
 #include "game/core/screens/screen_openers.h"
 #include "game/fight/fight_services.h"
@@ -55,11 +54,7 @@ class OnlineFightMatchmakingTest : public background_test::BackgroundTest {
         engine::HttpClient::getInstance()->setTransport(nullptr);
         servers = std::make_unique<online_fight_testing::Servers>();
         // The game's requests go to the dev server, signed with the demo's build settings.
-        ASSERT_TRUE(
-            Galdora::BuildSettings::getInstance()->loadFromFile(dev_server_testing::kSettingsFile));
-        auto* options = Galdora::GameOptions::getInstance();
-        options->init(parse(R"({"server": ")" + servers->dev->url("/api/v1") + R"("})"));
-        options->initServerApisData(dev_server_testing::kDemoDir + "/server_api.json");
+        ASSERT_TRUE(dev_server_testing::pointGameAt(*servers->dev));
         rapidjson::Document config = fixture("base_info_config.json");
         const std::string address = Galdora::CryptoHelper::base64Encode(servers->socket->url());
         config["config"]["socketServerAddress"].SetString(address.c_str(), config.GetAllocator());

@@ -6,9 +6,7 @@
 #include <string>
 
 #include "engine/storage/file_utils.h"
-#include "game/core/data/build_settings.h"
 #include "game/core/data/crypto_helper.h"
-#include "game/core/data/game_options.h"
 #include "game/core/screens/error_cache.h"
 #include "game/core/screens/screen_test.h"
 #include "game/social/add_friend_by_code_popup.h"
@@ -24,11 +22,7 @@ class SocialErrorLogTest : public screen_test::ScreenTest {
         ScreenTest::SetUp();
         server = dev_server_testing::startDevServer();
         engine::HttpClient::getInstance()->setTransport(nullptr);  // libcurl
-        ASSERT_TRUE(
-            Galdora::BuildSettings::getInstance()->loadFromFile(dev_server_testing::kSettingsFile));
-        auto* options = Galdora::GameOptions::getInstance();
-        options->init(parse(R"({"server": ")" + server->url("/api/v1") + R"("})"));
-        options->initServerApisData(dev_server_testing::kDemoDir + "/server_api.json");
+        ASSERT_TRUE(dev_server_testing::pointGameAt(*server));
         for (const char* folder : {"game/social", "gallery/common"}) {
             engine::FileUtils::getInstance()->addSearchPath(testing_support::fixturePath(folder),
                                                             true);
