@@ -8,6 +8,7 @@
 
 #include "engine/storage/file_utils.h"
 #include "game/core/data/game_helpers.h"
+#include "game/core/data/outside_number.h"
 #include "game/core/data/parser_helper.h"
 
 namespace Galdora {
@@ -16,23 +17,6 @@ namespace {
 
 // The list is a handful of ids; a file far larger than that is not ours.
 constexpr size_t kMaxFileBytes = 1u << 20;
-
-// A number of the list as an id (a fraction cut off); none for anything else or a number
-// beyond 64 bits.
-std::optional<int64_t> wholeId(const rapidjson::Value& element) {
-    if (element.IsInt64()) {
-        return element.GetInt64();
-    }
-    if (!element.IsNumber()) {
-        return std::nullopt;
-    }
-    const double value = element.GetDouble();
-    constexpr double kLimit = 9.2e18;
-    if (!(value > -kLimit && value < kLimit)) {
-        return std::nullopt;
-    }
-    return static_cast<int64_t>(value);
-}
 
 }  // namespace
 
@@ -53,7 +37,7 @@ bool ChatBlockList::load() {
         return false;
     }
     for (const rapidjson::Value& element : list->GetArray()) {
-        const std::optional<int64_t> id = wholeId(element);
+        const std::optional<int64_t> id = OutsideNumber::integer(element);
         if (id && !contains(*id)) {
             _ids.push_back(*id);
         }
