@@ -10,6 +10,7 @@ preset_from_environment
 scripts/install-deps.sh
 scripts/check-layers.sh
 build_preset "$preset"
+scripts/check-unit-names.py "build/$preset"
 ctest --preset "$preset" -j "$(test_jobs)"
 # The gallery again, each case alone too: a case whose picture differs when it runs alone
 # leaks state into the next ones.

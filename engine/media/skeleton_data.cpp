@@ -26,7 +26,7 @@ void require(bool condition) {
     }
 }
 
-const Json* member(const Json& object, const char* name) {
+const Json* skeletonDataMember(const Json& object, const char* name) {
     auto it = object.FindMember(name);
     return it == object.MemberEnd() ? nullptr : &it->value;
 }
@@ -37,7 +37,7 @@ std::string text(const Json& value) {
 }
 
 std::string requiredName(const Json& object) {
-    const Json* name = member(object, "name");
+    const Json* name = skeletonDataMember(object, "name");
     require(name != nullptr);
     std::string result = text(*name);
     require(!result.empty());
@@ -54,9 +54,9 @@ float number(const Json* value, float fallback) {
     return static_cast<float>(result);
 }
 
-// The member when present, which must then be of the same type as the fallback.
+// The skeletonDataMember when present, which must then be of the same type as the fallback.
 const Json& memberOr(const Json& object, const char* name, const Json& fallback) {
-    const Json* value = member(object, name);
+    const Json* value = skeletonDataMember(object, name);
     if (!value) {
         return fallback;
     }
@@ -135,12 +135,13 @@ class SkeletonData::Reader {
             SkeletonBoneData data;
             data.name = requiredName(bone);
             names.add(data.name);
-            if (const Json* parent = member(bone, "parent"); parent && !parent->IsNull()) {
+            if (const Json* parent = skeletonDataMember(bone, "parent");
+                parent && !parent->IsNull()) {
                 data.parent = boneIndex(parent);
             }
             const float scale = _data._scale;
-            data.local = {number(member(bone, "x"), 0) * scale,
-                          number(member(bone, "y"), 0) * scale};
+            data.local = {number(skeletonDataMember(bone, "x"), 0) * scale,
+                          number(skeletonDataMember(bone, "y"), 0) * scale};
             data.world =
                 data.parent < 0 ? data.local : _data._bones[data.parent].world + data.local;
             _data._bones.push_back(std::move(data));
@@ -154,8 +155,8 @@ class SkeletonData::Reader {
             SkeletonSlotData data;
             data.name = requiredName(slot);
             names.add(data.name);
-            data.bone = boneIndex(member(slot, "bone"));
-            data.setupColor = color(member(slot, "color"));
+            data.bone = boneIndex(skeletonDataMember(slot, "bone"));
+            data.setupColor = color(skeletonDataMember(slot, "color"));
             _data._slots.push_back(std::move(data));
         }
     }
@@ -182,7 +183,7 @@ class SkeletonData::Reader {
                     } else {
                         require(attachment.IsObject());
                         entry.name = requiredName(attachment);
-                        const Json* path = member(attachment, "path");
+                        const Json* path = skeletonDataMember(attachment, "path");
                         entry.path = path ? text(*path) : entry.name;
                     }
                     require(!entry.name.empty() && !entry.path.empty());
@@ -208,7 +209,8 @@ class SkeletonData::Reader {
     void readSetupAttachments(const Json& slots) {
         int index = 0;
         for (const Json& slot : slots.GetArray()) {
-            _data._slots[index].setupAttachment = attachmentName(index, member(slot, "attachment"));
+            _data._slots[index].setupAttachment =
+                attachmentName(index, skeletonDataMember(slot, "attachment"));
             ++index;
         }
     }
@@ -221,10 +223,10 @@ class SkeletonData::Reader {
             data.name = text(animation.name);
             require(!data.name.empty() && !_data.findAnimation(data.name));
             require(animation.value.IsObject());
-            data.duration = number(member(animation.value, "duration"), 0);
+            data.duration = number(skeletonDataMember(animation.value, "duration"), 0);
             require(data.duration >= 0);
             const auto readTime = [&](const Json& key) {
-                const float time = number(member(key, "time"), 0);
+                const float time = number(skeletonDataMember(key, "time"), 0);
                 require(time >= 0 && time <= data.duration);
                 return time;
             };
@@ -236,7 +238,7 @@ class SkeletonData::Reader {
                     SkeletonKey entry;
                     entry.time = readTime(key);
                     entry.slot = slotIdx;
-                    entry.attachment = attachmentName(slotIdx, member(key, "name"));
+                    entry.attachment = attachmentName(slotIdx, skeletonDataMember(key, "name"));
                     data.keys.push_back(std::move(entry));
                 }
             }
@@ -246,12 +248,12 @@ class SkeletonData::Reader {
                 entry.time = readTime(event);
                 entry.event.name = requiredName(event);
                 entry.event.time = entry.time;
-                if (const Json* value = member(event, "int")) {
+                if (const Json* value = skeletonDataMember(event, "int")) {
                     require(value->IsInt());
                     entry.event.intValue = value->GetInt();
                 }
-                entry.event.floatValue = number(member(event, "float"), 0);
-                if (const Json* value = member(event, "string")) {
+                entry.event.floatValue = number(skeletonDataMember(event, "float"), 0);
+                if (const Json* value = skeletonDataMember(event, "string")) {
                     entry.event.stringValue = text(*value);
                 }
                 data.keys.push_back(std::move(entry));

@@ -30,7 +30,7 @@ namespace engine {
 
 namespace {
 
-constexpr const char* kFontFamily = "sans-serif";
+constexpr const char* kSnapshotRendererFontFamily = "sans-serif";
 // Text of nodes other than labels and edit boxes.
 constexpr float kPlainTextSize = 14;
 constexpr float kPlainLineHeight = 1.2f;  // times the text size
@@ -164,7 +164,8 @@ class TreePainter {
           _width(width),
           _height(height),
           _textShown(textShown) {
-        cairo_select_font_face(_cr, kFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+        cairo_select_font_face(_cr, kSnapshotRendererFontFamily, CAIRO_FONT_SLANT_NORMAL,
+                               CAIRO_FONT_WEIGHT_NORMAL);
     }
 
     // Keeps the top left corner free of names for the caption painted last.

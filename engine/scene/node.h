@@ -266,4 +266,10 @@ class Node : public Ref {
     std::function<void()> _onExitTransitionDidStart;
 };
 
+// The middle of a node's content, in the node's own coordinates.
+inline Vec2 centreOf(const Node* node) {
+    const Size& size = node->getContentSize();
+    return Vec2(size.width / 2, size.height / 2);
+}
+
 }  // namespace engine

@@ -15,7 +15,7 @@ namespace engine {
 
 namespace {
 
-SpriteFrameCache* gInstance = nullptr;
+SpriteFrameCache* gSpriteFrameCacheInstance = nullptr;
 
 using plist::dictValue;
 using plist::parseNumber;
@@ -191,15 +191,15 @@ std::optional<Sheet> readSheet(const std::string& plistPath) {
 }  // namespace
 
 SpriteFrameCache* SpriteFrameCache::getInstance() {
-    if (!gInstance) {
-        gInstance = new SpriteFrameCache();
+    if (!gSpriteFrameCacheInstance) {
+        gSpriteFrameCacheInstance = new SpriteFrameCache();
     }
-    return gInstance;
+    return gSpriteFrameCacheInstance;
 }
 
 void SpriteFrameCache::destroyInstance() {
-    delete gInstance;
-    gInstance = nullptr;
+    delete gSpriteFrameCacheInstance;
+    gSpriteFrameCacheInstance = nullptr;
 }
 
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plistPath) {

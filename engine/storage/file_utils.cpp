@@ -22,7 +22,7 @@ namespace engine {
 
 namespace {
 
-std::unique_ptr<FileUtils>& instanceSlot() {
+std::unique_ptr<FileUtils>& fileUtilsInstanceSlot() {
     static std::unique_ptr<FileUtils> instance;
     return instance;
 }
@@ -117,7 +117,7 @@ void syncDirectory(const fs::path& dir) {
 }  // namespace
 
 FileUtils* FileUtils::getInstance() {
-    auto& instance = instanceSlot();
+    auto& instance = fileUtilsInstanceSlot();
     if (!instance) {
         instance.reset(new FileUtils());
     }
@@ -125,7 +125,7 @@ FileUtils* FileUtils::getInstance() {
 }
 
 void FileUtils::destroyInstance() {
-    instanceSlot().reset();
+    fileUtilsInstanceSlot().reset();
 }
 
 FileUtils::FileUtils() {

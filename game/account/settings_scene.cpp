@@ -112,10 +112,6 @@ bool ended(Widget::TouchEventType type) {
     return type == Widget::TouchEventType::ENDED;
 }
 
-std::string localized(const char* key) {
-    return GameHelpers::getLocalString(key);
-}
-
 bool globalEdition() {
     return GameOptions::getInstance()->getFlavor() != 1;
 }
@@ -244,9 +240,9 @@ bool SettingsScene::buildAccountPage(engine::Scale9Sprite* page) {
         Vec2 at;
         gdLabel** kept;
     } rows[] = {
-        {localized("SETTING_USER_IDENTITY"), kIdCaption, nullptr},
+        {GameHelpers::getLocalString("SETTING_USER_IDENTITY"), kIdCaption, nullptr},
         {session->playerIdText, kIdValue, &_idLabel},
-        {localized("SETTING_USER_NAME"), kNameCaption, nullptr},
+        {GameHelpers::getLocalString("SETTING_USER_NAME"), kNameCaption, nullptr},
         {session->name, kNameValue, &_nameLabel},
     };
     for (const auto& row : rows) {
@@ -265,7 +261,7 @@ bool SettingsScene::buildAccountPage(engine::Scale9Sprite* page) {
     GameConfigs* configs = GameConfigs::getInstance();
     _changeNameButton = PurchaseButton::create(
         Currency::Gem, configs->getConfigQuietly(kChangeNamePriceConfig).asInt(),
-        localized("CHANGE"), -1, true);
+        GameHelpers::getLocalString("CHANGE"), -1, true);
     if (_changeNameButton) {
         if (configs->getConfig(kChangeNameSwitch).asBool()) {
             _changeNameButton->setScale(kChangeNameScale);
@@ -470,12 +466,12 @@ void SettingsScene::changeAcountButtonState(bool) {
         status = good ? "CONFIRMED" : "UNCONFIRMED";
     }
     _accountButton->loadTextureNormal(good ? kGreenFrame : kRedFrame, TextureResType::PLIST);
-    _accountStatus->setString(localized(status));
+    _accountStatus->setString(GameHelpers::getLocalString(status));
 }
 
 void SettingsScene::setLanguageLabel() {
-    _languageLabel->setString(
-        localized(("LANGUAGE_" + GameOptions::getInstance()->getCurrentLanguageCode()).c_str()));
+    _languageLabel->setString(GameHelpers::getLocalString(
+        ("LANGUAGE_" + GameOptions::getInstance()->getCurrentLanguageCode()).c_str()));
 }
 
 // --- Texts -----------------------------------------------------------------------------------
@@ -506,8 +502,9 @@ std::string SettingsScene::supportAddress() {
 void SettingsScene::pushMessageBox(const char* titleKey, const char* textKey, const char* buttonKey,
                                    void (SettingsScene::*handler)(engine::Ref*)) {
     auto* box = MessageBoxPopup::create(
-        localized(titleKey), localized(textKey), MessageBoxPopup::selector(this, handler),
-        localized(buttonKey), nullptr, LabelStyle::FirstOutlineShadow);
+        GameHelpers::getLocalString(titleKey), GameHelpers::getLocalString(textKey),
+        MessageBoxPopup::selector(this, handler), GameHelpers::getLocalString(buttonKey), nullptr,
+        LabelStyle::FirstOutlineShadow);
     if (!box) {
         return;
     }
@@ -535,15 +532,16 @@ void SettingsScene::buttonTouchCallback(engine::Ref* sender, Widget::TouchEventT
                 migration->loadSavedDataAfterSignIn = true;
             }
         } else if (migration->confirmationStatus != 0) {
-            CoreHooks::get().showError(localized("MAIL_ALREADY_VERIFIED"));
-        } else if (auto* mail = IrEnterMailPopup::create(this, localized("MAIL_ENTER"))) {
+            CoreHooks::get().showError(GameHelpers::getLocalString("MAIL_ALREADY_VERIFIED"));
+        } else if (auto* mail =
+                       IrEnterMailPopup::create(this, GameHelpers::getLocalString("MAIL_ENTER"))) {
             pushPopup(mail);
         }
     } else if (sender == _unbindButton) {
         if (global) {
             if (PlatformHelper::isConnectedToCenter()) {
                 if (auto* choice = MigrationChooseDeviceStatePopup::create(
-                        this, localized("SETTING_BUTTON_LINK_DEVICE"), true)) {
+                        this, GameHelpers::getLocalString("SETTING_BUTTON_LINK_DEVICE"), true)) {
                     choice->setAnimations(true, true);
                     pushPopup(choice);
                 }
@@ -559,15 +557,18 @@ void SettingsScene::buttonTouchCallback(engine::Ref* sender, Widget::TouchEventT
                            &SettingsScene::closeUnbindInfoMessagePopup);
         }
     } else if (sender == _languageButton) {
-        ScreenOpeners::get().changeLanguagePopup(this, localized("CHANGE_LANGUAGE"));
+        ScreenOpeners::get().changeLanguagePopup(this,
+                                                 GameHelpers::getLocalString("CHANGE_LANGUAGE"));
     } else if (sender == _giftCodeButton) {
-        if (auto* gift = GiftCodeEnterPopup::create(this, localized("SETTING_BUTTON_GIFT_CODE"))) {
+        if (auto* gift = GiftCodeEnterPopup::create(
+                this, GameHelpers::getLocalString("SETTING_BUTTON_GIFT_CODE"))) {
             pushPopup(gift);
         }
     } else if (sender == _invitationButton) {
         getCodeConfirmed();
     } else if (sender == _socialButton) {
-        if (auto* share = ShareGameOnFacebookPopup::create(this, localized("SHARE"))) {
+        if (auto* share =
+                ShareGameOnFacebookPopup::create(this, GameHelpers::getLocalString("SHARE"))) {
             pushPopup(share);
         }
     } else if (sender == _changeNameButton) {
@@ -643,7 +644,7 @@ void SettingsScene::sendRequestSuccedded(const std::string& apiName,
                                          const rapidjson::Value& reply) {
     LayerExtension::sendRequestSuccedded(apiName, reply);
     if (apiName == kUnbindApi) {
-        RequestHooks::get().showMessage(localized("UNBIND_SUCCESSFULL"));
+        RequestHooks::get().showMessage(GameHelpers::getLocalString("UNBIND_SUCCESSFULL"));
         UserSystem::getInstance()->logout();
     } else if (apiName == kSocialCodeApi) {
         const rapidjson::Value* data = ParserHelper::findMember(reply, "Data");
@@ -655,8 +656,8 @@ void SettingsScene::sendRequestSuccedded(const std::string& apiName,
         const rapidjson::Value* progress = ParserHelper::findMember(*data, "Progress");
         const int used = progress ? ParserHelper::tryGetArrayItem<int>(*progress, 0, 0) : 0;
         const int capacity = progress ? ParserHelper::tryGetArrayItem<int>(*progress, 1, 0) : 0;
-        if (auto* popup = ShowSocialCodePopup::create(this, localized("INVITE_FRIENDS"), code, used,
-                                                      capacity)) {
+        if (auto* popup = ShowSocialCodePopup::create(
+                this, GameHelpers::getLocalString("INVITE_FRIENDS"), code, used, capacity)) {
             pushPopup(popup);
         }
     }
@@ -666,7 +667,7 @@ void SettingsScene::sendRequestFailed(const std::string& apiName, FetchFailCause
                                       const rapidjson::Value& reply) {
     LayerExtension::sendRequestFailed(apiName, cause, reply);
     if (apiName == kUnbindApi) {
-        CoreHooks::get().showError(localized("ERROR_SERVER_ERROR"));
+        CoreHooks::get().showError(GameHelpers::getLocalString("ERROR_SERVER_ERROR"));
     }
 }
 
@@ -684,14 +685,16 @@ void SettingsScene::customEventsCallback(engine::EventCustom* event) {
     LayerExtension* next = nullptr;
     switch (setting->getType()) {
         case SettingPopupEventType::MailEntered:
-            next = IrEnterConfirmMailPopup::create(this, localized("MAIL_CONFIRM"));
+            next =
+                IrEnterConfirmMailPopup::create(this, GameHelpers::getLocalString("MAIL_CONFIRM"));
             break;
         case SettingPopupEventType::MailConfirmed:
-            next = IrConfirmMailDonePopup::create(this, localized("CONGRATULATION"));
+            next =
+                IrConfirmMailDonePopup::create(this, GameHelpers::getLocalString("CONGRATULATION"));
             changeAcountButtonState();
             break;
         case SettingPopupEventType::GiftCodeApplied:
-            next = GiftCodeDonePopup::create(this, localized("CONGRATULATION"),
+            next = GiftCodeDonePopup::create(this, GameHelpers::getLocalString("CONGRATULATION"),
                                              setting->getGiftList());
             break;
         default:

@@ -135,10 +135,6 @@ const char* revenueEventName(int mainCurrency) {
     }
 }
 
-std::string localized(const char* key) {
-    return GameOptions::getInstance()->getLocalizedString(std::string(key));
-}
-
 void addMember(Json& object, const char* name, Json value, rapidjson::Document& document) {
     object.AddMember(rapidjson::StringRef(name), value, document.GetAllocator());
 }
@@ -305,7 +301,7 @@ void BackgroundNode::update(float dt) {
     }
     advancePurchases();
     if (itemBoughtPending) {
-        showMessage(localized(kItemBoughtKey));
+        showMessage(GameHelpers::getLocalString(kItemBoughtKey));
         itemBoughtPending = false;
     }
     if (!messageQueue.empty()) {
@@ -618,7 +614,7 @@ void BackgroundNode::confirmationFailed(FetchFailCause cause) {
         confirmationsPaused = true;
         return;
     }
-    showError(localized(kConfirmFailedKey));
+    showError(GameHelpers::getLocalString(kConfirmFailedKey));
     if (cause == FetchFailCause::UnknownMessage || cause == FetchFailCause::ForceMessageRefused) {
         // The server read it and said no: no retry in this run, but the journal keeps it.
         refusedOrders.insert(orderId);

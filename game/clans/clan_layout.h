@@ -5,11 +5,7 @@
 // Placing the parts of the clan screens' nodes.
 namespace Galdora::clan_layout {
 
-// The middle of a node's content, in the node's own coordinates.
-inline engine::Vec2 centreOf(const engine::Node* node) {
-    const engine::Size& size = node->getContentSize();
-    return engine::Vec2(size.width / 2, size.height / 2);
-}
+using engine::centreOf;
 
 // Adds the child to the parent at the position and gives it back; a null child stays null, so
 // a missing picture fails the caller's build.

@@ -75,10 +75,6 @@ bool isLeader(Role role) {
     return role == Role::Leader || role == Role::CoLeader;
 }
 
-std::string localized(const char* key) {
-    return GameHelpers::getLocalString(key);
-}
-
 engine::CallFunc* call(std::function<void()> function) {
     return engine::CallFunc::create(std::move(function));
 }
@@ -179,7 +175,8 @@ bool Clan::buildWarPanel(float labelSize) {
     _warButton->addTouchEventListener(
         [this](engine::Ref* sender, TouchType type) { warButtonCallback(sender, type); });
     _warPanel->addChildToLayout(_warButton);
-    _warLabel = PopupParts::addCentredLabel(_warButton, localized("WAR"), labelSize);
+    _warLabel =
+        PopupParts::addCentredLabel(_warButton, GameHelpers::getLocalString("WAR"), labelSize);
     return _warLabel != nullptr;
 }
 
@@ -263,11 +260,11 @@ bool Clan::buildLeaguePanel() {
     league->setPosition(Vec2(size.width / 2, size.height / 2 + buttonHeight / 2));
     league->addTouchEventListener(
         [this](engine::Ref* sender, TouchType type) { leagueButtonCallback(sender, type); });
-    PopupParts::addCentredLabel(league, localized("LEADERBOARD"), 10);
+    PopupParts::addCentredLabel(league, GameHelpers::getLocalString("LEADERBOARD"), 10);
     _leaguePanel->addChildToLayout(league);
     quest->setScale(kLeagueScale);
     quest->setPosition(Vec2(size.width / 2, size.height / 2 - buttonHeight / 2));
-    PopupParts::addCentredLabel(quest, localized("QUEST"), 10);
+    PopupParts::addCentredLabel(quest, GameHelpers::getLocalString("QUEST"), 10);
     badge->setPosition(kBadgePosition);
     quest->addChild(badge);
     _leaguePanel->addChildToLayout(quest);
@@ -547,7 +544,7 @@ void Clan::warButtonCallback(engine::Ref*, TouchType type) {
         return;
     }
     if (_details.warStatus == 2) {
-        RequestHooks::get().showMessage(localized("CLAN_WAR_WAIT_MATCH"));
+        RequestHooks::get().showMessage(GameHelpers::getLocalString("CLAN_WAR_WAIT_MATCH"));
         if (isLeader(_details.userRole)) {
             showLeaveQueueBox();
         }
@@ -557,7 +554,7 @@ void Clan::warButtonCallback(engine::Ref*, TouchType type) {
             sendBeginWar();
         } else {
             RequestHooks::get().showMessage(GameHelpers::formatLocalized(
-                localized("CLAN_WAR_COOLDOWN_TIME"),
+                GameHelpers::getLocalString("CLAN_WAR_COOLDOWN_TIME"),
                 GameHelpers::GetTimeFormatted(
                     static_cast<int>(std::min<int64_t>(_details.timeToCoolDown - now, INT32_MAX)),
                     true)));
@@ -570,13 +567,14 @@ void Clan::showLeaveQueueBox() {
         return;
     }
     _messageBox = MessageBoxPopup::create(
-        localized("CLAN_LEAVE_QUEUE_TITLE"), localized("CLAN_LEAVE_QUEUE"),
+        GameHelpers::getLocalString("CLAN_LEAVE_QUEUE_TITLE"),
+        GameHelpers::getLocalString("CLAN_LEAVE_QUEUE"),
         [this](engine::Ref*) {
             _messageBox = nullptr;
             sendLeaveQueue();
         },
-        [this](engine::Ref*) { _messageBox = nullptr; }, ButtonType::Positive,
-        ButtonType::Negative, [this] { _messageBox = nullptr; }, LabelStyle::FirstPlain);
+        [this](engine::Ref*) { _messageBox = nullptr; }, ButtonType::Positive, ButtonType::Negative,
+        [this] { _messageBox = nullptr; }, LabelStyle::FirstPlain);
     pushPopup(_messageBox);
 }
 
@@ -587,7 +585,7 @@ void Clan::sendBeginWar() {
     const int needed = GameConfigs::getInstance()->getConfig(kWarMembersConfig).asInt();
     if (_details.memberCount < needed) {
         CoreHooks::get().showError(
-            GameHelpers::formatLocalized(localized("CLAN_WAR_LOCKED"), needed));
+            GameHelpers::formatLocalized(GameHelpers::getLocalString("CLAN_WAR_LOCKED"), needed));
         return;
     }
     const RoosterData* rooster = RoosterSystem::getInstance()->getCurrentRoosterData();

@@ -42,12 +42,8 @@ constexpr float kCostIconScale = 0.6f;
 constexpr float kEditButtonScale = 0.8f;
 constexpr float kCityRowHeight = 22;
 
-std::string localized(const char* key) {
-    return GameHelpers::getLocalString(key);
-}
-
 std::string numbered(const char* key, int value) {
-    return GameHelpers::formatLocalized(localized(key), value);
+    return GameHelpers::formatLocalized(GameHelpers::getLocalString(key), value);
 }
 
 gdLabel* caption(const char* key, float size) {
@@ -145,7 +141,7 @@ bool ClanCreatePanel::buildForm(engine::Node* page, const ClanDetails* details) 
     auto* nameField = engine::Sprite::createWithSpriteFrameName("CC_NameField.png");
     auto* signatureField = engine::Sprite::createWithSpriteFrameName("CC_SignatureField.png.png");
     if (!_flag || !flagButton || !nameField || !signatureField ||
-        !PopupParts::addCentredLabel(flagButton, localized("CHANGE_YOUR_FLAG"))) {
+        !PopupParts::addCentredLabel(flagButton, GameHelpers::getLocalString("CHANGE_YOUR_FLAG"))) {
         return false;
     }
     place(page, _flag, engine::Vec2(w * 0.2f, h * 0.82f));
@@ -256,7 +252,8 @@ bool ClanCreatePanel::buildForm(engine::Node* page, const ClanDetails* details) 
         _cityLabel->setString(details->cityText);
         _confirmButton = engine::ui::Button::create("BUTTON_N1.png", "", "BUTTON_N3.png",
                                                     engine::ui::TextureResType::PLIST);
-        if (!_confirmButton || !PopupParts::addCentredLabel(_confirmButton, localized("SAVE"))) {
+        if (!_confirmButton ||
+            !PopupParts::addCentredLabel(_confirmButton, GameHelpers::getLocalString("SAVE"))) {
             return false;
         }
         _confirmButton->setScale(kEditButtonScale);
@@ -458,7 +455,7 @@ void ClanCreatePanel::createClanCallback(engine::Ref*, TouchType type) {
         for (engine::ui::EditBox* box : {_nameBox, _signatureBox}) {
             if (!longEnough(box)) {
                 box->setText("");
-                box->setPlaceHolder(localized("TOO_SHORT"));
+                box->setPlaceHolder(GameHelpers::getLocalString("TOO_SHORT"));
                 if (box == _signatureBox) {
                     _signatureLabel->setString("");
                 }
@@ -469,7 +466,7 @@ void ClanCreatePanel::createClanCallback(engine::Ref*, TouchType type) {
         return;
     }
     _box = MessageBoxPopup::create(
-        localized("ARE_YOU_SURE"), localized(question),
+        GameHelpers::getLocalString("ARE_YOU_SURE"), GameHelpers::getLocalString(question),
         MessageBoxPopup::selector(this, &ClanCreatePanel::confirmedCreateClanCallback),
         MessageBoxPopup::selector(this, &ClanCreatePanel::cancelCreateClanCallback),
         ButtonType::Positive, ButtonType::Negative, {}, LabelStyle::FirstPlain);

@@ -18,11 +18,6 @@ constexpr float kXpBadgeScale = 0.8f;
 constexpr int kXpBadgeZOrder = 2;
 constexpr int kXpBarZOrder = 1;
 
-engine::Vec2 centreOf(const engine::Node* node) {
-    const engine::Size& size = node->getContentSize();
-    return engine::Vec2(size.width / 2, size.height / 2);
-}
-
 }  // namespace
 
 ClanFlag* ClanFlag::create() {

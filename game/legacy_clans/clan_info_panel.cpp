@@ -103,10 +103,6 @@ gdLabel* label(const std::string& text, float size, const engine::Color4B& colou
     return result;
 }
 
-std::string localized(const char* key) {
-    return GameHelpers::getLocalString(key);
-}
-
 // The badge of a member: the special level's, its league's, or the unranked one.
 std::string badgeFrameOf(const ClanMember& member) {
     if (member.roosterLevel == GameOptions::getInstance()->getServerOptions().sl1) {
@@ -236,9 +232,10 @@ bool ClanInfoPanel::buildControlPanel() {
     for (size_t i = 0; i < _controlButtons.size(); ++i) {
         auto* button =
             engine::ui::Button::create("BUTTON_N1.png", "", "", engine::ui::TextureResType::PLIST);
-        _controlLabels[i] = button ? PopupParts::addCentredLabel(button, localized(kControlKeys[i]),
-                                                                 kControlLabelSize)
-                                   : nullptr;
+        _controlLabels[i] =
+            button ? PopupParts::addCentredLabel(
+                         button, GameHelpers::getLocalString(kControlKeys[i]), kControlLabelSize)
+                   : nullptr;
         if (!_controlLabels[i]) {
             return false;
         }
@@ -309,7 +306,7 @@ void ClanInfoPanel::setBanner(const ClanDetails& details, bool canJoin) {
             return;
         }
         if (key) {
-            PopupParts::addCentredLabel(button, localized(key));
+            PopupParts::addCentredLabel(button, GameHelpers::getLocalString(key));
         }
         button->setPosition(position);
         button->addTouchEventListener([this, handler](engine::Ref* sender, TouchType type) {
@@ -349,7 +346,7 @@ void ClanInfoPanel::setBanner(const ClanDetails& details, bool canJoin) {
         {"WAR_WON", std::to_string(details.wins)}};
     float y = kFirstStatisticY;
     for (const auto& [key, value] : statistics) {
-        gdLabel* caption = label(localized(key), 8, engine::Color4B::WHITE);
+        gdLabel* caption = label(GameHelpers::getLocalString(key), 8, engine::Color4B::WHITE);
         gdLabel* shown = label(value, 8, engine::Color4B::WHITE);
         if (caption && shown) {
             caption->setAnchorPoint(engine::Vec2(0, 0.5f));
@@ -400,7 +397,7 @@ void ClanInfoPanel::addChildToList(int index, ClanMember& member) {
         label(GameHelpers::formatLocalized(" lvl %d", member.roosterLevel), 9, kLevelColour);
     gdLabel* roosterName = label(member.roosterName, 9, engine::Color4B::WHITE);
     gdLabel* userName = label(member.userName, 10, kUserNameColour);
-    gdLabel* role = label(localized(roleKey(member.role)), 7, kRoleColour);
+    gdLabel* role = label(GameHelpers::getLocalString(roleKey(member.role)), 7, kRoleColour);
     gdLabel* score = label(std::to_string(member.roosterScore), 7, engine::Color4B::WHITE);
     if (!background || !row || !scoreBar || !scoreIcon || !position || !level || !roosterName ||
         !userName || !role || !score) {
@@ -496,10 +493,10 @@ void ClanInfoPanel::popupButtonCallback(int index) {
         button->setTag(action);
         button->setUserData(reinterpret_cast<void*>(static_cast<intptr_t>(index)));
     }
-    _controlLabels[0]->setString(
-        localized(member.role == static_cast<int>(Role::Leader) ? "MEMBER" : "LEADER"));
-    _controlLabels[1]->setString(
-        localized(member.role == static_cast<int>(Role::CoLeader) ? "MEMBER" : "CO_LEADER"));
+    _controlLabels[0]->setString(GameHelpers::getLocalString(
+        member.role == static_cast<int>(Role::Leader) ? "MEMBER" : "LEADER"));
+    _controlLabels[1]->setString(GameHelpers::getLocalString(
+        member.role == static_cast<int>(Role::CoLeader) ? "MEMBER" : "CO_LEADER"));
     _openControlRow = index;
     _controlLayer->setVisible(true);
     _listView->setTouchEnabled(false);
@@ -526,7 +523,7 @@ void ClanInfoPanel::viewCallback(engine::Ref* sender, TouchType type) {
             break;
         case Kick:
             if (_details.warStatus != 1) {
-                CoreHooks::get().showError(localized("CLAN_LEAVE_WAR"));
+                CoreHooks::get().showError(GameHelpers::getLocalString("CLAN_LEAVE_WAR"));
                 break;
             }
             confirm("CLAN_KICK", [this] { sendLeaderAction(3); });
@@ -558,7 +555,7 @@ void ClanInfoPanel::confirm(const std::string& textKey, std::function<void()> ac
     // that a box on the panel itself does not keep the panel alive.
     std::shared_ptr<bool> alive = _alive;
     MessageBoxPopup* box = MessageBoxPopup::create(
-        localized("ARE_YOU_SURE"), localized(textKey.c_str()),
+        GameHelpers::getLocalString("ARE_YOU_SURE"), GameHelpers::getLocalString(textKey.c_str()),
         [this, alive, action](engine::Ref*) {
             if (*alive && getParent()) {
                 action();
@@ -582,7 +579,7 @@ void ClanInfoPanel::leaveClanCallback(engine::Ref*, TouchType type) {
         return;
     }
     if (_details.warStatus != 1 && _details.userStats == JoinState::Initial) {
-        CoreHooks::get().showError(localized("CLAN_LEAVE_WAR"));
+        CoreHooks::get().showError(GameHelpers::getLocalString("CLAN_LEAVE_WAR"));
         return;
     }
     const bool lastMember = _details.userStats != JoinState::Pending && _details.memberCount == 1;
@@ -781,7 +778,7 @@ void ClanInfoPanel::sendRequestSuccedded(const std::string& apiName,
         if (roosters && ParserHelper::getArraySize(*roosters) > 0) {
             ScreenOpeners::get().publicProfileScene(this, *roosters, GameType::Leaderboard, name);
         } else {
-            CoreHooks::get().showError(localized("USER_DOESNT_HAVE_ROOSTER"));
+            CoreHooks::get().showError(GameHelpers::getLocalString("USER_DOESNT_HAVE_ROOSTER"));
         }
     }
     PopupPanel::sendRequestSuccedded(apiName, reply);

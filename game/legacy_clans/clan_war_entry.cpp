@@ -11,17 +11,12 @@ namespace {
 
 using Json = rapidjson::Value;
 
-template <class T>
-T valueOr(const Json& object, const char* key, T fallback) {
-    return ParserHelper::tryGetValueByKey<T>(object, key).value_or(fallback);
-}
-
 int intValue(const Json& object, const char* key) {
-    return valueOr<int>(object, key, 0);
+    return ParserHelper::tryGetValueByKey<int>(object, key, 0);
 }
 
 int64_t roosterId(const Json& rooster) {
-    return valueOr<long long>(rooster, "Id", 0);
+    return ParserHelper::tryGetValueByKey<long long>(rooster, "Id", 0);
 }
 
 int clampedFightCount(const Json& rooster) {
@@ -38,10 +33,10 @@ const Json& roostersOf(const Json& side) {
 
 ClanWarActivity ClanWarActivity::fromJson(const Json& activity) {
     ClanWarActivity fight;
-    fight.attackerId = valueOr<long long>(activity, "FirstRoosterId", 0);
-    fight.defenderId = valueOr<long long>(activity, "SecondRoosterId", 0);
-    fight.attackerWon = valueOr<bool>(activity, "Achivement", false);
-    fight.committed = valueOr<bool>(activity, "IsCommited", false);
+    fight.attackerId = ParserHelper::tryGetValueByKey<long long>(activity, "FirstRoosterId", 0);
+    fight.defenderId = ParserHelper::tryGetValueByKey<long long>(activity, "SecondRoosterId", 0);
+    fight.attackerWon = ParserHelper::tryGetValueByKey<bool>(activity, "Achivement", false);
+    fight.committed = ParserHelper::tryGetValueByKey<bool>(activity, "IsCommited", false);
     return fight;
 }
 
@@ -82,7 +77,7 @@ ClanWarEntry* ClanWarEntry::create(const Json& rooster) {
 }
 
 void ClanWarEntry::initJSON(const Json& rooster) {
-    name = valueOr<std::string>(rooster, "Name", "");
+    name = ParserHelper::tryGetValueByKey<std::string>(rooster, "Name", "");
     race = intValue(rooster, "Race");
     fightCount = clampedFightCount(rooster);
     level = intValue(rooster, "Level");

@@ -217,7 +217,7 @@ bool ConfirmPurchasePopup::init(ShopItemBase* item, int mode) {
     addChild(holder);
     holder->addChild(panel);
     _panel = panel;
-    _panelCentre = ShopParts::centreOf(panel);
+    _panelCentre = centreOf(panel);
     setContentNode(panel);
 
     engine::ui::Button* close =
@@ -269,7 +269,7 @@ void ConfirmPurchasePopup::addPresentation(ShopItemBase* item) {
         picture->setPosition(point);
         _panel->addChild(picture);
         if (item->getSubType() == kPiggyBankSubType) {
-            const Vec2 centre = ShopParts::centreOf(picture);
+            const Vec2 centre = centreOf(picture);
             ShopParts::addLabel(picture, kLevelText, kPiggyLevelTextSize,
                                 centre + kPiggyLevelTextOffset, kPiggyLevelColor);
             ShopParts::addLabel(picture,
@@ -292,7 +292,7 @@ void ConfirmPurchasePopup::addPresentation(ShopItemBase* item) {
                                                      LabelStyle::FirstOutlineShadow)) {
                 text->setColor(kRaceTextColor);
                 text->setRotation(kRaceTextRotation);
-                text->setPosition(ShopParts::centreOf(picture));
+                text->setPosition(centreOf(picture));
                 picture->addChild(text);
             }
         }
@@ -369,7 +369,7 @@ void ConfirmPurchasePopup::addDescription(ShopItemBase* item) {
             ShopParts::addLabel(field,
                                 std::to_string(piggy->getGems()) + "/" +
                                     std::to_string(piggy->getCurrentLevelCap()),
-                                kRowTextSize, ShopParts::centreOf(field));
+                                kRowTextSize, centreOf(field));
             ShopParts::addSprite(field, kGemFrame, Vec2(size.width, size.height / 2));
         }
     } else if (item->isOfType(ShopItemType::Package) || item->isOfType(ShopItemType::Consumable)) {
@@ -389,7 +389,7 @@ void ConfirmPurchasePopup::addStats(ShopItemBase* item) {
         if (!field) {
             continue;
         }
-        const Vec2 centre = ShopParts::centreOf(field);
+        const Vec2 centre = centreOf(field);
         ShopParts::addSprite(field, stat.frame, centre - Vec2(kStatIconLeft, 0));
         if (gdLabel* value = ShopParts::addLabel(
                 field, std::to_string(gear->getEffectiveStat(stat.stat)), kStatSize, centre)) {
@@ -469,7 +469,7 @@ void ConfirmPurchasePopup::addSaleBadge(ShopItemBase* item) {
     badge->setPosition(Vec2(0, _panel->getContentSize().height));
     _panel->addChild(badge);
     if (gdLabel* label = ShopParts::addLabel(badge, "%" + std::to_string(percent), kSaleSize,
-                                             ShopParts::centreOf(badge) + kSaleLabelOffset)) {
+                                             centreOf(badge) + kSaleLabelOffset)) {
         label->setScaleX(-1);
         label->setRotation(kSaleRotation);
     }
@@ -485,7 +485,7 @@ void ConfirmPurchasePopup::addRaceBadge(ShopItemBase* item) {
     if (!back) {
         return;
     }
-    const Vec2 centre = ShopParts::centreOf(back);
+    const Vec2 centre = centreOf(back);
     ShopParts::addSprite(back, "SHOP_Race_" + std::to_string(gear->getRaceRestriction()) + ".png",
                          centre);
     ShopParts::addSprite(back, kRingFrontFrame, centre);

@@ -134,7 +134,7 @@ bool CustomShopCell::makeCard() {
     _card->setPressedActionEnabled(true);
     _card->setZoomScale(kPressedZoom);
     addChild(_card);
-    const Vec2 centre = ShopParts::centreOf(_card);
+    const Vec2 centre = centreOf(_card);
     _prices[GoldPrice] = makePriceGroup(kGoldIcon, centre + kGoldGroupOffset, true);
     _prices[GemPrice] = makePriceGroup(kGemIcon, centre + kGemGroupOffset, true);
     _prices[MoneyPrice] = makePriceGroup(kMoneyIcon, centre + kMoneyGroupOffset, false);
@@ -151,14 +151,14 @@ bool CustomShopCell::makeCard() {
     _newBadge = ShopParts::addSprite(_card, kNewBadgeFrame, centre + kNewBadgeOffset);
     if (_newBadge) {
         ShopParts::addLabel(_newBadge, GameHelpers::getLocalString(kNewKey), kNewSize,
-                            ShopParts::centreOf(_newBadge), engine::Color3B::WHITE,
+                            centreOf(_newBadge), engine::Color3B::WHITE,
                             LabelStyle::FirstOutlineShadow);
     }
     _saleBadge = ShopParts::addSprite(_card, kSaleBadgeFrame, centre + kSaleBadgeOffset);
     if (_saleBadge) {
-        _saleLabel = ShopParts::addLabel(_saleBadge, "", kSaleSize,
-                                         ShopParts::centreOf(_saleBadge) + kSaleLabelOffset,
-                                         engine::Color3B::WHITE, LabelStyle::FirstOutlineShadow);
+        _saleLabel =
+            ShopParts::addLabel(_saleBadge, "", kSaleSize, centreOf(_saleBadge) + kSaleLabelOffset,
+                                engine::Color3B::WHITE, LabelStyle::FirstOutlineShadow);
         if (_saleLabel) {
             _saleLabel->setRotation(kSaleRotation);
         }
@@ -210,7 +210,7 @@ void CustomShopCell::updateItem(ShopItemBase* item, int column) {
             gdLabel::create(item->getName(), kNameSize, kNameBox, engine::TextHAlignment::CENTER,
                             engine::TextVAlignment::CENTER, LabelStyle::FirstOutlineShadow);
         if (_nameLabel) {
-            _nameLabel->setPosition(ShopParts::centreOf(_card) - Vec2(0, kNameBelowCentre));
+            _nameLabel->setPosition(centreOf(_card) - Vec2(0, kNameBelowCentre));
             _card->addChild(_nameLabel);
         }
     }
@@ -238,11 +238,11 @@ void CustomShopCell::showIcon(ShopItemBase* item) {
     if (!_icon) {
         return;
     }
-    _icon->setPosition(ShopParts::centreOf(_card) + Vec2(0, kIconAboveCentre));
+    _icon->setPosition(centreOf(_card) + Vec2(0, kIconAboveCentre));
     _icon->setScale(kIconScale);
     _card->addChild(_icon);
     if (piggyBank) {
-        const Vec2 centre = ShopParts::centreOf(_icon);
+        const Vec2 centre = centreOf(_icon);
         ShopParts::addLabel(_icon, kLevelText, kPiggyLevelTextSize, centre + kPiggyLevelTextOffset,
                             kPiggyLevelColor, LabelStyle::FirstOutlineShadow);
         ShopParts::addLabel(_icon, std::to_string(PiggyBankManager::getInstance()->getLevel()),
@@ -267,7 +267,7 @@ void CustomShopCell::showPrices(ShopItemBase* item) {
     const float gold = item->getOriginalPrice(Currency::Gold);
     const float gem = item->getOriginalPrice(Currency::Gem);
     const float money = item->getOriginalPrice(Currency::RealMoney);
-    const Vec2 centre = ShopParts::centreOf(_card);
+    const Vec2 centre = centreOf(_card);
     const auto show = [](const PriceGroup& group, bool visible, const std::string& text) {
         group.node->setVisible(visible);
         if (group.price) {
@@ -327,7 +327,7 @@ void CustomShopCell::showFreeLabel(ShopItemBase* item) {
             gdLabel::createByKey(kFreeKey, kFreeSize, LabelStyle::FirstOutlineShadow)) {
         label->setName(kFreeLabelName);
         label->setColor(kFreeColor);
-        label->setPosition(ShopParts::centreOf(_card) - Vec2(0, kFreeBelowCentre));
+        label->setPosition(centreOf(_card) - Vec2(0, kFreeBelowCentre));
         _card->addChild(label);
     }
 }

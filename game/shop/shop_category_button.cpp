@@ -61,7 +61,7 @@ TableButton* ShopCategoryButton::build(engine::Node* parent, int category, bool 
     _button->setTag(category);
     parent->addChild(_button);
 
-    const Vec2 centre = ShopParts::centreOf(_button);
+    const Vec2 centre = centreOf(_button);
     ShopParts::addSprite(_button, "SHOP_Cat_" + std::to_string(category) + ".png",
                          centre + Vec2(0, kPictureAbove));
     if (gdLabel* title = gdLabel::createByKey(kTitlePrefix + std::to_string(category), kTitleSize,

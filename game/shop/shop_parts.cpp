@@ -13,11 +13,6 @@ const engine::Color4F kStrokeColor(1, 0, 0, 0.8f);
 
 }  // namespace
 
-engine::Vec2 ShopParts::centreOf(const engine::Node* node) {
-    const engine::Size size = node->getContentSize();
-    return engine::Vec2(size.width / 2, size.height / 2);
-}
-
 void ShopParts::stretchOverView(engine::Node* node) {
     const engine::Size view = engine::Director::getInstance()->getVisibleSize();
     const engine::Size art = node->getContentSize();

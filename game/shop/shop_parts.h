@@ -16,8 +16,6 @@ class ShopParts {
   public:
     static constexpr const char* kStrokeName = "stroke";
 
-    // The middle of the node's own box.
-    static engine::Vec2 centreOf(const engine::Node* node);
     // A label of the text added to parent at position; null when it cannot be made.
     static gdLabel* addLabel(engine::Node* parent, const std::string& text, float size,
                              const engine::Vec2& position,

@@ -8,6 +8,7 @@
 #include "engine/scene/sprite.h"
 #include "engine/ui/button.h"
 #include "game/core/data/game_configs.h"
+#include "game/core/data/game_helpers.h"
 #include "game/core/data/game_options.h"
 #include "game/core/data/parser_helper.h"
 #include "game/core/screens/request_hooks.h"
@@ -54,10 +55,6 @@ constexpr float kOtherNameReach = 150;
 constexpr float kNearButtonX = 30;
 constexpr float kFarButtonX = 80;
 
-std::string localized(const char* key) {
-    return GameOptions::getInstance()->getLocalizedString(std::string(key));
-}
-
 engine::ui::Button* rowButton(engine::Node* row, const char* frame, const char* captionKey, float x,
                               std::function<void()> action) {
     auto* button = engine::ui::Button::create(frame, {}, {}, engine::ui::TextureResType::PLIST);
@@ -66,7 +63,7 @@ engine::ui::Button* rowButton(engine::Node* row, const char* frame, const char* 
     }
     button->setScale(kButtonScale);
     button->setPosition(engine::Vec2(x, row->getContentSize().height / 2));
-    PopupParts::addCentredLabel(button, localized(captionKey), kCaptionSize);
+    PopupParts::addCentredLabel(button, GameHelpers::getLocalString(captionKey), kCaptionSize);
     button->addTouchEventListener(PopupParts::onTouchEnded(std::move(action)));
     row->addChild(button, 1);
     return button;
@@ -167,8 +164,8 @@ void FriendPanel::buildSearchBar() {
     _frame->addChild(box, 1);
     button->setPosition(engine::Vec2(size.width + kSearchButtonGap, size.height / 2));
     button->setScale(kSearchButtonScale);
-    if (gdLabel* caption =
-            PopupParts::addCentredLabel(button, localized(kSearchKey), kSearchCaptionSize)) {
+    if (gdLabel* caption = PopupParts::addCentredLabel(
+            button, GameHelpers::getLocalString(kSearchKey), kSearchCaptionSize)) {
         caption->enableOutline(engine::Color4B(0, 0, 0, 255), 1);
     }
     button->addTouchEventListener(PopupParts::onTouchEnded([this] { searchCallback(); }));
@@ -405,7 +402,7 @@ void FriendPanel::sendRequestSuccedded(const std::string& apiName, const Json& r
         sendRequest(kRequestsApi, true);
         return;
     } else if (apiName == kAddFriendApi && !_searchText.empty()) {
-        RequestHooks::get().showMessage(localized(kRequestSentKey));
+        RequestHooks::get().showMessage(GameHelpers::getLocalString(kRequestSentKey));
         LayerExtension::sendRequestSuccedded(apiName, reply);
         searchCallback();
         return;

@@ -82,10 +82,6 @@ constexpr float kNewsTallText = 30;
 constexpr float kNewsBoxedHeight = 35;
 constexpr float kNewsContinueSize = 11;
 
-std::string localized(const char* key) {
-    return GameOptions::getInstance()->getLocalizedString(std::string(key));
-}
-
 gdLabel* text(const std::string& value, float size, const engine::Color3B& colour) {
     gdLabel* label = gdLabel::create(value, size, LabelStyle::FirstPlain);
     if (label) {
@@ -100,7 +96,7 @@ engine::ui::Button* rowButton(const char* frame, const char* captionKey, float x
     if (button) {
         button->setScale(kButtonScale);
         button->setPosition(engine::Vec2(x, kButtonY));
-        PopupParts::addCentredLabel(button, localized(captionKey), captionSize);
+        PopupParts::addCentredLabel(button, GameHelpers::getLocalString(captionKey), captionSize);
         button->addTouchEventListener(PopupParts::onTouchEnded(std::move(action)));
     }
     return button;
@@ -216,7 +212,8 @@ void InboxPanel::replyTo(int64_t senderId, const std::string& senderName) {
 void InboxPanel::askSpam(int64_t messageId) {
     _spamMessageId = messageId;
     auto* box = MessageBoxPopup::create(
-        localized(kSpamTitleKey), localized(kSpamTextKey), [this](engine::Ref*) { confirmSpam(); },
+        GameHelpers::getLocalString(kSpamTitleKey), GameHelpers::getLocalString(kSpamTextKey),
+        [this](engine::Ref*) { confirmSpam(); },
         [this](engine::Ref*) {
             if (_spamBox) {
                 _spamBox->popThis();
@@ -298,9 +295,10 @@ void InboxPanel::addMessageRow(const NewMessageListData& message) {
     gdLabel* body = gdLabel::create(message.text, kTextSize, engine::Size(width - kTextInset, 0),
                                     engine::TextHAlignment::RIGHT, engine::TextVAlignment::TOP,
                                     LabelStyle::FirstPlain);
-    const std::string shownName = message.clanMessage
-                                      ? message.senderName + " " + localized(kClanMessageKey)
-                                      : message.senderName;
+    const std::string shownName =
+        message.clanMessage
+            ? message.senderName + " " + GameHelpers::getLocalString(kClanMessageKey)
+            : message.senderName;
     gdLabel* name = gdLabel::create(shownName, kTextSize, LabelStyle::FirstPlain);
     engine::ui::Button* remove = rowButton(kRemoveFrame, "REMOVE", kRemoveX,
                                            [this, message] { removeMessage(message.messageId); });
@@ -381,7 +379,7 @@ void InboxPanel::addReportRow(const NewReportListData& report) {
         row->addChild(own, 1);
     }
     const std::string opponent = GameHelpers::formatLocalized(
-        localized(kOpponentKey), report.opponentRoosterName, report.opponentName);
+        GameHelpers::getLocalString(kOpponentKey), report.opponentRoosterName, report.opponentName);
     if (gdLabel* other = gdLabel::create(opponent, kTextSize, LabelStyle::FirstPlain)) {
         other->setAnchorPoint(engine::Vec2(0, 0.5f));
         other->setPosition(kOpponentPosition);
@@ -530,7 +528,7 @@ void InboxPanel::sendRequestSuccedded(const std::string& apiName, const Json& re
             setEmptyLayoutToListView(_list, false);
         }
     } else if (apiName == kRemoveApi) {
-        RequestHooks::get().showMessage(localized(kRemovedKey));
+        RequestHooks::get().showMessage(GameHelpers::getLocalString(kRemovedKey));
         reloadMessages();
     } else if (apiName == kSpamApi) {
         if (_spamBox) {

@@ -52,10 +52,6 @@ const engine::Color4B kPlaceholderColour(255, 0, 0, 255);
 constexpr float kStartScale = 0.01f;
 constexpr float kGrowTime = 0.5f;
 
-std::string localized(const char* key) {
-    return GameOptions::getInstance()->getLocalizedString(std::string(key));
-}
-
 // The first count code points of UTF-8 text.
 std::string firstCodePoints(const std::string& text, int count) {
     int seen = 0;
@@ -166,7 +162,7 @@ bool SendMessagePopup::init(int64_t receiverId, const std::string& receiverName,
                                                                    {send, kSendKey}};
     for (const auto& [button, key] : buttons) {
         button->setScale(kButtonScale);
-        PopupParts::addCentredLabel(button, localized(key), kButtonTextSize);
+        PopupParts::addCentredLabel(button, GameHelpers::getLocalString(key), kButtonTextSize);
         frame->addChild(button);
     }
     clear->setPosition(engine::Vec2(kButtonX, kButtonY));
@@ -231,7 +227,7 @@ void SendMessagePopup::sendRequestSuccedded(const std::string& apiName, const Js
         AnalyticsWrapper::trackEvent(kClanEvent);
     }
     if (apiName == kClanApi || apiName == kPrivateApi) {
-        RequestHooks::get().showMessage(localized(kSentKey));
+        RequestHooks::get().showMessage(GameHelpers::getLocalString(kSentKey));
         popThis();
     }
     LayerExtension::sendRequestSuccedded(apiName, reply);

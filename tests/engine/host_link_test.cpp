@@ -17,8 +17,8 @@ using engine::NoHostBackend;
 using engine::RecordingHostBackend;
 using Kind = engine::HostLink::ResultKind;
 
-const std::string kLink = engine::PLATFORM_LINK_CLASS;
-const std::string kText = "()Ljava/lang/String;";
+const std::string kPlatformLinkClass = engine::PLATFORM_LINK_CLASS;
+const std::string kReturnsString = "()Ljava/lang/String;";
 
 class HostLinkTest : public testing::Test {
   protected:
@@ -56,27 +56,29 @@ TEST_F(HostLinkTest, ParsesTheSignaturesItCanCarry) {
 
 TEST_F(HostLinkTest, RecorderAnswersInOrderAndRecordsArguments) {
     auto& host = link.setBackend(std::make_unique<RecordingHostBackend>());
-    host.addAnswer(kLink, "getGUID", std::string("first"));
-    host.addAnswer(kLink, "getGUID", std::string("second"));
-    host.addAnswer(kLink, "isConnectedToGoogle", true);
+    host.addAnswer(kPlatformLinkClass, "getGUID", std::string("first"));
+    host.addAnswer(kPlatformLinkClass, "getGUID", std::string("second"));
+    host.addAnswer(kPlatformLinkClass, "isConnectedToGoogle", true);
     host.addAnswer("info/velmont/galdora/InTouchWrapper", "pay", int32_t{7});
 
-    EXPECT_EQ(link.callStaticStringMethod(kLink, "getGUID", kText), "first");
-    EXPECT_EQ(link.callStaticStringMethod(kLink, "getGUID", kText), "second");
-    EXPECT_EQ(link.callStaticStringMethod(kLink, "getGUID", kText), "second") << "the last repeats";
-    EXPECT_TRUE(link.callStaticBooleanMethod(kLink, "isConnectedToGoogle", "()Z"));
+    EXPECT_EQ(link.callStaticStringMethod(kPlatformLinkClass, "getGUID", kReturnsString), "first");
+    EXPECT_EQ(link.callStaticStringMethod(kPlatformLinkClass, "getGUID", kReturnsString), "second");
+    EXPECT_EQ(link.callStaticStringMethod(kPlatformLinkClass, "getGUID", kReturnsString), "second")
+        << "the last repeats";
+    EXPECT_TRUE(link.callStaticBooleanMethod(kPlatformLinkClass, "isConnectedToGoogle", "()Z"));
     EXPECT_EQ(
         link.callStaticIntMethod("info/velmont/galdora/InTouchWrapper", "pay",
                                  "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;DID)I",
                                  "sku", "user", "tx", 1.5, 2, 3.0),
         7);
-    EXPECT_EQ(link.callStaticStringMethod(kLink, "getDeviceInfo", kText), "") << "no answer";
+    EXPECT_EQ(link.callStaticStringMethod(kPlatformLinkClass, "getDeviceInfo", kReturnsString), "")
+        << "no answer";
 
-    link.callStaticVoidMethod(kLink, "updatePushServiceTags",
+    link.callStaticVoidMethod(kPlatformLinkClass, "updatePushServiceTags",
                               "(Ljava/lang/String;Ljava/lang/String;)V", "GamerId", "42");
     const std::vector<HostCall> tags = host.getCalls("updatePushServiceTags");
     ASSERT_EQ(tags.size(), 1u);
-    EXPECT_EQ(tags[0].className, kLink);
+    EXPECT_EQ(tags[0].className, kPlatformLinkClass);
     EXPECT_EQ(tags[0].arguments,
               (std::vector<HostValue>{std::string("GamerId"), std::string("42")}));
     EXPECT_EQ(host.getCalls().size(), 7u);
@@ -86,28 +88,31 @@ TEST_F(HostLinkTest, RecorderAnswersInOrderAndRecordsArguments) {
 // the signature, must give the default without crashing (and in the second case call nothing).
 TEST_F(HostLinkTest, MismatchesGiveTheDefault) {
     auto& host = link.setBackend(std::make_unique<RecordingHostBackend>());
-    host.addAnswer(kLink, "getGUID", int32_t{5});
-    EXPECT_EQ(link.callStaticStringMethod(kLink, "getGUID", kText), "");
+    host.addAnswer(kPlatformLinkClass, "getGUID", int32_t{5});
+    EXPECT_EQ(link.callStaticStringMethod(kPlatformLinkClass, "getGUID", kReturnsString), "");
     EXPECT_EQ(host.getCalls().size(), 1u);
     host.clearCalls();
 
     const std::string notify = "(Ljava/lang/String;Ljava/lang/String;IJ)V";
-    link.callStaticVoidMethod(kLink, "SetNotification", notify, "t", "x", 5, 10);  // int for J
-    link.callStaticVoidMethod(kLink, "SetNotification", notify, "t", "x", 5);
-    EXPECT_FALSE(link.callStaticBooleanMethod(kLink, "googleSignIn", "()V")) << "call kind";
-    link.callStaticVoidMethod(kLink, "showAd", "(F)V", 1.0f);
+    link.callStaticVoidMethod(kPlatformLinkClass, "SetNotification", notify, "t", "x", 5,
+                              10);  // int for J
+    link.callStaticVoidMethod(kPlatformLinkClass, "SetNotification", notify, "t", "x", 5);
+    EXPECT_FALSE(link.callStaticBooleanMethod(kPlatformLinkClass, "googleSignIn", "()V"))
+        << "call kind";
+    link.callStaticVoidMethod(kPlatformLinkClass, "showAd", "(F)V", 1.0f);
     EXPECT_TRUE(host.getCalls().empty());
 
-    link.callStaticVoidMethod(kLink, "SetNotification", notify, "t", "x", 5, int64_t{10});
+    link.callStaticVoidMethod(kPlatformLinkClass, "SetNotification", notify, "t", "x", 5,
+                              int64_t{10});
     EXPECT_EQ(host.getCalls().size(), 1u);
 }
 
 TEST_F(HostLinkTest, NoHostGivesEmptyTextsFalseAndZero) {
     link.setBackend(std::make_unique<NoHostBackend>());
-    EXPECT_FALSE(link.hasStaticMethod(kLink, "getGUID", kText));
-    EXPECT_EQ(link.callStaticStringMethod(kLink, "getGUID", kText), "");
-    EXPECT_FALSE(link.callStaticBooleanMethod(kLink, "isConnectedToGoogle", "()Z"));
-    EXPECT_EQ(link.callStaticIntMethod(kLink, "pay", "()I"), 0);
+    EXPECT_FALSE(link.hasStaticMethod(kPlatformLinkClass, "getGUID", kReturnsString));
+    EXPECT_EQ(link.callStaticStringMethod(kPlatformLinkClass, "getGUID", kReturnsString), "");
+    EXPECT_FALSE(link.callStaticBooleanMethod(kPlatformLinkClass, "isConnectedToGoogle", "()Z"));
+    EXPECT_EQ(link.callStaticIntMethod(kPlatformLinkClass, "pay", "()I"), 0);
     EXPECT_FALSE(engine::UrlOpener::open("https://example.org/"));
     EXPECT_FALSE(engine::NotificationReceiver::canSchedule());
     EXPECT_FALSE(engine::NotificationReceiver::canCancel());

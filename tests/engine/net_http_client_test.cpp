@@ -20,7 +20,7 @@ using engine::HttpClient;
 using engine::HttpRequest;
 using engine::HttpResponse;
 using engine::ScriptedHttpTransport;
-using Type = HttpRequest::Type;
+using Type = engine::HttpRequest::Type;
 using Reply = ScriptedHttpTransport::Reply;
 
 // A transport whose replies the test hands over itself, from any thread.

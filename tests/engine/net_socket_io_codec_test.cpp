@@ -12,42 +12,42 @@ namespace {
 using engine::SocketIOCodec;
 using engine::SocketIOFrame;
 using engine::SocketIOWebSocketTransport;
-using Type = SocketIOFrame::Type;
+using FrameType = SocketIOFrame::Type;
 using namespace std::chrono_literals;
 
 TEST(SocketIOCodecTest, DecodesServerFrames) {
     struct Case {
         std::string frame;
-        Type type;
+        FrameType type;
         std::string nsp;
         std::string name;
         std::string payload;
     };
     const std::vector<Case> cases = {
-        {"2", Type::PING, "/", "", ""},
-        {"1", Type::CLOSE, "/", "", ""},
-        {"3", Type::IGNORED, "/", "", ""},
-        {"6", Type::IGNORED, "/", "", ""},
-        {R"(40{"sid":"abc"})", Type::CONNECT, "/", "", ""},
-        {R"(40/chat,{"sid":"abc"})", Type::CONNECT, "/chat", "", ""},
-        {"41", Type::DISCONNECT, "/", "", ""},
-        {"41/chat,", Type::DISCONNECT, "/chat", "", ""},
-        {R"(42["clan_message",{"type":1,"msg":{"t":"hi"}}])", Type::EVENT, "/", "clan_message",
+        {"2", FrameType::PING, "/", "", ""},
+        {"1", FrameType::CLOSE, "/", "", ""},
+        {"3", FrameType::IGNORED, "/", "", ""},
+        {"6", FrameType::IGNORED, "/", "", ""},
+        {R"(40{"sid":"abc"})", FrameType::CONNECT, "/", "", ""},
+        {R"(40/chat,{"sid":"abc"})", FrameType::CONNECT, "/chat", "", ""},
+        {"41", FrameType::DISCONNECT, "/", "", ""},
+        {"41/chat,", FrameType::DISCONNECT, "/chat", "", ""},
+        {R"(42["clan_message",{"type":1,"msg":{"t":"hi"}}])", FrameType::EVENT, "/", "clan_message",
          R"({"type":1,"msg":{"t":"hi"}})"},
         // A string argument keeps its quotes and escapes, so it can be told from an object.
-        {R"(42["json","{\"type\":3}"])", Type::EVENT, "/", "json", R"("{\"type\":3}")"},
-        {R"(42["ev","r\u00f6 \"q\""])", Type::EVENT, "/", "ev", "\"r\xc3\xb6 \\\"q\\\"\""},
-        {R"(42["ev"])", Type::EVENT, "/", "ev", ""},
+        {R"(42["json","{\"type\":3}"])", FrameType::EVENT, "/", "json", R"("{\"type\":3}")"},
+        {R"(42["ev","r\u00f6 \"q\""])", FrameType::EVENT, "/", "ev", "\"r\xc3\xb6 \\\"q\\\"\""},
+        {R"(42["ev"])", FrameType::EVENT, "/", "ev", ""},
         // Numbers pass exactly as written, beyond what a double holds.
-        {R"(42["ev",{"id":9223372036854775807,"p":1.50}])", Type::EVENT, "/", "ev",
+        {R"(42["ev",{"id":9223372036854775807,"p":1.50}])", FrameType::EVENT, "/", "ev",
          R"({"id":9223372036854775807,"p":1.50})"},
-        {R"(42["ev",12345678901234567890])", Type::EVENT, "/", "ev", "12345678901234567890"},
+        {R"(42["ev",12345678901234567890])", FrameType::EVENT, "/", "ev", "12345678901234567890"},
         // Namespace and acknowledgement id; only the first argument is kept.
-        {R"(42/chat,17["ev",[1,{"b":null}],"second",{"c":2}])", Type::EVENT, "/chat", "ev",
+        {R"(42/chat,17["ev",[1,{"b":null}],"second",{"c":2}])", FrameType::EVENT, "/chat", "ev",
          R"([1,{"b":null}])"},
-        {R"(42["ev",null,{"later":true}])", Type::EVENT, "/", "ev", "null"},
-        {R"(43["ack"])", Type::IGNORED, "/", "", ""},
-        {R"(451-["bin",{"_placeholder":true,"num":0}])", Type::IGNORED, "/", "", ""},
+        {R"(42["ev",null,{"later":true}])", FrameType::EVENT, "/", "ev", "null"},
+        {R"(43["ack"])", FrameType::IGNORED, "/", "", ""},
+        {R"(451-["bin",{"_placeholder":true,"num":0}])", FrameType::IGNORED, "/", "", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.frame);
@@ -62,15 +62,15 @@ TEST(SocketIOCodecTest, DecodesServerFrames) {
 TEST(SocketIOCodecTest, ReadsTheHandshakeAndRefusals) {
     const auto open = SocketIOCodec::decode(
         R"(0{"sid":"x","upgrades":[],"pingInterval":25000,"pingTimeout":20000,"maxPayload":1000000})");
-    ASSERT_EQ(open.type, Type::OPEN);
+    ASSERT_EQ(open.type, FrameType::OPEN);
     EXPECT_EQ(open.pingInterval, 25000ms);
     EXPECT_EQ(open.pingTimeout, 20000ms);
 
     const auto refusedObject = SocketIOCodec::decode(R"(44{"message":"Not authorized"})");
-    ASSERT_EQ(refusedObject.type, Type::CONNECT_ERROR);
+    ASSERT_EQ(refusedObject.type, FrameType::CONNECT_ERROR);
     EXPECT_EQ(refusedObject.error, "Not authorized");
     const auto refusedText = SocketIOCodec::decode(R"(44"Invalid namespace")");
-    ASSERT_EQ(refusedText.type, Type::CONNECT_ERROR);
+    ASSERT_EQ(refusedText.type, FrameType::CONNECT_ERROR);
     EXPECT_EQ(refusedText.error, "Invalid namespace");
 }
 
@@ -101,7 +101,7 @@ TEST(SocketIOCodecTest, RefusesMalformedFrames) {
     };
     for (const auto& frame : frames) {
         SCOPED_TRACE(frame.substr(0, 40));
-        EXPECT_EQ(SocketIOCodec::decode(frame).type, Type::INVALID);
+        EXPECT_EQ(SocketIOCodec::decode(frame).type, FrameType::INVALID);
     }
 }
 
@@ -145,7 +145,7 @@ TEST(SocketIOCodecTest, WhatIsSentReadsBackAsTheSameArgument) {
     for (const std::string text : {R"({"type":1,"msg":"x"})", "plain \"text\" \\ /"}) {
         SCOPED_TRACE(text);
         const auto frame = SocketIOCodec::decode(*SocketIOCodec::event("/", "ev", text));
-        ASSERT_EQ(frame.type, Type::EVENT);
+        ASSERT_EQ(frame.type, FrameType::EVENT);
         const bool object = text[0] == '{';
         EXPECT_EQ(frame.payload, object ? text : R"("plain \"text\" \\ /")");
     }

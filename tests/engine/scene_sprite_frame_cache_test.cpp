@@ -122,7 +122,7 @@ TEST_F(SpriteFrameCacheTest, LaterSheetReplacesFramesAndReloadingTheFirstDoesNot
     EXPECT_FALSE(cache->isSpriteFramesFileLoaded(kLocalizedSheet));
 }
 
-struct LayoutCase {
+struct SceneSpriteFrameCacheLayoutCase {
     const char* label;
     std::string body;
     Rect rect;
@@ -131,7 +131,7 @@ struct LayoutCase {
 };
 
 TEST_F(SpriteFrameCacheTest, ReadsEachFrameLayout) {
-    const std::vector<LayoutCase> cases = {
+    const std::vector<SceneSpriteFrameCacheLayoutCase> cases = {
         {"numbers",
          "<key>x</key><integer>4</integer><key>y</key><real>6.5</real>"
          "<key>width</key><integer>20</integer><key>height</key><integer>10</integer>"
@@ -154,7 +154,7 @@ TEST_F(SpriteFrameCacheTest, ReadsEachFrameLayout) {
          "<key>spriteSourceSize</key><string>{9,10}</string><key>textureRotated</key><true/>",
          Rect(5, 6, 7, 8), Size(9, 10), true},
     };
-    for (const LayoutCase& c : cases) {
+    for (const SceneSpriteFrameCacheLayoutCase& c : cases) {
         SCOPED_TRACE(c.label);
         cache->removeSpriteFrames();
         std::string path = writeSheet("layout.plist", plist(frameEntry("f.png", c.body)));

@@ -64,8 +64,9 @@ struct GalleryCase {
     std::vector<std::string> literalTextsOnPurpose;
 };
 
-// Cases register at start-up from their own files (tests/gallery/cases/<subsystem>_*.cpp):
-//   const bool registered = gallery::registerCases({ {...}, {...} });
+// Cases register at start-up from their own files (tests/gallery/cases/<subsystem>_*.cpp),
+// each under a flag of its own name (the files compile several to a unit):
+//   const bool worldMapRegistered = gallery::registerCases({ {...}, {...} });
 bool registerCases(std::vector<GalleryCase> cases);
 const std::vector<GalleryCase>& registeredCases();
 

@@ -13,6 +13,7 @@
 #include "engine/base/autorelease_pool.h"
 #include "engine/net/socket_io.h"
 #include "engine/runtime/director.h"
+#include "integration/desktop_host_binary.h"
 #include "integration/dev_server_player.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
@@ -22,8 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using testing_support::ChildProcess;
-
-const std::string kHost = GALDORA_BUILD_DIR "/galdora-desktop";
 
 class ChatRoadTest : public ::testing::Test {
   protected:
@@ -43,7 +42,7 @@ class ChatRoadTest : public ::testing::Test {
         std::vector<std::string> args = {
             "env",
             "GALDORA_BUILD_SETTINGS=" + dev_server_testing::kSettingsFile,
-            kHost,
+            kDesktopHostBinary,
             "--realtime",
             "--data",
             (work.path() / "data").string(),

@@ -17,6 +17,7 @@
 #include "engine/base/autorelease_pool.h"
 #include "engine/net/http_client.h"
 #include "engine/runtime/director.h"
+#include "integration/desktop_host_binary.h"
 #include "integration/dev_server_test_support.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
@@ -27,8 +28,6 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using dev_server_testing::LoopbackProcess;
 using testing_support::ChildProcess;
-
-const std::string kHost = GALDORA_BUILD_DIR "/galdora-desktop";
 
 // Taps in design points (480 wide, y up) on the demo art.
 const std::vector<std::string> kToTheClanScreen = {"--tap", "MAP_SCENE@40,140/1"};
@@ -105,7 +104,7 @@ class ClanRoadTest : public ::testing::Test {
     // screen and then by the taps; it ends after its last tap.
     std::unique_ptr<ChildProcess> phone(const std::string& name, std::vector<std::string> taps,
                                         bool realtime = true) {
-        std::vector<std::string> args = {kHost,
+        std::vector<std::string> args = {kDesktopHostBinary,
                                          "--data",
                                          data.string(),
                                          "--options",

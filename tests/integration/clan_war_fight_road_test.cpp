@@ -15,6 +15,7 @@
 #include "engine/base/autorelease_pool.h"
 #include "engine/net/http_client.h"
 #include "engine/runtime/director.h"
+#include "integration/desktop_host_binary.h"
 #include "integration/dev_server_player.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
@@ -24,8 +25,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using dev_server_testing::LoopbackProcess;
-
-const std::string kHost = GALDORA_BUILD_DIR "/galdora-desktop";
 
 // Edits one JSON file of a data folder in place.
 template <typename Edit>
@@ -85,7 +84,7 @@ TEST_F(ClanWarFightRoadTest, AnOpponentTappedInTheWarIsFoughtAndTheWarShowsTheRe
         testing_support::ChildProcess game(
             {"env",
              "GALDORA_BUILD_SETTINGS=" + dev_server_testing::kSettingsFile,
-             kHost,
+             kDesktopHostBinary,
              "--data",
              (work.path() / "data").string(),
              "--options",

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "integration/desktop_host_binary.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
 
@@ -14,7 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kHost = GALDORA_BUILD_DIR "/galdora-desktop";
 const std::string kDemoData = GALDORA_SOURCE_DIR "/data/demo";
 const std::string kSettings = GALDORA_SOURCE_DIR "/data/demo/build_settings.json";
 
@@ -35,7 +35,7 @@ HostRun runHost(const std::vector<std::string>& args, const fs::path& tmp, const
                                         "sh",
                                         "-c",
                                         "\"$0\" \"$@\" 2>&1; echo \"exit $?\"",
-                                        kHost};
+                                        kDesktopHostBinary};
     command.insert(command.end(), args.begin(), args.end());
     HostRun run;
     run.output = testing_support::runProgram(command);

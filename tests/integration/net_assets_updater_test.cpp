@@ -28,12 +28,12 @@ using engine::FileUtils;
 using net_testing::pumpUntil;
 using Code = EventAssetsUpdater::EventCode;
 
-std::string readFile(const fs::path& path) {
+std::string readFileBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void writeFile(const fs::path& path, const std::string& text) {
+void writeFileBytes(const fs::path& path, const std::string& text) {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
 }
@@ -98,7 +98,7 @@ class AssetsUpdaterTest : public ::testing::Test {
 
     // Bundles a local manifest and makes the updater, listening to its events.
     void makeUpdater(const std::string& localManifest) {
-        writeFile(root.path() / "bundle" / "manifests" / "project.manifest", localManifest);
+        writeFileBytes(root.path() / "bundle" / "manifests" / "project.manifest", localManifest);
         updater = AssetsUpdater::create("manifests/project.manifest", storage());
         auto* listener = updater->createListener([this](EventAssetsUpdater* event) {
             if (event->getEventCode() != Code::UPDATE_PROGRESSION) {
@@ -186,9 +186,9 @@ TEST_F(AssetsUpdaterTest, NewVersionBringsItsTwoAssetsAndKeepsTheManifest) {
     EXPECT_EQ(sent, (std::vector<std::string>{"/assets/img/logo.png", "/assets/strings/en.json",
                                               "/project.manifest"}))
         << "an unchanged asset was downloaded";
-    EXPECT_EQ(readFile(storage() + "strings/en.json"), "{\"new\":1}");
-    EXPECT_EQ(readFile(storage() + "img/logo.png"), "PNG");
-    EXPECT_EQ(readFile(storage() + "project.manifest"), remote);
+    EXPECT_EQ(readFileBytes(storage() + "strings/en.json"), "{\"new\":1}");
+    EXPECT_EQ(readFileBytes(storage() + "img/logo.png"), "PNG");
+    EXPECT_EQ(readFileBytes(storage() + "project.manifest"), remote);
     EXPECT_EQ(updater->getLocalManifest()->getVersion(), "1.0.10");
     // The game now finds the new files first.
     EXPECT_EQ(FileUtils::getInstance()->getSearchPaths().front(), storage());
@@ -223,7 +223,7 @@ TEST_F(AssetsUpdaterTest, FailedAssetIsRetriedAlone) {
     EXPECT_EQ(
         std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()),
         (std::vector<std::string>{"/assets/b.txt"}));
-    EXPECT_EQ(readFile(storage() + "b.txt"), "B");
+    EXPECT_EQ(readFileBytes(storage() + "b.txt"), "B");
     EXPECT_EQ(updater->getLocalManifest()->getVersion(), "2");
 }
 
@@ -280,7 +280,7 @@ TEST_F(AssetsUpdaterTest, AssetsLargerThanTheReplyCapStillDownload) {
     run();
     EXPECT_EQ(codes(), (std::vector<Code>{Code::NEW_VERSION_FOUND, Code::ASSET_UPDATED,
                                           Code::UPDATE_FINISHED}));
-    EXPECT_EQ(readFile(storage() + "big.bin"), big);
+    EXPECT_EQ(readFileBytes(storage() + "big.bin"), big);
 }
 
 }  // namespace

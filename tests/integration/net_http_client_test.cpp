@@ -19,7 +19,7 @@ using engine::HttpRequest;
 using engine::HttpResponse;
 using net_testing::LoopbackHttpServer;
 using net_testing::pumpUntil;
-using Type = HttpRequest::Type;
+using Type = engine::HttpRequest::Type;
 using namespace std::chrono_literals;
 
 const std::string kText = "{\"msg\":\"OK\",\"data\":{\"roosters\":[1,2,3],\"name\":\"r\\u00f6\"}}";

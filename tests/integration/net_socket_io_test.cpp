@@ -23,7 +23,7 @@ using net_testing::NodePeer;
 using net_testing::pumpUntil;
 using namespace std::chrono_literals;
 
-struct Heard {
+struct NetSocketIoHeard {
     std::string what;
     std::string text;
 };
@@ -48,7 +48,7 @@ class Recorder : public engine::SocketIODelegate {
     }
     size_t count(const std::string& what) const {
         return std::count_if(heard.begin(), heard.end(),
-                             [&](const Heard& h) { return h.what == what; });
+                             [&](const NetSocketIoHeard& h) { return h.what == what; });
     }
     // The text of the last call named `what`.
     std::optional<std::string> last(const std::string& what) const {
@@ -64,7 +64,7 @@ class Recorder : public engine::SocketIODelegate {
         return pumpUntil([&] { return count(what) >= times; }, limit);
     }
 
-    std::vector<Heard> heard;
+    std::vector<NetSocketIoHeard> heard;
 };
 
 SocketIOWebSocketTransport::Options quickOptions() {

@@ -19,6 +19,7 @@
 #include "engine/base/autorelease_pool.h"
 #include "engine/net/http_client.h"
 #include "engine/runtime/director.h"
+#include "integration/desktop_host_binary.h"
 #include "integration/dev_server_test_support.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
@@ -30,7 +31,6 @@ using namespace std::chrono_literals;
 using dev_server_testing::LoopbackProcess;
 using testing_support::ChildProcess;
 
-const std::string kHost = GALDORA_BUILD_DIR "/galdora-desktop";
 // The dev data's gem package sold in the store.
 const std::string kSku = "dev.gems.small";
 const std::vector<std::string> kOrders = {"kill-order-1", "kill-order-2"};
@@ -62,9 +62,10 @@ class PurchaseKillTest : public ::testing::Test {
 
     std::unique_ptr<ChildProcess> startGame() const {
         return std::make_unique<ChildProcess>(std::vector<std::string>{
-            "env", "GALDORA_BUILD_SETTINGS=" + dev_server_testing::kSettingsFile, kHost, "--data",
-            data().string(), "--options", (work.path() / "options.json").string(), "--writable",
-            writable().string(), "--store", store().string(), "--timeout", "120"});
+            "env", "GALDORA_BUILD_SETTINGS=" + dev_server_testing::kSettingsFile,
+            kDesktopHostBinary, "--data", data().string(), "--options",
+            (work.path() / "options.json").string(), "--writable", writable().string(), "--store",
+            store().string(), "--timeout", "120"});
     }
 
     // The journal as the game left it in its settings; none before the game wrote one.

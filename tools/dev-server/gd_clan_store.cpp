@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "json_text.h"
+#include "text_codec.h"
 
 namespace devserver {
 
@@ -34,9 +35,9 @@ enum MessageType : int {
     kRoleChanged = 13,
 };
 
-constexpr size_t kMinText = 3;
-constexpr size_t kMaxName = 15;
-constexpr size_t kMaxSignature = 30;
+constexpr size_t kClanStoreMinText = 3;
+constexpr size_t kClanStoreMaxName = 15;
+constexpr size_t kClanStoreMaxSignature = 30;
 constexpr int kMaxFlag = 10;
 constexpr int kMaxRegion = 200;
 constexpr int kMaxLevel = 100;
@@ -53,20 +54,20 @@ constexpr int kDonateTypes[] = {1, 2, 4, 8};
 
 using Answer = GDClanStore::Answer;
 
-Answer refused(const char* msg) {
+Answer clanStoreRefused(const char* msg) {
     return {std::string(R"({"msg":")") + msg + R"("})", {}, msg};
 }
 
-std::string okWith(const std::string& data) {
+std::string clanStoreOkWith(const std::string& data) {
     return R"({"msg":"OK","data":)" + data + "}";
 }
 
 Answer ok(const std::string& data) {
-    return {okWith(data), {}};
+    return {clanStoreOkWith(data), {}};
 }
 
 // Unix seconds, the server's clock.
-int64_t processNow() {
+int64_t clanStoreProcessNow() {
     return static_cast<int64_t>(std::time(nullptr));
 }
 
@@ -92,17 +93,12 @@ size_t utf16Units(const std::string& text) {
     return units;
 }
 
-// A text member of [kMinText, longest] UTF-16 units; nullopt otherwise.
+// A text member of [kClanStoreMinText, longest] UTF-16 units; nullopt otherwise.
 std::optional<std::string> formText(const Value& body, const char* key, size_t longest) {
     const auto value = stringMember(body, key);
-    return value && utf16Units(*value) >= kMinText && utf16Units(*value) <= longest ? value
-                                                                                    : std::nullopt;
-}
-
-std::string lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
+    return value && utf16Units(*value) >= kClanStoreMinText && utf16Units(*value) <= longest
+               ? value
+               : std::nullopt;
 }
 
 void writeString(Writer& writer, const std::string& text) {
@@ -147,7 +143,7 @@ std::optional<GDClanStore> GDClanStore::loadFromDirectory(const std::string& dir
         error = path + ": not a JSON object";
         return std::nullopt;
     }
-    const int64_t start = processNow();
+    const int64_t start = clanStoreProcessNow();
     const auto array = [&data](const char* key) -> const Value* {
         const auto found = data.FindMember(key);
         return found != data.MemberEnd() && found->value.IsArray() ? &found->value : nullptr;
@@ -308,7 +304,8 @@ std::optional<GDClanStore::Answer> GDClanStore::answer(const std::string& api,
     }
     if (api == "user_report") {
         // Reports are taken and kept nowhere: the dev server has no moderation.
-        return integerMember(body, "playerId", 1, kMaxId) ? ok("{}") : refused("BAD_REQUEST");
+        return integerMember(body, "playerId", 1, kMaxId) ? ok("{}")
+                                                          : clanStoreRefused("BAD_REQUEST");
     }
     return std::nullopt;
 }
@@ -385,7 +382,7 @@ void GDClanStore::endPastWar(Clan& clan) {
     if (clan.opponent == 0 || clan.warTimes.size() < 3) {
         return;
     }
-    const int64_t time = processNow();
+    const int64_t time = clanStoreProcessNow();
     if (time > clan.warTimes[1] && !clan.warRewarded) {
         for (const Member& member : clan.members) {
             info(member.id).rewards[0] = kWarRewardChest;
@@ -552,7 +549,7 @@ GDClanStore::Answer GDClanStore::clanDetail(const std::string& clanIdQuery, int6
     const char* last = clanIdQuery.data() + clanIdQuery.size();
     const bool number = std::from_chars(clanIdQuery.data(), last, id).ptr == last;
     const Clan* clan = number ? find(id) : nullptr;
-    return clan ? ok(detail(*clan, player)) : refused("CLAN_NOT_FOUND");
+    return clan ? ok(detail(*clan, player)) : clanStoreRefused("CLAN_NOT_FOUND");
 }
 
 GDClanStore::Answer GDClanStore::mapInfo(int64_t player) {
@@ -596,25 +593,25 @@ GDClanStore::Answer GDClanStore::mapInfo(int64_t player) {
 
 GDClanStore::Answer GDClanStore::createOrEdit(bool create, const rapidjson::Value& body,
                                               int64_t player) {
-    const auto name = formText(body, "name", kMaxName);
-    const auto signature = formText(body, "signature", kMaxSignature);
+    const auto name = formText(body, "name", kClanStoreMaxName);
+    const auto signature = formText(body, "signature", kClanStoreMaxSignature);
     const auto permission = integerMember(body, "permission", 0, 1);
     const auto region = integerMember(body, "region", 1, kMaxRegion);
     const auto flag = integerMember(body, "flag", 1, kMaxFlag);
     const auto minLevel = integerMember(body, "minLevel", 0, kMaxLevel);
     if ((create && !name) || !signature || !permission || !region || !flag || !minLevel) {
-        return refused("BAD_REQUEST");
+        return clanStoreRefused("BAD_REQUEST");
     }
     Answer answer;
     if (create) {
         if (clanOfMember(player) || clanOfRequest(player)) {
-            return refused("ALREADY_IN_CLAN");
+            return clanStoreRefused("ALREADY_IN_CLAN");
         }
         const bool taken = std::any_of(_clans.begin(), _clans.end(), [&](const Clan& c) {
             return lowered(c.name) == lowered(*name);
         });
         if (taken) {
-            return refused("CLAN_NAME_TAKEN");
+            return clanStoreRefused("CLAN_NAME_TAKEN");
         }
         Clan clan;
         clan.id = _nextId++;
@@ -631,7 +628,7 @@ GDClanStore::Answer GDClanStore::createOrEdit(bool create, const rapidjson::Valu
     Clan* clan = clanOfMember(player);
     Member* self = clan ? memberOf(*clan, player) : nullptr;
     if (!self || self->role != kLeader) {
-        return refused("ACCESS_DENIED");
+        return clanStoreRefused("ACCESS_DENIED");
     }
     // A clan keeps its name and its region once founded.
     clan->signature = *signature;
@@ -641,29 +638,29 @@ GDClanStore::Answer GDClanStore::createOrEdit(bool create, const rapidjson::Valu
     if (!create) {
         tell(answer.pushes, *clan, kClanChanged, "{}", player);
     }
-    answer.reply = okWith(detail(*clan, player));
+    answer.reply = clanStoreOkWith(detail(*clan, player));
     return answer;
 }
 
 GDClanStore::Answer GDClanStore::join(const rapidjson::Value& body, int64_t player) {
     const auto id = integerMember(body, "clanId", 1, kMaxId);
     if (!id) {
-        return refused("BAD_REQUEST");
+        return clanStoreRefused("BAD_REQUEST");
     }
     if (clanOfMember(player) || clanOfRequest(player)) {
-        return refused("ALREADY_IN_CLAN");
+        return clanStoreRefused("ALREADY_IN_CLAN");
     }
     Clan* clan = find(*id);
     if (!clan) {
-        return refused("CLAN_NOT_FOUND");
+        return clanStoreRefused("CLAN_NOT_FOUND");
     }
     const PlayerInfo& joining = info(player);
     if (joining.level < clan->minLevel) {
-        return refused("GD_CLAN_MIN_LEVEL_JOIN_NOT_REACHED");
+        return clanStoreRefused("GD_CLAN_MIN_LEVEL_JOIN_NOT_REACHED");
     }
     if (clan->members.size() >= kMemberLimit ||
         (clan->permission != 0 && clan->pending.size() >= kPendingLimit)) {
-        return refused("CLAN_IS_FULL");
+        return clanStoreRefused("CLAN_IS_FULL");
     }
     Member member;
     member.id = player;
@@ -685,18 +682,18 @@ GDClanStore::Answer GDClanStore::join(const rapidjson::Value& body, int64_t play
             }
         }
     }
-    answer.reply = okWith(detail(*clan, player));
+    answer.reply = clanStoreOkWith(detail(*clan, player));
     return answer;
 }
 
 GDClanStore::Answer GDClanStore::leave(const rapidjson::Value& body, int64_t player) {
     const auto id = integerMember(body, "clanId", 1, kMaxId);
     if (!id) {
-        return refused("BAD_REQUEST");
+        return clanStoreRefused("BAD_REQUEST");
     }
     Clan* clan = find(*id);
     if (!clan) {
-        return refused("NOT_IN_CLAN");
+        return clanStoreRefused("NOT_IN_CLAN");
     }
     const auto is = [player](const Member& m) { return m.id == player; };
     if (std::erase_if(clan->pending, is) > 0) {
@@ -704,7 +701,7 @@ GDClanStore::Answer GDClanStore::leave(const rapidjson::Value& body, int64_t pla
     }
     const auto member = std::find_if(clan->members.begin(), clan->members.end(), is);
     if (member == clan->members.end()) {
-        return refused("NOT_IN_CLAN");
+        return clanStoreRefused("NOT_IN_CLAN");
     }
     Answer answer = ok("{}");
     const bool led = member->role == kLeader;
@@ -731,12 +728,12 @@ GDClanStore::Answer GDClanStore::answerRequest(bool accept, const rapidjson::Val
     const auto requester = integerMember(body, "requesterId", 1, kMaxId);
     const auto id = integerMember(body, "clanId", 1, kMaxId);
     if (!requester || !id) {
-        return refused("BAD_REQUEST");
+        return clanStoreRefused("BAD_REQUEST");
     }
     Clan* clan = find(*id);
     const Member* self = clan ? memberOf(*clan, player) : nullptr;
     if (!self || self->role == kSoldier) {
-        return refused("ACCESS_DENIED");
+        return clanStoreRefused("ACCESS_DENIED");
     }
     const int actorRole = self->role;
     Answer answer;
@@ -744,7 +741,7 @@ GDClanStore::Answer GDClanStore::answerRequest(bool accept, const rapidjson::Val
                                       [&](const Member& m) { return m.id == *requester; });
     if (request != clan->pending.end()) {
         if (accept && clan->members.size() >= kMemberLimit) {
-            return refused("CLAN_IS_FULL");
+            return clanStoreRefused("CLAN_IS_FULL");
         }
         const Member asked = *request;
         clan->pending.erase(request);
@@ -763,14 +760,14 @@ GDClanStore::Answer GDClanStore::answerRequest(bool accept, const rapidjson::Val
         Member* target = accept ? nullptr : memberOf(*clan, *requester);
         // Removing a member: a leader removes anyone else, a co-leader only soldiers.
         if (!target || target->id == player || target->role <= actorRole) {
-            return refused("NOT_FOUND");
+            return clanStoreRefused("NOT_FOUND");
         }
         const std::string content = playerContent(target->id, target->name);
         const int64_t removed = target->id;
         std::erase_if(clan->members, [removed](const Member& m) { return m.id == removed; });
         tell(answer.pushes, *clan, kMemberRemoved, content, player, removed);
     }
-    answer.reply = okWith(members(*clan, player));
+    answer.reply = clanStoreOkWith(members(*clan, player));
     return answer;
 }
 
@@ -778,7 +775,7 @@ GDClanStore::Answer GDClanStore::pendingRequests(int64_t player) {
     Clan* clan = clanOfMember(player);
     const Member* self = clan ? memberOf(*clan, player) : nullptr;
     if (!self || self->role == kSoldier) {
-        return refused("ACCESS_DENIED");
+        return clanStoreRefused("ACCESS_DENIED");
     }
     rapidjson::StringBuffer out;
     Writer writer(out);
@@ -803,18 +800,18 @@ GDClanStore::Answer GDClanStore::changeRole(const rapidjson::Value& body, int64_
     const auto requester = integerMember(body, "requesterId", 1, kMaxId);
     const auto role = integerMember(body, "role", kLeader, kSoldier);
     if (!requester || !role) {
-        return refused("BAD_REQUEST");
+        return clanStoreRefused("BAD_REQUEST");
     }
     Clan* clan = clanOfMember(player);
     Member* self = clan ? memberOf(*clan, player) : nullptr;
     Member* target = clan ? memberOf(*clan, *requester) : nullptr;
     if (!self || self->role == kSoldier) {
-        return refused("ACCESS_DENIED");
+        return clanStoreRefused("ACCESS_DENIED");
     }
     // Only members below the player's role, and only to roles no higher than the player's;
     // the leader hands the lead over by making another the leader.
     if (!target || target == self || target->role <= self->role || *role < self->role) {
-        return refused("ACCESS_DENIED");
+        return clanStoreRefused("ACCESS_DENIED");
     }
     Answer answer;
     target->role = static_cast<int>(*role);
@@ -823,7 +820,7 @@ GDClanStore::Answer GDClanStore::changeRole(const rapidjson::Value& body, int64_
         self->role = kCoLeader;
         tell(answer.pushes, *clan, kRoleChanged, roleContent(player, kCoLeader), player);
     }
-    answer.reply = okWith(members(*clan, player));
+    answer.reply = clanStoreOkWith(members(*clan, player));
     return answer;
 }
 
@@ -833,10 +830,10 @@ GDClanStore::Answer GDClanStore::startWar(int64_t player) {
     Clan* clan = clanOfMember(player);
     const Member* self = clan ? memberOf(*clan, player) : nullptr;
     if (!self || self->role == kSoldier) {
-        return refused("ACCESS_DENIED");
+        return clanStoreRefused("ACCESS_DENIED");
     }
     if (clan->opponent != 0) {
-        return refused("CLAN_WAR_NOT_ALLOWED");
+        return clanStoreRefused("CLAN_WAR_NOT_ALLOWED");
     }
     const auto free = std::find_if(_clans.begin(), _clans.end(), [&](const Clan& other) {
         return other.id != clan->id && other.opponent == 0 && (other.queued || other.alwaysQueued);
@@ -846,7 +843,7 @@ GDClanStore::Answer GDClanStore::startWar(int64_t player) {
         clan->queued = true;
         return ok("null");
     }
-    const int64_t start = processNow();
+    const int64_t start = clanStoreProcessNow();
     const std::vector<int64_t> times = {
         start + _preparationSeconds, start + _preparationSeconds + kWarSeconds,
         start + _preparationSeconds + kWarSeconds + kCoolDownSeconds};
@@ -874,7 +871,7 @@ GDClanStore::Answer GDClanStore::startWar(int64_t player) {
     }
     writer.EndArray();
     writer.EndObject();
-    answer.reply = okWith(out.GetString());
+    answer.reply = clanStoreOkWith(out.GetString());
     return answer;
 }
 
@@ -882,7 +879,7 @@ GDClanStore::Answer GDClanStore::cancelQueue(int64_t player) {
     Clan* clan = clanOfMember(player);
     const Member* self = clan ? memberOf(*clan, player) : nullptr;
     if (!self || self->role == kSoldier) {
-        return refused("ACCESS_DENIED");
+        return clanStoreRefused("ACCESS_DENIED");
     }
     const bool wasQueued = clan->queued;
     clan->queued = false;
@@ -893,7 +890,7 @@ GDClanStore::Answer GDClanStore::warMap(int64_t player) {
     Clan* clan = clanOfMember(player);
     Clan* opponent = clan && clan->opponent != 0 ? find(clan->opponent) : nullptr;
     if (!opponent) {
-        return refused("CLAN_WAR_NOT_FOUND");
+        return clanStoreRefused("CLAN_WAR_NOT_FOUND");
     }
     const std::string own = detail(*clan, player);
     const std::string other = detail(*opponent, player);
@@ -948,7 +945,7 @@ bool GDClanStore::beginWarFight(const std::string& playerText, const rapidjson::
     if (!defender || !opponent || clan->warTimes.size() < 2) {
         return false;
     }
-    const int64_t time = processNow();
+    const int64_t time = clanStoreProcessNow();
     const Member* self = memberOf(*clan, player);
     const Member* target = memberOf(*opponent, *defender);
     // The war phase runs from the preparation's end (the server counts whole seconds) to the
@@ -1018,7 +1015,7 @@ int GDClanStore::memberScore(const std::string& playerText) {
 GDClanStore::Answer GDClanStore::claim(int index, int64_t player) {
     PlayerInfo& claimer = info(player);
     if (claimer.rewards[index] <= 0) {
-        return refused("NO_REWARD");
+        return clanStoreRefused("NO_REWARD");
     }
     claimer.rewards[index] = 0;
     // The chest's content: gems and gold.
@@ -1030,16 +1027,16 @@ GDClanStore::Answer GDClanStore::claim(int index, int64_t player) {
 GDClanStore::Answer GDClanStore::donationRequest(const rapidjson::Value& body, int64_t player) {
     const auto item = integerMember(body, "shopItemId", 1, INT32_MAX);
     if (!item) {
-        return refused("BAD_REQUEST");
+        return clanStoreRefused("BAD_REQUEST");
     }
     Clan* clan = clanOfMember(player);
     Member* self = clan ? memberOf(*clan, player) : nullptr;
     if (!self) {
-        return refused("NOT_IN_CLAN");
+        return clanStoreRefused("NOT_IN_CLAN");
     }
-    const int64_t time = processNow();
+    const int64_t time = clanStoreProcessNow();
     if (time < self->donateExpireDate) {
-        return refused("DONATION_STILL_OPEN");
+        return clanStoreRefused("DONATION_STILL_OPEN");
     }
     self->donateShopItemId = static_cast<int>(*item);
     self->donateExpireDate = time + kDonationSeconds;
@@ -1061,19 +1058,19 @@ GDClanStore::Answer GDClanStore::donation(const rapidjson::Value& body, int64_t 
     const auto requester = integerMember(body, "requestedPlayerId", 1, kMaxId);
     const auto count = integerMember(body, "count", 1, 1);
     if (!item || !requester || !count) {
-        return refused("BAD_REQUEST");
+        return clanStoreRefused("BAD_REQUEST");
     }
     Clan* clan = clanOfMember(player);
     Member* asker = clan ? memberOf(*clan, *requester) : nullptr;
     if (!asker || *requester == player) {
-        return refused("NOT_FOUND");
+        return clanStoreRefused("NOT_FOUND");
     }
-    if (asker->donateShopItemId != *item || processNow() >= asker->donateExpireDate) {
-        return refused("DONATION_EXPIRED");
+    if (asker->donateShopItemId != *item || clanStoreProcessNow() >= asker->donateExpireDate) {
+        return clanStoreRefused("DONATION_EXPIRED");
     }
     int& given = asker->givenBy[player];
     if (asker->donateCount >= kCardsPerRequest || given >= kCardsPerMember) {
-        return refused("DONATION_LIMIT_REACHED");
+        return clanStoreRefused("DONATION_LIMIT_REACHED");
     }
     ++asker->donateCount;
     ++given;

@@ -1,4 +1,5 @@
 #include "legacy_clan_store.h"
+#include "text_codec.h"
 
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -71,12 +72,6 @@ std::string percentDecoded(const std::string& text) {
         }
     }
     return out;
-}
-
-std::string lowered(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 // The name a player shows with in the clan's records and messages.

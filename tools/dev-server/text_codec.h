@@ -12,5 +12,7 @@ std::string md5Hex(std::string_view bytes);
 std::string base64Encode(std::string_view bytes);
 // `count` random bytes from the system's generator as lower-case hexadecimal digits.
 std::string randomHex(size_t count);
+// The text with its ASCII letters in lower case.
+std::string lowered(std::string text);
 
 }  // namespace devserver

@@ -78,10 +78,6 @@ int config(int n) {
     return GameConfigs::getInstance()->getConfigQuietly(n).asInt();
 }
 
-std::string localized(const char* key) {
-    return GameHelpers::getLocalString(key);
-}
-
 gdLabel* leftTitle(const char* key) {
     gdLabel* title = gdLabel::createByKey(key, kTitleSize, LabelStyle::FirstOutline);
     if (title) {
@@ -118,7 +114,7 @@ std::vector<int> GDClanCreatePanel::getRegions() {
 std::string GDClanCreatePanel::getRegionName(int region) {
     const char* format =
         GameOptions::getInstance()->getFlavor() == 1 ? "CLAN_CITY_%d" : "CLAN_COUNTRY_%d";
-    return GameHelpers::formatLocalized(localized(format), region);
+    return GameHelpers::formatLocalized(GameHelpers::getLocalString(format), region);
 }
 
 int GDClanCreatePanel::lowestMinLevel() const {
@@ -209,7 +205,8 @@ bool GDClanCreatePanel::buildSettingsPage(const GDClanDetail* clan) {
                                                          engine::ui::TextureResType::PLIST),
                               engine::Vec2(size.width - kRightColumn, size.height - 92));
     if (!_badge || !_changeFlagButton ||
-        !PopupParts::addCentredLabel(_changeFlagButton, localized("CHANGE_YOUR_FLAG"), 8)) {
+        !PopupParts::addCentredLabel(_changeFlagButton,
+                                     GameHelpers::getLocalString("CHANGE_YOUR_FLAG"), 8)) {
         return false;
     }
     _badge->setScale(kBadgeScale);
@@ -345,7 +342,8 @@ bool GDClanCreatePanel::addConfirmButton(engine::Node* back) {
                                engine::ui::Button::create(kSaveFrame, "", kSaveDisabledFrame,
                                                           engine::ui::TextureResType::PLIST),
                                at);
-        if (!_confirmButton || !PopupParts::addCentredLabel(_confirmButton, localized("SAVE"), 12)) {
+        if (!_confirmButton ||
+            !PopupParts::addCentredLabel(_confirmButton, GameHelpers::getLocalString("SAVE"), 12)) {
             return false;
         }
         _confirmButton->setScale(0.6f);
@@ -456,7 +454,8 @@ bool GDClanCreatePanel::initCityPageSprite() {
 }
 
 void GDClanCreatePanel::updateLabels() {
-    _valueLabels[0]->setString(localized(GameHelpers::formatLocalized("CLAN_PER_%d", _form.permission).c_str()));
+    _valueLabels[0]->setString(GameHelpers::getLocalString(
+        GameHelpers::formatLocalized("CLAN_PER_%d", _form.permission).c_str()));
     _valueLabels[1]->setString(std::to_string(_form.minLevel));
     const int flavor = GameOptions::getInstance()->getFlavor();
     _valueLabels[2]->setString(flavor == 0 || flavor == 1 ? getRegionName(_form.region) : "");
@@ -620,7 +619,7 @@ void GDClanCreatePanel::createClanCallback(engine::Ref*, TouchEventType type) {
         for (engine::ui::EditBox* box : {_nameBox, _signatureBox}) {
             if (!isLongEnough(box)) {
                 box->setText("");
-                box->setPlaceHolder(localized(kTooShortKey));
+                box->setPlaceHolder(GameHelpers::getLocalString(kTooShortKey));
                 if (box == _signatureBox) {
                     _signatureLabel->setString("");
                 }
@@ -631,7 +630,7 @@ void GDClanCreatePanel::createClanCallback(engine::Ref*, TouchEventType type) {
         return;
     }
     MessageBoxPopup* box = MessageBoxPopup::create(
-        localized("ARE_YOU_SURE"), localized(question),
+        GameHelpers::getLocalString("ARE_YOU_SURE"), GameHelpers::getLocalString(question),
         MessageBoxPopup::selector(this, &GDClanCreatePanel::confirmedCreateClanCallback),
         MessageBoxPopup::selector(this, &GDClanCreatePanel::cancelCreateClanCallback),
         ButtonType::Positive, ButtonType::Negative, nullptr, LabelStyle::FirstOutlineShadow);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace Galdora {
 
@@ -54,6 +55,11 @@ class ParserHelper {
     // For values that have a default of their own.
     template <class T>
     static std::optional<T> tryGetValueByKey(const Json& object, const std::string& key);
+    // The member read as T, or defaultValue when it is missing or of another type; never throws.
+    template <class T>
+    static T tryGetValueByKey(const Json& object, const std::string& key, T defaultValue) {
+        return tryGetValueByKey<T>(object, key).value_or(std::move(defaultValue));
+    }
 
     // The member key of object, of any type; throws when it is missing.
     static const Json& getMember(const Json& object, const std::string& key);

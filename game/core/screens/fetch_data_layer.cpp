@@ -55,10 +55,6 @@ void showError(const std::string& text) {
     CoreHooks::get().showError(text);
 }
 
-std::string localized(const char* key) {
-    return GameHelpers::getLocalString(key);
-}
-
 // The text a screen may show for an unknown envelope message: its own string when the table has
 // one, else the fixed exception text. The table is not searched through getLocalizedString,
 // which would add every message a server invents to it.
@@ -255,7 +251,7 @@ void FetchDataLayer::readReply(engine::HttpResponse* response) {
         // A "data" that is not a text cannot be shown: handled as a missing one.
         if (!data.IsString()) {
             recordError(response);
-            showError(localized(kUnknownKey));
+            showError(GameHelpers::getLocalString(kUnknownKey));
             fetchFailed(FetchFailCause::ForceMessageWithoutData, reply);
         } else if (status == 400) {
             showError(std::string(data.GetString(), data.GetStringLength()));
@@ -276,10 +272,10 @@ void FetchDataLayer::readReply(engine::HttpResponse* response) {
         NotificationSystem::getInstance()->addServerMessage(ServerMessage(data));
         fetchFailed(FetchFailCause::ServerMessage, reply);
     } else if (msg == "MAINTENANCE_MODE") {
-        showError(localized("NETWORK_ERROR_MAINTENANCE_MODE"));
+        showError(GameHelpers::getLocalString("NETWORK_ERROR_MAINTENANCE_MODE"));
         fetchFailed(FetchFailCause::MaintenanceMode, reply);
     } else if (msg == "INVALID_CLIENT_VERSION") {
-        showError(localized("NETWORK_ERROR_INVALID_CLIENT_VERSION"));
+        showError(GameHelpers::getLocalString("NETWORK_ERROR_INVALID_CLIENT_VERSION"));
         fetchFailed(FetchFailCause::InvalidClientVersion, reply);
     } else {
         showError(unknownMessageText(msg));
@@ -290,21 +286,21 @@ void FetchDataLayer::readReply(engine::HttpResponse* response) {
 void FetchDataLayer::failByStatus(engine::HttpResponse* response) {
     switch (response->getResponseCode()) {
         case -1:
-            showError(localized(kHostUnavailableKey));
+            showError(GameHelpers::getLocalString(kHostUnavailableKey));
             fetchFailed(FetchFailCause::HostUnavailable, nullValue());
             break;
         case 401:
-            showError(localized(kAuthKey));
+            showError(GameHelpers::getLocalString(kAuthKey));
             fetchFailed(FetchFailCause::Unauthorized, nullValue());
             break;
         case 500:
             recordError(response);
-            showError(localized(kInternalKey));
+            showError(GameHelpers::getLocalString(kInternalKey));
             fetchFailed(FetchFailCause::InternalServerError, nullValue());
             break;
         default:
             recordError(response);
-            showError(localized(kUnknownKey));
+            showError(GameHelpers::getLocalString(kUnknownKey));
             fetchFailed(FetchFailCause::UnexpectedStatus, nullValue());
             break;
     }

@@ -143,10 +143,6 @@ constexpr EGAItemId kNoItemId = static_cast<EGAItemId>(51);
 // The chest a dungeon reward opens as when the dungeon names none.
 constexpr int kDungeonDefaultChestType = 10;
 
-std::string localized(const char* key) {
-    return GameHelpers::getLocalString(key);
-}
-
 // The share of a level's experience, 0 to 100.
 float xpPercent(int xp, int level) {
     const int needed = RoosterSystem::getInstance()->getRoosterLevelXp(level);
@@ -401,7 +397,8 @@ void GameEndingPopup::createRewardsRow() {
     if (_gameType == GameType::Clan) {
         first = addRewardIcon(
             kTotemFrame, kGoldIconName,
-            _reply.hasTotem ? localized(_win ? kTotemTakenKey : kTotemFoundKey) : std::string());
+            _reply.hasTotem ? GameHelpers::getLocalString(_win ? kTotemTakenKey : kTotemFoundKey)
+                            : std::string());
     } else {
         int64_t gold = OutsideNumber::subtract(_reply.goldWon, _reply.levelUpGold);
         const LiveOpsBaseData* bonus =
@@ -696,8 +693,9 @@ bool GameEndingPopup::setRaidInfo(bool success, int tapCount) {
     }
     gdLabel* label = nullptr;
     if (success) {
-        label = gdLabel::create(GameHelpers::formatLocalized(localized(kRaidTapsKey), tapCount),
-                                kRowFontSize, LabelStyle::FirstOutlineShadow);
+        label = gdLabel::create(
+            GameHelpers::formatLocalized(GameHelpers::getLocalString(kRaidTapsKey), tapCount),
+            kRowFontSize, LabelStyle::FirstOutlineShadow);
     } else if ((label = gdLabel::createByKey(kRaidFailedKey, kRowFontSize,
                                              LabelStyle::FirstOutlineShadow))) {
         label->setColor(engine::Color3B::RED);
@@ -719,7 +717,7 @@ void GameEndingPopup::sendAddFriend(int64_t id) {
 void GameEndingPopup::sendRequestSuccedded(const std::string& apiName,
                                            const rapidjson::Value& reply) {
     if (apiName == kAddFriendApi) {
-        RequestHooks::get().showMessage(localized(kFriendRequestSentKey));
+        RequestHooks::get().showMessage(GameHelpers::getLocalString(kFriendRequestSentKey));
     }
     LayerExtension::sendRequestSuccedded(apiName, reply);
 }

@@ -56,11 +56,6 @@ bool validRace(int race) {
            race <= FightLoaderChooseRooster::kLastRace;
 }
 
-engine::Vec2 centreOf(const engine::Node* node) {
-    const engine::Size size = node->getContentSize();
-    return {size.width / 2, size.height / 2};
-}
-
 }  // namespace
 
 FightLoaderChooseRooster* FightLoaderChooseRooster::create(Callback callback, bool detail) {

@@ -110,15 +110,6 @@ bool isTutorial() {
     return UserSystem::getInstance()->getIsTutorial();
 }
 
-engine::Vec2 centreOf(const engine::Node* node) {
-    const engine::Size size = node->getContentSize();
-    return {size.width / 2, size.height / 2};
-}
-
-std::string localized(const char* key) {
-    return GameOptions::getInstance()->getLocalizedString(std::string(key));
-}
-
 }  // namespace
 
 // ---- creation -------------------------------------------------------------------------------
@@ -633,7 +624,7 @@ void FightSceneLoader::inventoryBottomPanelCallback(int tag) {
             return;
     }
     if (_shownRooster->getEndTrainTime() != 0 && !training) {
-        CoreHooks::get().showError(localized(kTrainingRefusalKey));
+        CoreHooks::get().showError(GameHelpers::getLocalString(kTrainingRefusalKey));
         return;
     }
     switch (_gameType) {

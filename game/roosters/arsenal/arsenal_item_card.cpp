@@ -54,15 +54,6 @@ constexpr int kPictureZ = 1;
 constexpr int kPartsZ = 2;
 constexpr int kLockedSignZ = 5;
 
-std::string localized(const char* key) {
-    return GameOptions::getInstance()->getLocalizedString(key);
-}
-
-engine::Vec2 centreOf(const engine::Node* node) {
-    const engine::Size size = node->getContentSize();
-    return engine::Vec2(size.width / 2, size.height / 2);
-}
-
 }  // namespace
 
 ArsenalItemCard* ArsenalItemCard::create() {
@@ -160,8 +151,9 @@ bool ArsenalItemCard::updateButton(ShopItemType type, int column) {
 }
 
 void ArsenalItemCard::updateRarityAndName(const RoosterShopItem& item) {
-    const std::string name =
-        _lockState == LockState::LevelLocked ? localized(kUnknownKey) : item.getName();
+    const std::string name = _lockState == LockState::LevelLocked
+                                 ? GameHelpers::getLocalString(kUnknownKey)
+                                 : item.getName();
     const std::string icon = getItemRarityIconName(item.getRarity(), _lockState);
     const int width = static_cast<int>(_button->getContentSize().width - kPairWidthLess);
     if (!_rarityPair) {
@@ -238,7 +230,7 @@ void ArsenalItemCard::updateNewBadge(const RoosterShopItem& item) {
         if (!(_newBadge = engine::Sprite::createWithSpriteFrameName(kNewBadgeFrame))) {
             return;
         }
-        PopupParts::addCentredLabel(_newBadge, localized(kNewKey), kNewFontSize);
+        PopupParts::addCentredLabel(_newBadge, GameHelpers::getLocalString(kNewKey), kNewFontSize);
         _newBadge->setPosition(centreOf(_button) + kNewBadgeOffset);
         _button->addChild(_newBadge, kPartsZ);
     }

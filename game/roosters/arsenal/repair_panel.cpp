@@ -123,15 +123,6 @@ constexpr float kStampTextRotation = 6;
 constexpr int kUpgradeItemIdLevels = 8;
 constexpr int kUpgradeItemIdPastLevels = 51;
 
-std::string localized(const char* key) {
-    return GameHelpers::getLocalString(key);
-}
-
-engine::Vec2 centreOf(const engine::Node* node) {
-    const engine::Size size = node->getContentSize();
-    return engine::Vec2(size.width / 2, size.height / 2);
-}
-
 void setPriceColour(PurchaseButton* button, int owned) {
     if (gdLabel* price = button->getPriceLabel()) {
         price->setColor(owned < button->getPrice() ? engine::Color3B::RED : engine::Color3B::WHITE);
@@ -284,28 +275,30 @@ void RepairPanel::createContainers() {
                 : std::to_string(_averageStat);
         drawKey = kDrawChanceKey;
         const int chance = weapon->getDrawChance();
-        drawText = localized(chance <= 30  ? kDrawLowKey
-                             : chance < 50 ? kDrawMediumKey
-                                           : kDrawHighKey);
+        drawText = GameHelpers::getLocalString(chance <= 30  ? kDrawLowKey
+                                               : chance < 50 ? kDrawMediumKey
+                                                             : kDrawHighKey);
     }
 
     const Race race = _item->getRaceRestriction();
     const std::string raceText =
-        race >= 0 && race <= 4 ? localized(GameHelpers::formatLocalized(kRaceFormat, race).c_str())
-                               : "";
+        race >= 0 && race <= 4
+            ? GameHelpers::getLocalString(GameHelpers::formatLocalized(kRaceFormat, race).c_str())
+            : "";
 
     float y = kFirstRow.y;
-    engine::Sprite* level =
-        addRow(GameHelpers::formatLocalized(localized(kLevelKey), record->getLevel()), "", y);
-    engine::Sprite* rarity = addRow(localized(kRarityKey), "", y);
+    engine::Sprite* level = addRow(
+        GameHelpers::formatLocalized(GameHelpers::getLocalString(kLevelKey), record->getLevel()),
+        "", y);
+    engine::Sprite* rarity = addRow(GameHelpers::getLocalString(kRarityKey), "", y);
     _statRowY = y;
-    addRow(statKey.empty() ? "" : localized(statKey.c_str()), statText, y);
-    addRow(drawKey.empty() ? "" : localized(drawKey.c_str()), drawText, y);
+    addRow(statKey.empty() ? "" : GameHelpers::getLocalString(statKey.c_str()), statText, y);
+    addRow(drawKey.empty() ? "" : GameHelpers::getLocalString(drawKey.c_str()), drawText, y);
     _durabilityRowY = y;
-    addRow(localized(kDurabilityKey),
+    addRow(GameHelpers::getLocalString(kDurabilityKey),
            GameHelpers::formatLocalized("%d / %d", record->getRemainingUses(), _item->getMaxUses()),
            y);
-    addRow(localized(kRaceKey), raceText, y);
+    addRow(GameHelpers::getLocalString(kRaceKey), raceText, y);
 
     if (level) {
         createLevelProgressBar(level, centreOf(level) + engine::Vec2(kLevelBarRight, 0));
@@ -394,7 +387,7 @@ void RepairPanel::createItemRarity(engine::Node* row) {
         return;
     }
     const std::string key = GameHelpers::formatLocalized(kRarityFormat, rarity);
-    if (gdLabel* label = gdLabel::create(localized(key.c_str()), kRarityFontSize,
+    if (gdLabel* label = gdLabel::create(GameHelpers::getLocalString(key.c_str()), kRarityFontSize,
                                          LabelStyle::FirstOutlineShadow)) {
         label->setHorizontalAlignment(engine::TextHAlignment::RIGHT);
         label->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE_RIGHT);
@@ -437,8 +430,8 @@ void RepairPanel::createButtons() {
                 makePriceButton(Currency::Gold, _item->getUpgradeGoldCost(), kUpgradeTag);
             if (_upgradeButton) {
                 _upgradeButton->setIconScale(kPriceIconScale);
-                _upgradeButton->setTopTitle(localized(kReadyToUpgradeKey), kTopTitleFontSize,
-                                            engine::Color3B::WHITE);
+                _upgradeButton->setTopTitle(GameHelpers::getLocalString(kReadyToUpgradeKey),
+                                            kTopTitleFontSize, engine::Color3B::WHITE);
                 _upgradeButton->setPosition(centreOf(_background) + kUpgradeOffset);
                 _background->addChild(_upgradeButton);
             }
@@ -455,8 +448,8 @@ void RepairPanel::createButtons() {
     if (_upgradeButton) {
         const bool ready = record->computeRepairState() == RepairState::Ready;
         _upgradeButton->setTopTitle(
-            localized(ready ? kReadyToUpgradeKey : kReadyToUpgradeRepairKey), kTopTitleFontSize,
-            engine::Color3B::WHITE);
+            GameHelpers::getLocalString(ready ? kReadyToUpgradeKey : kReadyToUpgradeRepairKey),
+            kTopTitleFontSize, engine::Color3B::WHITE);
     }
 }
 
@@ -489,8 +482,8 @@ void RepairPanel::createRepairBox() {
                 makePriceButton(Currency::Gold, record->getRepairTotalCost(), kRepairTag);
             if (_repairButton) {
                 _repairButton->setIconScale(kPriceIconScale);
-                _repairButton->setTopTitle(localized(kReadyToRepairKey), kTopTitleFontSize,
-                                           engine::Color3B::WHITE);
+                _repairButton->setTopTitle(GameHelpers::getLocalString(kReadyToRepairKey),
+                                           kTopTitleFontSize, engine::Color3B::WHITE);
                 setPriceColour(_repairButton, user->getCurrency(Currency::Gold));
                 _repairBox->addChild(_repairButton);
                 if (auto* hammer = engine::Sprite::createWithSpriteFrameName(kHammerFrame)) {
@@ -521,8 +514,8 @@ void RepairPanel::createRepairBox() {
             if (_skipButton) {
                 _skipButton->setPosition(kSkipPosition);
                 _skipButton->setScale(kSkipScale);
-                _skipButton->setTopTitle(localized(kSkipTimeKey), kSkipTitleFontSize,
-                                         engine::Color3B::WHITE);
+                _skipButton->setTopTitle(GameHelpers::getLocalString(kSkipTimeKey),
+                                         kSkipTitleFontSize, engine::Color3B::WHITE);
                 setPriceColour(_skipButton, user->getCurrency(Currency::Gem));
                 _repairBox->addChild(_skipButton);
             }
@@ -710,9 +703,9 @@ void RepairPanel::tapRepair(engine::Ref* sender) {
         return;
     }
     const std::string title =
-        GameHelpers::formatLocalized(localized(kAreYouSureKey), _item->getName());
+        GameHelpers::formatLocalized(GameHelpers::getLocalString(kAreYouSureKey), _item->getName());
     const std::string text = GameHelpers::formatLocalized(
-        localized(kTimerRequiredKey),
+        GameHelpers::getLocalString(kTimerRequiredKey),
         GameHelpers::GetTimeFormattedShort(record->getRepairTotalTime()));
     auto* box = MessageBoxPopup::create(
         title, text, MessageBoxPopup::selector(this, &RepairPanel::confirmRepair),

@@ -77,10 +77,6 @@ constexpr auto kBuyItemId = EGAItemId::newRooster;
 constexpr auto kEditItemType = EGAItemTypes::roosterCustomize;
 constexpr auto kEditItemId = EGAItemId::customizeRooster;
 
-std::string localized(const char* key) {
-    return GameOptions::getInstance()->getLocalizedString(std::string(key));
-}
-
 std::string partIconPath(Slot slot, Race race, int part) {
     char path[96];
     if (slot == kSharedIconSlot && race != kOwnIconRace) {
@@ -429,7 +425,7 @@ void CustomizePanel::saveCallback(engine::Ref* sender, Widget::TouchEventType ty
     }
     ScreenOpeners& openers = ScreenOpeners::get();
     if (!openers.pleaseBuyPopup.isSet()) {
-        CoreHooks::get().showError(localized(kNoGemsKey));
+        CoreHooks::get().showError(GameHelpers::getLocalString(kNoGemsKey));
         return;
     }
     engine::RefPtr<CustomizePanel> self(this);

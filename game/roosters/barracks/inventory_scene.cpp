@@ -79,15 +79,6 @@ constexpr float kCreateTitleSize = 9;
 // The remaining training time when there is none to count.
 constexpr int64_t kNoTraining = -100;
 
-std::string localized(const char* key) {
-    return GameOptions::getInstance()->getLocalizedString(std::string(key));
-}
-
-engine::Vec2 centreOf(const engine::Node* node) {
-    const engine::Size size = node->getContentSize();
-    return engine::Vec2(size.width / 2, size.height / 2);
-}
-
 }  // namespace
 
 // ---- building -------------------------------------------------------------------------------
@@ -522,7 +513,8 @@ void InventoryScene::startTutorials() {
     if (step == kCreateStep && !_createButton) {
         _createButton = engine::ui::Button::create(kCreateFrame, {}, {}, TextureResType::PLIST);
         if (!_createButton ||
-            !PopupParts::addCentredLabel(_createButton, localized(kCreateKey), kCreateTitleSize)) {
+            !PopupParts::addCentredLabel(_createButton, GameHelpers::getLocalString(kCreateKey),
+                                         kCreateTitleSize)) {
             _createButton = nullptr;
             return;
         }

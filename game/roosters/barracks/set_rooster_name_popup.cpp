@@ -4,6 +4,7 @@
 #include "engine/scene/scale9_sprite.h"
 #include "engine/scene/sprite.h"
 #include "game/core/data/game_configs.h"
+#include "game/core/data/game_helpers.h"
 #include "game/core/data/game_options.h"
 #include "game/core/services/gd_label.h"
 #include "game/core/ui/popup_parts.h"
@@ -44,10 +45,6 @@ constexpr float kConfirmTextSize = 12;
 const engine::Vec2 kClosePosition(248.63f, 89.51f);
 constexpr int kCloseZ = 10;
 
-std::string localized(const char* key) {
-    return GameOptions::getInstance()->getLocalizedString(std::string(key));
-}
-
 }  // namespace
 
 SetRoosterNamePopup* SetRoosterNamePopup::create(CustomizePanel* panel) {
@@ -75,7 +72,8 @@ bool SetRoosterNamePopup::init(CustomizePanel* panel) {
     _closeButton = PopupParts::createCloseButton(PopupParts::onTouchEnded([this] { popThis(); }));
     if (!holder || !frame || !header || !title || !name || !field || !_confirmButton ||
         !_closeButton ||
-        !PopupParts::addCentredLabel(_confirmButton, localized(kConfirmKey), kConfirmTextSize)) {
+        !PopupParts::addCentredLabel(_confirmButton, GameHelpers::getLocalString(kConfirmKey),
+                                     kConfirmTextSize)) {
         return false;
     }
     _editBox = engine::ui::EditBox::create(field->getContentSize());
@@ -110,7 +108,7 @@ bool SetRoosterNamePopup::init(CustomizePanel* panel) {
     _editBox->setFont(options->getFirstFont(), kFieldTextSize);
     _editBox->setPlaceholderFont(options->getFirstFont(), kFieldTextSize);
     _editBox->setFontColor(kFieldTextColor);
-    _editBox->setPlaceHolder(localized(kPlaceholderKey));
+    _editBox->setPlaceHolder(GameHelpers::getLocalString(kPlaceholderKey));
     _editBox->setPlaceholderFontColor(kPlaceholderColor);
     _editBox->setMaxLength(configured > 0 ? configured : kDefaultMaxName);
     _editBox->setInputFlag(engine::ui::EditBox::InputFlag::INITIAL_CAPS_WORD);
@@ -139,7 +137,7 @@ void SetRoosterNamePopup::setConfirmEnabled(bool enabled) {
 void SetRoosterNamePopup::editBoxTextChanged(engine::ui::EditBox* editBox,
                                              const std::string& text) {
     if (text.empty()) {
-        editBox->setPlaceHolder(localized(kEmptyKey));
+        editBox->setPlaceHolder(GameHelpers::getLocalString(kEmptyKey));
         editBox->setPlaceholderFontColor(kEmptyColor);
         setConfirmEnabled(false);
     } else if (text.size() < kMinNameBytes) {

@@ -131,10 +131,6 @@ Room::ContentIndices goldOf(int kind) {
     return static_cast<Room::ContentIndices>(Room::attackCostInGold + 6 * kind);
 }
 
-std::string localized(const char* key) {
-    return GameHelpers::getLocalString(key);
-}
-
 TrainingSystem* gym() {
     return TrainingSystem::getInstance();
 }
@@ -401,7 +397,8 @@ bool TrainingPanel::addRows() {
     _trainButton->addTouchEventListener(
         [this](engine::Ref* sender, Widget::TouchEventType type) { trainCallback(sender, type); });
     _content->addChild(_trainButton);
-    return PopupParts::addCentredLabel(_trainButton, localized(kTrainKey)) != nullptr;
+    return PopupParts::addCentredLabel(_trainButton, GameHelpers::getLocalString(kTrainKey)) !=
+           nullptr;
 }
 
 bool TrainingPanel::addTotals() {
@@ -642,7 +639,8 @@ void TrainingPanel::trainCallback(engine::Ref*, Widget::TouchEventType type) {
         return;
     }
     auto* box = MessageBoxPopup::create(
-        localized(kOverwriteTitleKey), localized(kOverwriteTextKey),
+        GameHelpers::getLocalString(kOverwriteTitleKey),
+        GameHelpers::getLocalString(kOverwriteTextKey),
         MessageBoxPopup::selector(this, &TrainingPanel::confirmTrain),
         MessageBoxPopup::selector(this, &TrainingPanel::closeConfirmBox), ButtonType::Positive,
         ButtonType::Negative, {}, LabelStyle::FirstOutlineShadow);
@@ -667,7 +665,8 @@ void TrainingPanel::levelupCallback(engine::Ref* sender, Widget::TouchEventType 
         return;
     }
     auto* box = MessageBoxPopup::create(
-        localized(kLevelupTitleKey), GameHelpers::formatLocalized(localized(kLevelupTextKey), cost),
+        GameHelpers::getLocalString(kLevelupTitleKey),
+        GameHelpers::formatLocalized(GameHelpers::getLocalString(kLevelupTextKey), cost),
         MessageBoxPopup::selector(this, &TrainingPanel::confirmLevelup),
         MessageBoxPopup::selector(this, &TrainingPanel::closeConfirmBox), ButtonType::Positive,
         ButtonType::Negative, {}, LabelStyle::FirstOutlineShadow);
@@ -738,12 +737,13 @@ void TrainingPanel::trainReplied(const rapidjson::Value& data) {
             const int64_t delay =
                 OutsideNumber::subtract(end, UserSystem::getInstance()->getNowTime());
             if (delay > 0) {
-                const std::string raceName =
-                    localized(GameHelpers::formatLocalized(kRaceKeyFormat, race).c_str());
+                const std::string raceName = GameHelpers::getLocalString(
+                    GameHelpers::formatLocalized(kRaceKeyFormat, race).c_str());
                 notifications->setNotif(
-                    localized(kNotificationTitleKey),
-                    GameHelpers::formatLocalized(localized(kNotificationTextKey), raceName), delay,
-                    name);
+                    GameHelpers::getLocalString(kNotificationTitleKey),
+                    GameHelpers::formatLocalized(GameHelpers::getLocalString(kNotificationTextKey),
+                                                 raceName),
+                    delay, name);
             }
             _rooster->setEndTrainTime(end);
             if (RoosterData* stored = RoosterSystem::getInstance()->getRoosterDataByRace(race)) {

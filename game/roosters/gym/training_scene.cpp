@@ -163,10 +163,6 @@ const FurnitureRow kFurniture[] = {
     {"swords_stand", {"-", "-", "-", "-", "-", "-", "-", "-", "="}},
 };
 
-std::string localized(const char* key) {
-    return GameHelpers::getLocalString(key);
-}
-
 const rapidjson::Value* member(const rapidjson::Value& object, const char* name) {
     if (!object.IsObject()) {
         return nullptr;
@@ -393,7 +389,8 @@ bool TrainingScene::createPatternTraining() {
         patternTrainingCallback(sender, type);
     });
     addChild(_patternButton);
-    if (!PopupParts::addCentredLabel(_patternButton, localized(kPatternKey), kClaimFontSize)) {
+    if (!PopupParts::addCentredLabel(_patternButton, GameHelpers::getLocalString(kPatternKey),
+                                     kClaimFontSize)) {
         return false;
     }
     ScreenOpeners::get().hintButton(_patternButton, this, kPatternTutorialStep,
@@ -625,7 +622,7 @@ void TrainingScene::claimCallback(engine::Ref* sender, Widget::TouchEventType ty
         ScreenOpener<LayerExtension*, int, std::function<void(engine::Ref*)>, engine::Ref*>&
             pleaseBuy = ScreenOpeners::get().pleaseBuyPopup;
         if (!pleaseBuy.isSet()) {
-            CoreHooks::get().showError(localized(kNoGemsKey));
+            CoreHooks::get().showError(GameHelpers::getLocalString(kNoGemsKey));
             return;
         }
         // A gem purchase there taps the claim again.
@@ -636,7 +633,8 @@ void TrainingScene::claimCallback(engine::Ref* sender, Widget::TouchEventType ty
         return;
     }
     auto* box = MessageBoxPopup::create(
-        localized(kSkipTitleKey), GameHelpers::formatLocalized(localized(kSkipTextKey), _skipPrice),
+        GameHelpers::getLocalString(kSkipTitleKey),
+        GameHelpers::formatLocalized(GameHelpers::getLocalString(kSkipTextKey), _skipPrice),
         MessageBoxPopup::selector(this, &TrainingScene::confirmSkip),
         MessageBoxPopup::selector(this, &TrainingScene::closeSkipBox), ButtonType::Positive,
         ButtonType::Negative, {}, LabelStyle::FirstOutlineShadow);

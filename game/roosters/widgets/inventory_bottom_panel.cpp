@@ -75,10 +75,6 @@ constexpr std::array<int, kRoosterItemSlotCount> kSlotTags = {
 // The highest HP of each race.
 constexpr ConfigType kRaceMaxHpConfig = 95;
 
-std::string localized(const char* key) {
-    return GameOptions::getInstance()->getLocalizedString(key);
-}
-
 }  // namespace
 
 InventoryBottomPanel* InventoryBottomPanel::create(PanelType type, RoosterData* rooster,
@@ -182,7 +178,8 @@ bool InventoryBottomPanel::initOwnedRoosterButtons() {
 bool InventoryBottomPanel::addMainButton(const char* frame, int tag, const engine::Vec2& position,
                                          const std::string& titleKey, float titleSize) {
     _button = engine::ui::Button::create(frame, {}, {}, TextureResType::PLIST);
-    if (!_button || !PopupParts::addCentredLabel(_button, localized(titleKey.c_str()), titleSize)) {
+    if (!_button || !PopupParts::addCentredLabel(
+                        _button, GameHelpers::getLocalString(titleKey.c_str()), titleSize)) {
         _button = nullptr;
         return false;
     }

@@ -96,10 +96,6 @@ constexpr int kHintPosition = 2;
 constexpr int kClaimItemType = 3;
 constexpr int kClaimItemId = 5;
 
-std::string localized(const char* key) {
-    return GameOptions::getInstance()->getLocalizedString(std::string(key));
-}
-
 // The chain reward's chest at a scale, or null.
 engine::SkeletonAnimation* createChest(int chestType, float scale) {
     const std::string folder = ChestSystem::getChestLookString(static_cast<ChestType>(chestType));
@@ -190,8 +186,9 @@ void DailyLoginPanel::buildCell(int index, int row, int column, int64_t now) {
     cell->setTag(kCellTagBase + index);
     _panel->addChild(cell);
     const engine::Size size = cell->getContentSize();
-    auto* day = gdLabel::create(GameHelpers::formatLocalized(localized(kDayKey), index + 1),
-                                kDaySize, LabelStyle::FirstOutline);
+    auto* day = gdLabel::create(
+        GameHelpers::formatLocalized(GameHelpers::getLocalString(kDayKey), index + 1), kDaySize,
+        LabelStyle::FirstOutline);
     if (day) {
         day->setPosition(size.width / 2, size.height);
         cell->addChild(day);
@@ -368,8 +365,9 @@ void DailyLoginPanel::buildChainPart() {
                                kProgressLabelSize, kProgressLabelPosition)) {
         label->setColor(kGreen);
     }
-    addLabel(_chainFull ? localized(kCollectKey)
-                        : GameHelpers::formatLocalized(localized(kStepsKey), needed - progress),
+    addLabel(_chainFull ? GameHelpers::getLocalString(kCollectKey)
+                        : GameHelpers::formatLocalized(GameHelpers::getLocalString(kStepsKey),
+                                                       needed - progress),
              kChainTextSize, engine::Vec2(size.width / 2, kChainTextY));
 
     _okButton = engine::ui::Button::create(kOkFrame, "", "", engine::ui::TextureResType::PLIST);

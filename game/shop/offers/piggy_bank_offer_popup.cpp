@@ -109,7 +109,7 @@ bool PiggyBankOfferPopup::init() {
     addChild(_panel);
     setContentNode(_panel);
     const engine::Size size = _panel->getContentSize();
-    const Vec2 centre = ShopParts::centreOf(_panel);
+    const Vec2 centre = centreOf(_panel);
 
     if (engine::ui::Button* close = PopupParts::createCloseButton(
             [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
@@ -142,7 +142,7 @@ bool PiggyBankOfferPopup::buildBankDetails() {
     }
     _itemId = package->getId();
     const PiggyBankManager* bank = PiggyBankManager::getInstance();
-    const Vec2 centre = ShopParts::centreOf(_panel);
+    const Vec2 centre = centreOf(_panel);
     if (!ShopParts::addLabel(_panel, GameHelpers::formatLocalized(kLevelFormat, bank->getLevel()),
                              kTitleSize, centre + Vec2(0, kTitleAboveCentre))) {
         return false;

@@ -49,10 +49,6 @@ constexpr float kAmountGap = 4;
 // The chest slots a fight with a chest reward needs one of.
 constexpr int kFullChestSlots = ChestSystem::kMaxChests;
 
-std::string localized(const char* key) {
-    return GameOptions::getInstance()->getLocalizedString(std::string(key));
-}
-
 // -1, 0 or 1 as a is before, at or after b, comparing world, district and level.
 int comparePositions(const std::vector<int>& a, const std::vector<int>& b) {
     for (size_t i = 0; i < 3; ++i) {
@@ -218,7 +214,7 @@ void CampaignPopup::buttonTouchCallback(engine::Ref* sender,
     popThis();
     LayerExtension* parent = _parent;
     auto* box = MessageBoxPopup::create(
-        localized(kNoSlotTitleKey), localized(kNoSlotTextKey),
+        GameHelpers::getLocalString(kNoSlotTitleKey), GameHelpers::getLocalString(kNoSlotTextKey),
         [parent](engine::Ref*) { onConfirmNoChestCallback(parent); },
         [parent](engine::Ref*) { onOpenChestSceneCallback(parent); }, ButtonType::Positive,
         ButtonType::Positive, kOkKey, kSlotsKey, {}, LabelStyle::FirstOutlineShadow);

@@ -62,10 +62,6 @@ const engine::Vec2 kEmptyTextAt(88.86f, 148.59f);
 // Rarity icons exist for the first few rarities only; larger indices name no picture.
 constexpr size_t kRarityIcons = 8;
 
-std::string localized(const char* key) {
-    return GameOptions::getInstance()->getLocalizedString(std::string(key));
-}
-
 int64_t now() {
     return UserSystem::getInstance()->getNowTime();
 }
@@ -170,7 +166,7 @@ void DungeonePageUI::createPage(int enterCost, bool isCurrent) {
     if (auto* captionBack = engine::Sprite::createWithSpriteFrameName(kCaptionBackFrame)) {
         captionBack->setPosition(size.width / 2 + kCaptionAt.x, kCaptionAt.y);
         captionBack->setScale(kCaptionScale);
-        if (auto* caption = textLabel(localized(captionKey), kCaptionSize)) {
+        if (auto* caption = textLabel(GameHelpers::getLocalString(captionKey), kCaptionSize)) {
             caption->setTextColor(special ? kSpecialCaptionColor : kCaptionColor);
             const engine::Size backSize = captionBack->getContentSize();
             caption->setPosition(backSize.width / 2, backSize.height / 2);
@@ -183,8 +179,8 @@ void DungeonePageUI::createPage(int enterCost, bool isCurrent) {
         const engine::Size panelSize = panel->getContentSize();
         panel->setPosition(size.width / 2 + kRewardPanelShiftX,
                            panelSize.height - kRewardPanelDrop);
-        if (auto* title =
-                textLabel(localized(special ? "DN_SP_REWARDS" : "DN_REWARDS"), kNameSize)) {
+        if (auto* title = textLabel(
+                GameHelpers::getLocalString(special ? "DN_SP_REWARDS" : "DN_REWARDS"), kNameSize)) {
             title->setAnchorPoint(engine::Vec2(1, 0.5f));
             title->setPosition(kRewardTitleAt);
             panel->addChild(title);
@@ -216,7 +212,8 @@ void DungeonePageUI::createPage(int enterCost, bool isCurrent) {
     }
     if (enterCost <= 0 || isCurrent) {
         if (_caption) {
-            _caption->setString(localized(isCurrent ? "DN_IN_BTN_TEXT" : "FREE_PRICE"));
+            _caption->setString(
+                GameHelpers::getLocalString(isCurrent ? "DN_IN_BTN_TEXT" : "FREE_PRICE"));
             _caption->setVisible(true);
         }
     } else {
@@ -327,7 +324,7 @@ void DungeonePageUI::setDungeonStatus() {
             _enterButton->removeAllChildren();
             _enterButton->setEnabled(false);
             if (_caption) {
-                _caption->setString(localized("DN_FINISH_BTN_TEXT"));
+                _caption->setString(GameHelpers::getLocalString("DN_FINISH_BTN_TEXT"));
                 _caption->setVisible(true);
             }
         } else if (_dungeon.id == dungeons->getCurrentId()) {

@@ -51,10 +51,6 @@ constexpr float kTimerSeconds = 1;
 constexpr int kRegisterItemType = 18;
 constexpr int kRegisterItemId = 44;
 
-std::string localized(const char* key) {
-    return GameOptions::getInstance()->getLocalizedString(std::string(key));
-}
-
 DungeonSystem* dungeons() {
     return DungeonSystem::getInstance();
 }
@@ -384,7 +380,7 @@ void DungeoneScene::registerCallback(int dungeonId, int cost) {
             return;
         }
         if (model->getCurrentDungeoneStatus() != PlayerDungeonStatus::Completed) {
-            CoreHooks::get().showError(localized("DUNGEON_JOIN_FAIL"));
+            CoreHooks::get().showError(GameHelpers::getLocalString("DUNGEON_JOIN_FAIL"));
             return;
         }
     }
@@ -392,14 +388,15 @@ void DungeoneScene::registerCallback(int dungeonId, int cost) {
         confirmRegister();
         return;
     }
-    showMessage(GameHelpers::formatLocalized(localized("DUNGEON_ENTRY_TEXT"), std::to_string(cost)),
+    showMessage(GameHelpers::formatLocalized(GameHelpers::getLocalString("DUNGEON_ENTRY_TEXT"),
+                                             std::to_string(cost)),
                 &DungeoneScene::confirmRegister);
 }
 
 void DungeoneScene::confirmRegister() {
     closeMessage();
     if (UserSystem::getInstance()->getCurrency(Currency::Gem) < _chosenCost) {
-        CoreHooks::get().showError(localized("DONT_HAVE_ENOUGH_GEM"));
+        CoreHooks::get().showError(GameHelpers::getLocalString("DONT_HAVE_ENOUGH_GEM"));
         ScreenOpeners::get().pleaseBuyPopup(
             this, kGemShortfall, [this](engine::Ref*) { confirmRegister(); }, this);
         return;
@@ -412,7 +409,7 @@ void DungeoneScene::confirmRegister() {
 void DungeoneScene::leaveCallback(int dungeonId, bool ask) {
     if (ask) {
         _chosenDungeonId = dungeonId;
-        showMessage(localized("DN_LEAVE_MSG"), &DungeoneScene::confirmLeave);
+        showMessage(GameHelpers::getLocalString("DN_LEAVE_MSG"), &DungeoneScene::confirmLeave);
         return;
     }
     if (_leaveUnderWay || UserSystem::getInstance()->getNowTime() < _nextAutomaticLeave) {
@@ -440,9 +437,10 @@ void DungeoneScene::nodeCallback(int level) {
     _selectedLevel = level;
     if (dungeons()->getCurrentDungeoneStatus() == PlayerDungeonStatus::Stopped) {
         if (_mapDungeon.retryCost > 0) {
-            showMessage(GameHelpers::formatLocalized(localized("DN_RETRY_COST_TEXT"),
-                                                     std::to_string(_mapDungeon.retryCost)),
-                        &DungeoneScene::confirmRetry);
+            showMessage(
+                GameHelpers::formatLocalized(GameHelpers::getLocalString("DN_RETRY_COST_TEXT"),
+                                             std::to_string(_mapDungeon.retryCost)),
+                &DungeoneScene::confirmRetry);
         }
         return;
     }
@@ -452,7 +450,7 @@ void DungeoneScene::nodeCallback(int level) {
 void DungeoneScene::confirmRetry() {
     closeMessage();
     if (UserSystem::getInstance()->getCurrency(Currency::Gem) < _mapDungeon.retryCost) {
-        CoreHooks::get().showError(localized("DONT_HAVE_ENOUGH_GEM"));
+        CoreHooks::get().showError(GameHelpers::getLocalString("DONT_HAVE_ENOUGH_GEM"));
         ScreenOpeners::get().pleaseBuyPopup(
             this, kGemShortfall, [this](engine::Ref*) { confirmRetry(); }, this);
         return;

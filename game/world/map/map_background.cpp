@@ -72,10 +72,6 @@ engine::Vec2 viewCentre() {
     return director->getVisibleOrigin() + engine::Vec2(size.width / 2, size.height / 2);
 }
 
-std::string localized(const char* key) {
-    return GameOptions::getInstance()->getLocalizedString(std::string(key));
-}
-
 }  // namespace
 
 MapBackground* MapBackground::create(BuildingCallback callback) {
@@ -304,10 +300,10 @@ engine::Vec2 MapBackground::getBuildingPosition(const engine::Vec2& position) co
 void MapBackground::disableBuildingCallback(int type) {
     const int unlockLevel = getBuildingUnlockLevel(type);
     if (UserSystem::getInstance()->level < unlockLevel) {
-        CoreHooks::get().showError(
-            GameHelpers::formatLocalized(localized(kLockMessageKey), unlockLevel));
+        CoreHooks::get().showError(GameHelpers::formatLocalized(
+            GameHelpers::getLocalString(kLockMessageKey), unlockLevel));
     } else {
-        CoreHooks::get().showError(localized(kDisabledMessageKey));
+        CoreHooks::get().showError(GameHelpers::getLocalString(kDisabledMessageKey));
     }
 }
 

@@ -88,10 +88,6 @@ constexpr int kUserLevelup = 0;
 constexpr int kExitConfirmSeconds = 2;
 constexpr int kRatingShowAt = 3;
 
-std::string localized(const char* key) {
-    return GameOptions::getInstance()->getLocalizedString(std::string(key));
-}
-
 bool ownsRooster() {
     return RoosterSystem::getInstance()->getUserRoostersDataSize() > 0;
 }
@@ -431,7 +427,7 @@ bool MapScene::isValidTouch(unsigned type) {
     if (ownsRooster() || (type != BUILDING_ARENA && type != BUILDING_TRAINING)) {
         return true;
     }
-    CoreHooks::get().showError(localized(kNeedRoosterKey));
+    CoreHooks::get().showError(GameHelpers::getLocalString(kNeedRoosterKey));
     return false;
 }
 
@@ -586,8 +582,9 @@ void MapScene::showNewUnlockBuildingsMessage(int type) {
     if (type == BUILDING_INBOX || !isBuildingType(type)) {
         return;
     }
-    RequestHooks::get().showMessage(GameHelpers::formatLocalized(localized(kUnlockBuildingKey),
-                                                                 localized(kBuildingKeys[type])));
+    RequestHooks::get().showMessage(
+        GameHelpers::formatLocalized(GameHelpers::getLocalString(kUnlockBuildingKey),
+                                     GameHelpers::getLocalString(kBuildingKeys[type])));
 }
 
 // The popup chain
@@ -751,7 +748,7 @@ void MapScene::popThis() {
     const int64_t now = UserSystem::getInstance()->getNowTime();
     if (now - _lastBackPress <= kExitConfirmSeconds && !getChildByName(kExitPopupName)) {
         auto* box = MessageBoxPopup::create(
-            localized(kExitTitleKey), localized(kExitTextKey),
+            GameHelpers::getLocalString(kExitTitleKey), GameHelpers::getLocalString(kExitTextKey),
             MessageBoxPopup::selector(this, &MapScene::exitCallback),
             MessageBoxPopup::selector(this, &MapScene::cancelExitCallback), ButtonType::Positive,
             ButtonType::Negative, {}, LabelStyle::FirstOutlineShadow);

@@ -73,15 +73,6 @@ const Vec2 kLeftMiddle(0, 0.5f);
 const Vec2 kCentre(0.5f, 0.5f);
 const Vec2 kRightMiddle(1, 0.5f);
 
-std::string localized(const char* key) {
-    return GameOptions::getInstance()->getLocalizedString(std::string(key));
-}
-
-template <class T>
-T valueOr(const Json& object, const char* key, T fallback) {
-    return ParserHelper::tryGetValueByKey<T>(object, key).value_or(fallback);
-}
-
 }  // namespace
 
 // --- The reply -------------------------------------------------------------------------------
@@ -91,22 +82,22 @@ bool RaidLeaderBoardData::init(const Json& data) {
     if (!data.IsObject() || !data.HasMember("boards") || !data["boards"].IsArray()) {
         return false;
     }
-    playerDamage = valueOr<long long>(data, "playerDamage", 0);
-    playerStatus = valueOr<int>(data, "playerStatus", 0);
-    playerChest = valueOr<int>(data, "playerChest", -1);
-    totalDamage = valueOr<long long>(data, "totalDamage", 0);
-    maxDamage = valueOr<long long>(data, "maxDamage", 1);
-    totalPlayer = valueOr<long long>(data, "totalPlayer", 100);
-    name = valueOr<std::string>(data, "name", "");
+    playerDamage = ParserHelper::tryGetValueByKey<long long>(data, "playerDamage", 0);
+    playerStatus = ParserHelper::tryGetValueByKey<int>(data, "playerStatus", 0);
+    playerChest = ParserHelper::tryGetValueByKey<int>(data, "playerChest", -1);
+    totalDamage = ParserHelper::tryGetValueByKey<long long>(data, "totalDamage", 0);
+    maxDamage = ParserHelper::tryGetValueByKey<long long>(data, "maxDamage", 1);
+    totalPlayer = ParserHelper::tryGetValueByKey<long long>(data, "totalPlayer", 100);
+    name = ParserHelper::tryGetValueByKey<std::string>(data, "name", "");
     int rank = 0;
     for (const Json& item : data["boards"].GetArray()) {
         ++rank;
         if (!item.IsObject()) {
             continue;
         }
-        boards.push_back({valueOr<long long>(item, "playerId", 0),
-                          valueOr<std::string>(item, "playerName", ""),
-                          valueOr<long long>(item, "damage", 0)});
+        boards.push_back({ParserHelper::tryGetValueByKey<long long>(item, "playerId", 0),
+                          ParserHelper::tryGetValueByKey<std::string>(item, "playerName", ""),
+                          ParserHelper::tryGetValueByKey<long long>(item, "damage", 0)});
         ranks.push_back(rank);
     }
     return true;
@@ -190,7 +181,8 @@ bool RaidLeaderBoardPopup::buildLeaderBoard() {
         const RaidLeaderBoardData::Entry& entry = _data.boards[i];
         const bool own = entry.playerId == self;
         Row row = createRow(std::to_string(_data.ranks[i]),
-                            entry.playerName.empty() ? localized("RAID_UNKNOWN") : entry.playerName,
+                            entry.playerName.empty() ? GameHelpers::getLocalString("RAID_UNKNOWN")
+                                                     : entry.playerName,
                             entry.damage, own);
         if (!row.layout) {
             return false;
@@ -355,14 +347,17 @@ bool RaidLeaderBoardPopup::buildRunningPanel() {
     _background->addChild(_damageBar, kBarZOrder);
 
     // Captions and values centred on their places, in two columns either side of the boss.
-    addPanelLabel(localized("RAID_RAMAINING_DAMAGE"), kSize9, Vec2(130, 92), kBlack, kCentre);
+    addPanelLabel(GameHelpers::getLocalString("RAID_RAMAINING_DAMAGE"), kSize9, Vec2(130, 92),
+                  kBlack, kCentre);
     const bool reached = _data.totalDamage >= _data.maxDamage;
     _damageCount = addPanelLabel(
         " " + std::to_string(_data.totalDamage) + "/" + std::to_string(_data.maxDamage), kSize9,
         Vec2(225, 92), reached ? kReachedGreen : kBlack, kCentre);
-    addPanelLabel(localized("RAID_PARTICIPANTS"), kSize9, Vec2(130, 78), kBlack, kCentre);
+    addPanelLabel(GameHelpers::getLocalString("RAID_PARTICIPANTS"), kSize9, Vec2(130, 78), kBlack,
+                  kCentre);
     addPanelLabel(std::to_string(_data.totalPlayer), kSize9, Vec2(225, 78), kBlack, kCentre);
-    addPanelLabel(localized("RAID_TIME_TO_END"), kSize12, Vec2(130, 63), kBlack, kCentre);
+    addPanelLabel(GameHelpers::getLocalString("RAID_TIME_TO_END"), kSize12, Vec2(130, 63), kBlack,
+                  kCentre);
     _timeLabel = addPanelLabel(
         _remaining > 0 ? GameHelpers::GetTimeFormattedShort(static_cast<int64_t>(_remaining)) : "",
         kSize12, Vec2(220, 62), kBlack, kCentre);
@@ -377,8 +372,8 @@ bool RaidLeaderBoardPopup::buildRunningPanel() {
             _actionLabel->setColor(kBlack);
         }
     } else {
-        addPanelLabel(localized("RAID_PARTICIPATED"), kSize10, kParticipatedPosition, kRed,
-                      kCentre);
+        addPanelLabel(GameHelpers::getLocalString("RAID_PARTICIPATED"), kSize10,
+                      kParticipatedPosition, kRed, kCentre);
     }
     if (_actionButton && _actionLabel) {
         const engine::Size size = _actionButton->getContentSize();
@@ -398,18 +393,21 @@ bool RaidLeaderBoardPopup::buildAfterRaidPanel() {
         if (!loadBossInfo(kBossFrame)) {
             return false;
         }
-        addPanelLabel(localized("RAID_BOSS_TOOK_OVER_CITY"), kSize14, Vec2(171, 90), kBlack,
+        addPanelLabel(GameHelpers::getLocalString("RAID_BOSS_TOOK_OVER_CITY"), kSize14,
+                      Vec2(171, 90), kBlack, kCentre);
+        addPanelLabel(GameHelpers::getLocalString("RAID_YOU_FAILED"), kSize12, Vec2(171, 61), kRed,
                       kCentre);
-        addPanelLabel(localized("RAID_YOU_FAILED"), kSize12, Vec2(171, 61), kRed, kCentre);
     } else {
         if (!loadBossInfo(kBossBeatenFrame)) {
             return false;
         }
-        addPanelLabel(localized("RAID_BOSS_ELIMINATED"), kSize12, Vec2(171, 102), kRed, kCentre);
-        addPanelLabel(localized("RAID_BY"), kSize9, Vec2(171, 82), kBlack, kCentre);
-        addPanelLabel(
-            GameHelpers::formatLocalized(localized("RAID_ROOSTER_NUMBER"), _data.totalPlayer),
-            kSize12, Vec2(171, 62), kBlack, kCentre);
+        addPanelLabel(GameHelpers::getLocalString("RAID_BOSS_ELIMINATED"), kSize12, Vec2(171, 102),
+                      kRed, kCentre);
+        addPanelLabel(GameHelpers::getLocalString("RAID_BY"), kSize9, Vec2(171, 82), kBlack,
+                      kCentre);
+        addPanelLabel(GameHelpers::formatLocalized(
+                          GameHelpers::getLocalString("RAID_ROOSTER_NUMBER"), _data.totalPlayer),
+                      kSize12, Vec2(171, 62), kBlack, kCentre);
         if (_data.playerStatus == kStatusMayClaim) {
             buttonKey = _data.playerChest > 0 ? "RAID_COLLECT_YOUR_PRIZE" : "RAID_PRIZE_COLLECTED";
         }

@@ -51,11 +51,6 @@ std::string titleFrame(int type) {
     return "TOUR_RewardTitle-" + std::to_string(type) + ".png";
 }
 
-template <class T>
-T valueOr(const Json& object, const char* key, T fallback) {
-    return ParserHelper::tryGetValueByKey<T>(object, key).value_or(fallback);
-}
-
 // A plate with its amount 5 right of the plate's centre.
 void addAmount(engine::Node* row, const char* frame, const Vec2& at, int amount) {
     auto* plate = engine::Sprite::createWithSpriteFrameName(frame);
@@ -143,8 +138,10 @@ void TournamentClaimBoxPopup::readInbox(const Json& rewards) {
         if (!entry.IsObject()) {
             continue;
         }
-        _rewards.push_back({valueOr<long long>(entry, "Id", 0), valueOr<int>(entry, "Gold", 0),
-                            valueOr<int>(entry, "Gem", 0), valueOr<int>(entry, "Type", 0)});
+        _rewards.push_back({ParserHelper::tryGetValueByKey<long long>(entry, "Id", 0),
+                            ParserHelper::tryGetValueByKey<int>(entry, "Gold", 0),
+                            ParserHelper::tryGetValueByKey<int>(entry, "Gem", 0),
+                            ParserHelper::tryGetValueByKey<int>(entry, "Type", 0)});
         // A reward of a type without a title picture stays unlisted.
         if (engine::SpriteFrameCache::getInstance()->getSpriteFrameByName(
                 titleFrame(_rewards.back().type))) {

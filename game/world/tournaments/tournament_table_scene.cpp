@@ -107,11 +107,6 @@ engine::Sprite* addSprite(engine::Node* parent, const char* frame, const Vec2& a
     return sprite;
 }
 
-Vec2 centreOf(const engine::Node* node) {
-    const engine::Size size = node->getContentSize();
-    return Vec2(size.width / 2, size.height / 2);
-}
-
 // The array member of an object, or null.
 const Json* arrayMember(const Json& object, const char* key) {
     const auto member = object.FindMember(key);

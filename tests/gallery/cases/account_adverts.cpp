@@ -49,7 +49,7 @@ engine::Node* downloadFailed(GallerySession& session) {
     return popup;
 }
 
-const bool registered = gallery::registerCases({
+const bool accountAdvertsRegistered = gallery::registerCases({
     GalleryCase{"account/ad_download_popup_waiting",
                 [](GallerySession& session) -> engine::Node* {
                     return open(session, Reply::of(200, "{}").after(kNeverFrames));

@@ -63,7 +63,7 @@ rapidjson::Document loadClans(GallerySession& s) {
 }
 
 template <class T>
-T* place(LayerExtension* screen, T* node, const engine::Vec2& at) {
+T* clansPartsPlace(LayerExtension* screen, T* node, const engine::Vec2& at) {
     if (node) {
         node->setPosition(at);
         screen->addChild(node);
@@ -75,10 +75,11 @@ T* place(LayerExtension* screen, T* node, const engine::Vec2& at) {
 engine::Node* withCard(GallerySession& s, engine::Node* main, GDClanInfoNode::GDClanInfoNodeState state,
                        Flag flag) {
     LayerExtension* screen = s.screen();
-    if (!place(screen, main, kMainArea) ||
-        !place(screen,
-               GDClanInfoNode::create(state, GDClanSystem::getInstance()->getClanDetail(flag), {}),
-               kCardArea)) {
+    if (!clansPartsPlace(screen, main, kMainArea) ||
+        !clansPartsPlace(
+            screen,
+            GDClanInfoNode::create(state, GDClanSystem::getInstance()->getClanDetail(flag), {}),
+            kCardArea)) {
         return nullptr;
     }
     return screen;
@@ -122,9 +123,10 @@ engine::Node* memberControl(GallerySession& s) {
     loadClans(s);
     GDClanSystem::getInstance()->setRole(GDClanUserRole::leader);
     LayerExtension* screen = s.screen();
-    auto* members = place(screen, GDClanMyPanel::create(Flag::ownClan, {}, {}), kMainArea);
-    auto* panel = place(screen, MemberControlPanel::create({}, GDClanUserRole::soldier),
-                        engine::Vec2(0, 0));
+    auto* members =
+        clansPartsPlace(screen, GDClanMyPanel::create(Flag::ownClan, {}, {}), kMainArea);
+    auto* panel = clansPartsPlace(screen, MemberControlPanel::create({}, GDClanUserRole::soldier),
+                                  engine::Vec2(0, 0));
     if (!members || !panel) {
         return nullptr;
     }
@@ -196,16 +198,18 @@ engine::Node* warRosters(GallerySession& s) {
     clans->setTotemOwnership(fixture["war"]);
     LayerExtension* screen = s.screen();
     const bool built =
-        place(screen, GDClanListNode::create(true, clans->getClanDetail(Flag::ownClan), {}, true),
-              engine::Vec2(115, 140)) &&
-        place(screen,
-              GDClanListNode::create(true, clans->getClanDetail(Flag::warOpponent), {}, false),
-              engine::Vec2(365, 140));
+        clansPartsPlace(screen,
+                        GDClanListNode::create(true, clans->getClanDetail(Flag::ownClan), {}, true),
+                        engine::Vec2(115, 140)) &&
+        clansPartsPlace(
+            screen,
+            GDClanListNode::create(true, clans->getClanDetail(Flag::warOpponent), {}, false),
+            engine::Vec2(365, 140));
     return built ? screen : nullptr;
 }
 
-// The war scene run in place of the gallery's scene, the war times around the server clock:
-// preparation (the opponents wait) or the war itself (they pulse).
+// The war scene run in clansPartsPlace of the gallery's scene, the war times around the server
+// clock: preparation (the opponents wait) or the war itself (they pulse).
 engine::Node* warScene(GallerySession& s, bool preparation) {
     rapidjson::Document fixture = loadClans(s);
     GDClanSystem* clans = GDClanSystem::getInstance();
@@ -230,8 +234,9 @@ engine::Node* warScene(GallerySession& s, bool preparation) {
 }
 
 engine::Node* warReward(GallerySession& s) {
-    return place(s.screen(), GDClanWarReward::create(0), engine::Vec2(240, 135)) ? s.screen()
-                                                                                   : nullptr;
+    return clansPartsPlace(s.screen(), GDClanWarReward::create(0), engine::Vec2(240, 135))
+               ? s.screen()
+               : nullptr;
 }
 
 // A reply envelope around the JSON value.
@@ -242,8 +247,8 @@ std::string okReply(const rapidjson::Value& data) {
     return std::string(R"({"msg":"OK","data":)") + text.GetString() + "}";
 }
 
-// The clan screen run in place of the gallery's scene, the server answering from the fixture
-// clans, and taken to the state as the player would: a button, a leaderboard row, the card.
+// The clan screen run in clansPartsPlace of the gallery's scene, the server answering from the
+// fixture clans, and taken to the state as the player would: a button, a leaderboard row, the card.
 engine::Node* clanScene(GallerySession& s, GDClanScene::GDClanSceneState state) {
     rapidjson::Document fixture = loadClans(s);
     auto& allocator = fixture.GetAllocator();
@@ -296,7 +301,7 @@ engine::Node* joinClanPanel(GallerySession& s) {
     return s.pushPopup(GDJoinClanPanel::create(8, nullptr));
 }
 
-const bool registered = gallery::registerCases({
+const bool clansPartsRegistered = gallery::registerCases({
     // After the first second of the countdown.
     {"clans/faction_map", factionMap, {}, 70},
     {"clans/own_members", ownMembers},

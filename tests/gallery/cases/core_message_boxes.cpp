@@ -1,6 +1,7 @@
 #include "engine/net/scripted_http_transport.h"
 #include "engine/storage/file_utils.h"
 #include "gallery/gallery.h"
+#include "game/core/data/game_helpers.h"
 #include "game/core/data/game_options.h"
 #include "game/core/ui/message_box_popup.h"
 
@@ -15,41 +16,43 @@ using Reply = engine::ScriptedHttpTransport::Reply;
 const char* const kPictureUrl = "https://news.test/picture.png";
 const char* const kPictureFile = "ui/news_picture.png";
 
-std::string text(const char* key) {
-    return Galdora::GameOptions::getInstance()->getLocalizedString(key);
-}
-
-const bool registered = gallery::registerCases({
+const bool coreMessageBoxesRegistered = gallery::registerCases({
     {"core/message_box_one_button",
      [](GallerySession& s) {
-         return s.pushPopup(MessageBoxPopup::create(text("MAINTENANCE_TITLE"), text("ARE_YOU_SURE"),
-                                                    {}, text("OK"), {},
-                                                    LabelStyle::FirstOutlineShadow));
+         return s.pushPopup(MessageBoxPopup::create(
+             Galdora::GameHelpers::getLocalString("MAINTENANCE_TITLE"),
+             Galdora::GameHelpers::getLocalString("ARE_YOU_SURE"), {},
+             Galdora::GameHelpers::getLocalString("OK"), {}, LabelStyle::FirstOutlineShadow));
      }},
     {"core/message_box_yes_no",
      [](GallerySession& s) {
          return s.pushPopup(MessageBoxPopup::create(
-             text("CHANGE_LANGUAGE"), text("ARE_YOU_SURE"), {}, {}, ButtonType::Positive,
+             Galdora::GameHelpers::getLocalString("CHANGE_LANGUAGE"),
+             Galdora::GameHelpers::getLocalString("ARE_YOU_SURE"), {}, {}, ButtonType::Positive,
              ButtonType::Negative, {}, LabelStyle::FirstOutlineShadow));
      }},
     {"core/message_box_close_only",
      [](GallerySession& s) {
          return s.pushPopup(MessageBoxPopup::create(
-             text("MAINTENANCE_TITLE"), text("NETWORK_ERROR_MAINTENACE_MODE"), {}, {},
+             Galdora::GameHelpers::getLocalString("MAINTENANCE_TITLE"),
+             Galdora::GameHelpers::getLocalString("NETWORK_ERROR_MAINTENACE_MODE"), {}, {},
              ButtonType::None, ButtonType::None, {}, LabelStyle::FirstOutlineShadow));
      }},
     {"core/message_box_own_keys",
      [](GallerySession& s) {
          return s.pushPopup(MessageBoxPopup::create(
-             text("FORCE_UPDATE_TITLE"), text("FORCE_UPDATE_TEXT"), {}, {}, ButtonType::Positive,
-             ButtonType::Negative, "FORCE_UPDATE_BUTTON", "RETRY", {},
+             Galdora::GameHelpers::getLocalString("FORCE_UPDATE_TITLE"),
+             Galdora::GameHelpers::getLocalString("FORCE_UPDATE_TEXT"), {}, {},
+             ButtonType::Positive, ButtonType::Negative, "FORCE_UPDATE_BUTTON", "RETRY", {},
              LabelStyle::FirstOutlineShadow));
      }},
     {"core/news_box_reporter",
      [](GallerySession& s) {
          return s.pushPopup(MessageBoxPopup::create(
-             text("INBOX"), text("RATING_GAME_TEXT"), "reporter3", "https://news.test/1", {}, {},
-             ButtonType::Positive, ButtonType::None, {}, LabelStyle::FirstOutlineShadow));
+             Galdora::GameHelpers::getLocalString("INBOX"),
+             Galdora::GameHelpers::getLocalString("RATING_GAME_TEXT"), "reporter3",
+             "https://news.test/1", {}, {}, ButtonType::Positive, ButtonType::None, {},
+             LabelStyle::FirstOutlineShadow));
      }},
     {"core/news_box_downloaded_picture",
      [](GallerySession& s) {
@@ -57,8 +60,9 @@ const bool registered = gallery::registerCases({
              std::string(GALDORA_FIXTURES_DIR) + "/game/" + kPictureFile);
          s.http().reply(engine::HttpRequest::Type::GET, kPictureUrl, Reply::of(200, picture));
          return s.pushPopup(MessageBoxPopup::create(
-             text("INBOX"), text("RATING_GAME_TEXT"), kPictureUrl, "", {}, {}, ButtonType::Positive,
-             ButtonType::Negative, {}, LabelStyle::FirstOutlineShadow));
+             Galdora::GameHelpers::getLocalString("INBOX"),
+             Galdora::GameHelpers::getLocalString("RATING_GAME_TEXT"), kPictureUrl, "", {}, {},
+             ButtonType::Positive, ButtonType::Negative, {}, LabelStyle::FirstOutlineShadow));
      }},
 });
 

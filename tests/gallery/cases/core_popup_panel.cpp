@@ -53,6 +53,6 @@ std::vector<gallery::GalleryCase> panelCases() {
     return cases;
 }
 
-const bool registered = gallery::registerCases(panelCases());
+const bool corePopupPanelRegistered = gallery::registerCases(panelCases());
 
 }  // namespace

@@ -51,7 +51,7 @@ std::string startupReply(const std::string& name) {
                                                                "/game/roosters/" + name);
 }
 
-const bool registered = gallery::registerCases({
+const bool coreScenesRegistered = gallery::registerCases({
     {"core/logo_scene",
      [](GallerySession&) { return runScene<Galdora::LogoScene>(Galdora::LogoScene::scene()); }},
     // The splash and the bar while the login is on its way: the base information is in, the

@@ -2,6 +2,7 @@
 #include "gallery/gallery.h"
 #include "game/account/setting_sub_popup.h"
 #include "game/app/change_language_popup_scene.h"
+#include "game/core/data/game_helpers.h"
 #include "game/core/data/game_options.h"
 #include "game/core/ui/message_box_popup.h"
 
@@ -9,14 +10,11 @@ namespace {
 
 using gallery::GallerySession;
 
-std::string text(const char* key) {
-    return Galdora::GameOptions::getInstance()->getLocalizedString(key);
-}
-
 // The chooser after the player picked the language that is not the current one: the
 // confirmation over it.
 engine::Node* languageConfirmation(GallerySession& s) {
-    auto* chooser = Galdora::ChangeLanguagePopupScene::create(s.screen(), text("CHANGE_LANGUAGE"));
+    auto* chooser = Galdora::ChangeLanguagePopupScene::create(
+        s.screen(), Galdora::GameHelpers::getLocalString("CHANGE_LANGUAGE"));
     if (!s.pushPopup(chooser)) {
         return nullptr;
     }
@@ -30,15 +28,16 @@ engine::Node* languageConfirmation(GallerySession& s) {
     return chooser->getMessageBox();
 }
 
-const bool registered = gallery::registerCases({
+const bool coreSettingsDialogsRegistered = gallery::registerCases({
     {"core/setting_sub_popup",
      [](GallerySession& s) {
-         return s.pushPopup(Galdora::SettingSubPopup::create(s.screen(), text("CHANGE_LANGUAGE")));
+         return s.pushPopup(Galdora::SettingSubPopup::create(
+             s.screen(), Galdora::GameHelpers::getLocalString("CHANGE_LANGUAGE")));
      }},
     {"core/change_language_popup",
      [](GallerySession& s) {
-         return s.pushPopup(
-             Galdora::ChangeLanguagePopupScene::create(s.screen(), text("CHANGE_LANGUAGE")));
+         return s.pushPopup(Galdora::ChangeLanguagePopupScene::create(
+             s.screen(), Galdora::GameHelpers::getLocalString("CHANGE_LANGUAGE")));
      }},
     {"core/change_language_confirmation", languageConfirmation},
 });

@@ -8,7 +8,7 @@ using Galdora::MaintenancePopup;
 using Galdora::RatingForceUpdatePopup;
 using gallery::GallerySession;
 
-const bool registered = gallery::registerCases({
+const bool coreSystemPopupsRegistered = gallery::registerCases({
     {"core/maintenance_popup",
      [](GallerySession& s) { return s.pushPopup(MaintenancePopup::create()); }},
     {"core/rating_popup",

@@ -2,6 +2,7 @@
 #include "engine/scene/scene.h"
 #include "gallery/gallery.h"
 #include "game/app/background_node.h"
+#include "game/core/data/game_helpers.h"
 #include "game/core/data/game_options.h"
 #include "game/core/ui/message_popup.h"
 
@@ -9,10 +10,6 @@ namespace {
 
 using Galdora::MessagePopup;
 using gallery::GallerySession;
-
-std::string text(const char* key) {
-    return Galdora::GameOptions::getInstance()->getLocalizedString(key);
-}
 
 engine::Node* toast(GallerySession& s, const std::string& message, bool isError) {
     MessagePopup* popup = MessagePopup::create(message, isError);
@@ -22,11 +19,16 @@ engine::Node* toast(GallerySession& s, const std::string& message, bool isError)
     return popup;
 }
 
-const bool registered = gallery::registerCases({
+const bool coreToastsRegistered = gallery::registerCases({
     {"core/toast_info",
-     [](GallerySession& s) { return toast(s, text("FORCE_UPDATE_TEXT"), false); }},
+     [](GallerySession& s) {
+         return toast(s, Galdora::GameHelpers::getLocalString("FORCE_UPDATE_TEXT"), false);
+     }},
     {"core/toast_error",
-     [](GallerySession& s) { return toast(s, text("NETWORK_ERROR_MAINTENACE_MODE"), true); }},
+     [](GallerySession& s) {
+         return toast(s, Galdora::GameHelpers::getLocalString("NETWORK_ERROR_MAINTENACE_MODE"),
+                      true);
+     }},
     // Two toasts queued through the node above every scene: the second stacks lower.
     {"core/background_node_toasts",
      [](GallerySession& s) -> engine::Node* {
@@ -35,8 +37,8 @@ const bool registered = gallery::registerCases({
              return nullptr;
          }
          engine::Director::getInstance()->setNotificationNode(node);
-         node->showMessage(text("RATING_GAME_TEXT"));
-         node->showError(text("NETWORK_ERROR_MAINTENACE_MODE"));
+         node->showMessage(Galdora::GameHelpers::getLocalString("RATING_GAME_TEXT"));
+         node->showError(Galdora::GameHelpers::getLocalString("NETWORK_ERROR_MAINTENACE_MODE"));
          s.runFrames(2);
          return node;
      }},

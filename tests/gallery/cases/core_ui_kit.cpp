@@ -17,7 +17,7 @@ using namespace Galdora;
 const char* const kClosedDrawer = "closed_drawer";
 
 template <class T>
-bool place(engine::Node* screen, T* node, float x, float y) {
+bool coreUiKitPlace(engine::Node* screen, T* node, float x, float y) {
     if (!node) {
         return false;
     }
@@ -39,15 +39,15 @@ engine::Node* uiKit(GallerySession& s) {
     }
     list->setContentSize(engine::Size(200, 100));
     const bool built =
-        place(screen, IconLabelPair::create("coin.png", 1250, 12, 0), 40, 240) &&
-        place(screen, IconLabelPair::create("gem.png", 12000, 15000, 12, 0), 40, 210) &&
-        place(screen,
-              IconLabelPair::create("", GameOptions::getInstance()->getLocalizedString("QUEST"), 12,
-                                    120),
-              40, 180) &&
-        place(screen, FullUpgradeBadge::create(), 220, 240) &&
-        place(screen, TableButton::create("BUTTON_N2.png", nullptr), 320, 230) &&
-        place(screen, list, 20, 20) && screen->setEmptyLayoutToListView(list, true);
+        coreUiKitPlace(screen, IconLabelPair::create("coin.png", 1250, 12, 0), 40, 240) &&
+        coreUiKitPlace(screen, IconLabelPair::create("gem.png", 12000, 15000, 12, 0), 40, 210) &&
+        coreUiKitPlace(screen,
+                       IconLabelPair::create(
+                           "", GameOptions::getInstance()->getLocalizedString("QUEST"), 12, 120),
+                       40, 180) &&
+        coreUiKitPlace(screen, FullUpgradeBadge::create(), 220, 240) &&
+        coreUiKitPlace(screen, TableButton::create("BUTTON_N2.png", nullptr), 320, 230) &&
+        coreUiKitPlace(screen, list, 20, 20) && screen->setEmptyLayoutToListView(list, true);
     if (!built) {
         return nullptr;
     }
@@ -66,7 +66,7 @@ engine::Node* uiKit(GallerySession& s) {
     return screen;
 }
 
-const bool registered = gallery::registerCases({
+const bool coreUiKitRegistered = gallery::registerCases({
     {"core/ui_kit_widgets", uiKit, {kClosedDrawer}},
 });
 

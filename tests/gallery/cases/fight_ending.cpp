@@ -25,7 +25,7 @@ const char* const kChest = R"({"id": 41, "type": 6, "level": 2, "breakTime": 0, 
     "rarityFixed": []})";
 
 // The rooster art, and the experience of the levels the cases show.
-void useRoosterArt() {
+void fightEndingUseRoosterArt() {
     gallery::useRoosterArtFiles();
     Galdora::RoosterSystem::getInstance()->initRoosterLevelXp(
         rapidjson::Document().Parse(R"({"6": 150, "7": 200, "8": 300})"));
@@ -46,7 +46,7 @@ GalleryCase endingCase(const char* name, std::string reply, bool win, GameType g
                        int frames = 60) {
     return {name,
             [reply, win, gameType](GallerySession& session) -> engine::Node* {
-                useRoosterArt();
+                fightEndingUseRoosterArt();
                 rapidjson::Document data;
                 data.Parse(reply.c_str());
                 return session.pushPopup(GameEndingPopup::create(data, win, gameType));
@@ -56,7 +56,7 @@ GalleryCase endingCase(const char* name, std::string reply, bool win, GameType g
 }
 
 engine::Node* buildRevenge(GallerySession& session) {
-    useRoosterArt();
+    fightEndingUseRoosterArt();
     rapidjson::Document rival;
     rival.Parse(R"({"roosterRace": 2, "id": 4000000002, "name": "Rival", "levelInfo": [6, 0],
                    "stats": [90, 8, 10, 12], "equipment": [0, 0, 0, 0, 0, 0]})");
@@ -69,7 +69,7 @@ engine::Node* buildRevenge(GallerySession& session) {
     return pvp;
 }
 
-const bool registered = gallery::registerCases({
+const bool fightEndingRegistered = gallery::registerCases({
     endingCase("fight/ending_arena_win", commitReply(std::string(R"("chests": )") + kChest), true,
                GameType::Arena),
     endingCase("fight/ending_campaign_loss", commitReply("", "[0, 0, 0, 0, 0]"), false,

@@ -112,7 +112,7 @@ engine::Node* buildSimpleChooser(GallerySession& session) {
     return chooser;
 }
 
-const bool registered = gallery::registerCases({
+const bool fightLoaderRegistered = gallery::registerCases({
     loaderCase("fight/fight_scene_loader_arena", GameType::Arena, 0),
     GalleryCase{"fight/fight_scene_loader_online", buildOnlineMode, {kItemRowName}, 40},
     loaderCase("fight/fight_scene_loader_campaign", GameType::Campaign, 8801),

@@ -37,7 +37,7 @@ engine::Node* buildMatched(GallerySession& session) {
     return popup->getMatch().isMatched() ? popup : nullptr;
 }
 
-const bool registered = gallery::registerCases({
+const bool fightMatchmakingRegistered = gallery::registerCases({
     GalleryCase{"fight/online_fight_queue_popup_searching",
                 [](GallerySession& session) -> engine::Node* { return openPopup(session); }},
     GalleryCase{"fight/online_fight_queue_popup_matched", buildMatched},

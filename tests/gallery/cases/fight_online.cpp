@@ -142,7 +142,7 @@ engine::Node* buildOnlineEnding(GallerySession& session) {
         Galdora::GameEndingPopup::create(data, true, Galdora::GameType::Online, team));
 }
 
-const bool registered = gallery::registerCases({
+const bool fightOnlineRegistered = gallery::registerCases({
     {"fight/online_fight", buildFightView},
     {"fight/online_move_selector", buildMoveSelector},
     {"fight/online_pattern_challenge", buildChallenge},

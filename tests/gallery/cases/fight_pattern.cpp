@@ -35,7 +35,7 @@ constexpr const char* kPatterns = R"({
     "p": "[[0, [-200, -70], [200, -70], 0, 0, 0.2, 3], [1, [-200, 60], [150, -70], [-50, 120], [60, 0], 5, 5, 0.4, 3.5], [0, [120, 100], [120, -140], 4, 4, 0.6, 4]]",
     "bp": "[[0, [-200, -100], [200, -40], 0, 0, 0, 3]]"})";
 
-rapidjson::Document readFixture(const std::string& relativePath) {
+rapidjson::Document fightPatternReadFixture(const std::string& relativePath) {
     const std::string text = engine::FileUtils::getInstance()->getStringFromFile(
         testing_support::fixturePath(relativePath));
     rapidjson::Document document;
@@ -52,7 +52,8 @@ bool prepareFight() {
     if (!fight_test::loadFightRulesConfig(kPatterns)) {
         return false;
     }
-    Galdora::ShopSystem::getInstance()->initFromServer(readFixture("game/fight/base_info.json"));
+    Galdora::ShopSystem::getInstance()->initFromServer(
+        fightPatternReadFixture("game/fight/base_info.json"));
     Galdora::RoosterSystem* roosters = Galdora::RoosterSystem::getInstance();
     if (!roosters->getBodyPartsData()) {
         roosters->init();
@@ -132,7 +133,7 @@ engine::Node* buildTraining(GallerySession& session) {
     return training;
 }
 
-const bool registered = gallery::registerCases({
+const bool fightPatternRegistered = gallery::registerCases({
     // The five buttons popping in, the second weapon still recharging, the time bar.
     {"fight/select_action_popup", buildButtons, {}, 40},
     // The roll has stopped and the targets travel towards the zone.

@@ -47,7 +47,7 @@ gallery::GalleryCase rollCase(const char* name,
             frames};
 }
 
-const bool registered = gallery::registerCases({
+const bool fightRulesRegistered = gallery::registerCases({
     // Mid-spin: the wheel still turns towards the first weapon's band.
     rollCase(
         "fight/fight_roll_attack",

@@ -20,7 +20,7 @@ using gallery::GallerySession;
 
 // The player: helmet and vest, two swords and a bomb. The opponent: greaves and a sword; in the
 // end case it has little HP left so that the fight ends within the case's frames.
-constexpr const char* kPlayer = R"({"roosterRace": 1, "id": 3000000001, "name": "Crimson",
+constexpr const char* kFightPlayer = R"({"roosterRace": 1, "id": 3000000001, "name": "Crimson",
     "levelInfo": [7, 120], "stats": [150, 20, 10, 20], "equipment": [101, 102, 0, 211, 213, 303],
     "bodyParts": "[{\"pn\":1,\"cat\":2,\"col\":1}]"})";
 constexpr const char* kOpponentFormat = R"({"roosterRace": 2, "id": 3000000077, "name": "Dotty",
@@ -31,13 +31,13 @@ constexpr int kCommitReplyFrames = 60 * 60;
 
 // A campaign fight against an opponent of that HP, in the running scene, from fixed seeds; its
 // commit's reply comes late so that the ending stays on screen.
-engine::Node* buildFight(GallerySession& session, int opponentHp) {
+engine::Node* buildClassicFight(GallerySession& session, int opponentHp) {
     if (!gallery::useFightArtFiles()) {
         return nullptr;
     }
     Galdora::RoosterSystem* roosters = Galdora::RoosterSystem::getInstance();
     rapidjson::Document player;
-    player.Parse(kPlayer);
+    player.Parse(kFightPlayer);
     char opponentText[512];
     std::snprintf(opponentText, sizeof opponentText, kOpponentFormat, opponentHp);
     rapidjson::Document opponent;
@@ -60,20 +60,21 @@ engine::Node* buildFight(GallerySession& session, int opponentHp) {
     return fight;
 }
 
-GalleryCase fightCase(const char* name, int opponentHp, int frames) {
-    return {name,
-            [opponentHp](GallerySession& session) { return buildFight(session, opponentHp); },
-            {},
-            frames};
+GalleryCase classicFightCase(const char* name, int opponentHp, int frames) {
+    return {
+        name,
+        [opponentHp](GallerySession& session) { return buildClassicFight(session, opponentHp); },
+        {},
+        frames};
 }
 
-const bool registered = gallery::registerCases({
+const bool fightSceneRegistered = gallery::registerCases({
     // Both roosters play their start.
-    fightCase("fight/fight_scene_start", 140, 10),
+    classicFightCase("fight/fight_scene_start", 140, 10),
     // Some actions in: the HP bars and names show the damage taken.
-    fightCase("fight/fight_scene_mid", 140, 60 * 8),
+    classicFightCase("fight/fight_scene_mid", 140, 60 * 8),
     // The opponent fell: the ending animations and the wait sprite while the commit is out.
-    fightCase("fight/fight_scene_end", 12, 60 * 12),
+    classicFightCase("fight/fight_scene_end", 12, 60 * 12),
 });
 
 }  // namespace

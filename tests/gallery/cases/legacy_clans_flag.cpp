@@ -39,7 +39,7 @@ engine::Node* buildFlagWithXpBar(GallerySession& session) {
     return session.scene();
 }
 
-const bool registered = gallery::registerCases({
+const bool legacyClansFlagRegistered = gallery::registerCases({
     {"legacy_clans/clan_flags", buildFlags},
     {"legacy_clans/clan_flag_xp_bar", buildFlagWithXpBar},
 });

@@ -92,7 +92,7 @@ engine::Node* buildJoinList(GallerySession& session) {
     return session.pushPopup(ClanJoinPanel::create(nullptr, true));
 }
 
-const bool registered = gallery::registerCases({
+const bool legacyClansPanelsRegistered = gallery::registerCases({
     {"legacy_clans/clan_info_viewed", buildViewedClan, {}, 150},
     {"legacy_clans/clan_info_own", buildOwnClan, {}, 30},
     {"legacy_clans/clan_create",

@@ -21,7 +21,7 @@ namespace {
 using engine::ScriptedHttpTransport;
 using gallery::GallerySession;
 
-constexpr int64_t kRedCombs = 501;
+constexpr int64_t kLegacyClansScreensRedCombs = 501;
 
 // The dev server's war log, whole reply as it sends it.
 std::string devServerWarLog() {
@@ -30,10 +30,11 @@ std::string devServerWarLog() {
 }
 
 engine::Node* buildWarLog(GallerySession& session) {
-    session.http().reply(engine::HttpRequest::Type::GET,
-                         session.baseUrl() + "/clan/log/" + std::to_string(kRedCombs),
-                         ScriptedHttpTransport::Reply::of(200, devServerWarLog()));
-    return session.pushPopup(Galdora::WarLogScene::create(kRedCombs, nullptr));
+    session.http().reply(
+        engine::HttpRequest::Type::GET,
+        session.baseUrl() + "/clan/log/" + std::to_string(kLegacyClansScreensRedCombs),
+        ScriptedHttpTransport::Reply::of(200, devServerWarLog()));
+    return session.pushPopup(Galdora::WarLogScene::create(kLegacyClansScreensRedCombs, nullptr));
 }
 
 // The war of the dev server's log at index, seen from the Red Combs' side.
@@ -44,7 +45,7 @@ engine::Node* buildWarResult(GallerySession& session, unsigned index) {
         return nullptr;
     }
     engine::RefPtr<Galdora::WarLogEntry> entry =
-        Galdora::WarLogEntry::create(reply["Data"][index], kRedCombs);
+        Galdora::WarLogEntry::create(reply["Data"][index], kLegacyClansScreensRedCombs);
     return entry ? session.pushPopup(Galdora::WarLogInfoPopup::create(*entry)) : nullptr;
 }
 
@@ -61,13 +62,19 @@ engine::Node* buildEventsInfo(GallerySession& session) {
     return session.pushPopup(Galdora::ClanEventsInfoPopup::create(bands));
 }
 
-const bool registered = gallery::registerCases({
+const bool legacyClansScreensRegistered = gallery::registerCases({
     // "VS" is drawn as it stands, also where another screen has it as a key.
     {"legacy_clans/war_log", buildWarLog, {}, 40, {"VS"}},
-    {"legacy_clans/war_result_won", [](GallerySession& s) { return buildWarResult(s, 0); },
-     {}, 40, {"VS"}},
-    {"legacy_clans/war_result_lost", [](GallerySession& s) { return buildWarResult(s, 1); },
-     {}, 40, {"VS"}},
+    {"legacy_clans/war_result_won",
+     [](GallerySession& s) { return buildWarResult(s, 0); },
+     {},
+     40,
+     {"VS"}},
+    {"legacy_clans/war_result_lost",
+     [](GallerySession& s) { return buildWarResult(s, 1); },
+     {},
+     40,
+     {"VS"}},
     {"legacy_clans/clan_leaderboard",
      [](GallerySession& s) { return s.pushPopup(Galdora::ClanLeaderboard::create()); }},
     {"legacy_clans/clan_event_claimed", buildClaimed},

@@ -21,7 +21,7 @@ namespace {
 using engine::ScriptedHttpTransport;
 using gallery::GallerySession;
 
-constexpr int64_t kRedCombs = 501;
+constexpr int64_t kLegacyClansWarRedCombs = 501;
 constexpr int64_t kWarLeft = 5 * 3600 + 12 * 60;
 
 int64_t now() {
@@ -70,7 +70,7 @@ bool replyWarMap(GallerySession& session) {
     session.http().reply(engine::HttpRequest::Type::GET,
                          session.baseUrl() + "/clan/map/" + std::to_string(rooster->getId()),
                          ScriptedHttpTransport::Reply::of(200, warMap(rooster->getId())));
-    Galdora::ClanSystem::getInstance()->clanId = kRedCombs;
+    Galdora::ClanSystem::getInstance()->clanId = kLegacyClansWarRedCombs;
     return true;
 }
 
@@ -79,7 +79,7 @@ engine::Node* buildWar(GallerySession& session) {
         return nullptr;
     }
     Galdora::ClanDetails details;
-    details.clanId = kRedCombs;
+    details.clanId = kLegacyClansWarRedCombs;
     details.name = "Red Combs";
     details.icon = 5;
     details.xpBar = {6, 0, 0, 0};
@@ -96,8 +96,8 @@ engine::Node* buildLists(GallerySession& session) {
     if (!replyWarMap(session)) {
         return nullptr;
     }
-    return session.pushPopup(
-        Galdora::ClanWarListPanel::create(nullptr, kRedCombs, now() - 3600, now() + kWarLeft));
+    return session.pushPopup(Galdora::ClanWarListPanel::create(nullptr, kLegacyClansWarRedCombs,
+                                                               now() - 3600, now() + kWarLeft));
 }
 
 // The Red Combs as "clan_myclan" answers them, at war (3) or not (1).
@@ -114,12 +114,12 @@ std::string myClan(int warStatus) {
 // The home of a player without a clan, or of the Red Combs' leader.
 engine::Node* buildHome(GallerySession& session, bool member, int warStatus) {
     Galdora::ClanSystem* clans = Galdora::ClanSystem::getInstance();
-    clans->clanId = member ? kRedCombs : -1;
+    clans->clanId = member ? kLegacyClansWarRedCombs : -1;
     clans->joinState = Galdora::ClanDetails::RoosterJoinState::Initial;
     session.http().reply(engine::HttpRequest::Type::GET,
                          session.baseUrl() + "/clan/myclan/" +
                              Galdora::UserSystem::getInstance()->playerIdText + "/" +
-                             std::to_string(kRedCombs),
+                             std::to_string(kLegacyClansWarRedCombs),
                          ScriptedHttpTransport::Reply::of(200, myClan(warStatus)));
     // The first-visit tutorial seen already.
     engine::KeyValueStore::getInstance()->setBoolForKey(
@@ -165,7 +165,7 @@ engine::Node* buildHomeWithChat(GallerySession& session) {
     return clan;
 }
 
-const bool registered = gallery::registerCases({
+const bool legacyClansWarRegistered = gallery::registerCases({
     // Without a clan the leaderboard panel stays out; during the war the home's panels wait
     // outside. The chat's list, input box and send button wait below the screen until the chat
     // is opened.

@@ -120,7 +120,7 @@ GalleryCase repairCase(const char* name, int itemId) {
             40};
 }
 
-const bool registered = gallery::registerCases({
+const bool roostersArsenalRegistered = gallery::registerCases({
     GalleryCase{"roosters/arsenal_item_cards", buildCards, {}, 40},
     // The background drops in for 1 s and the table turns flat in 2 s.
     GalleryCase{"roosters/arsenal_scene", buildArsenal, {}, 150},

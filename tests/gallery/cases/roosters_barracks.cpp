@@ -88,7 +88,7 @@ engine::Node* buildNamePopup(GallerySession& session) {
     return panel->getNamePopup();
 }
 
-const bool registered = gallery::registerCases({
+const bool roostersBarracksRegistered = gallery::registerCases({
     GalleryCase{"roosters/inventory_scene", buildOwned, {}, 40},
     GalleryCase{"roosters/inventory_scene_free_race", buildFreeRace, {}, 40},
     GalleryCase{"roosters/inventory_panel", buildItemPanel, {}, 40},

@@ -125,7 +125,7 @@ engine::Node* buildRoosterLevelup(GallerySession& session) {
     return session.pushPopup(Galdora::LevelupPopup::create(reply));
 }
 
-const bool registered = gallery::registerCases({
+const bool roostersGymRegistered = gallery::registerCases({
     GalleryCase{"roosters/training_scene",
                 [](GallerySession& session) { return buildGym(session, false); },
                 {},

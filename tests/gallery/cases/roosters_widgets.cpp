@@ -89,7 +89,7 @@ engine::Node* buildChooser(GallerySession& session) {
                  engine::Vec2(70, 140));
 }
 
-const bool registered = gallery::registerCases({
+const bool roostersWidgetsRegistered = gallery::registerCases({
     GalleryCase{"roosters/rooster_info_overlay", buildInfoOverlay, {}, 40},
     GalleryCase{"roosters/rooster_skeleton", buildSkeleton, {}, 40},
     GalleryCase{"roosters/rooster_stat_node", buildStatNode, {}, 40},

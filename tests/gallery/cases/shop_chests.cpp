@@ -77,7 +77,7 @@ Galdora::ShopChestsScene* runShop(GallerySession& s) {
     return dynamic_cast<Galdora::ShopChestsScene*>(scene->getChildren().front());
 }
 
-const bool registered = gallery::registerCases({
+const bool shopChestsRegistered = gallery::registerCases({
     // Four chests in the first row: to start, opening with its timer and price, ready, and
     // an unknown type in the very common look.
     {"shop/chest_slots", [](GallerySession& s) -> engine::Node* { return runSlots(s); }, {}, 150},

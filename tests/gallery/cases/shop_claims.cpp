@@ -52,7 +52,7 @@ engine::Node* dailyLogin(GallerySession& s, int position, int iteration) {
     return s.pushPopup(Galdora::DailyLoginPanel::create());
 }
 
-const bool registered = gallery::registerCases({
+const bool shopClaimsRegistered = gallery::registerCases({
     // Day 5 to claim (green), days 1 to 4 ticked, the chain at one of three.
     {"shop/daily_login_panel",
      [](GallerySession& s) -> engine::Node* { return dailyLogin(s, 4, 1); }},

@@ -78,7 +78,7 @@ engine::Node* piggyOffer(GallerySession& s, int gems, bool broken) {
     return s.pushPopup(PiggyBankOfferPopup::create());
 }
 
-const bool registered = gallery::registerCases({
+const bool shopOffersRegistered = gallery::registerCases({
     // The first visit: the tray of six eggs under the explanation.
     {"shop/easter_egg_first_visit",
      [](GallerySession& s) -> engine::Node* { return runGame(s, false); }},

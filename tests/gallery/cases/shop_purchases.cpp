@@ -151,7 +151,7 @@ engine::Node* buildPriceButtons(GallerySession& session) {
     return screen;
 }
 
-const bool registered = gallery::registerCases({
+const bool shopPurchasesRegistered = gallery::registerCases({
     confirmCase("shop/confirm_purchase_popup_weapon", 201, ConfirmPurchasePopup::AllCurrencies,
                 true),
     confirmCase("shop/confirm_purchase_popup_race_unavailable", 202,

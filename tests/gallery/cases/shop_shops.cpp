@@ -48,7 +48,7 @@ engine::Node* shopAt(GallerySession& s, ShopCategory category) {
     return run<ShopScene>(s, ShopScene::createScene(-1, category));
 }
 
-const bool registered = gallery::registerCases({
+const bool shopShopsRegistered = gallery::registerCases({
     // Six category buttons, three to a row.
     {"shop/shop_categories",
      [](GallerySession& s) { return shopAt(s, ShopCategory::CategoryList); },

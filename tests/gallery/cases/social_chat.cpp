@@ -138,7 +138,7 @@ engine::Node* compose(GallerySession& session, bool clan, const std::string& lin
     return session.pushPopup(popup);
 }
 
-const bool registered = gallery::registerCases({
+const bool socialChatRegistered = gallery::registerCases({
     // The strip of the closed panel at the bottom of the town map.
     {"social/chat_closed",
      [](GallerySession& s) -> engine::Node* { return chatOnMap(s, 0, false); },

@@ -94,7 +94,7 @@ engine::Node* olderProfile(GallerySession& session) {
         Galdora::PublicProfileScene::create(roosters, Galdora::GameType::Leaderboard, "Rhea"));
 }
 
-const bool registered = gallery::registerCases({
+const bool socialFriendsInboxRegistered = gallery::registerCases({
     // The friends list: two friends with DELETE and MESSAGE.
     {"social/friends", [](GallerySession& s) { return friends(s, 0); }},
     // A friend request with ACCEPT and REJECT.

@@ -148,7 +148,7 @@ engine::Node* buildOlderClanChat(GallerySession& session) {
     return drawer;
 }
 
-const bool registered = gallery::registerCases({
+const bool socialLeaguesRegistered = gallery::registerCases({
     {"social/league_my_league", buildMyLeague, {LeaguePanel::kFlagBarName}, 60},
     {"social/league_clan_events", buildClanEvents, {LeaguePanel::kFlagBarName}, 80},
     {"social/league_tournament", buildTournament, {LeaguePanel::kFlagBarName}, 60},

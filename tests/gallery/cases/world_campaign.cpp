@@ -52,10 +52,11 @@ engine::Node* levelPopup(GallerySession& s, int levelId) {
     return popup;
 }
 
-const bool registered = gallery::registerCases({
+const bool worldCampaignRegistered = gallery::registerCases({
     // The first land with two levels passed: the marker on the third, its dots ahead, the
     // ship at the land's harbour and the cover light over the map.
-    {"world/campaign_map", [](GallerySession& s) -> engine::Node* { return runCampaign(s); },
+    {"world/campaign_map",
+     [](GallerySession& s) -> engine::Node* { return runCampaign(s); },
      {},
      60},
     // A passed level: lit star, its reward, no button.

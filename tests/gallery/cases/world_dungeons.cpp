@@ -74,7 +74,7 @@ Galdora::DungeoneScene* runDungeons(GallerySession& s, bool registered) {
     return screen;
 }
 
-const bool registered = gallery::registerCases({
+const bool worldDungeonsRegistered = gallery::registerCases({
     // The book of general dungeons on its first page, the special dungeon's orb with its time.
     {"world/dungeon_book",
      [](GallerySession& s) -> engine::Node* { return runDungeons(s, false); },

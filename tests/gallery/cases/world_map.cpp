@@ -25,7 +25,7 @@ Galdora::MapScene* runMap() {
     return maps.empty() ? nullptr : maps.front();
 }
 
-const bool registered = gallery::registerCases({
+const bool worldMapRegistered = gallery::registerCases({
     // The signed-in player's town after the opening zoom: buildings, names, locks by level, the
     // left-edge buttons and the resources bar with the wallet.
     // The town is dragged about: buildings past the screen's edge are cut as the player sees

@@ -122,7 +122,7 @@ GalleryCase fightCase(const char* name, int frames) {
     return {name, buildFight, {kHudName}, frames};
 }
 
-const bool registered = gallery::registerCases({
+const bool worldRaidRegistered = gallery::registerCases({
     {"world/raid_fight_scene_loader", buildLoader},
     // The first guardian enters against the player; the empty kill bar with its two markers.
     fightCase("world/raid_fight_scene_start", 10),

@@ -78,7 +78,7 @@ Galdora::TournamentDetailsData record(const std::string& name, int race, int win
     return data;
 }
 
-const bool registered = gallery::registerCases({
+const bool worldTournamentBracketRegistered = gallery::registerCases({
     // The second round running: the first round's losers masked, the player's ring turning.
     {"world/tournament_bracket",
      [](GallerySession& s) -> engine::Node* { return openBracket(s, 1); }},

@@ -50,10 +50,9 @@ TournamentScene* runTournaments(GallerySession&) {
     return screen;
 }
 
-const bool registered = gallery::registerCases({
+const bool worldTournamentsRegistered = gallery::registerCases({
     // The list with the player's running tournament selected, its countdown to the end.
-    {"world/tournament_list",
-     [](GallerySession& s) -> engine::Node* { return runTournaments(s); }},
+    {"world/tournament_list", [](GallerySession& s) -> engine::Node* { return runTournaments(s); }},
     // The registration's are-you-sure popup with the join price.
     {"world/tournament_join_confirmation",
      [](GallerySession& s) -> engine::Node* {

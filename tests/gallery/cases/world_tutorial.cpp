@@ -35,7 +35,7 @@ Galdora::LayerExtension* screenWithBar(GallerySession& s) {
     return screen;
 }
 
-const bool registered = gallery::registerCases({
+const bool worldTutorialRegistered = gallery::registerCases({
     // A text step with the guide over a screen: the first text of the first-run road.
     {"world/tutorial_text_step",
      [](GallerySession& s) -> engine::Node* {

@@ -32,7 +32,7 @@ using Galdora::ShareGameOnFacebookPopup;
 using Galdora::ShowSocialCodePopup;
 using Galdora::UserSystem;
 using Galdora::VerifyUserInfoPopup;
-using Type = VerifyUserInfoPopup::VerificationType;
+using VerificationType = VerifyUserInfoPopup::VerificationType;
 
 const Widget::TouchEventType kEnded = Widget::TouchEventType::ENDED;
 
@@ -197,20 +197,21 @@ TEST_F(AccountDialogsTest, EveryVerificationMovesTheStatusToBoth) {
 
 TEST_F(AccountDialogsTest, EachVerificationStepChecksItsTextAndSendsItsBody) {
     struct Case {
-        Type type;
+        VerificationType type;
         const char* text;
         const char* gives;
     } cases[] = {
-        {Type::Email, "a", "error The text is not valid"},
-        {Type::Email, "a.b@c", "error The e-mail address is not valid"},
-        {Type::Email, "a@b.c",
+        {VerificationType::Email, "a", "error The text is not valid"},
+        {VerificationType::Email, "a.b@c", "error The e-mail address is not valid"},
+        {VerificationType::Email, "a@b.c",
          R"(/user/verification/send {"Token":"token-1","Value":"a@b.c","Type":0})"},
-        {Type::Number, "5", "error The text is not valid"},
-        {Type::Number, "0912",
+        {VerificationType::Number, "5", "error The text is not valid"},
+        {VerificationType::Number, "0912",
          R"(/user/verification/send {"Token":"token-1","Value":"0912","Type":1})"},
-        {Type::EmailCode, "x", "error The text is not valid"},
-        {Type::EmailCode, "1234", R"(/user/verification/email {"Token":"token-1","Code":"1234"})"},
-        {Type::NumberCode, "1234",
+        {VerificationType::EmailCode, "x", "error The text is not valid"},
+        {VerificationType::EmailCode, "1234",
+         R"(/user/verification/email {"Token":"token-1","Code":"1234"})"},
+        {VerificationType::NumberCode, "1234",
          R"(/user/verification/number {"Token":"token-1","Code":"1234"})"},
     };
     for (const Case& c : cases) {
@@ -232,7 +233,7 @@ TEST_F(AccountDialogsTest, EachVerificationStepChecksItsTextAndSendsItsBody) {
 }
 
 TEST_F(AccountDialogsTest, AVerifiedCodeClosesBothStepsACancelledOneKeepsTheAddress) {
-    auto* address = push(VerifyUserInfoPopup::create(Type::Email));
+    auto* address = push(VerifyUserInfoPopup::create(VerificationType::Email));
     address->getInputBox()->setText("a@b.c");
     address->confirmCallback(address->getConfirmButton(), kEnded);
     answer(200, R"({"msg":"OK","data":{}})");

@@ -28,8 +28,8 @@ namespace {
 using namespace Galdora;
 using engine::ui::Widget;
 
-const Widget::TouchEventType kEnded = Widget::TouchEventType::ENDED;
-const std::string kOk = R"({"msg":"OK","data":{}})";
+const Widget::TouchEventType kMigrationPopupsEnded = Widget::TouchEventType::ENDED;
+const std::string kMigrationPopupsOk = R"({"msg":"OK","data":{}})";
 
 class MigrationPopupsTest : public account_test::AccountTest {
   protected:
@@ -64,7 +64,7 @@ class MigrationPopupsTest : public account_test::AccountTest {
     static void press(SettingSubPopup* popup, int tag) {
         engine::Node* button = engine::NodeQuery::findByTag(popup, tag);
         ASSERT_NE(button, nullptr) << "no button " << tag;
-        popup->buttonTouchCallback(button, kEnded);
+        popup->buttonTouchCallback(button, kMigrationPopupsEnded);
     }
     // The dialogs on a screen, as "type title", bottom first.
     static std::vector<std::string> dialogs(const engine::Node* screen) {
@@ -106,7 +106,7 @@ TEST_F(MigrationPopupsTest, TheTutorialsOpenerShowsTheMailCodeEntryAndASuccessLo
         takeRequests(),
         std::vector<std::string>{
             R"(/user/migration/enter {"deviceId":"device-B","code":"AB12","market":128,"clientVersion":7})"});
-    answer(200, kOk);
+    answer(200, kMigrationPopupsOk);
     settle();
     EXPECT_EQ(takeToasts(), std::vector<std::string>{"message Your account was moved"});
     EXPECT_EQ(popup->getParent(), nullptr);
@@ -250,7 +250,7 @@ TEST_F(MigrationPopupsTest, TheCodeEntryWarnsFirstThenSendsAndLogsOutOnce) {
     takeToasts();
     popup->enterCodeConfirmed(nullptr);
     takeRequests();
-    answer(200, kOk);
+    answer(200, kMigrationPopupsOk);
     EXPECT_EQ(takeToasts(), std::vector<std::string>{"message Your account was moved"});
     EXPECT_EQ(logouts, 1);
 }
@@ -293,20 +293,20 @@ TEST_F(MigrationPopupsTest, TheMailChainRunsThroughALiveSettingsScreen) {
     ASSERT_NE(settings, nullptr);
     root->pushPopup(settings.get());
     settle();
-    settings->buttonTouchCallback(settings->getAccountButton(), kEnded);
+    settings->buttonTouchCallback(settings->getAccountButton(), kMigrationPopupsEnded);
     settle();
     auto* mail = top<IrEnterMailPopup>(settings.get());
     ASSERT_NE(mail, nullptr);
     mail->getInputBox()->setText("a@b.c");
     mail->onConfirmClick();
-    answer(200, kOk);
+    answer(200, kMigrationPopupsOk);
     settle();
     EXPECT_EQ(dialogs(settings.get()),
               std::vector<std::string>{"IrEnterConfirmMailPopup Confirm e-mail"});
     auto* confirm = top<IrEnterConfirmMailPopup>(settings.get());
     confirm->getInputBox()->setText("1234");
     confirm->onConfirmClick();
-    answer(200, kOk);
+    answer(200, kMigrationPopupsOk);
     settle();
     EXPECT_EQ(MigrationSystem::getInstance()->confirmationStatus, 1);
     EXPECT_EQ(dialogs(settings.get()),

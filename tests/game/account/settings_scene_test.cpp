@@ -41,7 +41,7 @@ using Galdora::SettingPopupEventType;
 using Galdora::SettingsScene;
 using Galdora::SoundManager;
 
-const Widget::TouchEventType kEnded = Widget::TouchEventType::ENDED;
+const Widget::TouchEventType kSettingsSceneEnded = Widget::TouchEventType::ENDED;
 
 class SettingsSceneTest : public account_test::AccountTest {
   protected:
@@ -77,7 +77,9 @@ class SettingsSceneTest : public account_test::AccountTest {
         settle();
         return settings.get();
     }
-    void tap(engine::ui::Button* button) { settings->buttonTouchCallback(button, kEnded); }
+    void tap(engine::ui::Button* button) {
+        settings->buttonTouchCallback(button, kSettingsSceneEnded);
+    }
     // The popups on the settings screen, as "type title".
     std::vector<std::string> popups() const {
         std::vector<std::string> out;

@@ -23,7 +23,7 @@ using background_test::BackgroundTest;
 using Galdora::AttributionEvent;
 using Galdora::PlatformBridge;
 using screen_test::Reply;
-using screen_test::Type;
+using RequestType = screen_test::Type;
 
 constexpr const char* kCheckPath = "/shop/package/check";
 constexpr const char* kConfirmPath = "/shop/package/confirm";
@@ -44,9 +44,9 @@ class PurchaseTest : public BackgroundTest {
         }
         Galdora::AttributionService::getInstance()->start();
         Galdora::AnalyticsService::getInstance()->initialize("key", "secret");
-        script(Type::POST, kCheckPath,
+        script(RequestType::POST, kCheckPath,
                Reply::of(200, R"({"msg":"OK","data":{"sku":"gems_medium"}})"));
-        script(Type::POST, kConfirmPath, Reply::of(200, kConfirmed));
+        script(RequestType::POST, kConfirmPath, Reply::of(200, kConfirmed));
     }
     static void storeDetails(const std::string& sku, int64_t micros = 4990000,
                              const std::string& currency = "USD") {
@@ -153,7 +153,7 @@ TEST_F(PurchaseTest, AConfirmationGoesOutAsSoonAsTheStoreDetailsCome) {
 }
 
 TEST_F(PurchaseTest, AFailedConfirmationIsRetriedWithAGrowingWaitUntilAccepted) {
-    script(Type::POST, kConfirmPath, Reply::of(500, "{}"));
+    script(RequestType::POST, kConfirmPath, Reply::of(500, "{}"));
     buyAndConfirm("gems_medium");
     ASSERT_EQ(sentTo(kConfirmPath).size(), 1u);
     frames.runFrames(2);
@@ -167,7 +167,7 @@ TEST_F(PurchaseTest, AFailedConfirmationIsRetriedWithAGrowingWaitUntilAccepted) 
     ASSERT_EQ(sentTo(kConfirmPath).size(), 2u) << "the first retry after the interval";
     frames.runSeconds(39.6f);
     EXPECT_EQ(sentTo(kConfirmPath).size(), 2u) << "the second after twice the interval";
-    script(Type::POST, kConfirmPath, Reply::of(200, kConfirmed));
+    script(RequestType::POST, kConfirmPath, Reply::of(200, kConfirmed));
     frames.runSeconds(0.6f);
     deliver();
     EXPECT_EQ(sentTo(kConfirmPath).size(), 3u);
@@ -186,7 +186,7 @@ TEST_F(PurchaseTest, AFailedConfirmationIsRetriedWithAGrowingWaitUntilAccepted) 
 }
 
 TEST_F(PurchaseTest, TheWaitBetweenAttemptsIsBounded) {
-    script(Type::POST, kConfirmPath, Reply::of(500, "{}"));
+    script(RequestType::POST, kConfirmPath, Reply::of(500, "{}"));
     buyAndConfirm("gems_medium");
     // 20, 40, 80, 160, then 300 s at most.
     for (const float wait : {20.2f, 40.2f, 80.2f, 160.2f}) {
@@ -207,7 +207,7 @@ TEST_F(PurchaseTest, TheWaitBetweenAttemptsIsBounded) {
 // The server read the confirmation and said no: shown, kept for the next start, not retried in
 // this run, and no goods for it whatever the store reports.
 TEST_F(PurchaseTest, ARefusalIsShownAndKeptForTheNextStart) {
-    script(Type::POST, kConfirmPath, Reply::of(200, R"({"msg":"INVALID_PURCHASE"})"));
+    script(RequestType::POST, kConfirmPath, Reply::of(200, R"({"msg":"INVALID_PURCHASE"})"));
     buyAndConfirm("gems_medium");
     frames.runFrames(3);
     EXPECT_EQ(toasts().back(), "error: Purchase not confirmed yet");
@@ -221,7 +221,7 @@ TEST_F(PurchaseTest, ARefusalIsShownAndKeptForTheNextStart) {
 
     // The next start: the store hands the purchase back and it is confirmed again.
     restartNode();
-    script(Type::POST, kConfirmPath, Reply::of(200, kConfirmed));
+    script(RequestType::POST, kConfirmPath, Reply::of(200, kConfirmed));
     PlatformBridge::purchaseCompleted("gems_medium", "order-1", "token-1");
     deliver();
     EXPECT_EQ(sentTo(kConfirmPath).size(), 2u);
@@ -310,7 +310,7 @@ TEST_F(PurchaseTest, TheStoreSellsOnlyWhatTheCheckAccepted) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         host->clearCalls();
-        script(Type::POST, kCheckPath, c.reply);
+        script(RequestType::POST, kCheckPath, c.reply);
         node->prepayCheck("gems_medium");
         deliver();
         EXPECT_EQ(hostCalls("beginPurchaseFlow").size(), c.sells ? 1u : 0u);
@@ -326,7 +326,7 @@ TEST_F(PurchaseTest, TheServerIntervalTimesTheRetries) {
     frames.runSeconds(120);
     EXPECT_TRUE(http->sent().empty());
 
-    script(Type::POST, kConfirmPath, Reply::of(500, "{}"));
+    script(RequestType::POST, kConfirmPath, Reply::of(500, "{}"));
     buyAndConfirm("gems_medium");
     ASSERT_EQ(sentTo(kConfirmPath).size(), 1u);
     frames.runSeconds(44.8f);
@@ -508,7 +508,7 @@ class PurchaseLossTest : public PurchaseTest, public ::testing::WithParamInterfa
     }
 
   protected:
-    void confirmedBy(const Reply& reply) { script(Type::POST, kConfirmPath, reply); }
+    void confirmedBy(const Reply& reply) { script(RequestType::POST, kConfirmPath, reply); }
     // The store consumes what it was asked to, after the one confirmation.
     void storeConsumes() {
         ASSERT_EQ(sentTo(kConfirmPath).size(), confirmationsBefore + 1);
@@ -590,13 +590,13 @@ class PurchaseArrivalTest : public PurchaseTest,
 
 TEST_P(PurchaseArrivalTest, TheConfirmationWaitsForTheLastOfThem) {
     storeDetails("gems_medium");
-    script(Type::POST, kConfirmPath, Reply::of(200, R"({"msg":"LOGOUT"})"));
+    script(RequestType::POST, kConfirmPath, Reply::of(200, R"({"msg":"LOGOUT"})"));
     PlatformBridge::purchaseCompleted("gems_medium", "order-1", "token-1");
     deliver();
     ASSERT_FALSE(user()->loggedIn);
     ASSERT_EQ(sentTo(kConfirmPath).size(), 1u);
     Galdora::ShopSystem::getInstance()->purge();
-    script(Type::POST, kConfirmPath, Reply::of(200, kConfirmed));
+    script(RequestType::POST, kConfirmPath, Reply::of(200, kConfirmed));
 
     bool catalogueThere = false;
     for (const Arrival arrival : GetParam()) {

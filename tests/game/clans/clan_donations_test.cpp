@@ -22,7 +22,7 @@ using Galdora::GDClanDonatedCardsPanel;
 
 constexpr const char* kRequestUrl = "/gdclan/donate/request";
 // A rare card of the fixture catalogue.
-constexpr int kRareCard = 101;
+constexpr int kClanDonationsRareCard = 101;
 
 class ClanDonationsTest : public ClanScreensTest {
   protected:
@@ -59,10 +59,10 @@ TEST_F(ClanDonationsTest, APickedCardIsAskedForOnceConfirmed) {
         pick(id);
         EXPECT_EQ(panel->getConfirmPopup(), nullptr) << id;
     }
-    pick(kRareCard);
+    pick(kClanDonationsRareCard);
     frames.runFrames(30);
     ASSERT_NE(panel->getConfirmPopup(), nullptr);
-    EXPECT_EQ(panel->getConfirmPopup()->getTag(), kRareCard);
+    EXPECT_EQ(panel->getConfirmPopup()->getTag(), kClanDonationsRareCard);
     EXPECT_TRUE(http->sent().empty()) << "nothing before the confirmation";
     panel->itemRequest(nullptr);
     frames.runFrames(30);
@@ -71,7 +71,7 @@ TEST_F(ClanDonationsTest, APickedCardIsAskedForOnceConfirmed) {
 
     const Galdora::GDClanUserData me =
         clans()->getClanDetail(clans_test::Flag::ownClan)->getData()->getUserDataById(kMe);
-    EXPECT_EQ(me.donateShopItemId, kRareCard);
+    EXPECT_EQ(me.donateShopItemId, kClanDonationsRareCard);
     EXPECT_EQ(me.donateExpireDate, 9000000000);
     EXPECT_EQ(me.donateCount, 0) << "a null count leaves the count";
     EXPECT_FALSE(isShown(panel)) << "closed after the reply";
@@ -82,14 +82,14 @@ TEST_F(ClanDonationsTest, CancelAndFailureKeepThePanel) {
     script(Type::POST, kRequestUrl, Reply::of(500, ""));
     GDClanArsenalPanel* panel = openRequest();
     ASSERT_NE(panel, nullptr);
-    pick(kRareCard);
+    pick(kClanDonationsRareCard);
     frames.runFrames(30);
     panel->closeMessageBoxPopUp(nullptr);
     frames.runFrames(30);
     EXPECT_EQ(panel->getConfirmPopup(), nullptr);
     EXPECT_TRUE(http->sent().empty());
 
-    pick(kRareCard);
+    pick(kClanDonationsRareCard);
     frames.runFrames(30);
     panel->itemRequest(nullptr);
     frames.runFrames(60);
@@ -113,9 +113,9 @@ TEST_F(ClanDonationsTest, ReceivedCardsAgainstTheRaritysLimit) {
         float percent;
     };
     const Case cases[] = {
-        {R"({"clanDonation":{"2":[10,3]}})", kRareCard, 3, "3 / 10", 30},
-        {R"({"clanDonation":{"2":[10,3]}})", kRareCard, 12, "12 / 10", 100},
-        {R"({"clanDonation":{"4":[20]}})", kRareCard, 3, "3 / 0", 0},
+        {R"({"clanDonation":{"2":[10,3]}})", kClanDonationsRareCard, 3, "3 / 10", 30},
+        {R"({"clanDonation":{"2":[10,3]}})", kClanDonationsRareCard, 12, "12 / 10", 100},
+        {R"({"clanDonation":{"4":[20]}})", kClanDonationsRareCard, 3, "3 / 0", 0},
         {R"({"clanDonation":{"2":[10]}})", 999, 3, "3 / 0", 0},
     };
     for (const Case& c : cases) {

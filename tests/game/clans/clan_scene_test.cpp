@@ -45,7 +45,7 @@ using clans_test::Reply;
 using clans_test::Role;
 using clans_test::Type;
 using Galdora::GDClanScene;
-using State = Galdora::GDClanScene::GDClanSceneState;
+using ClanSceneState = Galdora::GDClanScene::GDClanSceneState;
 
 // The socket as the scene reaches it: what it was asked to do, in order.
 class ClanSceneSocket : public Galdora::SocketConnection {
@@ -183,7 +183,7 @@ TEST_F(ClanSceneTest, ALeaderTapsThroughEveryState) {
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(sentPaths(), std::vector<std::string>{kMapInfo}) << "map info on entering";
     EXPECT_EQ(clans()->getClanId(), 5);
-    EXPECT_EQ(scene->getState(), State::factionMap);
+    EXPECT_EQ(scene->getState(), ClanSceneState::factionMap);
     EXPECT_EQ(bottomTags(scene), (std::vector<int>{0, 1, 2}));
     ASSERT_NE(scene->getInfoNode(), nullptr);
     EXPECT_EQ(scene->getInfoNode()->getState(), Galdora::GDClanInfoNode::claimInfo);
@@ -195,26 +195,26 @@ TEST_F(ClanSceneTest, ALeaderTapsThroughEveryState) {
 
     // Leaderboard, a clan's public view, back to the leaderboard, back to the map.
     tapAndSettle(bottomButton(scene, 0));
-    EXPECT_EQ(scene->getState(), State::leaderboard);
+    EXPECT_EQ(scene->getState(), ClanSceneState::leaderboard);
     auto* board = dynamic_cast<Galdora::GDClanLeaderboardNode*>(scene->getMainView());
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(scene->getInfoNode(), nullptr) << "no card beside the leaderboard";
     tapAndSettle(board->getList()->getItem(0));
     EXPECT_EQ(sent().back(), "/gdclan/detail?clanId=42 {}");
-    EXPECT_EQ(scene->getState(), State::publicClan);
+    EXPECT_EQ(scene->getState(), ClanSceneState::publicClan);
     EXPECT_FALSE(board->isVisible());
     ASSERT_NE(scene->getInfoNode(), nullptr);
     EXPECT_EQ(scene->getInfoNode()->getState(), Galdora::GDClanInfoNode::publicClanInfo);
     scene->popThis();
-    EXPECT_EQ(scene->getState(), State::leaderboard);
+    EXPECT_EQ(scene->getState(), ClanSceneState::leaderboard);
     EXPECT_TRUE(board->isVisible());
     EXPECT_EQ(scene->getOverlayView(), nullptr);
     scene->popThis();
-    EXPECT_EQ(scene->getState(), State::factionMap);
+    EXPECT_EQ(scene->getState(), ClanSceneState::factionMap);
 
     // Search, with an empty query first.
     tapAndSettle(bottomButton(scene, 1));
-    EXPECT_EQ(scene->getState(), State::search);
+    EXPECT_EQ(scene->getState(), ClanSceneState::search);
     EXPECT_EQ(sent().back(), R"(/gdclan/search {"query":""})");
     EXPECT_EQ(scene->getMainView()->getName(), "search");
     // A typed search refills the same view, the typed text kept.
@@ -229,7 +229,7 @@ TEST_F(ClanSceneTest, ALeaderTapsThroughEveryState) {
 
     // The own clan with the leader's settings, which open the editing panel.
     tapAndSettle(bottomButton(scene, 2));
-    EXPECT_EQ(scene->getState(), State::myClan);
+    EXPECT_EQ(scene->getState(), ClanSceneState::myClan);
     EXPECT_EQ(bottomTags(scene), std::vector<int>{3});
     EXPECT_NE(dynamic_cast<Galdora::GDClanMyPanel*>(scene->getMainView()), nullptr);
     tapAndSettle(bottomButton(scene, 3));
@@ -246,7 +246,7 @@ TEST_F(ClanSceneTest, WithoutAClanTheMapStaysAndButtonTwoFoundsAClan) {
     ASSERT_FALSE(labels.empty());
     EXPECT_EQ(text(labels.front()), "Found a clan");
     tapAndSettle(bottomButton(scene, 2));
-    EXPECT_EQ(scene->getState(), State::factionMap);
+    EXPECT_EQ(scene->getState(), ClanSceneState::factionMap);
     EXPECT_FALSE(engine::NodeQuery::findAllOf<Galdora::GDClanCreatePanel>(scene).empty());
 }
 
@@ -254,7 +254,7 @@ TEST_F(ClanSceneTest, ACoLeaderGetsNoSettingsButton) {
     script(Type::POST, kMapInfo, ok(mapInfo(ownClanJson(Role::coLeader))));
     GDClanScene* scene = pushScene();
     ASSERT_NE(scene, nullptr);
-    scene->updateScene(State::myClan);
+    scene->updateScene(ClanSceneState::myClan);
     EXPECT_TRUE(bottomTags(scene).empty());
 }
 
@@ -263,28 +263,28 @@ TEST_F(ClanSceneTest, BackClosesTheControlPanelThenTheViewsThenTheScreen) {
     script(Type::POST, "/gdclan/war/log", ok("[]"));
     GDClanScene* scene = pushScene();
     ASSERT_NE(scene, nullptr);
-    scene->updateScene(State::myClan);
+    scene->updateScene(ClanSceneState::myClan);
     scene->createControlPanelCallback(engine::Vec2(300, 150), 21, Role::soldier);
     ASSERT_NE(scene->getControlPanel(), nullptr);
     scene->popThis();
     EXPECT_EQ(scene->getControlPanel(), nullptr);
-    EXPECT_EQ(scene->getState(), State::myClan) << "the panel went first";
+    EXPECT_EQ(scene->getState(), ClanSceneState::myClan) << "the panel went first";
 
     // The war log from the own clan's card, and back to the own clan.
     scene->callbackManager(Galdora::GDClanInfoNode::warLogTag, 5);
     frames.runFrames(2);
-    EXPECT_EQ(scene->getState(), State::warLog);
+    EXPECT_EQ(scene->getState(), ClanSceneState::warLog);
     EXPECT_NE(dynamic_cast<Galdora::GDClanWarLog*>(scene->getOverlayView()), nullptr);
     EXPECT_FALSE(scene->getInfoNode()->getWarLogButton()->isEnabled());
     scene->updateSceneByCurrentState();
     EXPECT_NE(scene->getOverlayView(), nullptr) << "a rebuild keeps the war log";
     scene->popThis();
-    EXPECT_EQ(scene->getState(), State::myClan);
+    EXPECT_EQ(scene->getState(), ClanSceneState::myClan);
     EXPECT_EQ(bottomTags(scene), std::vector<int>{3}) << "the leader's settings are back";
     ASSERT_NE(scene->getInfoNode(), nullptr);
     EXPECT_EQ(scene->getInfoNode()->getState(), Galdora::GDClanInfoNode::myClanInfo);
     scene->popThis();
-    EXPECT_EQ(scene->getState(), State::factionMap);
+    EXPECT_EQ(scene->getState(), ClanSceneState::factionMap);
     scene->popThis();
     frames.runFrames(60);
     EXPECT_TRUE(engine::NodeQuery::findAllOf<GDClanScene>(
@@ -301,7 +301,7 @@ TEST_F(ClanSceneTest, BackClosesTheControlPanelBeforeTheOpenChat) {
     ASSERT_NE(scene, nullptr);
     Galdora::GlobalChat* chat = scene->getGlobalChat();
     ASSERT_NE(chat, nullptr) << "a player with roosters has the chat";
-    scene->updateScene(State::myClan);
+    scene->updateScene(ClanSceneState::myClan);
     chat->handleCallback();
     frames.runFrames(60);
     ASSERT_EQ(chat->getChatPanelStatus(), Galdora::POPUP_STATUS_OPEN);
@@ -314,9 +314,9 @@ TEST_F(ClanSceneTest, BackClosesTheControlPanelBeforeTheOpenChat) {
     scene->popThis();
     frames.runFrames(60);
     EXPECT_NE(chat->getChatPanelStatus(), Galdora::POPUP_STATUS_OPEN) << "then the chat";
-    EXPECT_EQ(scene->getState(), State::myClan);
+    EXPECT_EQ(scene->getState(), ClanSceneState::myClan);
     scene->popThis();
-    EXPECT_EQ(scene->getState(), State::factionMap) << "then the state";
+    EXPECT_EQ(scene->getState(), ClanSceneState::factionMap) << "then the state";
 }
 
 TEST_F(ClanSceneTest, BackFromAPublicViewAfterTheClanChangedLandsOnTheMap) {
@@ -325,13 +325,13 @@ TEST_F(ClanSceneTest, BackFromAPublicViewAfterTheClanChangedLandsOnTheMap) {
            ok(R"({"id":42,"name":"Blue Wings","members":[{"id":61,"name":"Kian"}]})"));
     GDClanScene* scene = pushScene();
     ASSERT_NE(scene, nullptr);
-    scene->updateScene(State::search);
+    scene->updateScene(ClanSceneState::search);
     scene->clanPublicViewCallback(42);
     frames.runFrames(2);
-    ASSERT_EQ(scene->getState(), State::publicClan);
+    ASSERT_EQ(scene->getState(), ClanSceneState::publicClan);
     hear(Galdora::SocketEventType::KickedFromClan,
          R"({"type":12,"content":{"playerId":)" + std::to_string(kMe) + "}}");
-    EXPECT_EQ(scene->getState(), State::factionMap) << "a kick ends in the faction map";
+    EXPECT_EQ(scene->getState(), ClanSceneState::factionMap) << "a kick ends in the faction map";
     EXPECT_EQ(scene->getInfoNode(), nullptr);
     EXPECT_EQ(clans()->getClanId(), -1);
 
@@ -339,12 +339,12 @@ TEST_F(ClanSceneTest, BackFromAPublicViewAfterTheClanChangedLandsOnTheMap) {
     script(Type::POST, kMapInfo, ok(mapInfo(ownClanJson(Role::soldier))));
     scene->sendClanMapInfo();
     frames.runFrames(2);
-    scene->updateScene(State::leaderboard);
+    scene->updateScene(ClanSceneState::leaderboard);
     scene->clanPublicViewCallback(42);
     frames.runFrames(2);
     clans()->leaveClan();
     scene->popThis();
-    EXPECT_EQ(scene->getState(), State::factionMap);
+    EXPECT_EQ(scene->getState(), ClanSceneState::factionMap);
 }
 
 TEST_F(ClanSceneTest, RequestsCarryTheirNamesBodiesAndPaths) {
@@ -376,7 +376,7 @@ TEST_F(ClanSceneTest, RequestsCarryTheirNamesBodiesAndPaths) {
          "/gdclan/faction/claim {}"},
         {"remove",
          [&] {
-             scene->updateScene(State::myClan);
+             scene->updateScene(ClanSceneState::myClan);
              scene->createControlPanelCallback(engine::Vec2(300, 150), 21, Role::soldier);
              scene->controlPanelCallback(4);
          },
@@ -542,7 +542,7 @@ TEST_F(ClanSceneTest, JoiningAndLeavingReconnectTheSocket) {
     scene->sendJoinClanRequest(5);
     frames.runFrames(30);
     EXPECT_EQ(clans()->getClanId(), 5);
-    EXPECT_EQ(scene->getState(), State::myClan);
+    EXPECT_EQ(scene->getState(), ClanSceneState::myClan);
     EXPECT_EQ(socket->calls, (std::vector<std::string>{"reconnect", "force"}));
 
     socket->calls.clear();
@@ -551,7 +551,7 @@ TEST_F(ClanSceneTest, JoiningAndLeavingReconnectTheSocket) {
     frames.runFrames(30);
     confirmBox(scene->getMessageBox());
     EXPECT_EQ(clans()->getClanId(), -1) << "a leave needs no data";
-    EXPECT_EQ(scene->getState(), State::factionMap);
+    EXPECT_EQ(scene->getState(), ClanSceneState::factionMap);
     EXPECT_EQ(socket->calls, std::vector<std::string>{"force"});
 
     // A failed join changes nothing.
@@ -559,7 +559,7 @@ TEST_F(ClanSceneTest, JoiningAndLeavingReconnectTheSocket) {
     scene->sendJoinClanRequest(5);
     frames.runFrames(30);
     EXPECT_EQ(clans()->getClanId(), -1);
-    EXPECT_EQ(scene->getState(), State::factionMap);
+    EXPECT_EQ(scene->getState(), ClanSceneState::factionMap);
 }
 
 TEST_F(ClanSceneTest, TheWarMapReplyPushesTheWarScene) {
@@ -582,7 +582,7 @@ TEST_F(ClanSceneTest, SocketMessagesChangeMembersAndAskForMapInfo) {
     cacheOwnClan(Role::leader, kOpenClan);
     GDClanScene* scene = pushScene();
     ASSERT_NE(scene, nullptr);
-    scene->updateScene(State::myClan);
+    scene->updateScene(ClanSceneState::myClan);
     const std::string me = std::to_string(kMe);
     using T = Galdora::SocketEventType;
     struct Case {
@@ -696,7 +696,7 @@ TEST_F(ClanSceneTest, ADonationHeardRebuildsTheOpenChatsDonationRows) {
     ASSERT_NE(scene, nullptr);
     Galdora::GlobalChat* chat = scene->getGlobalChat();
     ASSERT_NE(chat, nullptr);
-    scene->updateScene(State::myClan);
+    scene->updateScene(ClanSceneState::myClan);
     chat->handleCallback();
     frames.runFrames(60);
     ASSERT_EQ(chat->getChatPanelStatus(), Galdora::POPUP_STATUS_OPEN);

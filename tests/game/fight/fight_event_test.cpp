@@ -11,10 +11,10 @@ namespace {
 
 using Galdora::FightEvent;
 
-constexpr int64_t kFightId = 77000000001;
+constexpr int64_t kFightEventFightId = 77000000001;
 constexpr int64_t kLocal = 4200000000123;
-constexpr int64_t kOpponent = 4200000000456;
-const FightEvent::Peers kPeers = {kFightId, kLocal, kOpponent};
+constexpr int64_t kFightEventOpponent = 4200000000456;
+const FightEvent::Peers kPeers = {kFightEventFightId, kLocal, kFightEventOpponent};
 
 std::string payloadText(const FightEvent& event) {
     rapidjson::Document document;
@@ -23,7 +23,7 @@ std::string payloadText(const FightEvent& event) {
 }
 
 // The socket message the relay delivers for an event.
-std::string message(const FightEvent& event, int64_t fightId = kFightId) {
+std::string message(const FightEvent& event, int64_t fightId = kFightEventFightId) {
     return R"({"FightId":)" + std::to_string(fightId) + R"(,"Type":2,"PayLoad":)" +
            payloadText(event) + "}";
 }
@@ -36,7 +36,7 @@ FightEvent actionEvent() {
     event.paramInt = 2;
     event.paramInt2 = 0;
     event.paramInt3 = 1;
-    event.userId = kOpponent;
+    event.userId = kFightEventOpponent;
     event.attackerId = 1;
     event.defenderId = 0;
     event.eventId = -3;
@@ -50,7 +50,7 @@ TEST(FightEventTest, RoundTripThroughTheSocketMessage) {
     ASSERT_TRUE(received.init(message(sent)));
     FightEvent expected = sent;
     expected.messageType = 2;
-    expected.fightId = kFightId;
+    expected.fightId = kFightEventFightId;
     EXPECT_EQ(received, expected);
     EXPECT_EQ(payloadText(sent),
               R"({"payloadType":2,"attackerId":1,"paramFloat":0.75,"paramFloat2":1.0,)"
@@ -118,20 +118,20 @@ TEST(FightEventTest, HostileEventsChangeNothing) {
     FightEvent badTeam;
     badTeam.payloadType = FightEvent::DefenseMode;
     badTeam.paramInt = 2;
-    badTeam.userId = kOpponent;
+    badTeam.userId = kFightEventOpponent;
     FightEvent badFighter;
     badFighter.payloadType = FightEvent::SwitchFighter;
     badFighter.paramInt2 = -1;
-    badFighter.userId = kOpponent;
+    badFighter.userId = kFightEventOpponent;
     FightEvent badDefenseAction;
     badDefenseAction.payloadType = FightEvent::StartDefenseAction;
     badDefenseAction.paramInt2 = 12;
-    badDefenseAction.userId = kOpponent;
+    badDefenseAction.userId = kFightEventOpponent;
     FightEvent noSender = actionEvent();
     noSender.userId = 0;
     const std::vector<Row> rows = {
         {"foreign sender", message(foreign)},
-        {"old fight id", message(actionEvent(), kFightId - 1)},
+        {"old fight id", message(actionEvent(), kFightEventFightId - 1)},
         {"no fight id", R"({"Type":2,"PayLoad":)" + payloadText(actionEvent()) + "}"},
         {"unknown payload type", message(unknownType)},
         {"action outside its enumeration", message(badAction)},
@@ -178,7 +178,7 @@ TEST(FightEventTest, GradesAreClampedToWhatAnHonestChallengeSends) {
     FightEvent own = actionEvent();
     own.userId = kLocal;
     own.messageType = 2;
-    own.fightId = kFightId;
+    own.fightId = kFightEventFightId;
     EXPECT_EQ(FightEvent::checked(own, kPeers), own);
 }
 

@@ -21,19 +21,19 @@ using Galdora::ScreenOpeners;
 using Reply = engine::ScriptedHttpTransport::Reply;
 using fight_test::loaderRoosterJson;
 
-constexpr int64_t kFightId = 9000000000123;
+constexpr int64_t kFightSceneLoaderFightId = 9000000000123;
 constexpr int64_t kMatchedFightId = 777;
 constexpr int64_t kHostUserId = 55;
 constexpr int kBackgroundType = 3;
 // The player's roosters.
-constexpr int64_t kRedRooster = 3000000001;
-constexpr int64_t kBlueRooster = 3000000002;
-constexpr int64_t kOpponent = 9001;
+constexpr int64_t kFightSceneLoaderRedRooster = 3000000001;
+constexpr int64_t kFightSceneLoaderBlueRooster = 3000000002;
+constexpr int64_t kFightSceneLoaderOpponent = 9001;
 constexpr int64_t kSecondOpponent = 9002;
 
-std::string beginData(const std::string& rooster, const std::string& opponent) {
+std::string fightSceneLoaderBeginData(const std::string& rooster, const std::string& opponent) {
     return R"({"rooster": )" + rooster + R"(, "opponentRooster": )" + opponent +
-           R"(, "fightId": )" + std::to_string(kFightId) + "}";
+           R"(, "fightId": )" + std::to_string(kFightSceneLoaderFightId) + "}";
 }
 
 class FightSceneLoaderTest : public fight_test::FightLoaderTest {
@@ -54,10 +54,10 @@ class FightSceneLoaderTest : public fight_test::FightLoaderTest {
         });
     }
     void giveTwoRoosters(int64_t redTrainingEnd = 0) {
-        giveRoosters({loaderRoosterJson(kRedRooster, 1, "Crimson", "[102, 0, 0, 201, 0, 301]",
-                                        redTrainingEnd),
-                      loaderRoosterJson(kBlueRooster, 2, "Azure")});
-        roosters()->setCurrentRooster(kRedRooster);
+        giveRoosters({loaderRoosterJson(kFightSceneLoaderRedRooster, 1, "Crimson",
+                                        "[102, 0, 0, 201, 0, 301]", redTrainingEnd),
+                      loaderRoosterJson(kFightSceneLoaderBlueRooster, 2, "Azure")});
+        roosters()->setCurrentRooster(kFightSceneLoaderRedRooster);
     }
     // The entry pushed over the test's scene and entered.
     FightSceneLoader* open(engine::Scene* loaderScene) {
@@ -87,11 +87,11 @@ TEST_F(FightSceneLoaderTest, EachKindSendsItsBeginBodyAndHandsOverAfterTheSlide)
                                std::to_string(fightId) + " " + std::to_string(host));
             return true;
         };
-    const std::string red = loaderRoosterJson(kRedRooster, 1, "Crimson");
-    const std::string blue = loaderRoosterJson(kBlueRooster, 2, "Azure");
-    const std::string opponent = loaderRoosterJson(kOpponent, 3, "Robot");
+    const std::string red = loaderRoosterJson(kFightSceneLoaderRedRooster, 1, "Crimson");
+    const std::string blue = loaderRoosterJson(kFightSceneLoaderBlueRooster, 2, "Azure");
+    const std::string opponent = loaderRoosterJson(kFightSceneLoaderOpponent, 3, "Robot");
     const std::string second = loaderRoosterJson(kSecondOpponent, 4, "Robot two");
-    const std::string id = std::to_string(kRedRooster);
+    const std::string id = std::to_string(kFightSceneLoaderRedRooster);
     struct Case {
         GameType kind;
         int64_t opponentId;
@@ -102,13 +102,16 @@ TEST_F(FightSceneLoaderTest, EachKindSendsItsBeginBodyAndHandsOverAfterTheSlide)
     };
     const Case cases[] = {
         {GameType::Arena, 0, "/fight/arena/begin", R"({"roosterId":)" + id + "}",
-         beginData(red, opponent), "fightScene 1 " + std::to_string(kFightId)},
+         fightSceneLoaderBeginData(red, opponent),
+         "fightScene 1 " + std::to_string(kFightSceneLoaderFightId)},
         {GameType::Campaign, 8801, "/fight/camp/begin",
-         R"({"roosterId":)" + id + R"(,"robotRoosterId":8801})", beginData(red, opponent),
-         "fightScene 4 " + std::to_string(kFightId)},
+         R"({"roosterId":)" + id + R"(,"robotRoosterId":8801})",
+         fightSceneLoaderBeginData(red, opponent),
+         "fightScene 4 " + std::to_string(kFightSceneLoaderFightId)},
         {GameType::Clan, 4400000000001, "/gdfight/clan/begin",
-         R"({"roosterId":)" + id + R"(,"opponentId":4400000000001})", beginData(red, opponent),
-         "fightScene 5 " + std::to_string(kFightId)},
+         R"({"roosterId":)" + id + R"(,"opponentId":4400000000001})",
+         fightSceneLoaderBeginData(red, opponent),
+         "fightScene 5 " + std::to_string(kFightSceneLoaderFightId)},
         {GameType::Online, 0, "/fight/online/begin", R"({"fightId":777})",
          R"({"fightId": 777, "firstRooster": )" + red + R"(, "secondRooster": )" + blue +
              R"(, "opponentFirstRooster": )" + opponent + R"(, "opponentSecondRooster": )" +
@@ -116,7 +119,8 @@ TEST_F(FightSceneLoaderTest, EachKindSendsItsBeginBodyAndHandsOverAfterTheSlide)
          "fightView 3"},
         {GameType::Dungeon, 0, "/fight/dungeon/begin?lang=fa",
          R"({"roosterId":)" + id + R"(,"dungeonId":7,"level":3,"retry":true})",
-         beginData(red, opponent), "fightScene 11 " + std::to_string(kFightId)},
+         fightSceneLoaderBeginData(red, opponent),
+         "fightScene 11 " + std::to_string(kFightSceneLoaderFightId)},
     };
     storeOnlinePair(21);
     for (const Case& c : cases) {
@@ -134,9 +138,9 @@ TEST_F(FightSceneLoaderTest, EachKindSendsItsBeginBodyAndHandsOverAfterTheSlide)
         ASSERT_EQ(http->sent().size(), before + 1);
         EXPECT_EQ(sent().back(), c.path + " " + c.body);
 
-        EXPECT_EQ(roosters()->getPlayerRoosterData()->getId(), kRedRooster);
-        EXPECT_EQ(roosters()->getOpponentRoosterData()->getId(), kOpponent);
-        EXPECT_EQ(loader->getOpponentFightRoosterId(), kOpponent);
+        EXPECT_EQ(roosters()->getPlayerRoosterData()->getId(), kFightSceneLoaderRedRooster);
+        EXPECT_EQ(roosters()->getOpponentRoosterData()->getId(), kFightSceneLoaderOpponent);
+        EXPECT_EQ(loader->getOpponentFightRoosterId(), kFightSceneLoaderOpponent);
         EXPECT_FALSE(loader->getMayStart());
         EXPECT_FALSE(loader->getBottomPanel()->getButton()->isEnabled());
         ASSERT_NE(loader->getOpponentSkeleton(), nullptr);
@@ -150,7 +154,8 @@ TEST_F(FightSceneLoaderTest, EachKindSendsItsBeginBodyAndHandsOverAfterTheSlide)
                   std::vector<std::string>{c.handOver});
         EXPECT_NE(running(), loaderScene);
     }
-    EXPECT_EQ(sessions, std::vector<std::string>{std::to_string(kRedRooster) + " 777 55"});
+    EXPECT_EQ(sessions,
+              std::vector<std::string>{std::to_string(kFightSceneLoaderRedRooster) + " 777 55"});
     EXPECT_EQ(roosters()->getOpponentSecondRoosterData()->getId(), kSecondOpponent);
 }
 
@@ -161,9 +166,9 @@ TEST_F(FightSceneLoaderTest, TheFightButtonOfTheBottomPanelStartsTheCampaignFigh
     ASSERT_NE(loader, nullptr);
     input.tap(onScreen(loader->getBottomPanel()->getButton()));
     frames.runFrames(2);
-    EXPECT_EQ(sent(),
-              std::vector<std::string>{"/fight/camp/begin {\"roosterId\":" +
-                                       std::to_string(kRedRooster) + ",\"robotRoosterId\":8801}"});
+    EXPECT_EQ(sent(), std::vector<std::string>{"/fight/camp/begin {\"roosterId\":" +
+                                               std::to_string(kFightSceneLoaderRedRooster) +
+                                               ",\"robotRoosterId\":8801}"});
     EXPECT_FALSE(loader->getChooser()->isVisible());
 }
 
@@ -195,8 +200,8 @@ TEST_F(FightSceneLoaderTest, PatternTrainingDressesTheGymArmourAndSendsNothing) 
 
 TEST_F(FightSceneLoaderTest, ABeginReplyThatCannotBeUsedPopsTheScreen) {
     giveTwoRoosters();
-    const std::string red = loaderRoosterJson(kRedRooster, 1, "Crimson");
-    const std::string opponent = loaderRoosterJson(kOpponent, 3, "Robot");
+    const std::string red = loaderRoosterJson(kFightSceneLoaderRedRooster, 1, "Crimson");
+    const std::string opponent = loaderRoosterJson(kFightSceneLoaderOpponent, 3, "Robot");
     struct Case {
         const char* what;
         Reply reply;
@@ -207,7 +212,7 @@ TEST_F(FightSceneLoaderTest, ABeginReplyThatCannotBeUsedPopsTheScreen) {
         {"no rooster",
          Reply::of(200, ok(R"({"opponentRooster": )" + opponent + R"(, "fightId": 5})"))},
         {"no opponent", Reply::of(200, ok(R"({"rooster": )" + red + R"(, "fightId": 5})"))},
-        {"an unreadable rooster", Reply::of(200, ok(beginData("{}", opponent)))},
+        {"an unreadable rooster", Reply::of(200, ok(fightSceneLoaderBeginData("{}", opponent)))},
         {"no data", Reply::of(200, R"({"msg": "OK"})")},
         {"a failure", Reply::of(500, R"({"msg": "INTERNAL_ERROR"})")},
     };
@@ -316,9 +321,9 @@ TEST_F(FightSceneLoaderTest, TheOnlineButtonFollowsTheOnlineFightEndTime) {
 TEST_F(FightSceneLoaderTest, EquipmentIsSavedOnlyWhenTheItemPanelChangedIt) {
     giveTwoRoosters();
     captureItemPanel();
-    script(
-        "/game/equip",
-        Reply::of(200, ok(loaderRoosterJson(kRedRooster, 1, "Crimson", "[102, 0, 0, 0, 0, 301]"))));
+    script("/game/equip",
+           Reply::of(200, ok(loaderRoosterJson(kFightSceneLoaderRedRooster, 1, "Crimson",
+                                               "[102, 0, 0, 0, 0, 301]"))));
     FightSceneLoader* loader = open(GameType::Arena);
     ASSERT_NE(loader, nullptr);
 
@@ -343,9 +348,9 @@ TEST_F(FightSceneLoaderTest, EquipmentIsSavedOnlyWhenTheItemPanelChangedIt) {
     itemPanel.done(true);
     itemPanel.close();
     frames.runFrames(3);
-    EXPECT_EQ(sent(),
-              std::vector<std::string>{"/game/equip {\"roosterId\":" + std::to_string(kRedRooster) +
-                                       ",\"items\":[101,0,0,0,0,301]}"});
+    EXPECT_EQ(sent(), std::vector<std::string>{"/game/equip {\"roosterId\":" +
+                                               std::to_string(kFightSceneLoaderRedRooster) +
+                                               ",\"items\":[101,0,0,0,0,301]}"});
     EXPECT_EQ(roosters()->getRoosterDataByRace(1)->getAssignedItemId(
                   Galdora::RoosterItemSlot::FirstWeapon),
               0)
@@ -384,7 +389,7 @@ TEST_F(FightSceneLoaderTest, ADungeonFightTakesACopyWithOnlyTheConsumable) {
     loader->roosterCallback(2);
     EXPECT_EQ(loader->getShownRooster()->getRace(), 2);
     EXPECT_NE(loader->getShownRooster(), roosters()->getRoosterDataByRace(2));
-    EXPECT_EQ(roosters()->getCurrentRoosterId(), kBlueRooster);
+    EXPECT_EQ(roosters()->getCurrentRoosterId(), kFightSceneLoaderBlueRooster);
     frames.runFrames(2);
 }
 

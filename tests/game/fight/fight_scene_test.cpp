@@ -31,9 +31,9 @@ using Galdora::GameType;
 
 // The player: 150 HP, helmet and vest, sword and axe. The opponent: 140 HP, greaves and a
 // sword. Both of race 1 with agility 20.
-const std::string kPlayer =
+const std::string kFightScenePlayer =
     roosterJson(3000000001, 1, "[150, 20, 10, 20]", "[101, 102, 0, 211, 212, 0]");
-const std::string kOpponent =
+const std::string kFightSceneOpponent =
     roosterJson(3000000077, 2, "[140, 18, 10, 20]", "[103, 0, 0, 211, 0, 0]");
 
 std::string text(const rapidjson::Value& value) {
@@ -112,7 +112,7 @@ class FightSceneFlowTest : public FightSceneTest {
 // defender (never below 0) and nothing off the attacker, the attacker changes after each action,
 // the last action leaves one side at 0 HP, and the commit reports exactly what the fight did.
 TEST_F(FightSceneFlowTest, AutomaticFightLogsItsTurnsAndCommitsWhatHappened) {
-    setFighters(kPlayer, kOpponent);
+    setFighters(kFightScenePlayer, kFightSceneOpponent);
     scriptCommit(kCampCommit, engine::ScriptedHttpTransport::Reply::of(
                                   200, R"({"msg": "OK", "data": {"gold": 12}})"));
     RecordingFightScene* fight = pushFight();
@@ -251,7 +251,7 @@ TEST_F(FightSceneFlowTest, ReplyWithoutUsableDataStillOpensTheEnding) {
     for (const char* reply : {R"({"msg": "OK"})"}) {
         SCOPED_TRACE(reply);
         endings.clear();
-        setFighters(kPlayer, kOpponent);
+        setFighters(kFightScenePlayer, kFightSceneOpponent);
         scriptCommit(kCampCommit, engine::ScriptedHttpTransport::Reply::of(200, reply));
         RecordingFightScene* fight = pushFight();
         ASSERT_NE(fight, nullptr);
@@ -274,7 +274,7 @@ TEST_F(FightSceneFlowTest, ReplyWithAnInfiniteNumberStillOpensTheEnding) {
                 data["gold"].GetInt(),
                 data["experience"].IsDouble() && std::isinf(data["experience"].GetDouble()));
         });
-    setFighters(kPlayer, kOpponent);
+    setFighters(kFightScenePlayer, kFightSceneOpponent);
     scriptCommit(kCampCommit,
                  engine::ScriptedHttpTransport::Reply::of(
                      200, R"({"msg": "OK", "data": {"gold": 7, "experience": 2e308}})"));
@@ -297,7 +297,7 @@ TEST_F(FightSceneFlowTest, EndingThatCannotBeBuiltPopsTheFight) {
         } else {
             Galdora::ScreenOpeners::get().gameEndingPopup.set({});
         }
-        setFighters(kPlayer, kOpponent);
+        setFighters(kFightScenePlayer, kFightSceneOpponent);
         scriptCommit(kCampCommit, engine::ScriptedHttpTransport::Reply::of(
                                       200, R"({"msg": "OK", "data": {"gold": 1}})"));
         RecordingFightScene* fight = pushFight();
@@ -310,7 +310,7 @@ TEST_F(FightSceneFlowTest, EndingThatCannotBeBuiltPopsTheFight) {
 // failure leaves the fight with a message and no ending.
 TEST_F(FightSceneFlowTest, FailedCommitIsResentFourTimesThenTheFightLeaves) {
     login(2);  // a pattern variety: the body carries the whole log
-    setFighters(kPlayer, kOpponent);
+    setFighters(kFightScenePlayer, kFightSceneOpponent);
     scriptCommit(kCampCommit, engine::ScriptedHttpTransport::Reply::of(500));
     RecordingFightScene* fight = pushFight();
     ASSERT_NE(fight, nullptr);
@@ -334,7 +334,7 @@ TEST_F(FightSceneFlowTest, FailedCommitIsResentFourTimesThenTheFightLeaves) {
 
 // A clan commit refused by the server (cause 5) leaves at once, without resending.
 TEST_F(FightSceneFlowTest, RefusedClanCommitLeavesAtOnce) {
-    setFighters(kPlayer, kOpponent);
+    setFighters(kFightScenePlayer, kFightSceneOpponent);
     const std::string clanCommit = "/gdfight/clan/commit";
     scriptCommit(clanCommit, engine::ScriptedHttpTransport::Reply::of(200, R"({"msg": "NOPE"})"));
     RecordingFightScene* fight = pushFight(GameType::Clan);
@@ -346,7 +346,7 @@ TEST_F(FightSceneFlowTest, RefusedClanCommitLeavesAtOnce) {
 
 // A rooster whose base HP is 0 (a server record without stats) fights and loses at once.
 TEST_F(FightSceneFlowTest, RoosterWithoutHpFightsWithoutACrash) {
-    setFighters(roosterJson(3000000001, 1, "[]", "[0, 0, 0, 211, 0, 0]"), kOpponent);
+    setFighters(roosterJson(3000000001, 1, "[]", "[0, 0, 0, 211, 0, 0]"), kFightSceneOpponent);
     scriptCommit(kCampCommit,
                  engine::ScriptedHttpTransport::Reply::of(200, R"({"msg": "OK", "data": {}})"));
     RecordingFightScene* fight = pushFight();
@@ -366,7 +366,7 @@ TEST_F(FightSceneFlowTest, KindsWithoutCommitEndWithoutRequest) {
     for (const Case c : {Case{GameType::Friend, true}, Case{GameType::Replay, false}}) {
         SCOPED_TRACE(static_cast<int>(c.type));
         endings.clear();
-        setFighters(kPlayer, kOpponent);
+        setFighters(kFightScenePlayer, kFightSceneOpponent);
         // Held: a replay pops itself at the end.
         const engine::RefPtr<RecordingFightScene> fight(pushFight(c.type));
         ASSERT_TRUE(fight);
@@ -402,7 +402,7 @@ TEST_F(FightSceneFlowTest, ItemsWearByOneUseAtTheStart) {
         ASSERT_TRUE(inventory()->init(parse(
             R"({"inventories": [[101, 1, 5, 0, 0], [211, 1, 3, 0, 0], [303, 1, 1, 0, 0]]})")));
         setFighters(roosterJson(3000000001, 1, "[150, 20, 10, 20]", "[101, 0, 0, 211, 0, 303]"),
-                    kOpponent);
+                    kFightSceneOpponent);
         ASSERT_NE(startFight(c.type), nullptr);
         EXPECT_EQ(inventory()->getInvetoryItemData(101)->getRemainingUses(), c.helmet);
         EXPECT_EQ(inventory()->getInvetoryItemData(211)->getRemainingUses(), c.sword);
@@ -411,7 +411,7 @@ TEST_F(FightSceneFlowTest, ItemsWearByOneUseAtTheStart) {
 }
 
 TEST_F(FightSceneFlowTest, MissingFightRoosterMakesNoFight) {
-    ASSERT_TRUE(roosters()->initPlayerRoostersData(parse(kPlayer)));
+    ASSERT_TRUE(roosters()->initPlayerRoostersData(parse(kFightScenePlayer)));
     EXPECT_EQ(RecordingFightScene::create(GameType::Campaign, kFightId), nullptr);
     engine::Scene* empty = FightScene::createScene(GameType::Campaign, kFightId);
     ASSERT_NE(empty, nullptr);
@@ -432,7 +432,7 @@ TEST_F(FightSceneFlowTest, TutorialFreezesTimeUntilItsStepCloses) {
     hooks.setTutorialCloseCallback = [&](Galdora::ServiceHooks::TutorialCloseCallback callback) {
         close = std::move(callback);
     };
-    setFighters(kPlayer, kOpponent);
+    setFighters(kFightScenePlayer, kFightSceneOpponent);
     RecordingFightScene* fight = pushFight();
     ASSERT_NE(fight, nullptr);
     frames.runFrames(120);
@@ -452,7 +452,7 @@ TEST_F(FightSceneFlowTest, TutorialFreezesTimeUntilItsStepCloses) {
 // Without a tutorial step to close, the tutorial fight does not stay frozen.
 TEST_F(FightSceneFlowTest, TutorialStepThatDoesNotStartLeavesTimeRunning) {
     user()->setTutorialStep(7);
-    setFighters(kPlayer, kOpponent);
+    setFighters(kFightScenePlayer, kFightSceneOpponent);
     ASSERT_NE(pushFight(), nullptr);
     EXPECT_EQ(timeScale(), 1);
 }
@@ -479,7 +479,7 @@ class ManualFightTest : public FightSceneFlowTest {
 
 // A raised shield makes the next action against that side a dodge with 0 damage and lowers it.
 TEST_F(ManualFightTest, ShieldTurnsTheNextActionIntoADodge) {
-    setFighters(kPlayer, kOpponent);
+    setFighters(kFightScenePlayer, kFightSceneOpponent);
     RecordingFightScene* fight = pushFight();
     ASSERT_NE(fight, nullptr);
     ASSERT_TRUE(untilPlayerAsked(fight));
@@ -498,7 +498,7 @@ TEST_F(ManualFightTest, ShieldTurnsTheNextActionIntoADodge) {
 // A consumable does not end the turn: the same rooster acts again, with a combo of 1.
 TEST_F(ManualFightTest, ConsumableKeepsTheTurn) {
     setFighters(roosterJson(3000000001, 1, "[150, 20, 10, 20]", "[101, 0, 0, 211, 0, 303]"),
-                kOpponent);
+                kFightSceneOpponent);
     RecordingFightScene* fight = pushFight();
     ASSERT_NE(fight, nullptr);
     ASSERT_TRUE(untilPlayerAsked(fight));
@@ -516,7 +516,7 @@ TEST_F(ManualFightTest, ConsumableKeepsTheTurn) {
 
 // Outside the awaited state an action does nothing.
 TEST_F(ManualFightTest, ActionOutsideItsStateIsIgnored) {
-    setFighters(kPlayer, kOpponent);
+    setFighters(kFightScenePlayer, kFightSceneOpponent);
     RecordingFightScene* fight = pushFight();
     ASSERT_NE(fight, nullptr);
     ASSERT_TRUE(untilPlayerAsked(fight));
@@ -528,7 +528,8 @@ TEST_F(ManualFightTest, ActionOutsideItsStateIsIgnored) {
 
 // The ankh revives the defender to its share of the total HP instead of ending the fight.
 TEST_F(ManualFightTest, AnkhRevivesTheDefender) {
-    setFighters(kPlayer, roosterJson(3000000077, 2, "[10, 18, 10, 20]", "[0, 0, 0, 0, 0, 302]"));
+    setFighters(kFightScenePlayer,
+                roosterJson(3000000077, 2, "[10, 18, 10, 20]", "[0, 0, 0, 0, 0, 302]"));
     RecordingFightScene* fight = pushFight();
     ASSERT_NE(fight, nullptr);
     ASSERT_TRUE(untilPlayerAsked(fight));
@@ -547,7 +548,7 @@ TEST_F(ManualFightTest, AnkhRevivesTheDefender) {
 // Fast speed works only in automatic play; manual play always returns to normal time.
 TEST_F(FightSceneFlowTest, FastSpeedOnlyInAutomaticPlay) {
     login(0);
-    setFighters(kPlayer, kOpponent);
+    setFighters(kFightScenePlayer, kFightSceneOpponent);
     RecordingFightScene* fight = startFight();
     ASSERT_NE(fight, nullptr);
     FightHUD* hud = fight->getHUD();
@@ -603,7 +604,7 @@ TEST_F(FightSceneFlowTest, HudButtonsFollowModeVarietyAndKind) {
         SCOPED_TRACE("variety " + std::to_string(c.variety) + " type " +
                      std::to_string(static_cast<int>(c.type)));
         login(c.variety);
-        setFighters(kPlayer, kOpponent);
+        setFighters(kFightScenePlayer, kFightSceneOpponent);
         RecordingFightScene* fight = startFight(c.type);
         ASSERT_NE(fight, nullptr);
         FightHUD* hud = fight->getHUD();
@@ -625,7 +626,7 @@ class FightHudTest : public FightSceneFlowTest {
   protected:
     void SetUp() override {
         FightSceneFlowTest::SetUp();
-        setFighters(kPlayer, kOpponent);
+        setFighters(kFightScenePlayer, kFightSceneOpponent);
         fight = stillFight();
         ASSERT_NE(fight, nullptr);
         hud = fight->getHUD();
@@ -702,7 +703,7 @@ TEST_F(FightSceneFlowTest, BackgroundByConfigurationAndKind) {
                      " " + std::to_string(c.raidBackground));
         loadConfig({{"fightMaxBackgrounds", c.maximum}});
         Galdora::ServiceHooks::get().raidBackgroundNumber = [c] { return c.raidBackground; };
-        setFighters(kPlayer, kOpponent);
+        setFighters(kFightScenePlayer, kFightSceneOpponent);
         RecordingFightScene* fight = startFight(c.type);
         ASSERT_NE(fight, nullptr);
         const int number = fight->getBackgroundNumber();
@@ -727,7 +728,7 @@ TEST_F(FightSceneFlowTest, BackgroundByConfigurationAndKind) {
 
 TEST_F(FightSceneFlowTest, FeedbackAndDamageLabels) {
     login(0);
-    setFighters(kPlayer, kOpponent);
+    setFighters(kFightScenePlayer, kFightSceneOpponent);
     RecordingFightScene* fight = stillFight();
     ASSERT_NE(fight, nullptr);
     const engine::Size visible = director()->getVisibleSize();
@@ -753,7 +754,7 @@ TEST_F(FightSceneFlowTest, FeedbackAndDamageLabels) {
 // The camera node tilts towards a side and comes back; unfocusing a resting camera keeps it.
 TEST_F(FightSceneFlowTest, FocusMovesTheCameraAndBack) {
     login(0);
-    setFighters(kPlayer, kOpponent);
+    setFighters(kFightScenePlayer, kFightSceneOpponent);
     RecordingFightScene* fight = stillFight();
     ASSERT_NE(fight, nullptr);
     engine::Node* camera = fight->getCameraNode();
@@ -797,7 +798,7 @@ TEST_F(FightSceneFlowTest, RageTutorialPausesTheFightOnce) {
     hooks.setTutorialCloseCallback = [&](Galdora::ServiceHooks::TutorialCloseCallback callback) {
         close = std::move(callback);
     };
-    setFighters(kPlayer, kOpponent);
+    setFighters(kFightScenePlayer, kFightSceneOpponent);
     RecordingFightScene* fight = startFight();
     ASSERT_NE(fight, nullptr);
     close(7, {});

@@ -20,7 +20,7 @@ using Galdora::RoosterShopItem;
 using Galdora::WeaponShopItem;
 
 // A default list of three patterns and a bonus list of one.
-constexpr const char* kConfig = R"({
+constexpr const char* kPatternSeriesConfig = R"({
     "p": "[[0, [0, 0], [10, 0], 0, 0, 100, 1], [0, [0, 0], [10, 0], 0, 0, 101, 1], [0, [0, 0], [10, 0], 0, 0, 102, 1]]",
     "bp": "[[0, [0, 0], [10, 0], 0, 0, 100, 1]]"})";
 
@@ -38,7 +38,7 @@ class PatternSeriesTest : public core_test::CoreTest {
   protected:
     void SetUp() override {
         CoreTest::SetUp();
-        ASSERT_TRUE(fight_test::loadFightRulesConfig(kConfig));
+        ASSERT_TRUE(fight_test::loadFightRulesConfig(kPatternSeriesConfig));
         owner = engine::Node::create();
         series.init(
             owner.get(), false, [](engine::Node*) {}, [] {}, [] { return 0; });

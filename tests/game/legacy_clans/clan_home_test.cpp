@@ -39,17 +39,17 @@ using JoinState = ClanDetails::RoosterJoinState;
 using TouchType = engine::ui::Widget::TouchEventType;
 
 constexpr int64_t kOwnClan = 3000000000;
-constexpr int64_t kNow = 1800000000;
+constexpr int64_t kClanHomeNow = 1800000000;
 
 // The player's clan as "clan_myclan" answers it.
 std::string myClan(int warStatus, int role, int stats, int members = 5, int64_t coolDown = 0,
-                   int64_t end = kNow + 3600) {
+                   int64_t end = kClanHomeNow + 3600) {
     return R"({"msg": "OK", "Data": {"Id": 3000000000, "XpBar": [4, 150, 100, 200],
       "PermissionState": 1, "UserClanInfo": {"WarStatus": )" +
            std::to_string(warStatus) + R"(, "UserRole": )" + std::to_string(role) +
            R"(, "UserStats": )" + std::to_string(stats) + R"(}, "TimeToCoolDown": )" +
-           std::to_string(coolDown) + R"(, "TimeToStartWar": )" + std::to_string(kNow - 60) +
-           R"(, "TimeToEndWar": )" + std::to_string(end) +
+           std::to_string(coolDown) + R"(, "TimeToStartWar": )" +
+           std::to_string(kClanHomeNow - 60) + R"(, "TimeToEndWar": )" + std::to_string(end) +
            R"(, "TotalScore": 9100, "MemberCount": )" + std::to_string(members) +
            R"(, "Name": "Red Combs", "Icon": 5, "Members": []}})";
 }
@@ -63,9 +63,9 @@ class LegacyClanHomeTest : public legacy_clans_test::LegacyScreensTest {
         // The chat panel's sheet, behind every other fixture folder.
         engine::FileUtils::getInstance()->addSearchPath("social");
         setSwitch(true);
-        engine::Clock::setFixedSeconds(kNow);
+        engine::Clock::setFixedSeconds(kClanHomeNow);
         // The server's clock is the device's.
-        user()->setGameStartTime(kNow);
+        user()->setGameStartTime(kClanHomeNow);
         engine::KeyValueStore::getInstance()->setBoolForKey(tutorialKey(), true);
         Galdora::CoreHooks::get().showError = [this](const std::string& t) { errors.push_back(t); };
         Galdora::RequestHooks::get().showMessage = [this](const std::string& t) {
@@ -228,9 +228,9 @@ TEST_F(LegacyClanHomeTest, AWarStartsAfterTheCooldownWithEnoughMembers) {
         bool sent;
     };
     const Case cases[] = {
-        {"at the end of the cooldown", 5, kNow, true},
-        {"during the cooldown", 5, kNow + 1, false},
-        {"one member short", 4, kNow, false},
+        {"at the end of the cooldown", 5, kClanHomeNow, true},
+        {"during the cooldown", 5, kClanHomeNow + 1, false},
+        {"one member short", 4, kClanHomeNow, false},
     };
     joinState(kOwnClan, JoinState::Joined);
     for (const Case& c : cases) {
@@ -280,7 +280,7 @@ TEST_F(LegacyClanHomeTest, TheSearchShowsItsWaitAndTheLeaveQueueBoxOnlyToLeaders
 
 TEST_F(LegacyClanHomeTest, TheWarButtonAfterTheEndOfTheWarTurnsToStartWar) {
     joinState(kOwnClan, JoinState::Joined);
-    script(Type::GET, myClanUrl(), Reply::of(200, myClan(3, 1, 1, 5, 0, kNow - 1)));
+    script(Type::GET, myClanUrl(), Reply::of(200, myClan(3, 1, 1, 5, 0, kClanHomeNow - 1)));
     Clan* clan = open();
     ASSERT_NE(clan, nullptr);
     ASSERT_EQ(clan->getWarButton()->getTag(), 1);
@@ -393,7 +393,7 @@ TEST_F(LegacyClanHomeTest, SocketMessagesRefreshTheClanAndTheChatAlsoAfterAPushe
     for (int round = 0; round < 2; ++round) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::to_string(round) + " " + std::to_string(c.type));
-            const std::string time = std::to_string(kNow + 100 + round);
+            const std::string time = std::to_string(kClanHomeNow + 100 + round);
             mark = http->sent().size();
             post(SocketEventType{c.type},
                  R"({"msg": {"t": ")" + time + R"(", "m": "hi", "uid": "4200000000999"}})");

@@ -39,7 +39,7 @@ using JoinState = ClanDetails::RoosterJoinState;
 using TouchType = engine::ui::Widget::TouchEventType;
 
 constexpr int kNone = Galdora::ClanMember::kNoAction;
-constexpr int64_t kOwnClan = 3000000000;
+constexpr int64_t kClanPanelsOwnClan = 3000000000;
 
 // The clan home screen as the panels see it: what they asked of it.
 struct RecordingHome : Galdora::IClanHome {
@@ -90,7 +90,7 @@ class LegacyClanPanelsTest : public legacy_clans_test::LegacyScreensTest {
     ClanDetails ownClan() {
         ClanDetails details;
         rapidjson::Document reply = fixture("legacy_clans/own_clan.json");
-        EXPECT_TRUE(details.create(reply, kOwnClan));
+        EXPECT_TRUE(details.create(reply, kClanPanelsOwnClan));
         return details;
     }
     static std::string trimmed(std::string text) {
@@ -184,7 +184,7 @@ TEST_F(LegacyClanPanelsTest, WhoMayDoWhatToWhom) {
 }
 
 TEST_F(LegacyClanPanelsTest, TheOwnClanLoadsItsRecordAndAKickDuringAWarSendsNothing) {
-    ClanSystem::getInstance()->clanId = kOwnClan;
+    ClanSystem::getInstance()->clanId = kClanPanelsOwnClan;
     script(Type::GET, "/clan/myclan/4200000000123/3000000000",
            Reply::of(200, R"({"msg": "OK", "Data": )" +
                               std::string(R"({"Id": 3000000000, "UserClanInfo": {"WarStatus": 4,)"
@@ -216,7 +216,7 @@ TEST_F(LegacyClanPanelsTest, TheOwnClanLoadsItsRecordAndAKickDuringAWarSendsNoth
 }
 
 TEST_F(LegacyClanPanelsTest, AConfirmedMemberActionSendsTheServersNumberAndTheMembersFullId) {
-    ClanSystem::getInstance()->clanId = kOwnClan;
+    ClanSystem::getInstance()->clanId = kClanPanelsOwnClan;
     // The own clan with its plain member's rooster id above 32 bits.
     script(Type::GET, "/clan/myclan/4200000000123/3000000000",
            Reply::of(200, R"({"msg": "OK", "Data": {"Id": 3000000000,)"
@@ -296,8 +296,9 @@ TEST_F(LegacyClanPanelsTest, TheOwnClanIsFetchedWhole_OtherwiseByItsId) {
         const char* url;
     };
     for (const Case& c : {
-             Case{"a member", kOwnClan, JoinState::Joined, "/clan/myclan/4200000000123/3000000000"},
-             Case{"a pending request", kOwnClan, JoinState::Pending, "/clan/info/77"},
+             Case{"a member", kClanPanelsOwnClan, JoinState::Joined,
+                  "/clan/myclan/4200000000123/3000000000"},
+             Case{"a pending request", kClanPanelsOwnClan, JoinState::Pending, "/clan/info/77"},
              Case{"no legacy clan", -1, JoinState::Joined, "/clan/info/77"},
          }) {
         SCOPED_TRACE(c.name);
@@ -364,7 +365,7 @@ TEST_F(LegacyClanPanelsTest, AFullClanOffersNoJoinAndTheSpecialLevelHasItsBadge)
 }
 
 TEST_F(LegacyClanPanelsTest, TheLeadersMessageButtonOpensTheComposePopup) {
-    ClanSystem::getInstance()->clanId = kOwnClan;
+    ClanSystem::getInstance()->clanId = kClanPanelsOwnClan;
     script(Type::GET, "/clan/myclan/4200000000123/3000000000",
            Reply::of(200, fixtureText("legacy_clans/own_clan.json")));
     // The own clan's banner: settings, message, leave and war log.

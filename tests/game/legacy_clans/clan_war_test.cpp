@@ -36,10 +36,10 @@ using TouchType = engine::ui::Widget::TouchEventType;
 
 constexpr int64_t kStart = 1800000000;
 constexpr int64_t kEnd = kStart + 86400;
-constexpr int64_t kOwnClan = 3000000000;
+constexpr int64_t kClanWarOwnClan = 3000000000;
 
 // The clan home as the war screens see it: what they asked of it.
-struct RecordingHome : Galdora::IClanWarHome {
+struct ClanWarRecordingHome : Galdora::IClanWarHome {
     bool joinClan(int64_t, int64_t, ClanDetails::RoosterRole) override { return true; }
     void leaveClan() override {}
     void setJoinState(ClanDetails::RoosterJoinState) override {}
@@ -105,7 +105,7 @@ class LegacyClanWarTest : public legacy_clans_test::LegacyScreensTest {
     void SetUp() override {
         LegacyScreensTest::SetUp();
         giveRoosters();
-        Galdora::ClanSystem::getInstance()->clanId = kOwnClan;
+        Galdora::ClanSystem::getInstance()->clanId = kClanWarOwnClan;
         home.screen = screen;
         engine::Clock::setFixedSeconds(kStart + 100);
         Galdora::CoreHooks::get().showError = [this](const std::string& text) {
@@ -124,14 +124,14 @@ class LegacyClanWarTest : public legacy_clans_test::LegacyScreensTest {
     void scriptMap(Reply reply) { script(Type::GET, mapUrl(), std::move(reply)); }
     // The list pushed on the home screen, its war map shown and every row added.
     ClanWarListPanel* openList() {
-        ClanWarListPanel* list = ClanWarListPanel::create(&home, kOwnClan, kStart, kEnd);
+        ClanWarListPanel* list = ClanWarListPanel::create(&home, kClanWarOwnClan, kStart, kEnd);
         EXPECT_TRUE(push(list));
         frames.runSeconds(1);
         return list;
     }
     ClanDetails ownClan() const {
         ClanDetails details;
-        details.clanId = kOwnClan;
+        details.clanId = kClanWarOwnClan;
         details.name = "Red Combs";
         details.timeToStartWar = kStart;
         details.timeToEndWar = kEnd;
@@ -171,7 +171,7 @@ class LegacyClanWarTest : public legacy_clans_test::LegacyScreensTest {
         return static_cast<size_t>(std::count(urls.begin(), urls.end(), mapUrl()));
     }
 
-    RecordingHome home;
+    ClanWarRecordingHome home;
     std::vector<std::string> errors;
     std::vector<Galdora::ScreenOpenerCall> openers;
 };
@@ -348,7 +348,7 @@ TEST_F(LegacyClanWarTest, ThreeFailedWarMapsInARowCloseTheList) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         scriptMap(Reply::held());
-        ClanWarListPanel* list = ClanWarListPanel::create(&home, kOwnClan, kStart, kEnd);
+        ClanWarListPanel* list = ClanWarListPanel::create(&home, kClanWarOwnClan, kStart, kEnd);
         ASSERT_TRUE(push(list));
         for (const bool succeeds : c.replies) {
             ASSERT_EQ(http->heldCount(), 1u);
@@ -375,7 +375,7 @@ TEST_F(LegacyClanWarTest, AWarMapAfterTheEndOfTheWarClosesTheList) {
     for (const int64_t now : {kEnd, kEnd + 1}) {
         engine::Clock::setFixedSeconds(kStart + 100);
         scriptMap(Reply::held());
-        ClanWarListPanel* list = ClanWarListPanel::create(&home, kOwnClan, kStart, kEnd);
+        ClanWarListPanel* list = ClanWarListPanel::create(&home, kClanWarOwnClan, kStart, kEnd);
         ASSERT_TRUE(push(list));
         ASSERT_EQ(http->heldCount(), 1u);
         engine::Clock::setFixedSeconds(now);

@@ -19,7 +19,7 @@ using Galdora::RoosterItemSlot;
 using Galdora::RoosterStat;
 using Items = std::array<int, 6>;
 
-const char* const kRooster = R"({
+const char* const kRoosterDataRooster = R"({
     "roosterRace": 3, "id": 8589934592, "name": "Ash", "levelInfo": [4, 77],
     "stats": [120, 11, 6, 9], "train": [1, 2, 3, 4102444800, 5, 6],
     "equipment": [101, 0, 0, 201, 0, 301],
@@ -38,7 +38,7 @@ class RoosterDataTest : public roosters_test::RoostersTest {
   protected:
     // The rooster fixture with one member removed or replaced.
     static rapidjson::Document changedRooster(const char* pointer, const char* replacement) {
-        rapidjson::Document document = parse(kRooster);
+        rapidjson::Document document = parse(kRoosterDataRooster);
         if (replacement) {
             const rapidjson::Document parsed = parse(replacement);
             rapidjson::Value copy(parsed, document.GetAllocator());
@@ -48,7 +48,7 @@ class RoosterDataTest : public roosters_test::RoostersTest {
         }
         return document;
     }
-    static std::unique_ptr<RoosterData> rooster(const char* json = kRooster) {
+    static std::unique_ptr<RoosterData> rooster(const char* json = kRoosterDataRooster) {
         auto record = std::make_unique<RoosterData>();
         EXPECT_TRUE(record->initWithJson(parse(json)));
         return record;

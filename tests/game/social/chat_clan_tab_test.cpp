@@ -16,7 +16,7 @@ using Galdora::GlobalChat;
 using screen_test::Reply;
 using screen_test::Type;
 
-constexpr int64_t kNow = 1'800'000'000;
+constexpr int64_t kChatClanTabNow = 1'800'000'000;
 constexpr int64_t kMe = 4200000000123;
 // A rare card of the fixture catalogue: a request may collect 10, a member give 3.
 constexpr int kRareCard = 101;
@@ -26,7 +26,7 @@ class ChatClanTabTest : public ChatTest {
   protected:
     void SetUp() override {
         ChatTest::SetUp();
-        engine::Clock::setFixedSeconds(kNow);
+        engine::Clock::setFixedSeconds(kChatClanTabNow);
         ASSERT_TRUE(
             Galdora::ShopSystem::getInstance()->initFromServer(fixture("roosters/base_info.json")));
         // After the catalogue, whose reply brings a configuration of its own.
@@ -156,13 +156,17 @@ TEST_F(ChatClanTabTest, TheGiveButtonFollowsTheCardsAndBothLimits) {
         bool enabled;
         bool shown;
     } cases[] = {
-        {"cards to give", 3, 2, 0, 21, kRareCard, kNow + 100, true, true, true},
-        {"no card of the item", 0, 2, 0, 21, kRareCard, kNow + 100, true, false, true},
-        {"the player's own limit", 3, 2, 3, 21, kRareCard, kNow + 100, true, false, true},
-        {"the request's limit", 3, 10, 0, 21, kRareCard, kNow + 100, false, false, false},
-        {"expired", 3, 2, 0, 21, kRareCard, kNow, false, false, false},
-        {"an item not in the catalogue", 3, 2, 0, 21, 999, kNow + 100, false, false, false},
-        {"the player's own request", 3, 2, 0, kMe, kRareCard, kNow + 100, true, true, false},
+        {"cards to give", 3, 2, 0, 21, kRareCard, kChatClanTabNow + 100, true, true, true},
+        {"no card of the item", 0, 2, 0, 21, kRareCard, kChatClanTabNow + 100, true, false, true},
+        {"the player's own limit", 3, 2, 3, 21, kRareCard, kChatClanTabNow + 100, true, false,
+         true},
+        {"the request's limit", 3, 10, 0, 21, kRareCard, kChatClanTabNow + 100, false, false,
+         false},
+        {"expired", 3, 2, 0, 21, kRareCard, kChatClanTabNow, false, false, false},
+        {"an item not in the catalogue", 3, 2, 0, 21, 999, kChatClanTabNow + 100, false, false,
+         false},
+        {"the player's own request", 3, 2, 0, kMe, kRareCard, kChatClanTabNow + 100, true, true,
+         false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -193,14 +197,14 @@ TEST_F(ChatClanTabTest, TheGiveButtonFollowsTheCardsAndBothLimits) {
 }
 
 TEST_F(ChatClanTabTest, ADonationRowLeavesWithinASecondOfItsExpiry) {
-    ownClan(2, asking(21, kRareCard, kNow + 3, 2));
+    ownClan(2, asking(21, kRareCard, kChatClanTabNow + 3, 2));
     GlobalChat* chat = openClanTab();
     ASSERT_NE(chat, nullptr);
     ASSERT_EQ(rowsNamed(chat, GlobalChat::kDonationRowName).size(), 1u);
-    engine::Clock::setFixedSeconds(kNow + 2);
+    engine::Clock::setFixedSeconds(kChatClanTabNow + 2);
     advance(1.0f);
     EXPECT_EQ(rowsNamed(chat, GlobalChat::kDonationRowName).size(), 1u);
-    engine::Clock::setFixedSeconds(kNow + 3);
+    engine::Clock::setFixedSeconds(kChatClanTabNow + 3);
     advance(1.05f);
     EXPECT_TRUE(rowsNamed(chat, GlobalChat::kDonationRowName).empty());
 }
@@ -215,7 +219,7 @@ TEST_F(ChatClanTabTest, TheRequestCountdownShowsHoursUpToADayThenDays) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.left);
-        ownClan(2, "", donationFields(kRareCard, kNow + c.left, 0));
+        ownClan(2, "", donationFields(kRareCard, kChatClanTabNow + c.left, 0));
         GlobalChat* chat = openClanTab();
         ASSERT_NE(chat, nullptr);
         ASSERT_NE(chat->getDonationButton(), nullptr);
@@ -232,7 +236,7 @@ TEST_F(ChatClanTabTest, TheRequestCountdownShowsHoursUpToADayThenDays) {
 }
 
 TEST_F(ChatClanTabTest, AGiftWhoseCountIsNoNumberStillTakesOneCardAndRebuildsTheRows) {
-    ownClan(2, asking(21, kRareCard, kNow + 100, 2));
+    ownClan(2, asking(21, kRareCard, kChatClanTabNow + 100, 2));
     GlobalChat* chat = openClanTab();
     ASSERT_NE(chat, nullptr);
     ASSERT_EQ(rowsNamed(chat, GlobalChat::kDonationRowName).size(), 1u);
@@ -276,7 +280,7 @@ TEST_F(ChatClanTabTest, TheRequestButtonOpensTheArsenalAndItsCloseRebuildsTheRow
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].name, "clanArsenalPanel");
 
-    ownClan(2, asking(21, kRareCard, kNow + 100, 2));
+    ownClan(2, asking(21, kRareCard, kChatClanTabNow + 100, 2));
     chat->refreshPopup();
     frames.runFrames(3);
     EXPECT_EQ(rowsNamed(chat, GlobalChat::kDonationRowName).size(), 1u)

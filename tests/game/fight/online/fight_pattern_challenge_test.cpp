@@ -23,7 +23,7 @@ using Galdora::FightPatternChallenge;
 // Three patterns that wait long before they move, so that a test can place the targets; a
 // bonus list of one such pattern; limits 0.5 and 0.8 with radius 100; the scores
 // [0, 0.5, 1, 1.5] on both sides.
-constexpr const char* kConfig = R"({
+constexpr const char* kFightPatternChallengeConfig = R"({
     "p": "[[0, [0, 0], [10, 0], 0, 0, 100, 1], [0, [0, 0], [10, 0], 0, 0, 101, 1], [0, [0, 0], [10, 0], 0, 0, 102, 1]]",
     "bp": "[[0, [0, 0], [10, 0], 0, 0, 100, 1]]",
     "weaponPatternConfig": [0.5, 0.8, 0.3, 100],
@@ -56,7 +56,7 @@ class FightPatternChallengeTest : public fight_test::OnlineFightTest {
     // The challenge of the action on the overlay in a turn that would pass, its targets
     // started by hand (no roll).
     FightPatternChallenge* open(FightAction action, bool defence = false,
-                                const std::string& config = kConfig) {
+                                const std::string& config = kFightPatternChallengeConfig) {
         EXPECT_TRUE(fight_test::loadFightRulesConfig(config));
         fight->setPassTurn(true);
         FightPatternChallenge* challenge =
@@ -264,7 +264,7 @@ TEST_F(FightPatternChallengeTest, RageEndsAfterTheRageTimeAsAPlainAction) {
 }
 
 TEST_F(FightPatternChallengeTest, RollShowsTheAttackersChancesWithoutTheExcludedWeapon) {
-    ASSERT_TRUE(fight_test::loadFightRulesConfig(kConfig));
+    ASSERT_TRUE(fight_test::loadFightRulesConfig(kFightPatternChallengeConfig));
     FightPatternChallenge* open = FightPatternChallenge::create(FightAction::FirstWeapon, fight,
                                                                 false, FightAbility::None, 2);
     ASSERT_NE(open, nullptr);

@@ -17,20 +17,20 @@ using Galdora::OnlineFightMatch;
 using Galdora::SocketEventType;
 using Agreement = OnlineFightMatch::Agreement;
 
-constexpr int64_t kFight = 9000000000077;
+constexpr int64_t kMatchFight = 9000000000077;
 constexpr int64_t kHost = 4294967303;  // beyond 32 bits
 constexpr int64_t kGuest = 4294967304;
 constexpr float kFrame = 1.0f / 60;
 
-std::string matchMessage(int64_t fightId = kFight, int64_t host = kHost) {
+std::string matchText(int64_t fightId = kMatchFight, int64_t host = kHost) {
     return R"({"Type":1,"FightId":)" + std::to_string(fightId) + R"(,"Host":)" +
            std::to_string(host) + "}";
 }
 
 // One phone's match on its own link, with what it sent and how often it asked to be queued
 // again.
-struct Phone {
-    explicit Phone(int64_t userId)
+struct MatchPhone {
+    explicit MatchPhone(int64_t userId)
         : link(userId), match(link, [this] {
               ++requeues;
               match.queued();
@@ -88,12 +88,12 @@ TEST_F(OnlineFightMatchTest, TwoPhonesAgreeOnTheFightTheHostAndItsBackground) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.relay);
         random->push(5);
-        Phone host(kHost);
-        Phone guest(kGuest);
+        MatchPhone host(kHost);
+        MatchPhone guest(kGuest);
         std::optional<Agreement> hostAgreed;
         std::optional<Agreement> guestAgreed;
         int relayed = 0;
-        auto carry = [&](Phone& from, Phone& to, std::optional<Agreement>& agreed) {
+        auto carry = [&](MatchPhone& from, MatchPhone& to, std::optional<Agreement>& agreed) {
             while (!from.outbox.empty()) {
                 const std::string text = from.outbox.front();
                 from.outbox.pop_front();
@@ -111,10 +111,10 @@ TEST_F(OnlineFightMatchTest, TwoPhonesAgreeOnTheFightTheHostAndItsBackground) {
         const int hostStart = std::max(0, -c.guestLate);
         for (int frame = 0; frame < 60 * 3 && !(hostAgreed && guestAgreed); ++frame) {
             if (frame == hostStart) {
-                EXPECT_FALSE(host.match.hear(SocketEventType::FightMessage, matchMessage()));
+                EXPECT_FALSE(host.match.hear(SocketEventType::FightMessage, matchText()));
             }
             if (frame == guestStart) {
-                EXPECT_FALSE(guest.match.hear(SocketEventType::FightMessage, matchMessage()));
+                EXPECT_FALSE(guest.match.hear(SocketEventType::FightMessage, matchText()));
             }
             host.match.update(kFrame);
             guest.match.update(kFrame);
@@ -122,7 +122,7 @@ TEST_F(OnlineFightMatchTest, TwoPhonesAgreeOnTheFightTheHostAndItsBackground) {
             carry(guest, host, hostAgreed);
         }
         ASSERT_TRUE(hostAgreed && guestAgreed);
-        EXPECT_EQ(*hostAgreed, (Agreement{kFight, kHost, 5}));
+        EXPECT_EQ(*hostAgreed, (Agreement{kMatchFight, kHost, 5}));
         EXPECT_EQ(*guestAgreed, *hostAgreed);
         EXPECT_EQ(host.requeues + guest.requeues, 0);
     }
@@ -131,10 +131,10 @@ TEST_F(OnlineFightMatchTest, TwoPhonesAgreeOnTheFightTheHostAndItsBackground) {
 TEST_F(OnlineFightMatchTest, OnlyTheHostsCheckCarriesTheBackgroundItDrewOnce) {
     random->push(3);
     random->push(6);
-    Phone host(kHost);
-    Phone guest(kGuest);
-    for (Phone* phone : {&host, &guest}) {
-        phone->match.hear(SocketEventType::FightMessage, matchMessage());
+    MatchPhone host(kHost);
+    MatchPhone guest(kGuest);
+    for (MatchPhone* phone : {&host, &guest}) {
+        phone->match.hear(SocketEventType::FightMessage, matchText());
         phone->match.update(0.5f);
         phone->match.update(0.5f);
         phone->match.update(0.9f);
@@ -161,12 +161,12 @@ TEST_F(OnlineFightMatchTest, OnlyTheHostsCheckCarriesTheBackgroundItDrewOnce) {
 
     // A new queue request forgets the drawn background; the next match draws again.
     host.match.queued();
-    host.match.hear(SocketEventType::FightMessage, matchMessage(kFight + 1));
+    host.match.hear(SocketEventType::FightMessage, matchText(kMatchFight + 1));
     EXPECT_NE(host.match.beginCheck().find("\"BackgroundType\":6"), std::string::npos);
 }
 
 TEST_F(OnlineFightMatchTest, IgnoresWhatIsNotTheMatchOrThePartnersCheckOfThisFight) {
-    Phone guest(kGuest);
+    MatchPhone guest(kGuest);
     const std::string check = R"({"FightId":9000000000077,"PayLoad":{"BeginSender":4294967303}})";
     EXPECT_FALSE(guest.match.hear(SocketEventType::FightStart, check)) << "no match yet";
 
@@ -187,7 +187,7 @@ TEST_F(OnlineFightMatchTest, IgnoresWhatIsNotTheMatchOrThePartnersCheckOfThisFig
         guest.match.hear(m.type, m.text);
         EXPECT_FALSE(guest.match.isMatched()) << m.what;
     }
-    guest.match.hear(SocketEventType::FightMessage, matchMessage());
+    guest.match.hear(SocketEventType::FightMessage, matchText());
     ASSERT_TRUE(guest.match.isMatched());
     EXPECT_EQ(guest.match.getHostUserId(), kHost);
 
@@ -211,8 +211,8 @@ TEST_F(OnlineFightMatchTest, IgnoresWhatIsNotTheMatchOrThePartnersCheckOfThisFig
 
 // Without the partner's check the player goes back into the queue after configuration 137.
 TEST_F(OnlineFightMatchTest, WithoutThePartnersCheckThePlayerIsQueuedAgain) {
-    Phone guest(kGuest);
-    guest.match.hear(SocketEventType::FightMessage, matchMessage());
+    MatchPhone guest(kGuest);
+    guest.match.hear(SocketEventType::FightMessage, matchText());
     for (int frame = 0; frame < 60 * 4; ++frame) {
         guest.match.update(kFrame);
     }
@@ -233,8 +233,8 @@ TEST_F(OnlineFightMatchTest, AServerWithoutBackgroundsStillGivesTheHostOne) {
     loadConfig({{"fightMaxBackgrounds", 0}});
     // Drawn from 1 to 0 the scripted draw would give 0; from 1 to 1 it gives 1.
     random->push(0);
-    Phone host(kHost);
-    host.match.hear(SocketEventType::FightMessage, matchMessage());
+    MatchPhone host(kHost);
+    host.match.hear(SocketEventType::FightMessage, matchText());
     EXPECT_NE(host.match.beginCheck().find("\"BackgroundType\":1"), std::string::npos);
 }
 

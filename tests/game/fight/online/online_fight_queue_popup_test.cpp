@@ -22,7 +22,7 @@ constexpr int64_t kFirstRooster = 3000000001;
 constexpr int64_t kSecondRooster = 3000000002;
 constexpr int64_t kFight = 9000000000077;
 // The local player is background_test::kPlayerA.
-constexpr int64_t kPlayer = 4294967303;
+constexpr int64_t kOnlineFightQueuePopupPlayer = 4294967303;
 constexpr int64_t kOpponent = 4294967310;
 const std::string kQueuePath = "/fight/online/request";
 const std::string kCancelPath = "/fight/online/cancel";
@@ -145,10 +145,12 @@ TEST_F(OnlineFightQueuePopupTest, AMatchedPopupAgreesWithTheOtherPhoneAndLeaves)
         std::string agreed;
     };
     const Case cases[] = {
-        {"guest", kOpponent, checkOf(kOpponent, kFight, R"(,"BackgroundType":6)"), checkOf(kPlayer),
+        {"guest", kOpponent, checkOf(kOpponent, kFight, R"(,"BackgroundType":6)"),
+         checkOf(kOnlineFightQueuePopupPlayer),
          std::to_string(kFight) + " " + std::to_string(kOpponent) + " 6"},
-        {"host", kPlayer, checkOf(kOpponent), checkOf(kPlayer, kFight, R"(,"BackgroundType":4)"),
-         std::to_string(kFight) + " " + std::to_string(kPlayer) + " 4"},
+        {"host", kOnlineFightQueuePopupPlayer, checkOf(kOpponent),
+         checkOf(kOnlineFightQueuePopupPlayer, kFight, R"(,"BackgroundType":4)"),
+         std::to_string(kFight) + " " + std::to_string(kOnlineFightQueuePopupPlayer) + " 4"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.role);
@@ -169,7 +171,7 @@ TEST_F(OnlineFightQueuePopupTest, AMatchedPopupAgreesWithTheOtherPhoneAndLeaves)
 
         // Checks of another fight or the player's own come back unheeded.
         hear(checkOf(kOpponent, kFight + 1));
-        hear(checkOf(kPlayer));
+        hear(checkOf(kOnlineFightQueuePopupPlayer));
         EXPECT_TRUE(agreed.empty());
         ASSERT_NE(popup(), nullptr);
 

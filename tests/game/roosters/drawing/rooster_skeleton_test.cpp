@@ -17,7 +17,8 @@ using Galdora::RoosterSkeleton;
 
 // A rooster of a race with body parts as the server sends them ("pn" slot, "cat" part, "col"
 // colour index) and equipped item ids.
-std::string roosterJson(int race, const std::string& bodyParts, const std::string& equipment) {
+std::string skeletonRoosterJson(int race, const std::string& bodyParts,
+                                const std::string& equipment) {
     return R"({"roosterRace": )" + std::to_string(race) +
            R"(, "id": 77, "name": "Dotty", "levelInfo": [4, 10], "stats": [90, 9, 8, 7],
               "equipment": [)" +
@@ -58,7 +59,7 @@ const std::string kDressed = R"([{\"pn\":1,\"cat\":3,\"col\":1},{\"pn\":2,\"cat\
                              R"({\"pn\":3,\"cat\":2,\"col\":0},{\"pn\":5,\"cat\":2,\"col\":0}])";
 
 TEST_F(RoosterDrawingTest, TheDumpShowsBodyPartsAndArmourAndFollowsTheRecord) {
-    auto dotty = rooster(roosterJson(2, kDressed, "0, 0, 0, 0, 0, 0"));
+    auto dotty = rooster(skeletonRoosterJson(2, kDressed, "0, 0, 0, 0, 0, 0"));
     RoosterSkeleton* drawing = show(dotty.get());
     EXPECT_EQ(dotty->getBoundSkeletonCount(), 1u);
     for (const char* line :
@@ -92,8 +93,8 @@ TEST_F(RoosterDrawingTest, TheDumpShowsBodyPartsAndArmourAndFollowsTheRecord) {
 }
 
 TEST_F(RoosterDrawingTest, AnotherRecordOrARecordThatGoes) {
-    auto first = rooster(roosterJson(1, kDressed, ""));
-    auto second = rooster(roosterJson(3, R"([{\"pn\":1,\"cat\":2,\"col\":0}])", ""));
+    auto first = rooster(skeletonRoosterJson(1, kDressed, ""));
+    auto second = rooster(skeletonRoosterJson(3, R"([{\"pn\":1,\"cat\":2,\"col\":0}])", ""));
     RoosterSkeleton* drawing = show(first.get());
     ASSERT_TRUE(drawing->changeRoosterData(second.get()));
     EXPECT_EQ(first->getBoundSkeletonCount(), 0u);
@@ -128,7 +129,7 @@ TEST_F(RoosterDrawingTest, ScaleByRaceAndDirection) {
                           {4, 1, 0.24f}, {2, 2, 0.3648f}, {3, 0.5f, 0.1212f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.race);
-        auto data = rooster(roosterJson(c.race, "[]", ""));
+        auto data = rooster(skeletonRoosterJson(c.race, "[]", ""));
         RoosterSkeleton* drawing = show(data.get());
         EXPECT_FLOAT_EQ(drawing->getScale(), 0.24f * (c.race == 2   ? 0.76f
                                                       : c.race == 3 ? 1.01f
@@ -139,7 +140,7 @@ TEST_F(RoosterDrawingTest, ScaleByRaceAndDirection) {
         drawing->removeFromParent();
     }
 
-    auto data = rooster(roosterJson(1, "[]", ""));
+    auto data = rooster(skeletonRoosterJson(1, "[]", ""));
     RoosterSkeleton* drawing = show(data.get());
     drawing->setDirection(RoosterDirection::OpponentSide);
     EXPECT_EQ(drawing->getSkeleton()->getScaleX(), -1) << "mirrored for the opponent's side";
@@ -187,7 +188,7 @@ TEST_F(RoosterDrawingTest, AttackEventsFollowTheirGrammar) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto data = rooster(roosterJson(1, "[]", "0, " + std::to_string(c.secondArmor)));
+        auto data = rooster(skeletonRoosterJson(1, "[]", "0, " + std::to_string(c.secondArmor)));
         RoosterSkeleton* drawing = show(data.get());
         drawing->attackNumber = c.attackNumber;
         engine::SkeletonEvent event;
@@ -200,7 +201,7 @@ TEST_F(RoosterDrawingTest, AttackEventsFollowTheirGrammar) {
 }
 
 TEST_F(RoosterDrawingTest, ImpactEventsCallTheCallbackUpToNine) {
-    auto data = rooster(roosterJson(1, "[]", ""));
+    auto data = rooster(skeletonRoosterJson(1, "[]", ""));
     RoosterSkeleton* drawing = show(data.get());
     std::vector<int> impacts;
     drawing->setImpactCallback([&impacts](int value) { impacts.push_back(value); });
@@ -215,7 +216,7 @@ TEST_F(RoosterDrawingTest, ImpactEventsCallTheCallbackUpToNine) {
 
 TEST_F(RoosterDrawingTest, AScriptedAttackSwapsAttachmentsAndCallsImpactsInOrder) {
     // Second armour slot: 104, the item the fixture animation's three-part event names.
-    auto data = rooster(roosterJson(1, "[]", "0, 104"));
+    auto data = rooster(skeletonRoosterJson(1, "[]", "0, 104"));
     RoosterSkeleton* drawing = show(data.get());
     drawing->attackNumber = 7;
     std::vector<std::string> seen;
@@ -239,7 +240,7 @@ TEST_F(RoosterDrawingTest, RageHitsCycleFromTheDrawnStart) {
     auto source = std::make_unique<engine::ScriptedRandomSource>();
     source->push(3);
     engine::Random::setSource(std::move(source));
-    auto data = rooster(roosterJson(1, "[]", ""));
+    auto data = rooster(skeletonRoosterJson(1, "[]", ""));
     RoosterSkeleton* drawing = show(data.get());
     ASSERT_EQ(drawing->getRageCounter(), 3);
     std::vector<std::string> played;
@@ -262,7 +263,7 @@ TEST_F(RoosterDrawingTest, RageHitsCycleFromTheDrawnStart) {
 }
 
 TEST_F(RoosterDrawingTest, StandsGlowAndLevelKeepTheirOwnSize) {
-    auto data = rooster(roosterJson(2, "[]", ""));
+    auto data = rooster(skeletonRoosterJson(2, "[]", ""));
     RoosterSkeleton* drawing = show(data.get());
     const float inverse = 1 / 0.1824f;
     drawing->toggleStandAnimation(true, true, engine::Color3B(10, 20, 30), 1.5f, true);
@@ -320,7 +321,7 @@ TEST_F(RoosterDrawingTest, TheCutOffShaderUsesTheSharedCentres) {
     EXPECT_NEAR(RoosterSkeleton::TOPBAR_OVERLAY_CENTER.x, 0, 1e-5) << "only the first call counts";
     EXPECT_NEAR(RoosterSkeleton::TOPBAR_OVERLAY_CENTER.y, -1, 1e-5);
 
-    auto data = rooster(roosterJson(1, "[]", ""));
+    auto data = rooster(skeletonRoosterJson(1, "[]", ""));
     RoosterSkeleton* drawing = show(data.get());
     const auto uniform = [drawing](const std::string& name) {
         const engine::UniformValue* value =

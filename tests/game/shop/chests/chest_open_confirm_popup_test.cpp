@@ -14,7 +14,7 @@ using Galdora::ChestState;
 using Galdora::IconLabelPair;
 using Galdora::PurchaseButton;
 
-constexpr int64_t kNow = 1500000;  // the fixed clock of the setting
+constexpr int64_t kChestOpenConfirmPopupNow = 1500000;  // the fixed clock of the setting
 
 class ChestOpenConfirmPopupTest : public chest_test::ChestScreensTest {
   protected:
@@ -51,7 +51,7 @@ class ChestOpenConfirmPopupTest : public chest_test::ChestScreensTest {
 };
 
 TEST_F(ChestOpenConfirmPopupTest, WhileAnotherChestOpensTheButtonFinishesThatOne) {
-    holdChests({chestJson(1, 2, kNow + 1200), chestJson(2, 1, 0)});
+    holdChests({chestJson(1, 2, kChestOpenConfirmPopupNow + 1200), chestJson(2, 1, 0)});
     ChestOpenConfirmPopup* popup = openPopup(1);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->getShownState(), ChestState::Opening);
@@ -74,8 +74,8 @@ TEST_F(ChestOpenConfirmPopupTest, StartingSchedulesTheNotificationAndOpeningWith
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(buttonText(popup), "Start");
     // Three hours from now.
-    answerPost("/game/chest/unlock",
-               R"({"msg": "OK", "data": )" + std::to_string(kNow + 10800) + "}");
+    answerPost("/game/chest/unlock", R"({"msg": "OK", "data": )" +
+                                         std::to_string(kChestOpenConfirmPopupNow + 10800) + "}");
     tap(popup->getActionButton());
     frames.runFrames(30);
     EXPECT_EQ(sentRequests(), (std::vector<std::string>{R"(/game/chest/unlock {"chestId":1})"}));
@@ -134,7 +134,7 @@ TEST_F(ChestOpenConfirmPopupTest, TheContentsShowTheGuaranteedCardsAndTheGoldRan
 }
 
 TEST_F(ChestOpenConfirmPopupTest, AChestThatBecomesReadyWhileThePopupIsOpenOffersToOpenIt) {
-    holdChests({chestJson(1, 2, kNow + 2)});
+    holdChests({chestJson(1, 2, kChestOpenConfirmPopupNow + 2)});
     ChestOpenConfirmPopup* popup = openPopup(0);
     ASSERT_NE(popup, nullptr);
     ASSERT_EQ(popup->getShownState(), ChestState::Opening);
@@ -148,7 +148,7 @@ TEST_F(ChestOpenConfirmPopupTest, AChestThatBecomesReadyWhileThePopupIsOpenOffer
 }
 
 TEST_F(ChestOpenConfirmPopupTest, TooFewGemsOpenTheGemShortfallPopupInsteadOfARequest) {
-    holdChests({chestJson(1, 2, kNow + 6000)});
+    holdChests({chestJson(1, 2, kChestOpenConfirmPopupNow + 6000)});
     user()->gems = 9;
     ChestOpenConfirmPopup* popup = openPopup(0);
     ASSERT_NE(popup, nullptr);

@@ -13,9 +13,9 @@ using Galdora::ChestScene;
 using Galdora::ChestState;
 using Galdora::ChestVisual;
 
-constexpr int64_t kNow = 1500000;  // the fixed clock of the setting
+constexpr int64_t kChestSceneNow = 1500000;  // the fixed clock of the setting
 const engine::Color3B kLightBlue(133, 197, 233);
-const engine::Color3B kGreen(106, 239, 85);
+const engine::Color3B kChestSceneGreen(106, 239, 85);
 
 class ChestSceneTest : public chest_test::ChestScreensTest {
   protected:
@@ -25,10 +25,10 @@ class ChestSceneTest : public chest_test::ChestScreensTest {
 };
 
 TEST_F(ChestSceneTest, ChestsFillTheSlotsInListOrderWhateverGapsTheListHas) {
-    holdChests({chestJson(1, 1, 0), chestJson(2, 2, kNow + 600), chestJson(3, 99, 0)});
+    holdChests({chestJson(1, 1, 0), chestJson(2, 2, kChestSceneNow + 600), chestJson(3, 99, 0)});
     // An opened slot leaves a gap in the list; the screen closes it up.
     chests()->removeChestByListIndex(1);
-    ASSERT_TRUE(chests()->addNewChest(parse(chestJson(4, 2, kNow - 5))));
+    ASSERT_TRUE(chests()->addNewChest(parse(chestJson(4, 2, kChestSceneNow - 5))));
     ChestScene* screen = openChestScene();
     ASSERT_NE(screen, nullptr);
 
@@ -58,7 +58,8 @@ TEST_F(ChestSceneTest, ChestsFillTheSlotsInListOrderWhateverGapsTheListHas) {
 }
 
 TEST_F(ChestSceneTest, EachStateShowsItsActionAndAChestOfUnknownTypeTheFallbackLook) {
-    holdChests({chestJson(1, 1, 0), chestJson(2, 2, kNow + 1800), chestJson(3, 99, kNow - 1)});
+    holdChests({chestJson(1, 1, 0), chestJson(2, 2, kChestSceneNow + 1800),
+                chestJson(3, 99, kChestSceneNow - 1)});
     ChestScene* screen = openChestScene();
     ASSERT_NE(screen, nullptr);
     const auto& slots = screen->getSlotPositions();
@@ -72,7 +73,7 @@ TEST_F(ChestSceneTest, EachStateShowsItsActionAndAChestOfUnknownTypeTheFallbackL
 
     ChestVisual* opening = slots[1].visual;
     EXPECT_EQ(text(opening->getActionLabel()), "Open now");
-    EXPECT_EQ(colour(opening->getActionLabel()), kGreen);
+    EXPECT_EQ(colour(opening->getActionLabel()), kChestSceneGreen);
     EXPECT_TRUE(opening->getTimerSprite()->isVisible());
     // 1800 s at 600 s a gem.
     EXPECT_EQ(text(opening->getGemLabel()), "3");
@@ -87,7 +88,7 @@ TEST_F(ChestSceneTest, EachStateShowsItsActionAndAChestOfUnknownTypeTheFallbackL
 }
 
 TEST_F(ChestSceneTest, TheClockPassingTheBreakTimeFlipsTheVisualWithinOneTick) {
-    holdChests({chestJson(1, 2, kNow + 2)});
+    holdChests({chestJson(1, 2, kChestSceneNow + 2)});
     ChestScene* screen = openChestScene();
     ASSERT_NE(screen, nullptr);
     ChestVisual* visual = screen->getSlotPositions()[0].visual;
@@ -107,7 +108,7 @@ TEST_F(ChestSceneTest, TheClockPassingTheBreakTimeFlipsTheVisualWithinOneTick) {
 }
 
 TEST_F(ChestSceneTest, TheGemNumberTurnsRedInTheSecondTheWalletFallsBelowIt) {
-    holdChests({chestJson(1, 2, kNow + 3000)});
+    holdChests({chestJson(1, 2, kChestSceneNow + 3000)});
     user()->gems = 5;
     ChestScene* screen = openChestScene();
     ASSERT_NE(screen, nullptr);
@@ -120,7 +121,7 @@ TEST_F(ChestSceneTest, TheGemNumberTurnsRedInTheSecondTheWalletFallsBelowIt) {
 }
 
 TEST_F(ChestSceneTest, AReadyChestOpensAtOnceTheOthersAskFirst) {
-    holdChests({chestJson(1, 1, 0), chestJson(2, 2, kNow - 1)});
+    holdChests({chestJson(1, 1, 0), chestJson(2, 2, kChestSceneNow - 1)});
     ChestScene* screen = openChestScene();
     ASSERT_NE(screen, nullptr);
     const auto& slots = screen->getSlotPositions();
@@ -140,7 +141,7 @@ TEST_F(ChestSceneTest, AReadyChestOpensAtOnceTheOthersAskFirst) {
 }
 
 TEST_F(ChestSceneTest, AfterTheOpeningTheSlotIsGoneAndTheChestsBehindMoveUp) {
-    holdChests({chestJson(1, 1, 0), chestJson(2, 2, kNow - 1), chestJson(3, 2, 0)});
+    holdChests({chestJson(1, 1, 0), chestJson(2, 2, kChestSceneNow - 1), chestJson(3, 2, 0)});
     answerPost("/game/chest", R"({"msg": "OK", "data": {"cards": [[201, 2]]}})");
     ChestScene* screen = openChestScene();
     ASSERT_NE(screen, nullptr);
@@ -193,8 +194,8 @@ TEST_F(ChestSceneTest, TheTutorialRoadRunsOnTheScreenAndThePopup) {
     EXPECT_EQ(steps[1].node.get(), popup->getActionButton());
     EXPECT_EQ(popup->getLocalZOrder(), 100);
 
-    answerPost("/game/chest/unlock", R"({"msg": "OK", "data": )" + std::to_string(kNow + 60) +
-                                         "}");
+    answerPost("/game/chest/unlock",
+               R"({"msg": "OK", "data": )" + std::to_string(kChestSceneNow + 60) + "}");
     tap(popup->getActionButton());
     frames.runFrames(3);
     EXPECT_EQ(chests()->getChestById(1)->state, ChestState::Opening);

@@ -13,7 +13,7 @@ using Galdora::ChestVisual;
 using Galdora::LiveOpsType;
 using Galdora::ShopChestsScene;
 
-constexpr int64_t kNow = 1500000;  // the fixed clock of the setting
+constexpr int64_t kShopChestsSceneNow = 1500000;  // the fixed clock of the setting
 const char* const kListPath = "/shop/chest?level=10";
 
 class ShopChestsSceneTest : public chest_test::ChestScreensTest {
@@ -21,8 +21,9 @@ class ShopChestsSceneTest : public chest_test::ChestScreensTest {
     // A chest for sale at 300 gems, 20 percent off until five seconds from now.
     static std::string saleChest(int id) {
         return chestJson(id, 8, 0,
-                         R"("priceInGemInfo": [300, 20, )" + std::to_string(kNow - 100) + ", " +
-                             std::to_string(kNow + 5) + "]");
+                         R"("priceInGemInfo": [300, 20, )" +
+                             std::to_string(kShopChestsSceneNow - 100) + ", " +
+                             std::to_string(kShopChestsSceneNow + 5) + "]");
     }
     static std::string listReply(const std::vector<std::string>& chestObjects) {
         std::string list;
@@ -70,7 +71,8 @@ TEST_F(ShopChestsSceneTest, ChestsThatReadAreShownThreeToARow) {
 }
 
 TEST_F(ShopChestsSceneTest, WhenTheSaleEndsTheListIsAskedForAgainAndRefilledOnce) {
-    ASSERT_TRUE(liveOps()->setLiveOpsData(LiveOpsType::ChestSale, 20, kNow - 100, kNow + 5));
+    ASSERT_TRUE(liveOps()->setLiveOpsData(LiveOpsType::ChestSale, 20, kShopChestsSceneNow - 100,
+                                          kShopChestsSceneNow + 5));
     answerList({saleChest(1), saleChest(2)});
     ShopChestsScene* shop = openShop();
     ASSERT_NE(shop, nullptr);
@@ -100,7 +102,8 @@ TEST_F(ShopChestsSceneTest, EnteringAgainRefillsTheListWithoutShowingAChestTwice
 }
 
 TEST_F(ShopChestsSceneTest, ASaleShowsTheCutPriceAndBadgeUntilItEnds) {
-    ASSERT_TRUE(liveOps()->setLiveOpsData(LiveOpsType::ChestSale, 20, kNow - 100, kNow + 5));
+    ASSERT_TRUE(liveOps()->setLiveOpsData(LiveOpsType::ChestSale, 20, kShopChestsSceneNow - 100,
+                                          kShopChestsSceneNow + 5));
     // The badge's sheet, which the chest shop loads.
     Galdora::GameHelpers::addLocalizedSpriteFrames("ShopScene");
     Galdora::Chest chest;
@@ -127,7 +130,8 @@ TEST_F(ShopChestsSceneTest, ASaleShowsTheCutPriceAndBadgeUntilItEnds) {
 }
 
 TEST_F(ShopChestsSceneTest, AChestShownForTheSalePriceCanBeBoughtWithJustThat) {
-    ASSERT_TRUE(liveOps()->setLiveOpsData(LiveOpsType::ChestSale, 20, kNow - 100, kNow + 500));
+    ASSERT_TRUE(liveOps()->setLiveOpsData(LiveOpsType::ChestSale, 20, kShopChestsSceneNow - 100,
+                                          kShopChestsSceneNow + 500));
     user()->gems = 250;
     answerList({saleChest(5)});
     ShopChestsScene* shop = openShop();

@@ -16,7 +16,7 @@ using Galdora::PiggyBankManager;
 using Galdora::PiggyBankOfferPopup;
 
 // Level 1 holds 10 gems and breaks for 60 minutes, level 2 holds 20.
-constexpr const char* kLevels = R"({"piggyBankInfo": {"1": [10, 60], "2": [20, 60]}})";
+constexpr const char* kOfferLevels = R"({"piggyBankInfo": {"1": [10, 60], "2": [20, 60]}})";
 
 class PiggyBankOfferPopupTest : public offers_test::OffersTest {
   protected:
@@ -32,7 +32,7 @@ class PiggyBankOfferPopupTest : public offers_test::OffersTest {
     }
     // The bank of the login data: level 1 with these gems, not breaking.
     static void holdBank(int gems) {
-        ASSERT_TRUE(piggyBank()->initConfig(parse(kLevels)));
+        ASSERT_TRUE(piggyBank()->initConfig(parse(kOfferLevels)));
         ASSERT_TRUE(piggyBank()->initFromServer(
             parse(R"({"piggyBank": [1, )" + std::to_string(gems) + ", 0]}")));
     }

@@ -23,13 +23,13 @@ using Galdora::PlayerDungeonStatus;
 using Reply = engine::ScriptedHttpTransport::Reply;
 using Type = engine::HttpRequest::Type;
 
-std::string recordJson(int dungeonId, int status, int level) {
+std::string dungeoneSceneRecordJson(int dungeonId, int status, int level) {
     return R"({"dungeonId": )" + std::to_string(dungeonId) + R"(, "retryCount": 0, "status": )" +
            std::to_string(status) + R"(, "level": )" + std::to_string(level) + "}";
 }
 
-std::string listReply(const std::vector<std::string>& dungeons,
-                      const std::vector<std::string>& records = {}) {
+std::string dungeonListReply(const std::vector<std::string>& dungeons,
+                             const std::vector<std::string>& records = {}) {
     const auto join = [](const std::vector<std::string>& items) {
         std::string text;
         for (const auto& item : items) {
@@ -124,8 +124,8 @@ class DungeoneSceneTest : public world_test::WorldMapTest {
 
 TEST_F(DungeoneSceneTest, TheListBuildsTheBookAndItsArrowsTurnRound) {
     DungeoneScene* screen =
-        open(listReply({dungeonJson(5, 1, 10, 7200), dungeonJson(6, 1, 0, 7200),
-                        dungeonJson(7, 1, 0, 7200), dungeonJson(9, 2, 20, 600)}));
+        open(dungeonListReply({dungeonJson(5, 1, 10, 7200), dungeonJson(6, 1, 0, 7200),
+                               dungeonJson(7, 1, 0, 7200), dungeonJson(9, 2, 20, 600)}));
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->getState(), DungeoneSceneState::Book);
     ASSERT_EQ(screen->getBook()->getPageCount(), 3u);
@@ -152,7 +152,7 @@ TEST_F(DungeoneSceneTest, TheListBuildsTheBookAndItsArrowsTurnRound) {
 }
 
 TEST_F(DungeoneSceneTest, OneDungeonLeavesBothArrowsGreyAndNoDataClosesTheScreen) {
-    DungeoneScene* screen = open(listReply({dungeonJson(5, 1, 10, 7200)}));
+    DungeoneScene* screen = open(dungeonListReply({dungeonJson(5, 1, 10, 7200)}));
     ASSERT_NE(screen, nullptr);
     EXPECT_FALSE(screen->getRightArrow()->isEnabled());
     EXPECT_FALSE(screen->getLeftArrow()->isEnabled());
@@ -168,7 +168,7 @@ TEST_F(DungeoneSceneTest, OneDungeonLeavesBothArrowsGreyAndNoDataClosesTheScreen
 TEST_F(DungeoneSceneTest, RegisteringChecksTheGemsAndRunsAgainAfterAPurchase) {
     user()->gems = 9;
     DungeoneScene* screen =
-        open(listReply({dungeonJson(5, 1, 10, 7200), dungeonJson(6, 1, 0, 7200)}));
+        open(dungeonListReply({dungeonJson(5, 1, 10, 7200), dungeonJson(6, 1, 0, 7200)}));
     ASSERT_NE(screen, nullptr);
     screen->registerCallback(5, 10);
     frames.runSeconds(0.5f);
@@ -189,9 +189,9 @@ TEST_F(DungeoneSceneTest, RegisteringChecksTheGemsAndRunsAgainAfterAPurchase) {
 }
 
 TEST_F(DungeoneSceneTest, ARegisteredPlayerEntersTheMapOfTheirDungeonOnlyAndBackGoesHome) {
-    DungeoneScene* screen = open(listReply(
+    DungeoneScene* screen = open(dungeonListReply(
         {dungeonJson(5, 1, 10, 7200), dungeonJson(6, 1, 10, 7200), dungeonJson(9, 2, 20, 7200)},
-        {recordJson(5, 2, 2)}));
+        {dungeoneSceneRecordJson(5, 2, 2)}));
     ASSERT_NE(screen, nullptr);
     dungeons()->setCurrentId(5);
     screen->registerCallback(6, 10);
@@ -229,13 +229,15 @@ TEST_F(DungeoneSceneTest, ARegisteredPlayerEntersTheMapOfTheirDungeonOnlyAndBack
 
 TEST_F(DungeoneSceneTest, AnEndedDungeonIsLeftWithoutAsking) {
     // Registered in a dungeon that is no longer listed: left at once, and the book built.
-    DungeoneScene* screen = open(listReply({dungeonJson(5, 1, 10, 30)}, {recordJson(8, 2, 1)}));
+    DungeoneScene* screen =
+        open(dungeonListReply({dungeonJson(5, 1, 10, 30)}, {dungeoneSceneRecordJson(8, 2, 1)}));
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(sentAfterList().empty());
     dungeons()->setCurrentId(8);
     engine::Director::getInstance()->popScene();
     frames.runFrames(2);
-    screen = open(listReply({dungeonJson(5, 1, 10, 30)}, {recordJson(8, 2, 1)}));
+    screen =
+        open(dungeonListReply({dungeonJson(5, 1, 10, 30)}, {dungeoneSceneRecordJson(8, 2, 1)}));
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(sentAfterList(), (std::vector<std::string>{R"(leave {"dungeonId":8})"}));
     EXPECT_EQ(screen->getState(), DungeoneSceneState::Book);
@@ -253,7 +255,7 @@ TEST_F(DungeoneSceneTest, AnEndedDungeonIsLeftWithoutAsking) {
 // An ended dungeon whose leave keeps failing is tried again less and less often, one request
 // at a time; a leave that goes through ends the tries.
 TEST_F(DungeoneSceneTest, AFailingLeaveBacksOff) {
-    DungeoneScene* screen = open(listReply({dungeonJson(5, 1, 10, 30)}));
+    DungeoneScene* screen = open(dungeonListReply({dungeonJson(5, 1, 10, 30)}));
     ASSERT_NE(screen, nullptr);
     dungeons()->dungeonRegister(5);
     screen->registerCallback(5, 10);
@@ -287,7 +289,8 @@ TEST_F(DungeoneSceneTest, AFailingLeaveBacksOff) {
 }
 
 TEST_F(DungeoneSceneTest, ALostFightRetriesForItsCostOnly) {
-    DungeoneScene* screen = open(listReply({dungeonJson(5, 1, 10, 7200)}, {recordJson(5, 3, 3)}));
+    DungeoneScene* screen =
+        open(dungeonListReply({dungeonJson(5, 1, 10, 7200)}, {dungeoneSceneRecordJson(5, 3, 3)}));
     ASSERT_NE(screen, nullptr);
     dungeons()->setCurrentId(5);
     screen->registerCallback(5, 10);

@@ -28,12 +28,13 @@ constexpr int64_t kFightId = 9000000000321;
 const std::string kOneWeapon = "[102, 0, 0, 201, 0, 301]";
 const std::string kTwoWeapons = "[102, 0, 0, 201, 202, 301]";
 
-std::string guardian(int64_t id) {
+std::string raidFightSceneLoaderGuardian(int64_t id) {
     return loaderRoosterJson(id, 2, "Guard " + std::to_string(id), "[0, 0, 0, 201, 0, 0]");
 }
 // The begin reply's data for two guardians, on the first fight background.
 std::string beginData() {
-    return R"({"opponentRoosters": [)" + guardian(11) + ", " + guardian(12) +
+    return R"({"opponentRoosters": [)" + raidFightSceneLoaderGuardian(11) + ", " +
+           raidFightSceneLoaderGuardian(12) +
            R"(], "pointOpponentRoosters": [10, 20], "bossId": 1, "backgroundTypeId": 1, "rooster": )" +
            loaderRoosterJson(kRooster, 1, "Crimson", kTwoWeapons) + R"(, "fightId": )" +
            std::to_string(kFightId) + "}";
@@ -113,7 +114,7 @@ TEST_F(RaidFightSceneLoaderTest, TheFightButtonNeedsTwoWeapons) {
 }
 
 // The begin request names the raid and the rooster; its reply fills the raid model, shows the
-// first guardian and hands over to the raid fight.
+// first raidFightSceneLoaderGuardian and hands over to the raid fight.
 TEST_F(RaidFightSceneLoaderTest, TheBeginReplyShowsTheFirstGuardianAndHandsOver) {
     script("/raid/fight/begin", Reply::of(200, ok(beginData())));
     RaidFightSceneLoader* loader = open(kTwoWeapons);
@@ -151,7 +152,7 @@ TEST_F(RaidFightSceneLoaderTest, ABeginReplyThatCannotBeUsedClosesTheScreen) {
          ok(R"({"opponentRoosters": [{"id": "x"}], "pointOpponentRoosters": [10], "fightId": 5,)"
             R"( "rooster": )" +
             loaderRoosterJson(kRooster, 1, "Crimson", kTwoWeapons) + "}")},
-        {"no rooster", ok(R"({"opponentRoosters": [)" + guardian(11) +
+        {"no rooster", ok(R"({"opponentRoosters": [)" + raidFightSceneLoaderGuardian(11) +
                           R"(], "pointOpponentRoosters": [10], "fightId": 5})")},
     };
     engine::Scene* below = running();

@@ -31,16 +31,16 @@ using Galdora::RaidFightScene;
 using Galdora::RaidSystem;
 using Reply = engine::ScriptedHttpTransport::Reply;
 
-constexpr int kRaidId = 7;
+constexpr int kRaidFightSceneRaidId = 7;
 constexpr int64_t kPlayerId = 3000000001;
 constexpr const char* kGuardiansCommit = "/raid/guardian/commit";
 constexpr const char* kFightCommit = "/raid/fight/commit";
 
-// The player: 300 HP, two swords, whose hits outlast their blows (a guardian falls while it
-// still plays its hit). A guardian of `hp` with a sword.
-const std::string kPlayer =
+// The player: 300 HP, two swords, whose hits outlast their blows (a raidFightSceneGuardian falls
+// while it still plays its hit). A raidFightSceneGuardian of `hp` with a sword.
+const std::string kRaidFightScenePlayer =
     fight_test::roosterJson(kPlayerId, 1, "[300, 20, 10, 20]", "[101, 102, 0, 211, 213, 0]");
-std::string guardian(int64_t id, int hp, int strength = 5) {
+std::string raidFightSceneGuardian(int64_t id, int hp, int strength = 5) {
     return fight_test::roosterJson(
         id, 2, "[" + std::to_string(hp) + ", " + std::to_string(strength) + ", 10, 20]",
         "[0, 0, 0, 211, 0, 0]");
@@ -55,16 +55,16 @@ constexpr const char* kResult =
 constexpr const char* kLimits = R"({"1": [50, 2], "2": [80, 3], "3": [200, 4]})";
 
 // The raid fight on the fight fixtures with the raid's sheet and the boss skeleton of raid 1
-// (tests/fixtures/game/fight/art/roosters/raid), the raid live event of kRaidId running, and a
-// player of fight variety 1, so that every turn plays itself.
+// (tests/fixtures/game/fight/art/roosters/raid), the raid live event of kRaidFightSceneRaidId
+// running, and a player of fight variety 1, so that every turn plays itself.
 class RaidFightSceneTest : public fight_test::FightSceneTest {
   protected:
     void SetUp() override {
         FightSceneTest::SetUp();
         engine::FileUtils::getInstance()->addSearchPath("world/raid");
         auto* liveOps = Galdora::LiveOpsSystem::getInstance();
-        ASSERT_TRUE(
-            liveOps->setLiveOpsData(Galdora::LiveOpsType::Raid, kRaidId, kNow - 60, kNow + 3600));
+        ASSERT_TRUE(liveOps->setLiveOpsData(Galdora::LiveOpsType::Raid, kRaidFightSceneRaidId,
+                                            kNow - 60, kNow + 3600));
         liveOps->oneSecondUpdate(1);
         Galdora::CoreHooks::get().showError = [this](const std::string& text) {
             errors.push_back(text);
@@ -82,7 +82,8 @@ class RaidFightSceneTest : public fight_test::FightSceneTest {
 
     // What the begin reply leaves: the raid model and the player's fight rooster.
     void beginRaid(const std::vector<std::string>& guardians, const std::string& points,
-                   const std::string& limits = kLimits, const std::string& player = kPlayer) {
+                   const std::string& limits = kLimits,
+                   const std::string& player = kRaidFightScenePlayer) {
         std::string list;
         for (const std::string& record : guardians) {
             list += (list.empty() ? "" : ", ") + record;
@@ -158,7 +159,9 @@ class RaidFightSceneTest : public fight_test::FightSceneTest {
 // markers it passed; the last one sends the guardians' result; status 3 brings the boss in with
 // "timeSec" as the rage turn's limit, and the taps of that one rage spree are the damage.
 TEST_F(RaidFightSceneTest, ThreeGuardiansThenTheBossTurnWhoseTapsAreTheDamage) {
-    beginRaid({guardian(11, 1), guardian(12, 1), guardian(13, 1)}, "[20, 30, 40]");
+    beginRaid({raidFightSceneGuardian(11, 1), raidFightSceneGuardian(12, 1),
+               raidFightSceneGuardian(13, 1)},
+              "[20, 30, 40]");
     scriptGuardians(R"({"raidId": 7, "status": 3, "timeSec": 2})");
     scriptCommit(kFightCommit,
                  Reply::of(200, std::string(R"({"msg": "OK", "data": {)") + kResult + "}}"));
@@ -179,7 +182,7 @@ TEST_F(RaidFightSceneTest, ThreeGuardiansThenTheBossTurnWhoseTapsAreTheDamage) {
     }
     const auto guardians = bodies(kGuardiansCommit);
     ASSERT_EQ(guardians.size(), 1u);
-    EXPECT_EQ(guardians[0]["raidId"].GetInt(), kRaidId);
+    EXPECT_EQ(guardians[0]["raidId"].GetInt(), kRaidFightSceneRaidId);
     EXPECT_EQ(guardians[0]["roosterId"].GetInt64(), kPlayerId);
     EXPECT_EQ(guardians[0]["guardianLevel"].GetInt(), 2);
     EXPECT_EQ(guardians[0]["point"].GetInt(), 90);
@@ -205,7 +208,7 @@ TEST_F(RaidFightSceneTest, ThreeGuardiansThenTheBossTurnWhoseTapsAreTheDamage) {
     const auto commit = bodies(kFightCommit);
     ASSERT_EQ(commit.size(), 1u);
     EXPECT_EQ(commit[0]["damage"].GetInt(), 6);
-    EXPECT_EQ(commit[0]["raidId"].GetInt(), kRaidId);
+    EXPECT_EQ(commit[0]["raidId"].GetInt(), kRaidFightSceneRaidId);
     EXPECT_EQ(commit[0]["roosterId"].GetInt64(), kPlayerId);
     EXPECT_EQ(fight->getDamage(), 6);
 
@@ -216,14 +219,15 @@ TEST_F(RaidFightSceneTest, ThreeGuardiansThenTheBossTurnWhoseTapsAreTheDamage) {
     EXPECT_TRUE(errors.empty());
 }
 
-// The player falls to the second guardian after the first one brought the kill bar to the
-// first stage: the ankh revives him (whatever his consumable slot held), the guardians are
+// The player falls to the second raidFightSceneGuardian after the first one brought the kill bar to
+// the first stage: the ankh revives him (whatever his consumable slot held), the guardians are
 // committed although one remains, and the boss turn follows.
 TEST_F(RaidFightSceneTest, FallingAfterTheFirstStageRevivesIntoTheBossTurn) {
     const std::string player =
         fight_test::roosterJson(kPlayerId, 1, "[40, 20, 10, 20]", "[101, 102, 0, 211, 212, 303]");
-    beginRaid({guardian(11, 1), guardian(12, 5000, 60), guardian(13, 1)}, "[60, 30, 40]", kLimits,
-              player);
+    beginRaid({raidFightSceneGuardian(11, 1), raidFightSceneGuardian(12, 5000, 60),
+               raidFightSceneGuardian(13, 1)},
+              "[60, 30, 40]", kLimits, player);
     scriptGuardians(R"({"raidId": 7, "status": 3, "timeSec": 1})");
     scriptCommit(kFightCommit,
                  Reply::of(200, std::string(R"({"msg": "OK", "data": {)") + kResult + "}}"));
@@ -251,7 +255,7 @@ TEST_F(RaidFightSceneTest, FallingAfterTheFirstStageRevivesIntoTheBossTurn) {
 // Falling before the kill bar reaches the first stage ends the raid fight: the guardians'
 // result goes with the current level and points, and the lost ending follows.
 TEST_F(RaidFightSceneTest, FallingBeforeTheFirstStageCommitsAndLoses) {
-    beginRaid({guardian(11, 1), guardian(12, 5000, 60)}, "[10, 30]");
+    beginRaid({raidFightSceneGuardian(11, 1), raidFightSceneGuardian(12, 5000, 60)}, "[10, 30]");
     scriptGuardians(std::string(R"({"raidId": 7, "status": 2, )") + kResult + "}");
     ASSERT_NE(pushFight(), nullptr);
     ASSERT_TRUE(fightGuardians());
@@ -267,7 +271,8 @@ TEST_F(RaidFightSceneTest, FallingBeforeTheFirstStageCommitsAndLoses) {
 }
 
 // Replies to the guardians' commit that the fight cannot go on from return to the screen
-// below; status 2 after the last guardian ends the fight as won instead of waiting for ever.
+// below; status 2 after the last raidFightSceneGuardian ends the fight as won instead of waiting
+// for ever.
 TEST_F(RaidFightSceneTest, GuardianCommitRepliesThatEndOrLeaveTheFight) {
     const struct {
         const char* what;
@@ -284,7 +289,7 @@ TEST_F(RaidFightSceneTest, GuardianCommitRepliesThatEndOrLeaveTheFight) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         RaidSystem::destroyInstance();
-        beginRaid({guardian(11, 1)}, "[20]");
+        beginRaid({raidFightSceneGuardian(11, 1)}, "[20]");
         scriptGuardians(*c.data ? std::string(c.data)
                                 : std::string(R"({"raidId": 7, "status": 2, )") + kResult + "}");
         ASSERT_NE(pushFight(), nullptr);
@@ -300,16 +305,16 @@ TEST_F(RaidFightSceneTest, GuardianCommitRepliesThatEndOrLeaveTheFight) {
 
 // A commit that keeps failing is sent again up to the retry limit, then the fight leaves.
 TEST_F(RaidFightSceneTest, AFailingGuardiansCommitIsRetriedThenTheFightLeaves) {
-    beginRaid({guardian(11, 1)}, "[20]");
+    beginRaid({raidFightSceneGuardian(11, 1)}, "[20]");
     scriptCommit(kGuardiansCommit, Reply::of(500));
     ASSERT_NE(pushFight(), nullptr);
     ASSERT_TRUE(runUntil([&] { return popped(); }));
     EXPECT_EQ(sentTo(kGuardiansCommit).size(), size_t{FightScene::kCommitRetryLimit});
 }
 
-// The draw tables for a guardian: weapon weights grow with agility, the punch leaves the
-// initial draw, the guardian never draws its consumable, and the player's healing potion counts
-// only below half HP.
+// The draw tables for a raidFightSceneGuardian: weapon weights grow with agility, the punch leaves
+// the initial draw, the raidFightSceneGuardian never draws its consumable, and the player's healing
+// potion counts only below half HP.
 TEST_F(RaidFightSceneTest, DrawTablesForAGuardian) {
     const std::string player =
         fight_test::roosterJson(kPlayerId, 1, "[300, 20, 10, 40]", "[101, 102, 0, 211, 212, 301]");
@@ -345,7 +350,8 @@ TEST(RaidFightSceneDrawTest, TheWeightedDrawOverTheInitialChances) {
         {-10, 30, 20, 0, 29, FightAction::FirstWeapon},
         {-10, 30, 20, 0, 30, FightAction::SecondWeapon},
         {-10, 30, 20, 10, 50, FightAction::Consumable},
-        // The guardian's consumable at -10 takes its share off the second weapon's band.
+        // The raidFightSceneGuardian's consumable at -10 takes its share off the second weapon's
+        // band.
         {-10, 30, 20, -10, 39, FightAction::SecondWeapon},
         // A punch share of 0 or less counts 1 and goes with the first weapon.
         {0, 30, 20, 0, 30, FightAction::FirstWeapon},

@@ -16,7 +16,7 @@ using Reply = engine::ScriptedHttpTransport::Reply;
 using Type = engine::HttpRequest::Type;
 
 constexpr int64_t kSelf = 4200000000123;
-constexpr int kRaidId = 7;
+constexpr int kRaidLeaderBoardPopupRaidId = 7;
 
 // A board of `count` players ranked by damage; the player's own id at rank `ownRank` (0: not on
 // the board).
@@ -57,9 +57,11 @@ class RaidLeaderBoardPopupTest : public world_test::WorldMapTest {
         Galdora::CoreHooks::reset();
         WorldMapTest::TearDown();
     }
-    // The raid live event of kRaidId ending `end` seconds from now, running since an hour.
+    // The raid live event of kRaidLeaderBoardPopupRaidId ending `end` seconds from now, running
+    // since an hour.
     void startRaid(int64_t end) {
-        ASSERT_TRUE(liveOps()->setLiveOpsData(LiveOpsType::Raid, kRaidId, kNow - 3600, kNow + end));
+        ASSERT_TRUE(liveOps()->setLiveOpsData(LiveOpsType::Raid, kRaidLeaderBoardPopupRaidId,
+                                              kNow - 3600, kNow + end));
         liveOps()->oneSecondUpdate(1);
     }
     RaidLeaderBoardPopup* open(const std::string& data) {

@@ -18,7 +18,7 @@ using Galdora::TournamentDetailsData;
 using Galdora::TournamentDetailsPopup;
 using Galdora::TournamentTableScene;
 
-constexpr int64_t kClock = 1500000;
+constexpr int64_t kTournamentTableSceneClock = 1500000;
 // The player's rooster: an id past 32 bits whose low 32 bits are another member's (42).
 constexpr int64_t kPlayer = 4294967338;
 
@@ -38,12 +38,14 @@ const char* const kChart =
 
 // Times of the current round around now: running (T0 < now < T1) or not started (now < T0).
 std::string runningTimes() {
-    return "[" + std::to_string(kClock - 100) + ", " + std::to_string(kClock + 100) + ", " +
-           std::to_string(kClock + 200) + "]";
+    return "[" + std::to_string(kTournamentTableSceneClock - 100) + ", " +
+           std::to_string(kTournamentTableSceneClock + 100) + ", " +
+           std::to_string(kTournamentTableSceneClock + 200) + "]";
 }
 std::string awaitedTimes() {
-    return "[" + std::to_string(kClock + 50) + ", " + std::to_string(kClock + 100) + ", " +
-           std::to_string(kClock + 200) + "]";
+    return "[" + std::to_string(kTournamentTableSceneClock + 50) + ", " +
+           std::to_string(kTournamentTableSceneClock + 100) + ", " +
+           std::to_string(kTournamentTableSceneClock + 200) + "]";
 }
 
 std::string detailReply(const std::string& members, const std::string& chart,
@@ -66,7 +68,7 @@ class TournamentTableSceneTest : public world_test::WorldMapTest {
   protected:
     void SetUp() override {
         WorldMapTest::SetUp();
-        ASSERT_EQ(kNow, kClock);
+        ASSERT_EQ(kNow, kTournamentTableSceneClock);
         useScriptedServer("tournaments");
         engine::FileUtils::getInstance()->addSearchPath("world/tournaments", true);
         giveRoosters();
@@ -345,8 +347,9 @@ TEST_F(TournamentTableSceneTest, AnUnreachedPairOfTheDisplayedRoundOffersTheFigh
 
     // Awaiting the next round grants no fight.
     reply(detailReply("[]", kChart, "[]", "1",
-                      "[" + std::to_string(kClock - 300) + ", " + std::to_string(kClock - 100) +
-                          ", " + std::to_string(kClock + 200) + "]"));
+                      "[" + std::to_string(kTournamentTableSceneClock - 300) + ", " +
+                          std::to_string(kTournamentTableSceneClock - 100) + ", " +
+                          std::to_string(kTournamentTableSceneClock + 200) + "]"));
     ASSERT_TRUE(bracket->isWaiting());
     ASSERT_EQ(bracket->getStep(), 0);
     bracket->nodeCallback(0);
@@ -379,11 +382,11 @@ TEST_F(TournamentTableSceneTest, TheRoundTimerNamesTheRoundAndAsksAgainWhenItTur
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        engine::Clock::setFixedSeconds(kClock);
+        engine::Clock::setFixedSeconds(kTournamentTableSceneClock);
         replyStep(c.step, runningTimes());
         const std::string titleBefore = text(bracket->getTitleLabel());
         const size_t sentBefore = http->sent().size();
-        engine::Clock::setFixedSeconds(kClock + c.offset);
+        engine::Clock::setFixedSeconds(kTournamentTableSceneClock + c.offset);
         bracket->updateTimes(1);
         frames.runFrames(1);
         EXPECT_EQ(text(bracket->getTitleLabel()), c.title.empty() ? titleBefore : c.title);

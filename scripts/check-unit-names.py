@@ -1,0 +1,173 @@
+#!/usr/bin/env python3
+"""Names in a source's unnamed namespace must be unique within its target.
+
+The build compiles several sources of a target as one unit (CMake's unity build), so two
+sources of one target that each keep a `kFrame` or a `localized()` of their own would clash, or
+worse, one source's call could quietly pick the other's overload. The batches shift as files
+come and go, so the rule holds for the whole target, not for today's batches.
+
+Reads which sources share a unit-built target from a configured build folder (the unity
+sources in its compile_commands.json) and the declarations at the top level of each source's
+unnamed namespaces. Overloads meant to be found by name stand apart (PrintTo, for GoogleTest).
+
+    scripts/check-unit-names.py BUILD_DIR
+"""
+import collections
+import json
+import pathlib
+import re
+import sys
+
+IDENT = r'[A-Za-z_]\w*'
+OVERLOADED_ON_PURPOSE = {'PrintTo'}
+
+
+def code_only(text):
+    """The text with comments, string and character literals blanked (lines kept)."""
+    out, i, n = [], 0, len(text)
+    while i < n:
+        c = text[i]
+        if text.startswith('//', i):
+            j = text.find('\n', i)
+            i = n if j < 0 else j
+        elif text.startswith('/*', i):
+            j = text.find('*/', i + 2)
+            j = n if j < 0 else j + 2
+            out.append('\n' * text.count('\n', i, j))
+            i = j
+        elif c == 'R' and text.startswith('R"', i) and (i == 0 or not text[i - 1].isalnum()):
+            m = re.match(r'R"([^(\s]*)\(', text[i:])
+            end = text.find(')' + m.group(1) + '"', i) if m else -1
+            j = n if end < 0 else end + len(m.group(1)) + 2
+            out.append('""' + '\n' * text.count('\n', i, j))
+            i = j
+        elif c in '"\'':
+            j = i + 1
+            while j < n and text[j] != c and text[j] != '\n':
+                j += 2 if text[j] == '\\' else 1
+            out.append(c + c)
+            i = j + 1
+        elif c == '#' and (i == 0 or text[i - 1] == '\n'):
+            # preprocessor line (with continuations)
+            j = i
+            while True:
+                j = text.find('\n', j)
+                if j < 0 or text[j - 1] != '\\':
+                    break
+                j += 1
+            j = n if j < 0 else j
+            out.append('\n' * text.count('\n', i, j))
+            i = j
+        else:
+            out.append(c)
+            i += 1
+    return ''.join(out)
+
+
+def declared_name(statement):
+    """The name a top-level declaration introduces, or None."""
+    s = ' '.join(statement.split())
+    s = re.sub(r'^template\s*<.*?>\s*(?=[A-Za-z_])', '', s)
+    s = re.sub(r'\[\[.*?\]\]\s*', '', s)
+    m = re.match(r'^(?:struct|class|union|enum(?:\s+(?:class|struct))?)\s+(' + IDENT + r')\b(?!\s*;)', s)
+    if m:
+        return m.group(1)
+    m = re.match(r'^using\s+(' + IDENT + r')\s*=', s)
+    if m:
+        # the same alias may stand in several sources: the name then means one thing
+        return m.group(1) + ' = ' + s[m.end():].strip()
+    if re.match(r'^(using|namespace|static_assert|typedef|extern|friend)\b', s):
+        return None
+    if re.match(r'^[A-Z][A-Z0-9_]*\s*\(', s):
+        return None  # a macro's use (TEST_F, INSTANTIATE_TEST_SUITE_P)
+    # the identifier before the first '(', '=', '[' or '{' at the top level
+    depth = 0
+    for k, ch in enumerate(s):
+        if ch == '<':
+            depth += 1
+        elif ch == '>' and depth:
+            depth -= 1
+        elif depth == 0 and ch in '(=[{;':
+            m = re.search(r'(?:operator\s*\S+|(' + IDENT + r'))\s*$', s[:k])
+            return m.group(1) if m and m.group(1) else None
+    return None
+
+
+def unnamed_namespace_names(path):
+    code = code_only(path.read_text(encoding='utf-8', errors='replace'))
+    names = []
+    depth, anon_depth, statement = 0, [], []
+    for m in re.finditer(r'[{};]|[^{};]+', code):
+        tok = m.group(0)
+        inside = bool(anon_depth) and depth == anon_depth[-1]
+        text = ''.join(statement)
+        line = code.count('\n', 0, m.start()) + 1
+        if tok == '{':
+            depth += 1
+            if re.search(r'(^|[\s;}])namespace\s*$', text):
+                anon_depth.append(depth)
+            elif inside and (name := declared_name(text)):
+                names.append((name, line))
+            statement = []
+        elif tok == '}':
+            if anon_depth and depth == anon_depth[-1]:
+                anon_depth.pop()
+            depth -= 1
+            statement = []
+        elif tok == ';':
+            if inside and (name := declared_name(text)):
+                names.append((name, line))
+            statement = []
+        else:
+            statement.append(tok)
+    return names
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__.strip().splitlines()[-1].strip(), file=sys.stderr)
+        return 2
+    build = pathlib.Path(sys.argv[1])
+    try:
+        commands = json.loads((build / 'compile_commands.json').read_text())
+    except (OSError, ValueError):
+        print(f'check-unit-names: no compile_commands.json in {build} (configure it first)',
+              file=sys.stderr)
+        return 2
+    targets = collections.defaultdict(list)
+    for command in commands:
+        unit = pathlib.Path(command['file'])
+        if unit.parent.name == 'Unity' and unit.parent.parent.name.endswith('.dir'):
+            target = unit.parent.parent.name[:-len('.dir')]
+            targets[target] += re.findall(r'#include "([^"]+)"', unit.read_text())
+    root = pathlib.Path(__file__).resolve().parent.parent
+    clashes = 0
+    for target, sources in sorted(targets.items()):
+        where = collections.defaultdict(list)
+        for source in sources:
+            path = pathlib.Path(source)
+            for name, line in unnamed_namespace_names(path):
+                if name in OVERLOADED_ON_PURPOSE:
+                    continue
+                where[name].append(f'{path.resolve().relative_to(root)}:{line}')
+        by_name = collections.defaultdict(list)
+        for key, places in where.items():
+            by_name[key.split(' = ')[0]].append((key, places))
+        for name, kinds in sorted(by_name.items()):
+            places = [p for _, ps in kinds for p in ps]
+            files = {p.rsplit(':', 1)[0] for p in places}
+            if len(files) > 1 and not (len(kinds) == 1 and ' = ' in kinds[0][0]):
+                clashes += 1
+                print(f'check-unit-names: {target}: "{name}" in ' + ', '.join(places))
+    if clashes:
+        print(f'check-unit-names: {clashes} name(s) kept by more than one source of a target; '
+              'a source compiles with its neighbours, so give each its own name',
+              file=sys.stderr)
+        return 1
+    print(f'check-unit-names: {sum(map(len, targets.values()))} sources in '
+          f'{len(targets)} targets keep their own names')
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
