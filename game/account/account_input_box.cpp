@@ -6,7 +6,7 @@ namespace Galdora {
 
 namespace {
 
-const engine::Color4B kPlaceholderColor(127, 127, 127, 255);
+const engine::Color4B kAccountInputBoxPlaceholderColor(127, 127, 127, 255);
 
 }  // namespace
 
@@ -22,7 +22,7 @@ engine::ui::EditBox* createAccountInputBox(const engine::Size& size, int fontSiz
     box->setFont(font, fontSize);
     box->setPlaceholderFont(font, fontSize);
     box->setFontColor(color);
-    box->setPlaceholderFontColor(kPlaceholderColor);
+    box->setPlaceholderFontColor(kAccountInputBoxPlaceholderColor);
     box->setMaxLength(maxLength);
     box->setInputMode(mode);
     box->setInputFlag(flag);

@@ -27,13 +27,13 @@ namespace {
 
 using engine::Vec2;
 
-const engine::Color4B kBackdrop(0, 0, 0, 150);
+const engine::Color4B kAdDownloadBackdrop(0, 0, 0, 150);
 constexpr float kCloseBelowTop = 55;
-constexpr float kStatusSize = 10;
+constexpr float kAdDownloadStatusSize = 10;
 const Vec2 kStatusOffset(15, -40);
 constexpr int kStatusZOrder = 20;
-constexpr float kStartScale = 0.01f;
-constexpr float kGrowSeconds = 0.5f;
+constexpr float kAdDownloadStartScale = 0.01f;
+constexpr float kAdDownloadGrowSeconds = 0.5f;
 // The advert type of both requests: a rewarded video.
 constexpr int kAdType = 1;
 
@@ -41,7 +41,7 @@ const char* const kWaitKey = "PLEASE_WAIT";
 const char* const kCheckFailedKey = "AD_CHECK_FAILED";
 const char* const kDownloadFailedKey = "AD_DOWNLOAD_FAILED";
 const char* const kViewFailedKey = "AD_VIEW_FAILED";
-const char* const kSuccessKey = "AD_SUCCESS";
+const char* const kAdDownloadSuccessKey = "AD_SUCCESS";
 const char* const kViewTryEvent = "ad_view_try";
 const char* const kViewFailedEvent = "ad_view_failed";
 const char* const kViewSucceededEvent = "ad_view_succeeded";
@@ -54,14 +54,14 @@ AdDownloadPopup* AdDownloadPopup::create() {
 }
 
 bool AdDownloadPopup::init() {
-    if (!initWithColor(kBackdrop)) {
+    if (!initWithColor(kAdDownloadBackdrop)) {
         return false;
     }
     PopupParts::loadSheets({kSheet});
     _background = engine::Sprite::createWithSpriteFrameName(kBackgroundFrame);
     auto* close =
         engine::ui::Button::create(kCloseFrame, "", "", engine::ui::TextureResType::PLIST);
-    _statusLabel = gdLabel::createByKey(kWaitKey, kStatusSize, LabelStyle::FirstPlain);
+    _statusLabel = gdLabel::createByKey(kWaitKey, kAdDownloadStatusSize, LabelStyle::FirstPlain);
     if (!_background || !close || !_statusLabel) {
         return false;
     }
@@ -83,9 +83,9 @@ bool AdDownloadPopup::init() {
 
     // The popup grows its own background; the framework's open animation stays off.
     setOpenAnimation(false);
-    _background->setScale(kStartScale);
+    _background->setScale(kAdDownloadStartScale);
     _background->runAction(
-        engine::EaseExponentialOut::create(engine::ScaleTo::create(kGrowSeconds, 1)));
+        engine::EaseExponentialOut::create(engine::ScaleTo::create(kAdDownloadGrowSeconds, 1)));
     fetchAdCheck();
     return true;
 }
@@ -220,8 +220,8 @@ void AdDownloadPopup::sendRequestSuccedded(const std::string& apiName,
         }
         AnalyticsWrapper::trackEvent(kViewSucceededEvent);
         _rewardAmount = *reward;
-        RequestHooks::get().showMessage(
-            GameHelpers::formatLocalized(GameHelpers::getLocalString(kSuccessKey), *reward));
+        RequestHooks::get().showMessage(GameHelpers::formatLocalized(
+            GameHelpers::getLocalString(kAdDownloadSuccessKey), *reward));
         UserSystem::getInstance()->walletChanged = true;
         popThis();
     }

@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kQuery = "(I)Z";
 constexpr const char* kCommand = "(I)V";
 
-std::unique_ptr<ChartboostAd>& instance() {
+std::unique_ptr<ChartboostAd>& chartboostAdInstance() {
     static std::unique_ptr<ChartboostAd> held;
     return held;
 }
@@ -24,7 +24,7 @@ bool query(const char* method, ChartboostAd::AD_LOCATION location) {
                                                                     method, kQuery, location);
 }
 
-void command(const char* method, ChartboostAd::AD_LOCATION location) {
+void chartboostAdCommand(const char* method, ChartboostAd::AD_LOCATION location) {
     engine::HostLink::getInstance()->callStaticVoidMethod(engine::CHARTBOOST_AD_CLASS, method,
                                                           kCommand, location);
 }
@@ -32,7 +32,7 @@ void command(const char* method, ChartboostAd::AD_LOCATION location) {
 }  // namespace
 
 ChartboostAd* ChartboostAd::getInstance() {
-    auto& held = instance();
+    auto& held = chartboostAdInstance();
     if (!held) {
         held.reset(new ChartboostAd());
     }
@@ -40,32 +40,32 @@ ChartboostAd* ChartboostAd::getInstance() {
 }
 
 void ChartboostAd::destroyInstance() {
-    instance().reset();
+    chartboostAdInstance().reset();
 }
 
 bool ChartboostAd::hasInterstitial(AD_LOCATION location) {
     return query("hasInterstitial", location);
 }
 void ChartboostAd::showInterstitial(AD_LOCATION location) {
-    command("showInterstitial", location);
+    chartboostAdCommand("showInterstitial", location);
 }
 void ChartboostAd::cacheInterstitial(AD_LOCATION location) {
-    command("cacheInterstitial", location);
+    chartboostAdCommand("cacheInterstitial", location);
 }
 void ChartboostAd::checkShowInterstitial(AD_LOCATION location) {
-    command("checkShowInterstitial", location);
+    chartboostAdCommand("checkShowInterstitial", location);
 }
 bool ChartboostAd::hasRewardedVideo(AD_LOCATION location) {
     return query("hasRewardedVideo", location);
 }
 void ChartboostAd::showRewardedVideo(AD_LOCATION location) {
-    command("showRewardedVideo", location);
+    chartboostAdCommand("showRewardedVideo", location);
 }
 void ChartboostAd::cacheRewardedVideo(AD_LOCATION location) {
-    command("cacheRewardedVideo", location);
+    chartboostAdCommand("cacheRewardedVideo", location);
 }
 void ChartboostAd::checkShowRewardedVideo(AD_LOCATION location) {
-    command("checkShowRewardedVideo", location);
+    chartboostAdCommand("checkShowRewardedVideo", location);
 }
 
 void ChartboostAd::setAdResultCallback(AdResultCallback callback, const void* owner) {
@@ -106,8 +106,8 @@ void ChartboostAd::post(AD_LOCATION location, AD_RESULT result, int value) {
     if (!engine::Director::hasInstance()) {
         return;
     }
-    // The callback touches nodes; the instance is looked up when the work runs, so a report
-    // that outlives a reset reaches the callback of that time, if any.
+    // The callback touches nodes; the chartboostAdInstance is looked up when the work runs, so a
+    // report that outlives a reset reaches the callback of that time, if any.
     engine::Director::getInstance()->getScheduler()->performOnMainThread([location, result, value] {
         getInstance()->callAdResultCallback(location, result, value);
     });

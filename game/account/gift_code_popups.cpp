@@ -19,38 +19,39 @@ using engine::Vec2;
 using engine::ui::Widget;
 
 const char* const kEnterGiftKey = "ENTER_GIFT_CODE";
-const char* const kSendKey = "SEND";
-const char* const kOkKey = "OK";
+const char* const kGiftCodePopupsSendKey = "SEND";
+const char* const kGiftCodePopupsOkKey = "OK";
 const char* const kAppliedKey = "APPLY_GIFT_CODE";
 const char* const kAddedKey = "ADD_GIFT_ASSET";
 const char* const kEnterInvitationKey = "ENTER_INVITATION_CODE";
 const char* const kAcceptedKey = "INVITATION_CODE_ACCEPTED";
-const char* const kGemIcon = "CA_Gem.png";
-const char* const kGoldIcon = "CA_Gold.png";
+const char* const kGiftCodePopupsGemIcon = "CA_Gem.png";
+const char* const kGiftCodePopupsGoldIcon = "CA_Gold.png";
 const char* const kIcons[GiftCodeDonePopup::kAmountCount] = {
-    kGemIcon, kGoldIcon, "DL_goldIcon.png", "DL_silverIcon.png", "DL_bronzeIcon.png"};
+    kGiftCodePopupsGemIcon, kGiftCodePopupsGoldIcon, "DL_goldIcon.png", "DL_silverIcon.png",
+    "DL_bronzeIcon.png"};
 
-constexpr float kEnterTextAbove = 40;
+constexpr float kGiftCodePopupsEnterTextAbove = 40;
 constexpr float kInvitationTextAbove = 20;
 constexpr float kInvitationFieldBelow = 30;
-constexpr float kButtonY = 40;
+constexpr float kGiftCodePopupsButtonY = 40;
 constexpr float kDoneButtonY = 35;
 constexpr float kAppliedAbove = 45;
 constexpr float kAddedBelow = 55;
 constexpr float kAcceptedTextSize = 12;
 // The gift list's rows: from 10 above the centre, 20 apart, 10 left of it; feathers in a
 // second column 20 right of the centre, gems and gold then 35 further left.
-constexpr float kRowTop = 10;
-constexpr float kRowStep = 20;
+constexpr float kGiftCodePopupsRowTop = 10;
+constexpr float kGiftCodePopupsRowStep = 20;
 constexpr float kLeftColumnX = -10;
 constexpr float kRightColumnX = 20;
 constexpr float kLeftColumnShift = 35;
 constexpr int kPairTextSize = 10;
-constexpr float kPairIconScale = 0.5f;
+constexpr float kGiftCodePopupsPairIconScale = 0.5f;
 constexpr int kFirstFeather = 2;
 // The child an earlier design put up while a request ran.
 constexpr int kOldWaitTag = 100;
-constexpr int kOldBoxTag = 203;
+constexpr int kGiftCodePopupsOldBoxTag = 203;
 // Analytics item type and id of a redeemed gift.
 constexpr auto kGiftItemType = static_cast<EGAItemTypes>(3);
 constexpr auto kGiftItemId = static_cast<EGAItemId>(2);
@@ -63,7 +64,7 @@ std::string boxText(const engine::ui::EditBox* box) {
     return box ? box->getText() : std::string();
 }
 
-const rapidjson::Value* replyData(const rapidjson::Value& reply) {
+const rapidjson::Value* giftCodePopupsReplyData(const rapidjson::Value& reply) {
     return ParserHelper::memberValid(reply, "data") ? &reply["data"] : nullptr;
 }
 
@@ -84,9 +85,10 @@ bool GiftCodeEnterPopup::init(LayerExtension* parent, const std::string& title, 
     setAnimations(true, true);
     const Vec2 centre = _panelHalf;
     _field = addCodeField(centre);
-    auto* send = createPopupButton(kSendKey, kSendTag, Vec2(centre.x, kButtonY), true);
+    auto* send = createPopupButton(kGiftCodePopupsSendKey, kSendTag,
+                                   Vec2(centre.x, kGiftCodePopupsButtonY), true);
     if (!addPanelText(GameHelpers::getLocalString(kEnterGiftKey), TEXT_FONT_SIZE,
-                      centre + Vec2(0, kEnterTextAbove)) ||
+                      centre + Vec2(0, kGiftCodePopupsEnterTextAbove)) ||
         !_field || !send) {
         return false;
     }
@@ -144,7 +146,7 @@ void GiftCodeEnterPopup::sendRequestSuccedded(const std::string& apiName,
         SettingSubPopup::sendRequestSuccedded(apiName, reply);
         return;
     }
-    const rapidjson::Value* data = replyData(reply);
+    const rapidjson::Value* data = giftCodePopupsReplyData(reply);
     std::vector<int> gifts;
     if (data) {
         gifts = readGiftList(*data);
@@ -184,7 +186,8 @@ bool GiftCodeDonePopup::initWithGifts(LayerExtension* parent, const std::string&
     startBlur();
     PopupParts::loadSheets({"CommonAssets"});
     const Vec2 centre = _panelHalf;
-    auto* ok = createPopupButton(kOkKey, kCloseButtonTag, Vec2(centre.x, kDoneButtonY), false);
+    auto* ok = createPopupButton(kGiftCodePopupsOkKey, kCloseButtonTag,
+                                 Vec2(centre.x, kDoneButtonY), false);
     if (!addPanelText(GameHelpers::getLocalString(kAppliedKey), TEXT_FONT_SIZE,
                       centre + Vec2(0, kAppliedAbove)) ||
         !addPanelText(GameHelpers::getLocalString(kAddedKey), TEXT_FONT_SIZE,
@@ -205,8 +208,9 @@ bool GiftCodeDonePopup::initWithGifts(LayerExtension* parent, const std::string&
         if (!pair) {
             continue;
         }
-        pair->setIconScale(kPairIconScale);
-        pair->setPosition(centre + Vec2(kLeftColumnX, kRowTop - kRowStep * i));
+        pair->setIconScale(kGiftCodePopupsPairIconScale);
+        pair->setPosition(centre +
+                          Vec2(kLeftColumnX, kGiftCodePopupsRowTop - kGiftCodePopupsRowStep * i));
         _panel->addChild(pair);
         shown.emplace_back(i, pair);
         feathers = feathers || i >= kFirstFeather;
@@ -215,7 +219,8 @@ bool GiftCodeDonePopup::initWithGifts(LayerExtension* parent, const std::string&
         int row = 0;
         for (const auto& [index, pair] : shown) {
             if (index >= kFirstFeather) {
-                pair->setPosition(centre + Vec2(kRightColumnX, kRowTop - kRowStep * row++));
+                pair->setPosition(centre + Vec2(kRightColumnX, kGiftCodePopupsRowTop -
+                                                                   kGiftCodePopupsRowStep * row++));
             } else {
                 pair->setPositionX(pair->getPositionX() - kLeftColumnShift);
             }
@@ -246,7 +251,8 @@ bool InvitationCodeEnterPopup::init(LayerExtension* parent, const std::string& t
     }
     setAnimations(true, true);
     const Vec2 centre = _panelHalf;
-    _okButton = createPopupButton(kOkKey, kOkTag, Vec2(centre.x, kButtonY), true);
+    _okButton = createPopupButton(kGiftCodePopupsOkKey, kOkTag,
+                                  Vec2(centre.x, kGiftCodePopupsButtonY), true);
     _field = addCodeField(centre - Vec2(0, kInvitationFieldBelow));
     if (!addPanelText(GameHelpers::getLocalString(kEnterInvitationKey), TEXT_FONT_SIZE,
                       centre + Vec2(0, kInvitationTextAbove)) ||
@@ -278,11 +284,11 @@ void InvitationCodeEnterPopup::buttonTouchCallback(engine::Ref* sender,
 }
 
 void InvitationCodeEnterPopup::closePopupCallback(engine::Ref*) {
-    removeChildByTag(kOldBoxTag);
+    removeChildByTag(kGiftCodePopupsOldBoxTag);
 }
 
 void InvitationCodeEnterPopup::onConfirmClick() {
-    removeChildByTag(kOldBoxTag);
+    removeChildByTag(kGiftCodePopupsOldBoxTag);
     const std::optional<std::string> code = typedCode(_inputBox);
     if (!code) {
         return;
@@ -299,7 +305,7 @@ void InvitationCodeEnterPopup::sendRequestSuccedded(const std::string& apiName,
         SettingSubPopup::sendRequestSuccedded(apiName, reply);
         return;
     }
-    const rapidjson::Value* data = replyData(reply);
+    const rapidjson::Value* data = giftCodePopupsReplyData(reply);
     const std::vector<int> gifts =
         data ? GiftCodeEnterPopup::readGiftList(*data) : std::vector<int>();
     closePopup();
@@ -329,7 +335,8 @@ bool InvitationCodeDonePopup::initWithReward(LayerExtension* parent, const std::
         return false;
     }
     const Vec2 centre = _panelHalf;
-    auto* ok = createPopupButton(kOkKey, kCloseButtonTag, Vec2(centre.x, kButtonY), true);
+    auto* ok = createPopupButton(kGiftCodePopupsOkKey, kCloseButtonTag,
+                                 Vec2(centre.x, kGiftCodePopupsButtonY), true);
     if (!addPanelText(GameHelpers::formatLocalized(GameHelpers::getLocalString(kAcceptedKey), name),
                       kAcceptedTextSize, centre + Vec2(0, kInvitationTextAbove * 2)) ||
         !ok) {
@@ -339,7 +346,8 @@ bool InvitationCodeDonePopup::initWithReward(LayerExtension* parent, const std::
     const int count = (gems > 0 ? 1 : 0) + (gold > 0 ? 1 : 0);
     const float step = std::floor(_panelHalf.x * 2 / static_cast<float>(1 + count));
     float x = step;
-    for (const auto& [icon, amount] : {std::pair{kGemIcon, gems}, std::pair{kGoldIcon, gold}}) {
+    for (const auto& [icon, amount] :
+         {std::pair{kGiftCodePopupsGemIcon, gems}, std::pair{kGiftCodePopupsGoldIcon, gold}}) {
         if (amount > 0 && addRewardField(Vec2(x, kSlotY), icon, 1, amount)) {
             x += step;
         }

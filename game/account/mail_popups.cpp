@@ -20,19 +20,19 @@ namespace {
 using engine::Vec2;
 using engine::ui::Widget;
 
-constexpr float kTextAbove = 20;
-constexpr float kFieldBelow = 20;
-constexpr float kButtonY = 40;
+constexpr float kMailPopupsTextAbove = 20;
+constexpr float kMailPopupsFieldBelow = 20;
+constexpr float kMailPopupsButtonY = 40;
 constexpr float kSideButtonX = 50;
 constexpr float kMailWidthScale = 1.5f;
 constexpr int kMailMaxLength = 50;
-const char* const kSuccessKey = "MIGRATION_SUCCESSFUL";
+const char* const kMailPopupsSuccessKey = "MIGRATION_SUCCESSFUL";
 const char* const kGetCodeKey = "GET_CODE";
 const char* const kVerifiedKey = "EMAIL_VERIFIED";
-const char* const kOkKey = "OK";
-const char* const kGemIcon = "CA_Gem.png";
-constexpr float kGemScale = 0.6f;
-constexpr float kRewardY = 101;
+const char* const kMailPopupsOkKey = "OK";
+const char* const kMailPopupsGemIcon = "CA_Gem.png";
+constexpr float kMailPopupsGemScale = 0.6f;
+constexpr float kMailPopupsRewardY = 101;
 
 }  // namespace
 
@@ -47,15 +47,15 @@ bool MailCodePopup::initMail(LayerExtension* parent, const std::string& title,
     setAnimations(true, !layout.showBack);
     _email = layout.email;
     const Vec2 centre = _panelHalf;
-    _field = addCodeField(centre - Vec2(0, kFieldBelow), _email ? kMailWidthScale : 1);
+    _field = addCodeField(centre - Vec2(0, kMailPopupsFieldBelow), _email ? kMailWidthScale : 1);
     if (!addPanelText(GameHelpers::getLocalString(layout.textKey), TEXT_FONT_SIZE,
-                      centre + Vec2(0, kTextAbove)) ||
+                      centre + Vec2(0, kMailPopupsTextAbove)) ||
         !_field) {
         return false;
     }
     if (layout.buttonKey) {
-        auto* confirm =
-            createPopupButton(layout.buttonKey, kConfirmTag, Vec2(centre.x, kButtonY), true);
+        auto* confirm = createPopupButton(layout.buttonKey, kConfirmTag,
+                                          Vec2(centre.x, kMailPopupsButtonY), true);
         if (!confirm) {
             return false;
         }
@@ -158,7 +158,7 @@ IrMigrationEnterCodePopup* IrMigrationEnterCodePopup::create(LayerExtension* par
         if (!popup->initMail(parent, title, {"ENTER_MIGRATION_CODE_IRAN", nullptr, false, false})) {
             return false;
         }
-        const float y = kButtonY;
+        const float y = kMailPopupsButtonY;
         const float x = popup->_panelHalf.x;
         auto* confirm =
             popup->createPopupButton("CONFIRM", kConfirmTag, Vec2(x - kSideButtonX, y), true);
@@ -203,7 +203,7 @@ void IrMigrationEnterCodePopup::sendRequestSuccedded(const std::string& apiName,
         closePopup();
         return;
     }
-    RequestHooks::get().showMessage(GameHelpers::getLocalString(kSuccessKey));
+    RequestHooks::get().showMessage(GameHelpers::getLocalString(kMailPopupsSuccessKey));
     MailCodePopup::sendRequestSuccedded(apiName, reply);
     // Leaves the screen now; the frame's end frees it, after this handler.
     pop();
@@ -247,14 +247,15 @@ bool IrConfirmMailDonePopup::init(LayerExtension* parent, const std::string& tit
     const Vec2 centre = _panelHalf;
     const int prize = GameOptions::getInstance()->getServerOptions().verificationPrize[0];
     _text = addPanelText(GameHelpers::getLocalString(kVerifiedKey), TEXT_FONT_SIZE,
-                         centre + Vec2(0, prize < 1 ? 0 : kTextAbove));
-    auto* ok = createPopupButton(kOkKey, kCloseButtonTag, Vec2(centre.x, kButtonY), true);
+                         centre + Vec2(0, prize < 1 ? 0 : kMailPopupsTextAbove));
+    auto* ok = createPopupButton(kMailPopupsOkKey, kCloseButtonTag,
+                                 Vec2(centre.x, kMailPopupsButtonY), true);
     if (!_text || !ok) {
         return false;
     }
     _panel->addChild(ok);
-    return prize < 1 ||
-           addRewardField(Vec2(std::floor(centre.x), kRewardY), kGemIcon, kGemScale, prize);
+    return prize < 1 || addRewardField(Vec2(std::floor(centre.x), kMailPopupsRewardY),
+                                       kMailPopupsGemIcon, kMailPopupsGemScale, prize);
 }
 
 void IrConfirmMailDonePopup::buttonTouchCallback(engine::Ref*, Widget::TouchEventType type) {

@@ -21,24 +21,24 @@ using engine::Vec2;
 using engine::ui::Widget;
 
 const char* const kGenerateKey = "GENERATE_TITLE";
-const char* const kRemainingKey = "GENERATE_REMAINING";
+const char* const kMigrationCodePopupsRemainingKey = "GENERATE_REMAINING";
 const char* const kEnterKey = "ENTER_MIGRATION_TITLE";
-const char* const kOkKey = "OK";
-const char* const kSureKey = "ARE_YOU_SURE";
+const char* const kMigrationCodePopupsOkKey = "OK";
+const char* const kMigrationCodePopupsSureKey = "ARE_YOU_SURE";
 const char* const kWarningKey = "MIGRATION_WARNING";
 const char* const kSuccessKey = "MIGRATION_SUCCESSFUL";
 const char* const kWarningFrame = "MIGRATION_Warning.png";
 
 constexpr float kGenerateAbove = 40;
 constexpr float kCodeFieldBelow = 10;
-constexpr float kCodeSize = 12;
+constexpr float kMigrationCodePopupsCodeSize = 12;
 constexpr float kRemainingBelow = 50;
 constexpr float kRemainingSize = 9;
 // The count-down's text changes once more than this many seconds gathered.
 constexpr double kLabelStep = 1.0;
 constexpr float kEnterTextAbove = 20;
 constexpr float kEnterFieldBelow = 30;
-constexpr float kButtonY = 40;
+constexpr float kMigrationCodePopupsButtonY = 40;
 const Vec2 kWarningOffset(80, -30);
 
 }  // namespace
@@ -63,7 +63,7 @@ bool ShowMigrationCodePopup::initWithCode(LayerExtension* parent, const std::str
     _remaining = remainingSeconds;
     const Vec2 centre = _panelHalf;
     engine::Sprite* field = addCodeField(centre - Vec2(0, kCodeFieldBelow));
-    auto* codeLabel = gdLabel::create(code, kCodeSize, LabelStyle::FirstOutline);
+    auto* codeLabel = gdLabel::create(code, kMigrationCodePopupsCodeSize, LabelStyle::FirstOutline);
     _remainingLabel = gdLabel::create("", kRemainingSize, LabelStyle::FirstOutline);
     if (!addPanelText(GameHelpers::getLocalString(kGenerateKey), TEXT_FONT_SIZE,
                       centre + Vec2(0, kGenerateAbove)) ||
@@ -89,7 +89,7 @@ void ShowMigrationCodePopup::update(float dt) {
     } else if (_sinceLastChange > kLabelStep) {
         _sinceLastChange = 0;
         _remainingLabel->setString(GameHelpers::formatLocalized(
-            GameHelpers::getLocalString(kRemainingKey),
+            GameHelpers::getLocalString(kMigrationCodePopupsRemainingKey),
             GameHelpers::GetTimeFormatted(static_cast<int>(_remaining), true)));
     }
 }
@@ -127,7 +127,8 @@ bool EnterMigrationCodePopup::init(LayerExtension* parent, const std::string& ti
     }
     const Vec2 centre = _panelHalf;
     _field = addCodeField(centre - Vec2(0, kEnterFieldBelow));
-    auto* ok = createPopupButton(kOkKey, kOkTag, Vec2(centre.x, kButtonY), true);
+    auto* ok = createPopupButton(kMigrationCodePopupsOkKey, kOkTag,
+                                 Vec2(centre.x, kMigrationCodePopupsButtonY), true);
     if (!addPanelText(GameHelpers::getLocalString(kEnterKey), TEXT_FONT_SIZE,
                       centre + Vec2(0, kEnterTextAbove)) ||
         !_field || !ok) {
@@ -167,7 +168,8 @@ void EnterMigrationCodePopup::onConfirmClick() {
         return;
     }
     auto* box = MessageBoxPopup::create(
-        GameHelpers::getLocalString(kSureKey), GameHelpers::getLocalString(kWarningKey),
+        GameHelpers::getLocalString(kMigrationCodePopupsSureKey),
+        GameHelpers::getLocalString(kWarningKey),
         MessageBoxPopup::selector(this, &EnterMigrationCodePopup::enterCodeConfirmed),
         MessageBoxPopup::selector(this, &EnterMigrationCodePopup::closePopupCallback),
         ButtonType::Positive, ButtonType::Negative, nullptr, LabelStyle::FirstOutlineShadow);

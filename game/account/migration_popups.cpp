@@ -29,7 +29,7 @@ const char* const kSyncKey = "LINK_ANDROID_TO_ANDROID";
 const char* const kOtherDeviceKey = "LINK_TO_OTHER_DEVICE";
 const char* const kSyncTitleKey = "SYNC_WITH_CENTER_ANDROID";
 const char* const kSyncTextKey = "SYNC_WITH_CENTER_INSTRUCTION_ANDROID";
-const char* const kOkKey = "OK";
+const char* const kMigrationPopupsOkKey = "OK";
 const char* const kSignInTextKey = "PLZ_SIGN_IN_TO_GOOGLE_ACCOUNT";
 const char* const kSignInKey = "SIGN_IN";
 const char* const kHaveAccountKey = "HAVE_AN_ACCOUNT";
@@ -46,18 +46,18 @@ constexpr float kSyncTitleBelowTop = 20;
 // 17 rather than 15 under the heading's top: a Persian line of size 12 in our font stands
 // 16.4 points high and touched the text under it.
 constexpr float kSyncTextBelowTop = 37;
-const engine::Color3B kOrange(255, 165, 0);
-constexpr float kButtonY = 40;
+const engine::Color3B kMigrationPopupsOrange(255, 165, 0);
+constexpr float kMigrationPopupsButtonY = 40;
 constexpr float kSignInTextAbove = 55;
 constexpr float kSignInButtonBelowText = 55;
 constexpr float kSignInTextSize = 12;
-constexpr float kButtonTextSize = 10;
+constexpr float kMigrationPopupsButtonTextSize = 10;
 const Vec2 kHaveAccountOffset(175.28f, -48.83f);
 // The code reply's token type: a code for another device.
 constexpr int kCodeType = 3;
 constexpr int kOldTag = 50;
 
-bool ended(Widget::TouchEventType type) {
+bool migrationPopupsEnded(Widget::TouchEventType type) {
     return type == Widget::TouchEventType::ENDED;
 }
 
@@ -101,7 +101,7 @@ bool MigrationChooseDeviceStatePopup::init(LayerExtension* parent, const std::st
 
 void MigrationChooseDeviceStatePopup::buttonTouchCallback(engine::Ref* sender,
                                                           Widget::TouchEventType type) {
-    if (!ended(type)) {
+    if (!migrationPopupsEnded(type)) {
         return;
     }
     const int tag = senderTag(sender);
@@ -151,7 +151,7 @@ bool MigrationChooseOSTransferStatePopup::init(LayerExtension* parent, const std
 
 void MigrationChooseOSTransferStatePopup::buttonTouchCallback(engine::Ref* sender,
                                                               Widget::TouchEventType type) {
-    if (!ended(type)) {
+    if (!migrationPopupsEnded(type)) {
         return;
     }
     switch (senderTag(sender)) {
@@ -238,20 +238,21 @@ bool SyncWithCenterPopup::init(LayerExtension* parent, const std::string& title,
     const engine::Size size = _panel->getContentSize();
     gdLabel* heading = addPanelText(GameHelpers::getLocalString(kSyncTitleKey), kSyncTitleSize,
                                     Vec2(size.width / 2, size.height - kSyncTitleBelowTop), true);
-    auto* ok = createPopupButton(kOkKey, kCloseButtonTag, Vec2(size.width / 2, kButtonY), true);
+    auto* ok = createPopupButton(kMigrationPopupsOkKey, kCloseButtonTag,
+                                 Vec2(size.width / 2, kMigrationPopupsButtonY), true);
     if (!heading ||
         !addPanelText(GameHelpers::getLocalString(kSyncTextKey), TEXT_FONT_SIZE,
                       Vec2(size.width / 2, size.height - kSyncTextBelowTop), true) ||
         !ok) {
         return false;
     }
-    heading->setColor(kOrange);
+    heading->setColor(kMigrationPopupsOrange);
     _panel->addChild(ok);
     return true;
 }
 
 void SyncWithCenterPopup::buttonTouchCallback(engine::Ref* sender, Widget::TouchEventType type) {
-    if (!ended(type)) {
+    if (!migrationPopupsEnded(type)) {
         return;
     }
     const int tag = senderTag(sender);
@@ -285,7 +286,7 @@ bool CenterSignInPopup::init(LayerExtension* parent, const std::string& title, b
         engine::ui::Button::create(kSignInFrame, "", "", engine::ui::TextureResType::PLIST);
     if (!text || !button ||
         !PopupParts::addCentredLabel(button, GameHelpers::getLocalString(kSignInKey),
-                                     kButtonTextSize)) {
+                                     kMigrationPopupsButtonTextSize)) {
         return false;
     }
     text->setColor(engine::Color3B::WHITE);
@@ -301,7 +302,7 @@ bool CenterSignInPopup::init(LayerExtension* parent, const std::string& title, b
 }
 
 void CenterSignInPopup::buttonTouchCallback(engine::Ref* sender, Widget::TouchEventType type) {
-    if (!ended(type)) {
+    if (!migrationPopupsEnded(type)) {
         return;
     }
     if (senderTag(sender) == kSignInTag) {
@@ -325,8 +326,9 @@ bool MigrationPanel::init() {
     PopupParts::loadSheets({"SettingsScene"});
     _button =
         engine::ui::Button::create(kHaveAccountFrame, "", "", engine::ui::TextureResType::PLIST);
-    if (!_button || !PopupParts::addCentredLabel(
-                        _button, GameHelpers::getLocalString(kHaveAccountKey), kButtonTextSize)) {
+    if (!_button ||
+        !PopupParts::addCentredLabel(_button, GameHelpers::getLocalString(kHaveAccountKey),
+                                     kMigrationPopupsButtonTextSize)) {
         return false;
     }
     const engine::Director* director = engine::Director::getInstance();
@@ -341,7 +343,7 @@ bool MigrationPanel::init() {
 }
 
 void MigrationPanel::haveAccountCallback(engine::Ref*, Widget::TouchEventType type) {
-    if (!ended(type)) {
+    if (!migrationPopupsEnded(type)) {
         return;
     }
     if (auto* popup =

@@ -10,7 +10,7 @@ namespace Galdora {
 
 namespace {
 
-std::unique_ptr<MigrationSystem>& instanceSlot() {
+std::unique_ptr<MigrationSystem>& migrationSystemInstanceSlot() {
     static std::unique_ptr<MigrationSystem> instance;
     return instance;
 }
@@ -18,7 +18,7 @@ std::unique_ptr<MigrationSystem>& instanceSlot() {
 }  // namespace
 
 MigrationSystem* MigrationSystem::getInstance() {
-    auto& instance = instanceSlot();
+    auto& instance = migrationSystemInstanceSlot();
     if (!instance) {
         instance.reset(new MigrationSystem());
     }
@@ -26,7 +26,7 @@ MigrationSystem* MigrationSystem::getInstance() {
 }
 
 void MigrationSystem::destroyInstance() {
-    instanceSlot().reset();
+    migrationSystemInstanceSlot().reset();
 }
 
 void MigrationSystem::install() {

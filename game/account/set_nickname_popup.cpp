@@ -23,32 +23,32 @@ namespace {
 
 using engine::Vec2;
 
-const char* const kPanelFrame = "9Slice2.png";
-const char* const kHeaderFrame = "Title_Header.png";
-const char* const kConfirmFrame = "BUTTON_N1.png";
-const char* const kConfirmDisabledFrame = "BUTTON_N3.png";
-const char* const kBackFrame = "BackBigIcon.png";
+const char* const kSetNicknamePanelFrame = "9Slice2.png";
+const char* const kSetNicknameHeaderFrame = "Title_Header.png";
+const char* const kSetNicknameConfirmFrame = "BUTTON_N1.png";
+const char* const kSetNicknameConfirmDisabledFrame = "BUTTON_N3.png";
+const char* const kSetNicknameBackFrame = "BackBigIcon.png";
 
-const char* const kTitleKey = "SET_USER_NAME_TITLE";
-const char* const kNameKey = "USER_NAME";
-const char* const kConfirmKey = "CONFIRM";
-const char* const kTooShortKey = "NAME_TOO_SHORT";
+const char* const kSetNicknameTitleKey = "SET_USER_NAME_TITLE";
+const char* const kSetNicknameNameKey = "USER_NAME";
+const char* const kSetNicknameConfirmKey = "CONFIRM";
+const char* const kSetNicknameTooShortKey = "NAME_TOO_SHORT";
 
-const engine::Size kPanelSize(260, 100);
-const Vec2 kHeaderPosition(130, 98);
-const engine::Size kTitleBox(250, 100);
-constexpr float kTextSize = 10;
-const Vec2 kNamePosition(20, 60);
-const Vec2 kFieldPosition(182.53f, 60);
-const Vec2 kConfirmPosition(130, 27);
-constexpr float kConfirmScale = 0.8f;
-constexpr float kBackScale = 0.88f;
-constexpr int kBoxFontSize = 8;
+const engine::Size kSetNicknamePanelSize(260, 100);
+const Vec2 kSetNicknameHeaderPosition(130, 98);
+const engine::Size kSetNicknameTitleBox(250, 100);
+constexpr float kSetNicknameTextSize = 10;
+const Vec2 kSetNicknameNamePosition(20, 60);
+const Vec2 kSetNicknameFieldPosition(182.53f, 60);
+const Vec2 kSetNicknameConfirmPosition(130, 27);
+constexpr float kSetNicknameConfirmScale = 0.8f;
+constexpr float kSetNicknameBackScale = 0.88f;
+constexpr int kSetNicknameBoxFontSize = 8;
 const engine::Color4B kBoxTextColor(80, 80, 80, 255);
-constexpr int kBoxZOrder = 5;
+constexpr int kSetNicknameBoxZOrder = 5;
 // Analytics item type and id of a name change.
-constexpr auto kWalletItemType = static_cast<EGAItemTypes>(22);
-constexpr auto kWalletItemId = static_cast<EGAItemId>(51);
+constexpr auto kSetNicknameWalletItemType = static_cast<EGAItemTypes>(22);
+constexpr auto kSetNicknameWalletItemId = static_cast<EGAItemId>(51);
 
 }  // namespace
 
@@ -72,12 +72,13 @@ bool SetNicknamePopup::init(LayerExtension* parent, bool fromSettings) {
     engine::Director* director = engine::Director::getInstance();
     const engine::Size visible = director->getVisibleSize();
     auto* root = engine::Sprite::create();
-    auto* panel = engine::Scale9Sprite::createWithSpriteFrameName(kPanelFrame);
-    auto* header = engine::Sprite::createWithSpriteFrameName(kHeaderFrame);
-    gdLabel* title =
-        gdLabel::createByKey(kTitleKey, kTextSize, kTitleBox, engine::TextHAlignment::CENTER,
-                             engine::TextVAlignment::CENTER, LabelStyle::FirstOutline);
-    gdLabel* name = gdLabel::createByKey(kNameKey, kTextSize, LabelStyle::FirstOutline);
+    auto* panel = engine::Scale9Sprite::createWithSpriteFrameName(kSetNicknamePanelFrame);
+    auto* header = engine::Sprite::createWithSpriteFrameName(kSetNicknameHeaderFrame);
+    gdLabel* title = gdLabel::createByKey(kSetNicknameTitleKey, kSetNicknameTextSize,
+                                          kSetNicknameTitleBox, engine::TextHAlignment::CENTER,
+                                          engine::TextVAlignment::CENTER, LabelStyle::FirstOutline);
+    gdLabel* name =
+        gdLabel::createByKey(kSetNicknameNameKey, kSetNicknameTextSize, LabelStyle::FirstOutline);
     _field = engine::Sprite::createWithSpriteFrameName(kFieldFrame);
     if (!root || !panel || !header || !title || !name || !_field) {
         return false;
@@ -85,19 +86,19 @@ bool SetNicknamePopup::init(LayerExtension* parent, bool fromSettings) {
     root->setPosition(director->getVisibleOrigin() + Vec2(visible.width / 2, visible.height / 2));
     addChild(root);
     setContentNode(root);
-    panel->setContentSize(kPanelSize);
+    panel->setContentSize(kSetNicknamePanelSize);
     root->addChild(panel);
 
-    header->setPosition(kHeaderPosition);
+    header->setPosition(kSetNicknameHeaderPosition);
     panel->addChild(header);
     title->setColor(engine::Color3B::WHITE);
     const engine::Size headerSize = header->getContentSize();
     title->setPosition(Vec2(headerSize.width / 2, headerSize.height / 2));
     header->addChild(title);
     name->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
-    name->setPosition(kNamePosition);
+    name->setPosition(kSetNicknameNamePosition);
     panel->addChild(name);
-    _field->setPosition(kFieldPosition);
+    _field->setPosition(kSetNicknameFieldPosition);
     panel->addChild(_field);
     return makeConfirmButton(panel);
 }
@@ -106,16 +107,16 @@ bool SetNicknamePopup::makeConfirmButton(engine::Node* panel) {
     if (_fromSettings) {
         const int price = GameConfigs::getInstance()->getConfigQuietly(kPriceConfig).asInt();
         _confirmButton = PurchaseButton::create(Currency::Gem, price, "", -1, true);
-        _backButton =
-            engine::ui::Button::create(kBackFrame, "", "", engine::ui::TextureResType::PLIST);
+        _backButton = engine::ui::Button::create(kSetNicknameBackFrame, "", "",
+                                                 engine::ui::TextureResType::PLIST);
         if (!_confirmButton || !_backButton) {
             return false;
         }
-        const engine::Size corner = _backButton->getContentSize() * (kBackScale / 2);
-        _backButton->setScale(kBackScale);
+        const engine::Size corner = _backButton->getContentSize() * (kSetNicknameBackScale / 2);
+        _backButton->setScale(kSetNicknameBackScale);
         _backButton->setTag(kBackTag);
-        _backButton->setPosition(
-            Vec2(kPanelSize.width - corner.width, kPanelSize.height - corner.height));
+        _backButton->setPosition(Vec2(kSetNicknamePanelSize.width - corner.width,
+                                      kSetNicknamePanelSize.height - corner.height));
         _backButton->addTouchEventListener(
             [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
                 closeCallback(sender, type);
@@ -123,17 +124,19 @@ bool SetNicknamePopup::makeConfirmButton(engine::Node* panel) {
         panel->addChild(_backButton);
         setPopEnabled(true);
     } else {
-        _confirmButton = engine::ui::Button::create(kConfirmFrame, "", kConfirmDisabledFrame,
+        _confirmButton = engine::ui::Button::create(kSetNicknameConfirmFrame, "",
+                                                    kSetNicknameConfirmDisabledFrame,
                                                     engine::ui::TextureResType::PLIST);
         if (!_confirmButton ||
-            !PopupParts::addCentredLabel(_confirmButton, GameHelpers::getLocalString(kConfirmKey),
-                                         kTextSize)) {
+            !PopupParts::addCentredLabel(_confirmButton,
+                                         GameHelpers::getLocalString(kSetNicknameConfirmKey),
+                                         kSetNicknameTextSize)) {
             return false;
         }
-        _confirmButton->setScale(kConfirmScale);
+        _confirmButton->setScale(kSetNicknameConfirmScale);
         _confirmButton->setTag(kConfirmTag);
     }
-    _confirmButton->setPosition(kConfirmPosition);
+    _confirmButton->setPosition(kSetNicknameConfirmPosition);
     _confirmButton->addTouchEventListener(
         [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
             confirmCallback(sender, type);
@@ -148,15 +151,16 @@ void SetNicknamePopup::openActionFinished() {
         return;
     }
     const int maxLength = GameConfigs::getInstance()->getConfigQuietly(kMaxLengthConfig).asInt();
-    _inputBox = createAccountInputBox(_field->getContentSize(), kBoxFontSize, kBoxTextColor,
-                                      maxLength, engine::ui::EditBox::InputMode::SINGLE_LINE,
-                                      engine::ui::EditBox::InputFlag::INITIAL_CAPS_WORD);
+    _inputBox =
+        createAccountInputBox(_field->getContentSize(), kSetNicknameBoxFontSize, kBoxTextColor,
+                              maxLength, engine::ui::EditBox::InputMode::SINGLE_LINE,
+                              engine::ui::EditBox::InputFlag::INITIAL_CAPS_WORD);
     if (!_inputBox) {
         return;
     }
     const engine::Size size = _field->getContentSize();
     _inputBox->setPosition(Vec2(size.width / 2, size.height / 2));
-    _field->addChild(_inputBox, kBoxZOrder);
+    _field->addChild(_inputBox, kSetNicknameBoxZOrder);
 }
 
 // --- Touches ---------------------------------------------------------------------------------
@@ -168,7 +172,7 @@ void SetNicknamePopup::confirmCallback(engine::Ref*, engine::ui::Widget::TouchEv
     const std::string text = _inputBox ? _inputBox->getText() : std::string();
     // The length counts bytes: a name of three Persian letters is long enough.
     if (text.size() <= kShortestRefused) {
-        CoreHooks::get().showError(GameHelpers::getLocalString(kTooShortKey));
+        CoreHooks::get().showError(GameHelpers::getLocalString(kSetNicknameTooShortKey));
         return;
     }
     rapidjson::Document body(rapidjson::kObjectType);
@@ -212,7 +216,8 @@ void SetNicknamePopup::sendRequestSuccedded(const std::string& apiName,
         UserSystem* session = UserSystem::getInstance();
         session->name = _inputBox ? _inputBox->getText() : std::string();
         session->walletChanged = true;
-        session->updateWallet(reply["data"], kWalletItemType, kWalletItemId, true);
+        session->updateWallet(reply["data"], kSetNicknameWalletItemType, kSetNicknameWalletItemId,
+                              true);
         setPopEnabled(true);
         GameAnalyticsHelper::getInstance()->addDesignEvent(kNamedEvent);
         named = true;

@@ -11,24 +11,24 @@ namespace Galdora {
 
 namespace {
 
-const char* const kSheets[] = {"Clan",        "SettingsScene", "CommonAssets",
-                               "SharedPopup", "Quests",        "Buttons"};
-constexpr float kPanelShare = 0.9f;
-constexpr float kPanelDrop = 20;
+const char* const kSettingSubSheets[] = {"Clan",        "SettingsScene", "CommonAssets",
+                                         "SharedPopup", "Quests",        "Buttons"};
+constexpr float kSettingSubPanelShare = 0.9f;
+constexpr float kSettingSubPanelDrop = 20;
 constexpr float kCloseInsetX = 12;
 constexpr float kBackInsetX = 11;
 constexpr float kCornerButtonDrop = 30.5f;
-constexpr float kCornerButtonScale = 0.88f;
-constexpr float kHeaderDrop = 2;
-constexpr float kTitleSize = 10;
-constexpr float kButtonTextSize = 10;
-constexpr float kTextInset = 40;
-const char* const kInvalidKey = "TEXT_INVALID";
-const char* const kCodeFieldFrame = "MIGRATION_CodeField.png";
+constexpr float kSettingSubCornerButtonScale = 0.88f;
+constexpr float kSettingSubHeaderDrop = 2;
+constexpr float kSettingSubTitleSize = 10;
+constexpr float kSettingSubButtonTextSize = 10;
+constexpr float kSettingSubTextInset = 40;
+const char* const kSettingSubInvalidKey = "TEXT_INVALID";
+const char* const kSettingSubCodeFieldFrame = "MIGRATION_CodeField.png";
 constexpr int kCodeBoxFontSize = 12;
 constexpr int kCodeBoxZOrder = 5;
-const char* const kRewardFieldFrame = "CA_RewardField.png";
-constexpr float kRewardIconX = 9.66f;
+const char* const kSettingSubRewardFieldFrame = "CA_RewardField.png";
+constexpr float kSettingSubRewardIconX = 9.66f;
 constexpr float kRewardTextX = 34.5f;
 constexpr float kRewardTextSize = 9;
 const engine::Color3B kRewardTextColor(90, 55, 33);
@@ -68,7 +68,7 @@ bool SettingSubPopup::init(LayerExtension* parent, const std::string& title, boo
     _parentScreen = parent;
     _title = title;
     _showBack = showBack;
-    for (const char* sheet : kSheets) {
+    for (const char* sheet : kSettingSubSheets) {
         GameHelpers::addLocalizedSpriteFrames(sheet);
     }
 
@@ -89,8 +89,9 @@ bool SettingSubPopup::init(LayerExtension* parent, const std::string& title, boo
         return false;
     }
     const engine::Size image = _panel->getOriginalSize();
-    _panel->setContentSize(engine::Size(image.width * kPanelShare, image.height * kPanelShare));
-    _panel->setPosition(_rootHalf.x, _rootHalf.y - kPanelDrop);
+    _panel->setContentSize(
+        engine::Size(image.width * kSettingSubPanelShare, image.height * kSettingSubPanelShare));
+    _panel->setPosition(_rootHalf.x, _rootHalf.y - kSettingSubPanelDrop);
     _root->addChild(_panel);
     const engine::Size panelSize = _panel->getContentSize();
     _panelHalf = engine::Vec2(panelSize.width / 2, panelSize.height / 2);
@@ -115,9 +116,10 @@ bool SettingSubPopup::init(LayerExtension* parent, const std::string& title, boo
     if (!header) {
         return false;
     }
-    header->setPosition(_panelHalf.x, panelSize.height - kHeaderDrop);
+    header->setPosition(_panelHalf.x, panelSize.height - kSettingSubHeaderDrop);
     _panel->addChild(header);
-    if (auto* label = gdLabel::create(title, kTitleSize, LabelStyle::FirstOutlineShadow)) {
+    if (auto* label =
+            gdLabel::create(title, kSettingSubTitleSize, LabelStyle::FirstOutlineShadow)) {
         const engine::Size headerSize = header->getContentSize();
         label->setPosition(headerSize.width / 2, headerSize.height / 2);
         label->setShadow(true);
@@ -134,7 +136,7 @@ engine::ui::Button* SettingSubPopup::makeFrameButton(const char* frame, int tag,
     }
     button->setTag(tag);
     button->setPosition(position);
-    button->setScale(kCornerButtonScale);
+    button->setScale(kSettingSubCornerButtonScale);
     button->addTouchEventListener(
         [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
             buttonTouchCallback(sender, type);
@@ -146,7 +148,7 @@ engine::ui::Button* SettingSubPopup::makeFrameButton(const char* frame, int tag,
 std::optional<std::string> SettingSubPopup::typedCode(const engine::ui::EditBox* box) {
     std::string text = box ? box->getText() : std::string();
     if (text.size() <= 1) {
-        CoreHooks::get().showError(GameHelpers::getLocalString(kInvalidKey));
+        CoreHooks::get().showError(GameHelpers::getLocalString(kSettingSubInvalidKey));
         return std::nullopt;
     }
     return text;
@@ -182,7 +184,8 @@ engine::ui::Button* SettingSubPopup::createPopupButton(const std::string& key, i
     button->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     button->setTag(tag);
     button->setPosition(position);
-    if (auto* label = gdLabel::createByKey(key, kButtonTextSize, LabelStyle::FirstOutlineShadow)) {
+    if (auto* label =
+            gdLabel::createByKey(key, kSettingSubButtonTextSize, LabelStyle::FirstOutlineShadow)) {
         const engine::Size size = button->getContentSize();
         label->setPosition(size.width / 2, size.height / 2);
         button->addChild(label);
@@ -196,9 +199,9 @@ engine::ui::Button* SettingSubPopup::createPopupButton(const std::string& key, i
 
 gdLabel* SettingSubPopup::addPanelText(const std::string& text, float size,
                                        const engine::Vec2& position, bool topAnchored) {
-    auto* label = gdLabel::create(text, size, engine::Size(_panelHalf.x * 2 - kTextInset, 0),
-                                  engine::TextHAlignment::CENTER, engine::TextVAlignment::TOP,
-                                  LabelStyle::FirstOutline);
+    auto* label = gdLabel::create(
+        text, size, engine::Size(_panelHalf.x * 2 - kSettingSubTextInset, 0),
+        engine::TextHAlignment::CENTER, engine::TextVAlignment::TOP, LabelStyle::FirstOutline);
     if (!label) {
         return nullptr;
     }
@@ -212,7 +215,7 @@ gdLabel* SettingSubPopup::addPanelText(const std::string& text, float size,
 }
 
 engine::Sprite* SettingSubPopup::addCodeField(const engine::Vec2& position, float widthScale) {
-    auto* field = engine::Sprite::createWithSpriteFrameName(kCodeFieldFrame);
+    auto* field = engine::Sprite::createWithSpriteFrameName(kSettingSubCodeFieldFrame);
     if (!field) {
         return nullptr;
     }
@@ -225,7 +228,7 @@ engine::Sprite* SettingSubPopup::addCodeField(const engine::Vec2& position, floa
 engine::Sprite* SettingSubPopup::addRewardField(const engine::Vec2& position,
                                                 const std::string& icon, float iconScale,
                                                 int amount) {
-    auto* field = engine::Sprite::createWithSpriteFrameName(kRewardFieldFrame);
+    auto* field = engine::Sprite::createWithSpriteFrameName(kSettingSubRewardFieldFrame);
     auto* iconSprite = engine::Sprite::createWithSpriteFrameName(icon);
     auto* text = gdLabel::create(std::to_string(amount), kRewardTextSize, LabelStyle::FirstPlain);
     if (!field || !iconSprite || !text) {
@@ -233,7 +236,7 @@ engine::Sprite* SettingSubPopup::addRewardField(const engine::Vec2& position,
     }
     const float middle = field->getContentSize().height / 2;
     iconSprite->setScale(iconScale);
-    iconSprite->setPosition(kRewardIconX, middle);
+    iconSprite->setPosition(kSettingSubRewardIconX, middle);
     field->addChild(iconSprite);
     text->setColor(kRewardTextColor);
     text->setPosition(kRewardTextX, middle);

@@ -41,23 +41,23 @@ using engine::ui::Button;
 using engine::ui::TextureResType;
 using engine::ui::Widget;
 
-const char* const kSheets[] = {"SettingsScene", "CommonAssets", "SharedPopup",
-                               "MainMenu",      "ProfileScene", "TitleScene"};
+const char* const kSettingsSheets[] = {"SettingsScene", "CommonAssets", "SharedPopup",
+                                       "MainMenu",      "ProfileScene", "TitleScene"};
 const char* const kPageFrame = "9SliceMainCadr.png";
 const char* const kGreenFrame = "SETTING_greenButton.png";
 const char* const kRedFrame = "SETTING_redButton.png";
-const char* const kOrangeFrame = "SETTING_orange-Button.png";
+const char* const kSettingsOrangeFrame = "SETTING_orange-Button.png";
 const char* const kSocialFrame = "SETTING_fbButton.png";
-const char* const kArrowFrame = "SETTING_nextButton.png";
-const char* const kIconFrames[3] = {"SETTING_settingIcon.png", "SETTING_audioIcon.png",
-                                    "SETTING_emailIcon.png"};
-const char* const kLightFrame = "SETTING_light.png";
+const char* const kSettingsArrowFrame = "SETTING_nextButton.png";
+const char* const kSettingsIconFrames[3] = {"SETTING_settingIcon.png", "SETTING_audioIcon.png",
+                                            "SETTING_emailIcon.png"};
+const char* const kSettingsLightFrame = "SETTING_light.png";
 const char* const kGearFrame = "SETTING_gearIcon.png";
-const char* const kHeaderFrame = "SETTING_header.png";
-const char* const kCloseFrame = "CloseBigIcon.png";
+const char* const kSettingsHeaderFrame = "SETTING_header.png";
+const char* const kSettingsCloseFrame = "CloseBigIcon.png";
 const char* const kSliderBackFrame = "SETTING_sliderBack.png";
-const char* const kSliderBarFrame = "SETTING_sliderBarBack.png";
-const char* const kSliderBallFrame = "SETTING_sliderBall2.png";
+const char* const kSettingsSliderBarFrame = "SETTING_sliderBarBack.png";
+const char* const kSettingsSliderBallFrame = "SETTING_sliderBall2.png";
 const char* const kSliderProgressFrame = "SETTING_sliderBar.png";
 const char* const kLinkFrames[4] = {"SETTING_FaceBook.png", "SETTING_Twitter.png",
                                     "SETTING_Instgram.png", "SETTING_Telegram.png"};
@@ -70,8 +70,8 @@ const char* const kMailVersionFormat = "Client Version: %s - WS Version: %d";
 
 constexpr float kPageShare = 0.9f;
 constexpr float kPageDrop = 20;
-constexpr float kRowTextSize = 10;
-constexpr float kButtonLabelSize = 8;
+constexpr float kSettingsRowTextSize = 10;
+constexpr float kSettingsButtonLabelSize = 8;
 constexpr float kCaptionAbove = 18;
 constexpr float kChangeNameScale = 0.8f;
 constexpr float kChangeNameGap = 40;
@@ -100,15 +100,15 @@ const Vec2 kLightOffset(0, 113);
 const Vec2 kGearOffset(80, -35);
 constexpr float kHeaderBelowLight = 40;
 constexpr float kPageTitleSize = 14;
-constexpr float kCloseInsetX = 12;
+constexpr float kSettingsCloseInsetX = 12;
 constexpr float kCloseDrop = 30.5f;
-constexpr float kCloseScale = 0.88f;
+constexpr float kSettingsCloseScale = 0.88f;
 constexpr float kVersionY = 10;
 constexpr float kVersionSize = 9;
-constexpr int kListenerPriority = 1;
+constexpr int kSettingsListenerPriority = 1;
 constexpr float kDimmed = 128;
 
-bool ended(Widget::TouchEventType type) {
+bool settingsEnded(Widget::TouchEventType type) {
     return type == Widget::TouchEventType::ENDED;
 }
 
@@ -142,7 +142,7 @@ bool SettingsScene::init() {
         store->getIntegerForKey(kSoundKey, SoundManager::_soundVolumePercent));
     SoundManager::setMusicVolume(
         store->getIntegerForKey(kMusicKey, SoundManager::_musicVolumePercent));
-    for (const char* sheet : kSheets) {
+    for (const char* sheet : kSettingsSheets) {
         GameHelpers::addLocalizedSpriteFrames(sheet);
     }
 
@@ -176,13 +176,13 @@ bool SettingsScene::init() {
     showNextPage();
 
     const engine::Size pageSize = _pages[0]->getContentSize();
-    _closeButton = Button::create(kCloseFrame, "", "", TextureResType::PLIST);
+    _closeButton = Button::create(kSettingsCloseFrame, "", "", TextureResType::PLIST);
     if (!_closeButton) {
         return false;
     }
-    _closeButton->setScale(kCloseScale);
+    _closeButton->setScale(kSettingsCloseScale);
     _closeButton->setPosition(
-        centre + Vec2(pageSize.width / 2 - kCloseInsetX, pageSize.height / 2 - kCloseDrop));
+        centre + Vec2(pageSize.width / 2 - kSettingsCloseInsetX, pageSize.height / 2 - kCloseDrop));
     _closeButton->addTouchEventListener([this](engine::Ref* sender, Widget::TouchEventType type) {
         buttonTouchCallback(sender, type);
     });
@@ -203,9 +203,10 @@ Button* SettingsScene::addPageButton(engine::Node* page, const char* frame, cons
                                      gdLabel** label) {
     auto* button = Button::create(frame, "", "", TextureResType::PLIST);
     // An empty key is a label the screen fills later.
-    auto* text = labelKey.empty()
-                     ? gdLabel::create("", kButtonLabelSize, LabelStyle::FirstOutline)
-                     : gdLabel::createByKey(labelKey, kButtonLabelSize, LabelStyle::FirstOutline);
+    auto* text =
+        labelKey.empty()
+            ? gdLabel::create("", kSettingsButtonLabelSize, LabelStyle::FirstOutline)
+            : gdLabel::createByKey(labelKey, kSettingsButtonLabelSize, LabelStyle::FirstOutline);
     if (!button || !text) {
         return nullptr;
     }
@@ -215,8 +216,8 @@ Button* SettingsScene::addPageButton(engine::Node* page, const char* frame, cons
     text->setPosition(size.width / 2, size.height / 2);
     button->addChild(text);
     if (!captionKey.empty()) {
-        if (auto* caption =
-                gdLabel::createByKey(captionKey, kButtonLabelSize, LabelStyle::FirstOutline)) {
+        if (auto* caption = gdLabel::createByKey(captionKey, kSettingsButtonLabelSize,
+                                                 LabelStyle::FirstOutline)) {
             caption->setPosition(size.width / 2, size.height / 2 + kCaptionAbove);
             button->addChild(caption);
         }
@@ -246,7 +247,7 @@ bool SettingsScene::buildAccountPage(engine::Scale9Sprite* page) {
         {session->name, kNameValue, &_nameLabel},
     };
     for (const auto& row : rows) {
-        auto* label = gdLabel::create(row.text, kRowTextSize, LabelStyle::FirstOutline);
+        auto* label = gdLabel::create(row.text, kSettingsRowTextSize, LabelStyle::FirstOutline);
         if (!label) {
             return false;
         }
@@ -286,7 +287,7 @@ bool SettingsScene::buildAccountPage(engine::Scale9Sprite* page) {
                                     "SETTING_BUTTON_LABEL_LANGUAGE", &_languageLabel);
     _invitationButton =
         addPageButton(page, kGreenFrame, kInvitationAt, "INVITE_CODE", "INVITE_FRIENDS");
-    _giftCodeButton = addPageButton(page, kOrangeFrame, kGiftAt, "SETTING_BUTTON_GIFT_CODE",
+    _giftCodeButton = addPageButton(page, kSettingsOrangeFrame, kGiftAt, "SETTING_BUTTON_GIFT_CODE",
                                     "SETTING_BUTTON_LABEL_GIFT_CODE");
     _socialButton = addPageButton(page, kSocialFrame, kSocialAt, "SETTING_USER_FACEBOOK",
                                   "SETTING_BUTTON_LABEL_SOCIAL_NET");
@@ -311,10 +312,10 @@ engine::ui::Slider* SettingsScene::addSlider(engine::Node* page, float y, int pe
                                              const char* labelKey) {
     auto* back = engine::Sprite::createWithSpriteFrameName(kSliderBackFrame);
     auto* slider = engine::ui::Slider::create();
-    auto* label = gdLabel::createByKey(labelKey, kRowTextSize, LabelStyle::FirstOutline);
+    auto* label = gdLabel::createByKey(labelKey, kSettingsRowTextSize, LabelStyle::FirstOutline);
     if (!back || !slider || !label ||
-        !slider->loadBarTexture(kSliderBarFrame, TextureResType::PLIST) ||
-        !slider->loadSlidBallTextures(kSliderBallFrame, "", "", TextureResType::PLIST) ||
+        !slider->loadBarTexture(kSettingsSliderBarFrame, TextureResType::PLIST) ||
+        !slider->loadSlidBallTextures(kSettingsSliderBallFrame, "", "", TextureResType::PLIST) ||
         !slider->loadProgressBarTexture(kSliderProgressFrame, TextureResType::PLIST)) {
         return nullptr;
     }
@@ -381,12 +382,12 @@ bool SettingsScene::buildSupportPage(engine::Scale9Sprite* page) {
 
 bool SettingsScene::buildFrame() {
     const Vec2 centre(_root->getContentSize().width / 2, _root->getContentSize().height / 2);
-    _nextButton = Button::create(kArrowFrame, "", "", TextureResType::PLIST);
-    _previousButton = Button::create(kArrowFrame, "", "", TextureResType::PLIST);
-    auto* light = engine::Sprite::createWithSpriteFrameName(kLightFrame);
+    _nextButton = Button::create(kSettingsArrowFrame, "", "", TextureResType::PLIST);
+    _previousButton = Button::create(kSettingsArrowFrame, "", "", TextureResType::PLIST);
+    auto* light = engine::Sprite::createWithSpriteFrameName(kSettingsLightFrame);
     auto* leftGear = engine::Sprite::createWithSpriteFrameName(kGearFrame);
     auto* rightGear = engine::Sprite::createWithSpriteFrameName(kGearFrame);
-    auto* header = engine::Sprite::createWithSpriteFrameName(kHeaderFrame);
+    auto* header = engine::Sprite::createWithSpriteFrameName(kSettingsHeaderFrame);
     auto* title =
         gdLabel::createByKey("SETTING_PAGE_TITLE_TEXT", kPageTitleSize, LabelStyle::FirstOutline);
     if (!_nextButton || !_previousButton || !light || !leftGear || !rightGear || !header ||
@@ -396,7 +397,7 @@ bool SettingsScene::buildFrame() {
     for (Button* arrow : {_nextButton, _previousButton}) {
         const engine::Size size = arrow->getContentSize();
         for (int i = 0; i < 3; ++i) {
-            auto* icon = engine::Sprite::createWithSpriteFrameName(kIconFrames[i]);
+            auto* icon = engine::Sprite::createWithSpriteFrameName(kSettingsIconFrames[i]);
             if (!icon) {
                 return false;
             }
@@ -514,7 +515,7 @@ void SettingsScene::pushMessageBox(const char* titleKey, const char* textKey, co
 }
 
 void SettingsScene::buttonTouchCallback(engine::Ref* sender, Widget::TouchEventType type) {
-    if (!ended(type)) {
+    if (!settingsEnded(type)) {
         return;
     }
     const bool global = globalEdition();
@@ -588,7 +589,7 @@ void SettingsScene::buttonTouchCallback(engine::Ref* sender, Widget::TouchEventT
 
 void SettingsScene::socialButtonTouchCallback(engine::Ref* sender, Widget::TouchEventType type) {
     auto* button = dynamic_cast<Button*>(sender);
-    if (ended(type) && button) {
+    if (settingsEnded(type) && button) {
         engine::UrlOpener::open(GameConfigs::getInstance()->getConfig(button->getTag()).asString());
     }
 }
@@ -712,7 +713,7 @@ void SettingsScene::onEnter() {
     for (const char* name : {CenterConnectionEvent::kName, SettingPopupEvent::kName}) {
         auto* listener = engine::EventListenerCustom::create(
             name, [this](engine::EventCustom* event) { customEventsCallback(event); });
-        dispatcher->addEventListenerWithFixedPriority(listener, kListenerPriority);
+        dispatcher->addEventListenerWithFixedPriority(listener, kSettingsListenerPriority);
         _listeners.push_back(listener);
     }
     refreshPopup();

@@ -16,7 +16,7 @@ namespace {
 using engine::Vec2;
 using engine::ui::Widget;
 
-const char* const kTitleKey = "GENERATE_TITLE_SOCIAL_NETWORK";
+const char* const kSocialCodePopupsTitleKey = "GENERATE_TITLE_SOCIAL_NETWORK";
 const char* const kCapacityKey = "REMAINING_CAPACITY";
 const char* const kShareKey = "SHARE";
 const char* const kMessageKey = "INVITATION_MESSAGE";
@@ -24,11 +24,11 @@ const char* const kShareTextKey = "SHARE_FACEBOOK";
 
 constexpr float kTextAbove = 25;
 constexpr float kProgressBelow = 45;
-constexpr float kProgressTextSize = 9;
-const engine::Color3B kOrange(255, 165, 0);
+constexpr float kSocialCodePopupsProgressTextSize = 9;
+const engine::Color3B kSocialCodePopupsOrange(255, 165, 0);
 constexpr float kFieldBelow = 15;
 constexpr float kCodeSize = 12;
-constexpr float kButtonY = 30;
+constexpr float kSocialCodePopupsButtonY = 30;
 constexpr float kBarBelowText = 10;
 constexpr float kShareTextAbove = 20;
 constexpr float kShareButtonBelow = 40;
@@ -67,18 +67,19 @@ bool ShowSocialCodePopup::initWithCode(LayerExtension* parent, const std::string
     const Vec2 centre = _panelHalf;
     _progressLabel = gdLabel::create(
         GameHelpers::formatLocalized(GameHelpers::getLocalString(kCapacityKey), used, capacity),
-        kProgressTextSize, LabelStyle::FirstOutline);
+        kSocialCodePopupsProgressTextSize, LabelStyle::FirstOutline);
     engine::Sprite* field = addCodeField(centre - Vec2(0, kFieldBelow));
     auto* codeLabel = gdLabel::create(code, kCodeSize, LabelStyle::FirstOutline);
-    auto* share = createPopupButton(kShareKey, kShareTag, Vec2(centre.x, kButtonY), true);
+    auto* share =
+        createPopupButton(kShareKey, kShareTag, Vec2(centre.x, kSocialCodePopupsButtonY), true);
     _barFrame = engine::Sprite::createWithSpriteFrameName(kBarFrameFrame);
     _bar = engine::Sprite::createWithSpriteFrameName(kBarFrame);
-    if (!addPanelText(GameHelpers::getLocalString(kTitleKey), TEXT_FONT_SIZE,
+    if (!addPanelText(GameHelpers::getLocalString(kSocialCodePopupsTitleKey), TEXT_FONT_SIZE,
                       centre + Vec2(0, kTextAbove)) ||
         !_progressLabel || !field || !codeLabel || !share || !_barFrame || !_bar) {
         return false;
     }
-    _progressLabel->setColor(kOrange);
+    _progressLabel->setColor(kSocialCodePopupsOrange);
     _progressLabel->setPosition(centre - Vec2(0, kProgressBelow));
     _panel->addChild(_progressLabel);
     const engine::Size fieldSize = field->getContentSize();

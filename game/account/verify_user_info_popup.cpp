@@ -26,26 +26,26 @@ using engine::Vec2;
 using engine::ui::EditBox;
 using Type = VerifyUserInfoPopup::VerificationType;
 
-const engine::Color4B kBackdrop(0, 0, 0, 100);
-const char* const kPanelFrame = "CA_MediumBackground2.png";
-const char* const kCloseFrame = "CA_CloseButton.png";
+const engine::Color4B kVerifyUserInfoBackdrop(0, 0, 0, 100);
+const char* const kVerifyUserInfoPanelFrame = "CA_MediumBackground2.png";
+const char* const kVerifyUserInfoCloseFrame = "CA_CloseButton.png";
 const char* const kNotNowFrame = "MIGRATION_NotNow.png";
-const char* const kConfirmFrame = "MIGRATION_Confirm.png";
-const char* const kFieldFrame = "MIGRATION_CodeField.png";
+const char* const kVerifyUserInfoConfirmFrame = "MIGRATION_Confirm.png";
+const char* const kVerifyUserInfoFieldFrame = "MIGRATION_CodeField.png";
 const char* const kFieldLabelFrame = "VERIFY_Label_%d.png";
 const char* const kInvalidKey = "TEXT_INVALID";
 const char* const kEmailInvalidKey = "EMAIL_NOT_VALID";
 const char* const kPrizeKey = "GEM_PRIZE_ADDED";
 
-constexpr float kTitleSize = 12;
-const engine::Size kTitleBox(220, 0);
+constexpr float kVerifyUserInfoTitleSize = 12;
+const engine::Size kVerifyUserInfoTitleBox(220, 0);
 const Vec2 kTitleOffset(0, 50);
-const Vec2 kCloseInset(5, 5);
+const Vec2 kVerifyUserInfoCloseInset(5, 5);
 const Vec2 kNotNowOffset(-65, -50);
 const Vec2 kConfirmOffset(65, -50);
 const Vec2 kFieldOffset(20, 0);
-constexpr int kBoxFontSize = 12;
-constexpr int kBoxZOrder = 5;
+constexpr int kVerifyUserInfoBoxFontSize = 12;
+constexpr int kVerifyUserInfoBoxZOrder = 5;
 constexpr int kOldBoxTag = 50;
 
 struct TypeRow {
@@ -83,7 +83,7 @@ VerifyUserInfoPopup* VerifyUserInfoPopup::create(VerificationType type) {
 }
 
 bool VerifyUserInfoPopup::init(VerificationType type) {
-    if (!LayerExtension::initWithColor(kBackdrop)) {
+    if (!LayerExtension::initWithColor(kVerifyUserInfoBackdrop)) {
         return false;
     }
     setOpenAnimation(true);
@@ -96,16 +96,17 @@ bool VerifyUserInfoPopup::init(VerificationType type) {
     if (type == Type::Email || type == Type::Number) {
         title = GameHelpers::formatLocalized(title, prizes()[type == Type::Email ? 0 : 1]);
     }
-    _panel = engine::Sprite::createWithSpriteFrameName(kPanelFrame);
-    auto* titleLabel = gdLabel::create(title, kTitleSize, kTitleBox, engine::TextHAlignment::CENTER,
+    _panel = engine::Sprite::createWithSpriteFrameName(kVerifyUserInfoPanelFrame);
+    auto* titleLabel = gdLabel::create(title, kVerifyUserInfoTitleSize, kVerifyUserInfoTitleBox,
+                                       engine::TextHAlignment::CENTER,
                                        engine::TextVAlignment::CENTER, LabelStyle::FirstPlain);
-    auto* close =
-        engine::ui::Button::create(kCloseFrame, "", "", engine::ui::TextureResType::PLIST);
+    auto* close = engine::ui::Button::create(kVerifyUserInfoCloseFrame, "", "",
+                                             engine::ui::TextureResType::PLIST);
     _notNowButton =
         engine::ui::Button::create(kNotNowFrame, "", "", engine::ui::TextureResType::PLIST);
-    _confirmButton =
-        engine::ui::Button::create(kConfirmFrame, "", "", engine::ui::TextureResType::PLIST);
-    _field = engine::Sprite::createWithSpriteFrameName(kFieldFrame);
+    _confirmButton = engine::ui::Button::create(kVerifyUserInfoConfirmFrame, "", "",
+                                                engine::ui::TextureResType::PLIST);
+    _field = engine::Sprite::createWithSpriteFrameName(kVerifyUserInfoFieldFrame);
     if (!_panel || !titleLabel || !close || !_notNowButton || !_confirmButton || !_field) {
         return false;
     }
@@ -123,7 +124,7 @@ bool VerifyUserInfoPopup::init(VerificationType type) {
     const auto onClose = [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
         closeCallback(sender, type);
     };
-    close->setPosition(Vec2(size.width, size.height) - kCloseInset);
+    close->setPosition(Vec2(size.width, size.height) - kVerifyUserInfoCloseInset);
     close->addTouchEventListener(onClose);
     _panel->addChild(close);
     _notNowButton->setPosition(centre + kNotNowOffset);
@@ -155,12 +156,12 @@ void VerifyUserInfoPopup::openActionFinished() {
     if (_inputBox) {
         return;
     }
-    _inputBox = createAccountInputBox(_field->getContentSize(), kBoxFontSize,
+    _inputBox = createAccountInputBox(_field->getContentSize(), kVerifyUserInfoBoxFontSize,
                                       engine::Color4B(255, 255, 255, 255), kMaxLength,
                                       rowOf(_type).mode, EditBox::InputFlag::INITIAL_CAPS_SENTENCE);
     if (_inputBox) {
         _inputBox->setPosition(_field->getPosition());
-        _panel->addChild(_inputBox, kBoxZOrder);
+        _panel->addChild(_inputBox, kVerifyUserInfoBoxZOrder);
     }
 }
 

@@ -49,11 +49,11 @@ constexpr const char* kItemBoughtKey = "ITEM_BOUGHT";
 constexpr const char* kConfirmFailedKey = "ADD_GEM_FAILED";
 constexpr const char* kInvalidSavedUser = "INVALID_USER";
 
-constexpr int kIranianFlavor = 1;
+constexpr int kBackgroundNodeIranianFlavor = 1;
 // Beyond this many failures in a row the wait no longer grows (it is capped anyway).
 constexpr int kMaxCountedFailures = 16;
 constexpr int kOfferPackageSubType = 43;
-constexpr int kPiggyBankSubType = 42;
+constexpr int kBackgroundNodePiggyBankSubType = 42;
 // Gem packages whose purchases have an event of their own, "purchase_gem1" onwards.
 constexpr int64_t kFirstGemPackageId = 30001;
 constexpr int64_t kLastGemPackageId = 30005;
@@ -84,7 +84,7 @@ bool readSocketMessage(const std::string& text, std::string& message,
     return ParserHelper::parseDocument(message, document);
 }
 
-const Json& memberOrNull(const Json& object, const char* key) {
+const Json& backgroundNodeMemberOrNull(const Json& object, const char* key) {
     static const Json null;
     if (!object.IsObject()) {
         return null;
@@ -410,7 +410,8 @@ void BackgroundNode::emitSocketMessage(const std::string& event, const std::stri
 void BackgroundNode::socketRegisterCallback(SocketIOClient*, const std::string& text) {
     std::string message;
     rapidjson::Document document;
-    if (readSocketMessage(text, message, document) && memberOrNull(document, "Msg").IsString()) {
+    if (readSocketMessage(text, message, document) &&
+        backgroundNodeMemberOrNull(document, "Msg").IsString()) {
         isSocketRegistered = true;
     }
 }
@@ -420,7 +421,7 @@ void BackgroundNode::socketJson(SocketIOClient*, const std::string& text) {
         std::string message;
         rapidjson::Document document;
         if (!readSocketMessage(text, message, document) ||
-            !memberOrNull(document, "type").IsNumber()) {
+            !backgroundNodeMemberOrNull(document, "type").IsNumber()) {
             return;
         }
         const int type = ParserHelper::getValueByKey<int>(document, "type");
@@ -438,7 +439,7 @@ void BackgroundNode::fightSocketJson(SocketIOClient*, const std::string& text) {
         if (!readSocketMessage(text, message, document)) {
             return;
         }
-        const Json& payload = memberOrNull(document, "PayLoad");
+        const Json& payload = backgroundNodeMemberOrNull(document, "PayLoad");
         const bool begins = payload.IsObject() && payload.HasMember("BeginSender");
         CustomSocketEvent event(std::move(message), begins ? SocketEventType::FightStart
                                                            : SocketEventType::FightMessage);
@@ -578,7 +579,7 @@ void BackgroundNode::advancePurchases() {
 
 void BackgroundNode::sendBuyGem(const PurchaseJournal::Entry& entry, const ShopItemBase& item) {
     const GameOptions* options = GameOptions::getInstance();
-    const int64_t amount = options->getFlavor() == kIranianFlavor
+    const int64_t amount = options->getFlavor() == kBackgroundNodeIranianFlavor
                                ? wholeAmount(item.getFinalPrice(Currency::RealMoney))
                                : item.getPriceMicros();
     rapidjson::Document body(rapidjson::kObjectType);
@@ -681,7 +682,7 @@ void BackgroundNode::trackPurchase(ShopItemBase* item) {
     if (item->isOfType(ShopItemType::Package)) {
         if (item->getSubType() == kOfferPackageSubType) {
             AnalyticsWrapper::trackEvent("specialOffer_purchase");
-        } else if (item->getSubType() == kPiggyBankSubType) {
+        } else if (item->getSubType() == kBackgroundNodePiggyBankSubType) {
             AnalyticsWrapper::trackEvent("piggy_bank_purchase");
         } else {
             const auto* package = dynamic_cast<const PackageShopItem*>(item);
@@ -725,7 +726,8 @@ void BackgroundNode::checkSavedGame() {
 
 void BackgroundNode::sendRequestSuccedded(const std::string& apiName, const Json& reply) {
     if (apiName == kCheckApi) {
-        const Json& sku = memberOrNull(memberOrNull(reply, "data"), "sku");
+        const Json& sku =
+            backgroundNodeMemberOrNull(backgroundNodeMemberOrNull(reply, "data"), "sku");
         if (sku.IsString()) {
             PlatformHelper::beginPurchaseFlow(std::string(sku.GetString(), sku.GetStringLength()));
         }
@@ -740,7 +742,8 @@ void BackgroundNode::sendRequestSuccedded(const std::string& apiName, const Json
                 const auto* package = dynamic_cast<const PackageShopItem*>(item);
                 if (package && package->getChestId() != 0) {
                     ChestSystem::getInstance()->openOfferChestImmediately(
-                        memberOrNull(reply, "data"), ChestType{package->getChestId()});
+                        backgroundNodeMemberOrNull(reply, "data"),
+                        ChestType{package->getChestId()});
                 }
                 if (item->getSubType() == kOfferPackageSubType) {
                     ChestSystem::getInstance()->resetOffer();
@@ -775,7 +778,7 @@ void BackgroundNode::requestFailed(const std::string& apiName, FetchFailCause ca
     } else if (apiName == kConfirmApi) {
         confirmationFailed(cause);
     } else if (apiName == kSavedGameApi) {
-        const Json& msg = memberOrNull(reply, "Msg");
+        const Json& msg = backgroundNodeMemberOrNull(reply, "Msg");
         if (msg.IsString() && msg.GetString() == std::string_view(kInvalidSavedUser)) {
             PlatformHelper::updateAcountSavedData(UserSystem::getInstance()->playerIdText);
         }

@@ -8,7 +8,7 @@
 namespace Galdora {
 
 namespace {
-constexpr float kLabelSize = 12;
+constexpr float kChangeLanguagePopupLabelSize = 12;
 constexpr float kLabelLift = 2;
 constexpr float kListHeightMargin = 40;
 const engine::Color3B kCurrentLanguageTint(140, 140, 140);
@@ -75,7 +75,8 @@ engine::ui::Button* ChangeLanguagePopupScene::makeLanguageButton(Language langua
         });
     const std::string key =
         GameHelpers::formatLocalized(kLanguageKeyFormat, GameOptions::getLanguageCode(language));
-    if (auto* label = gdLabel::createByKey(key, kLabelSize, LabelStyle::FirstOutlineShadow)) {
+    if (auto* label = gdLabel::createByKey(key, kChangeLanguagePopupLabelSize,
+                                           LabelStyle::FirstOutlineShadow)) {
         const engine::Size size = button->getContentSize();
         label->setTextColor(engine::Color4B::WHITE);
         label->setShadow(true);

@@ -15,8 +15,8 @@
 namespace Galdora {
 
 namespace {
-const engine::Color4B kDimColor(0, 0, 0, 150);
-constexpr float kFontSize = 12;
+const engine::Color4B kCreditsDimColor(0, 0, 0, 150);
+constexpr float kCreditsFontSize = 12;
 // Lines start this far below the visible area and rise this much above its height.
 constexpr float kStartBelowBottom = 25;
 constexpr float kExtraRise = 50;
@@ -27,7 +27,7 @@ CreditsScene* CreditsScene::create() {
 }
 
 bool CreditsScene::init() {
-    if (!initWithColor(kDimColor)) {
+    if (!initWithColor(kCreditsDimColor)) {
         return false;
     }
     scheduleUpdate();
@@ -58,7 +58,7 @@ void CreditsScene::rollLines() {
         if (line.empty()) {
             continue;
         }
-        auto* label = gdLabel::create(line, kFontSize, LabelStyle::FirstOutlineShadow);
+        auto* label = gdLabel::create(line, kCreditsFontSize, LabelStyle::FirstOutlineShadow);
         if (!label) {
             continue;
         }

@@ -42,13 +42,13 @@ const engine::Vec2 kRetryOffset(10, -120);
 constexpr float kReasonRise = 26;
 constexpr float kReasonWidth = 300;
 constexpr float kReasonSize = 10;
-constexpr int kBarZOrder = -1;
+constexpr int kLoadingBarZOrder = -1;
 constexpr int kRetryZOrder = 10;
 constexpr float kRetryLabelSize = 12;
 constexpr float kSwapSeconds = 0.4f;
 constexpr int kUpdaterListenerPriority = 1;
 
-const rapidjson::Value& dataOf(const rapidjson::Value& reply) {
+const rapidjson::Value& loadingDataOf(const rapidjson::Value& reply) {
     static const rapidjson::Value none;
     if (!reply.IsObject()) {
         return none;
@@ -153,7 +153,7 @@ bool LoadingScene::init() {
     _progressBar->setDirection(engine::ui::LoadingBar::Direction::LEFT);
     _progressBar->setPosition(engine::Vec2(slotSize.width / 2, slotSize.height / 2) +
                               kBarOffsetInSlot);
-    _barSlot->addChild(_progressBar, kBarZOrder);
+    _barSlot->addChild(_progressBar, kLoadingBarZOrder);
 
     _retryButton =
         engine::ui::Button::create(kRetryFrame, "", "", engine::ui::TextureResType::PLIST);
@@ -336,7 +336,7 @@ void LoadingScene::sendRequestSuccedded(const std::string& apiName, const rapidj
 void LoadingScene::onBaseInfo(const rapidjson::Value& reply) {
     addProgress(kReplyPercent);
     ShopSystem* shop = ShopSystem::getInstance();
-    const rapidjson::Value& data = dataOf(reply);
+    const rapidjson::Value& data = loadingDataOf(reply);
     // No data: the stored version is current, so the cached copy serves.
     // The cache is written from the reply's own text, not serialised again.
     const FetchDataLayer* waitLayer = getPendingWaitLayer(kBaseInfoApi);
@@ -353,7 +353,7 @@ void LoadingScene::onBaseInfo(const rapidjson::Value& reply) {
 
 void LoadingScene::onLogin(const rapidjson::Value& reply) {
     GameOptions::getInstance()->loadUserOptions();
-    const rapidjson::Value& data = dataOf(reply);
+    const rapidjson::Value& data = loadingDataOf(reply);
     // A reply the session cannot read must not open the map with half a player.
     if (!UserSystem::getInstance()->init(data)) {
         loginFailed(kBadReplyKey);

@@ -36,14 +36,14 @@ int64_t int64Or(const Json& json, const char* key, int64_t fallback) {
     return ParserHelper::tryGetValueByKey<long long>(json, key).value_or(fallback);
 }
 // The text, or the given one when the key is missing or no text.
-std::string textOr(const Json& json, const char* key, const std::string& fallback) {
+std::string clanRecordsTextOr(const Json& json, const char* key, const std::string& fallback) {
     return ParserHelper::tryGetValueByKey<std::string>(json, key).value_or(fallback);
 }
-bool isTrue(const Json& json, const char* key) {
+bool clanRecordsIsTrue(const Json& json, const char* key) {
     const Json* member = ParserHelper::findMember(json, key);
     return member && member->IsTrue();
 }
-const Json* validMember(const Json& json, const char* key) {
+const Json* clanRecordsValidMember(const Json& json, const char* key) {
     const Json* member = ParserHelper::findMember(json, key);
     return member && !member->IsNull() ? member : nullptr;
 }
@@ -69,14 +69,14 @@ bool GDClanUserData::read(const Json& json, const char* idKey, GDClanUserRole de
     score = numberOr(json, "score", 0);
     deltaScore = numberOr(json, "deltaScore", 0);
     level = numberOr(json, "level", 0);
-    name = textOr(json, "name", name);
+    name = clanRecordsTextOr(json, "name", name);
     role = static_cast<GDClanUserRole>(numberOr(json, "role", static_cast<int>(defaultRole)));
     donateShopItemId = numberOr(json, "donateShopItemId", -1);
     donateExpireDate = int64Or(json, "donateExpireDate", donateExpireDate);
     donateCount = numberOr(json, "donateCount", 0);
     yourDonateCount = numberOr(json, "yourDonateCount", 0);
     history = numberOr(json, "history", 0);
-    warInclude = isTrue(json, "warInclude");
+    warInclude = clanRecordsIsTrue(json, "warInclude");
     return id > 0;
 }
 
@@ -128,12 +128,13 @@ void GDClanDonationData::init(int64_t newRequesterId, const std::string& newName
 }
 
 bool GDClanDonationData::init(const Json& json) {
-    const Json* content = validMember(json, Msg::kContent);
+    const Json* content = clanRecordsValidMember(json, Msg::kContent);
     if (!content) {
         return false;
     }
-    const char* requesterKey =
-        validMember(*content, Msg::kResponsePlayerId) ? Msg::kResponsePlayerId : Msg::kPlayerId;
+    const char* requesterKey = clanRecordsValidMember(*content, Msg::kResponsePlayerId)
+                                   ? Msg::kResponsePlayerId
+                                   : Msg::kPlayerId;
     requesterId = int64Or(*content, requesterKey, 0);
     if (requesterId == 0) {
         return false;
@@ -144,16 +145,16 @@ bool GDClanDonationData::init(const Json& json) {
     if (name.empty()) {
         return false;
     }
-    const Json* shopItem = validMember(*content, Msg::kShopItemId);
-    const Json* expireDate = validMember(*content, Msg::kExpireDate);
-    const Json* cards = validMember(*content, Msg::kCount);
+    const Json* shopItem = clanRecordsValidMember(*content, Msg::kShopItemId);
+    const Json* expireDate = clanRecordsValidMember(*content, Msg::kExpireDate);
+    const Json* cards = clanRecordsValidMember(*content, Msg::kCount);
     if (!shopItem || !expireDate || !cards) {
         return false;
     }
     shopItemId = numberOr(*content, Msg::kShopItemId, shopItemId);
     expire = int64Or(*content, Msg::kExpireDate, expire);
     count = numberOr(*content, Msg::kCount, count);
-    if (validMember(*content, Msg::kYourDonateCount)) {
+    if (clanRecordsValidMember(*content, Msg::kYourDonateCount)) {
         yourDonateCount = numberOr(*content, Msg::kYourDonateCount, yourDonateCount);
     }
     return true;
@@ -202,8 +203,8 @@ bool GDClanDetail::initData(const Json& json, bool full) {
     score = numberOr(json, "score", 0);
     minLevel = numberOr(json, "minLevel", 0);
     permission = numberOr(json, "permission", 2);
-    name = textOr(json, "name", name);
-    signature = textOr(json, "signature", signature);
+    name = clanRecordsTextOr(json, "name", name);
+    signature = clanRecordsTextOr(json, "signature", signature);
     if (const Json* levelInfo = ParserHelper::findMember(json, "levelInfo");
         levelInfo && levelInfo->IsArray()) {
         level = ParserHelper::tryGetArrayItem<int>(*levelInfo, 0, level);
@@ -400,7 +401,7 @@ bool GDClanInfo::init(const Json& json) {
     memberCount = numberOr(json, "memberCount", 0);
     faction = numberOr(json, "faction", 0);
     permission = numberOr(json, "permission", 0);
-    name = textOr(json, "name", name);
+    name = clanRecordsTextOr(json, "name", name);
     return id > 0;
 }
 
@@ -423,7 +424,7 @@ bool GDClanWarFightState::initSocket(const Json& json) {
     reset();
     firstPlayerId = int64Or(json, Msg::kPlayerId, 0);
     secondPlayerId = int64Or(json, Msg::kOpponentPlayerId, 0);
-    if (const Json* win = validMember(json, Msg::kWin)) {
+    if (const Json* win = clanRecordsValidMember(json, Msg::kWin)) {
         status = win->IsTrue() ? firstWon : firstLost;
     }
     return firstPlayerId > 0 && secondPlayerId > 0;

@@ -47,18 +47,18 @@ using clan_layout::centreOf;
 using clan_layout::place;
 namespace Msg = SocketMessages;
 
-constexpr const char* kBackgroundFrame = "GDCS_background.png";
+constexpr const char* kClanBackgroundFrame = "GDCS_background.png";
 const engine::Vec2 kViewPosition(240.21f, 174.64f);
 const engine::Vec2 kViewBesideCardPosition(203.39f, 174.64f);
 const engine::Vec2 kCardStartPosition(520.98f, 156.15f);
-const engine::Vec2 kCardPosition(427.98f, 156.15f);
-constexpr float kSlideSeconds = 0.3f;
-constexpr float kButtonX = 48.87f;
-constexpr float kButtonStep = 36.44f;
-constexpr float kButtonY = 17.03f;
-constexpr float kButtonTextSize = 8;
+const engine::Vec2 kClanCardPosition(427.98f, 156.15f);
+constexpr float kGdClanSlideSeconds = 0.3f;
+constexpr float kClanButtonX = 48.87f;
+constexpr float kClanButtonStep = 36.44f;
+constexpr float kClanButtonY = 17.03f;
+constexpr float kClanButtonTextSize = 8;
 constexpr float kButtonTextBelowCentre = 10;
-constexpr float kButtonTextWidth = kButtonStep - 2;
+constexpr float kButtonTextWidth = kClanButtonStep - 2;
 constexpr int kButtonRowZOrder = 20;
 constexpr int kCardZOrder = 11;
 
@@ -68,10 +68,10 @@ constexpr int kSearchTag = 1;
 constexpr int kMyClanTag = 2;
 constexpr int kSettingTag = 3;
 
-constexpr const char* kMinLevelKey = "GD_CLAN_MIN_LEVEL_JOIN_NOT_REACHED";
+constexpr const char* kClanMinLevelKey = "GD_CLAN_MIN_LEVEL_JOIN_NOT_REACHED";
 constexpr const char* kWarLockedKey = "CLAN_WAR_LOCKED";
 constexpr const char* kSureKey = "ARE_YOU_SURE";
-constexpr const char* kLeaveKey = "GD_CLAN_LEAVE";
+constexpr const char* kClanLeaveKey = "GD_CLAN_LEAVE";
 constexpr const char* kCancelRequestedKey = "GD_CLAN_CANCEL_REQUESTED";
 constexpr const char* kCancelPendingKey = "GD_CLAN_CANCEL_PENDING";
 constexpr const char* kLeaveQueueKey = "GD_CLAN_LEAVE_QUEUE";
@@ -88,7 +88,7 @@ GDClanSystem* clans() {
     return GDClanSystem::getInstance();
 }
 
-GDClanDetail* ownClan() {
+GDClanDetail* clanOwnClan() {
     GDClanSystem::Holder* own = clans()->getClanDetail(GDClanDataFlag::ownClan);
     return own ? own->getData() : nullptr;
 }
@@ -133,7 +133,7 @@ void forceReconnectSocket() {
     }
 }
 
-void showError(const std::string& text) {
+void clanShowError(const std::string& text) {
     CoreHooks::get().showError(text);
 }
 
@@ -191,7 +191,7 @@ bool GDClanScene::init(bool publicMode, std::function<void()> callback) {
     const engine::Director* director = engine::Director::getInstance();
     const engine::Size visible = director->getVisibleSize();
     _background =
-        place(this, engine::Sprite::createWithSpriteFrameName(kBackgroundFrame),
+        place(this, engine::Sprite::createWithSpriteFrameName(kClanBackgroundFrame),
               director->getVisibleOrigin() + engine::Vec2(visible.width / 2, visible.height / 2));
     if (!_background || !updateScene(factionMap)) {
         return false;
@@ -213,7 +213,7 @@ bool GDClanScene::updateScene(GDClanSceneState state) {
 void GDClanScene::placeView(engine::Node* view, bool slide) {
     place(_background, view, kViewPosition, kViewZOrder);
     if (slide) {
-        view->runAction(engine::MoveTo::create(kSlideSeconds, kViewBesideCardPosition));
+        view->runAction(engine::MoveTo::create(kGdClanSlideSeconds, kViewBesideCardPosition));
     }
 }
 
@@ -383,10 +383,11 @@ void GDClanScene::updateUIButtons() {
             [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
                 uiButtonCallback(sender, type);
             });
-        place(_buttonRow, button, engine::Vec2(kButtonX + kButtonStep * n, kButtonY));
-        gdLabel* label = specs[n].textKey ? gdLabel::createByKey(specs[n].textKey, kButtonTextSize,
-                                                                 LabelStyle::FirstOutline)
-                                          : nullptr;
+        place(_buttonRow, button, engine::Vec2(kClanButtonX + kClanButtonStep * n, kClanButtonY));
+        gdLabel* label = specs[n].textKey
+                             ? gdLabel::createByKey(specs[n].textKey, kClanButtonTextSize,
+                                                    LabelStyle::FirstOutline)
+                             : nullptr;
         if (label) {
             // A long text shrinks to its button's share of the row.
             const float width = label->getContentSize().width;
@@ -419,7 +420,7 @@ void GDClanScene::updateClanInfo() {
         return;
     }
     place(_background, _infoNode, kCardStartPosition, kCardZOrder);
-    _infoNode->runAction(engine::MoveTo::create(kSlideSeconds, kCardPosition));
+    _infoNode->runAction(engine::MoveTo::create(kGdClanSlideSeconds, kClanCardPosition));
 }
 
 void GDClanScene::onFactionPeriodEnd() {
@@ -448,7 +449,7 @@ void GDClanScene::callbackManager(int action, int64_t clanId) {
         case GDClanInfoNode::joinOrPendingTag: {
             const GDClanSystem::Holder* viewed = clans()->getClanDetail(GDClanDataFlag::viewedClan);
             if (viewed && UserSystem::getInstance()->level < viewed->getData()->minLevel) {
-                showError(GameHelpers::getLocalString(kMinLevelKey));
+                clanShowError(GameHelpers::getLocalString(kClanMinLevelKey));
             } else {
                 sendJoinClanRequest(clanId);
             }
@@ -461,11 +462,11 @@ void GDClanScene::callbackManager(int action, int64_t clanId) {
             sendClaimClanReward(factionReward);
             break;
         case GDClanInfoNode::startWarTag: {
-            const GDClanDetail* own = ownClan();
+            const GDClanDetail* own = clanOwnClan();
             const int needed = warMinMembers();
             if (own && static_cast<int>(own->members.size()) < needed) {
-                showError(GameHelpers::formatLocalized(GameHelpers::getLocalString(kWarLockedKey),
-                                                       needed));
+                clanShowError(GameHelpers::formatLocalized(
+                    GameHelpers::getLocalString(kWarLockedKey), needed));
             } else {
                 sendWarRequest();
             }
@@ -480,7 +481,7 @@ void GDClanScene::callbackManager(int action, int64_t clanId) {
             }
             break;
         case GDClanInfoNode::inactiveWarTag: {
-            const GDClanDetail* own = ownClan();
+            const GDClanDetail* own = clanOwnClan();
             const int needed = warMinMembers();
             const char* key = nullptr;
             std::string text;
@@ -759,7 +760,7 @@ void GDClanScene::confirm(const char* textKey, void (GDClanScene::*action)()) {
 
 void GDClanScene::leaveClanPopup(int64_t clanId) {
     _leaveClanId = clanId;
-    confirm(kLeaveKey, &GDClanScene::sendLeaveClanRequest);
+    confirm(kClanLeaveKey, &GDClanScene::sendLeaveClanRequest);
 }
 
 void GDClanScene::cancelPending() {
@@ -827,7 +828,7 @@ void GDClanScene::sendRequestSuccedded(const std::string& apiName, const Json& r
             system->initClanMapInfo(*data);
             _sceneClanId = system->getClanId();
             updateSceneByCurrentState();
-            const GDClanDetail* own = ownClan();
+            const GDClanDetail* own = clanOwnClan();
             if (hasClan() && own && own->getClanWarStatus() == 1) {
                 SoundManager::playMusic(kPreparationMusic);
             }
@@ -942,7 +943,7 @@ void GDClanScene::updateBySocketEvent(SocketEventType type, const Json& message)
 
 bool GDClanScene::setWarDates(const Json& message) {
     const Json* content = contentOf(message);
-    GDClanDetail* own = ownClan();
+    GDClanDetail* own = clanOwnClan();
     if (!content || !own) {
         return false;
     }
@@ -973,7 +974,7 @@ void GDClanScene::whoRejectOrKickedClan(const Json& message, SocketEventType typ
         return;
     }
     if (playerId != me()) {
-        if (GDClanDetail* own = ownClan()) {
+        if (GDClanDetail* own = clanOwnClan()) {
             own->removeUserById(playerId);
         }
         updateSceneByCurrentState();
@@ -996,7 +997,7 @@ void GDClanScene::whoJoinedClan(const Json& message) {
         return;
     }
     GDClanUserData member;
-    GDClanDetail* own = ownClan();
+    GDClanDetail* own = clanOwnClan();
     if (!member.initDataSocket(*content) || !own || own->permission != 0) {
         return;
     }
@@ -1018,7 +1019,7 @@ void GDClanScene::donateOnSocket(const Json& message) {
             return;
         }
     }
-    GDClanDetail* own = ownClan();
+    GDClanDetail* own = clanOwnClan();
     GDClanDonationData donation;
     if (!own || !donation.init(message)) {
         return;
@@ -1044,7 +1045,7 @@ void GDClanScene::onEnter() {
     LayerExGlobalChat::onEnter();
     SoundManager::playMusic(kMusic);
     ScreenOpeners::get().topBar(this, false, false, false);
-    if (const GDClanDetail* own = ownClan()) {
+    if (const GDClanDetail* own = clanOwnClan()) {
         const int64_t now = UserSystem::getInstance()->getNowTime();
         if (now <= own->getWarTime(GDClanDetail::warEnd)) {
             _warPhaseMark = warMark;
@@ -1054,7 +1055,7 @@ void GDClanScene::onEnter() {
             _warPhaseMark = noWarMark;
         }
     }
-    if (!ownClan() || _warPhaseMark != cooldownMark) {
+    if (!clanOwnClan() || _warPhaseMark != cooldownMark) {
         sendClanMapInfo();
     }
     engine::KeyValueStore* store = engine::KeyValueStore::getInstance();
@@ -1070,7 +1071,7 @@ void GDClanScene::onExit() {
 }
 
 void GDClanScene::oneSecondUpdate(float) {
-    const GDClanDetail* own = ownClan();
+    const GDClanDetail* own = clanOwnClan();
     if (!own) {
         return;
     }
@@ -1101,7 +1102,7 @@ void GDClanScene::oneSecondUpdate(float) {
 }
 
 bool GDClanScene::showDonatePopup() {
-    const GDClanDetail* own = ownClan();
+    const GDClanDetail* own = clanOwnClan();
     if (!own) {
         return false;
     }

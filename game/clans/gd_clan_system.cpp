@@ -22,11 +22,11 @@ namespace Msg = SocketMessages;
 constexpr size_t kOpponentTotemHolder = 1;
 constexpr unsigned kRequiredTotems = 4;
 // Member history values after which the member has no fight left in this war.
-constexpr int kHistoryDone = 4;
-constexpr int kHistoryDoneToo = 5;
+constexpr int kClanSystemHistoryDone = 4;
+constexpr int kClanSystemHistoryDoneToo = 5;
 constexpr int kLossesAllowed = 2;
 
-std::unique_ptr<GDClanSystem>& instanceSlot() {
+std::unique_ptr<GDClanSystem>& clanSystemInstanceSlot() {
     static std::unique_ptr<GDClanSystem> instance;
     return instance;
 }
@@ -40,8 +40,8 @@ int decimalName(const Json& name) {
     return value;
 }
 
-// The integers of an array, a non-integer read as 0.
-std::vector<int> integers(const Json& array) {
+// The clanSystemIntegers of an array, a non-integer read as 0.
+std::vector<int> clanSystemIntegers(const Json& array) {
     std::vector<int> values;
     for (unsigned i = 0; i < array.Size(); ++i) {
         values.push_back(ParserHelper::tryGetArrayItem<int>(array, i, 0));
@@ -49,12 +49,12 @@ std::vector<int> integers(const Json& array) {
     return values;
 }
 
-const Json* arrayMember(const Json& json, const char* key) {
+const Json* clanSystemArrayMember(const Json& json, const char* key) {
     const Json* member = ParserHelper::findMember(json, key);
     return member && member->IsArray() ? member : nullptr;
 }
 
-const Json* validMember(const Json& json, const char* key) {
+const Json* clanSystemValidMember(const Json& json, const char* key) {
     const Json* member = ParserHelper::findMember(json, key);
     return member && !member->IsNull() ? member : nullptr;
 }
@@ -62,7 +62,7 @@ const Json* validMember(const Json& json, const char* key) {
 }  // namespace
 
 GDClanSystem* GDClanSystem::getInstance() {
-    auto& instance = instanceSlot();
+    auto& instance = clanSystemInstanceSlot();
     if (!instance) {
         instance.reset(new GDClanSystem());
     }
@@ -70,7 +70,7 @@ GDClanSystem* GDClanSystem::getInstance() {
 }
 
 void GDClanSystem::destroyInstance() {
-    instanceSlot().reset();
+    clanSystemInstanceSlot().reset();
 }
 
 GDClanSystem::GDClanSystem() {
@@ -134,7 +134,7 @@ bool GDClanSystem::resetClanDetailMembers(const Json& json, GDClanDataFlag flag)
 }
 
 bool GDClanSystem::resetClanWarFightList(const Json& json) {
-    const Json* fights = arrayMember(json, "fights");
+    const Json* fights = clanSystemArrayMember(json, "fights");
     if (!fights) {
         return false;
     }
@@ -159,7 +159,7 @@ bool GDClanSystem::setMyClanDetail(const Json& json) {
 }
 
 bool GDClanSystem::setMyClanWarTime(const Json& json) {
-    const Json* times = arrayMember(json, "warTimes");
+    const Json* times = clanSystemArrayMember(json, "warTimes");
     if (!times) {
         return false;
     }
@@ -223,7 +223,7 @@ int GDClanSystem::getClanLevelXp(int level) const {
 }
 
 bool GDClanSystem::initClanMapInfo(const Json& json) {
-    const Json* factions = validMember(json, "factionsInfo");
+    const Json* factions = clanSystemValidMember(json, "factionsInfo");
     if (!factions) {
         return false;
     }
@@ -235,12 +235,12 @@ bool GDClanSystem::initClanMapInfo(const Json& json) {
     if (auto status = ParserHelper::tryGetValueByKey<int>(json, "warStatus")) {
         _warStatus = *status == 1;
     }
-    if (const Json* rewards = arrayMember(json, "rewards")) {
-        _rewards = integers(*rewards);
+    if (const Json* rewards = clanSystemArrayMember(json, "rewards")) {
+        _rewards = clanSystemIntegers(*rewards);
     }
-    if (const Json* types = arrayMember(json, "donateType")) {
+    if (const Json* types = clanSystemArrayMember(json, "donateType")) {
         _donateType.clear();
-        for (const int rarity : integers(*types)) {
+        for (const int rarity : clanSystemIntegers(*types)) {
             _donateType.push_back(static_cast<CardRarity>(rarity));
         }
     }
@@ -251,7 +251,7 @@ bool GDClanSystem::initClanMapInfo(const Json& json) {
 }
 
 bool GDClanSystem::initClanDonationDetail(const Json& config) {
-    const Json* table = validMember(config, "clanDonation");
+    const Json* table = clanSystemValidMember(config, "clanDonation");
     if (!table) {
         return false;
     }
@@ -259,7 +259,8 @@ bool GDClanSystem::initClanDonationDetail(const Json& config) {
     if (table->IsObject()) {
         for (const auto& member : table->GetObject()) {
             if (member.value.IsArray()) {
-                _donationDetail.emplace_back(decimalName(member.name), integers(member.value));
+                _donationDetail.emplace_back(decimalName(member.name),
+                                             clanSystemIntegers(member.value));
             }
         }
     }
@@ -319,10 +320,10 @@ size_t GDClanSystem::resetRewardById(int index, int value) {
 }
 
 bool GDClanSystem::setWarMapData(const Json& json) {
-    if (const Json* myClan = validMember(json, "myClan")) {
+    if (const Json* myClan = clanSystemValidMember(json, "myClan")) {
         setMyClanDetail(*myClan);
     }
-    const Json* opponent = validMember(json, "opponentClan");
+    const Json* opponent = clanSystemValidMember(json, "opponentClan");
     if (!opponent) {
         return false;
     }
@@ -334,7 +335,7 @@ bool GDClanSystem::setWarMapData(const Json& json) {
 }
 
 void GDClanSystem::setTotemOwnership(const Json& json) {
-    const Json* totems = arrayMember(json, Msg::kTotemOwnership);
+    const Json* totems = clanSystemArrayMember(json, Msg::kTotemOwnership);
     if (!totems || totems->Size() < kRequiredTotems) {
         return;
     }
@@ -400,7 +401,7 @@ int GDClanSystem::getMemberHistoryById(int64_t id) const {
 bool GDClanSystem::isNextFightValid(int64_t opponentId) const {
     const int64_t player = UserSystem::getInstance()->playerId;
     const int history = getMemberHistoryById(player);
-    if (history == kHistoryDone || history == kHistoryDoneToo) {
+    if (history == kClanSystemHistoryDone || history == kClanSystemHistoryDoneToo) {
         return false;
     }
     int losses = 0;

@@ -31,18 +31,18 @@ using Json = rapidjson::Value;
 using clan_layout::centreOf;
 using clan_layout::place;
 
-constexpr const char* kFrame = "GDCD_background.png";
+constexpr const char* kJoinClanFrame = "GDCD_background.png";
 const engine::Vec2 kClipCentre(168.52f, 105.55f);
 constexpr float kClipShare = 0.9f;
 const engine::Size kClipExtra(10, 6.07f);
 const engine::Vec2 kMembersOffset(-25, 0);
 constexpr float kMembersScale = 0.7f;
 const engine::Vec2 kCardOffset(130, 0);
-constexpr float kCardScale = 0.65f;
+constexpr float kJoinClanCardScale = 0.65f;
 constexpr int kMembersZOrder = 10;
-constexpr int kCardZOrder = 11;
+constexpr int kJoinClanCardZOrder = 11;
 
-GDClanSystem* clans() {
+GDClanSystem* joinClanClans() {
     return GDClanSystem::getInstance();
 }
 
@@ -63,7 +63,7 @@ bool GDJoinClanPanel::init(int64_t clanId, GlobalChat* chat) {
     for (const char* sheet : {"GDClanDonation", "GDClan", "GDClanInfo"}) {
         GameHelpers::addLocalizedSpriteFrames(sheet);
     }
-    if (!_frame->setSpriteFrame(kFrame)) {
+    if (!_frame->setSpriteFrame(kJoinClanFrame)) {
         return false;
     }
     _frameSize = _frame->getContentSize();
@@ -90,22 +90,23 @@ bool GDJoinClanPanel::showClan() {
         GDClanDataFlag::viewedClan,
         [this](int64_t id, const std::string& name) { userCallback(id, name); }, {});
     GDClanInfoNode* card = GDClanInfoNode::create(
-        GDClanInfoNode::publicClanInfo, clans()->getClanDetail(GDClanDataFlag::viewedClan),
+        GDClanInfoNode::publicClanInfo, joinClanClans()->getClanDetail(GDClanDataFlag::viewedClan),
         [this](int action, int64_t clanId) { callbackManager(action, clanId); });
     if (!members || !card) {
         return false;
     }
     const engine::Vec2 centre = centreOf(_frame);
     members->setScale(kMembersScale);
-    card->setScale(kCardScale);
+    card->setScale(kJoinClanCardScale);
     place(_frame, members, centre + kMembersOffset, kMembersZOrder);
-    place(_frame, card, centre + kCardOffset, kCardZOrder);
+    place(_frame, card, centre + kCardOffset, kJoinClanCardZOrder);
     return true;
 }
 
 void GDJoinClanPanel::callbackManager(int action, int64_t) {
     if (action == GDClanInfoNode::joinOrPendingTag) {
-        const GDClanSystem::Holder* viewed = clans()->getClanDetail(GDClanDataFlag::viewedClan);
+        const GDClanSystem::Holder* viewed =
+            joinClanClans()->getClanDetail(GDClanDataFlag::viewedClan);
         if ((viewed && UserSystem::getInstance()->level < viewed->getData()->minLevel) ||
             _clanId < 1) {
             CoreHooks::get().showError(
@@ -126,12 +127,13 @@ void GDJoinClanPanel::sendJoinRequest() {
     if (_clanId < 1) {
         return;
     }
-    if (clans()->isJoinPending()) {
+    if (joinClanClans()->isJoinPending()) {
         closeMessageBoxPopUp();
         MessageBoxPopup* box = MessageBoxPopup::create(
             GameHelpers::getLocalString("ARE_YOU_SURE"),
-            GameHelpers::getLocalString(clans()->getClanId() == _clanId ? "GD_CLAN_CANCEL_REQUESTED"
-                                                                        : "GD_CLAN_CANCEL_PENDING"),
+            GameHelpers::getLocalString(joinClanClans()->getClanId() == _clanId
+                                            ? "GD_CLAN_CANCEL_REQUESTED"
+                                            : "GD_CLAN_CANCEL_PENDING"),
             [this](engine::Ref*) { closeMessageBoxPopUp(); },
             [this](engine::Ref*) { cancelPending(); }, ButtonType::Negative, ButtonType::Positive,
             nullptr, LabelStyle::FirstOutlineShadow);
@@ -148,7 +150,7 @@ void GDJoinClanPanel::sendJoinRequest() {
 
 void GDJoinClanPanel::cancelPending() {
     rapidjson::Document body(rapidjson::kObjectType);
-    body.AddMember("clanId", clans()->getClanId(), body.GetAllocator());
+    body.AddMember("clanId", joinClanClans()->getClanId(), body.GetAllocator());
     sendRequest(kLeaveApi, body, true);
     closeMessageBoxPopUp();
 }
@@ -183,14 +185,14 @@ void GDJoinClanPanel::sendRequestSuccedded(const std::string& apiName, const Jso
         const Json* data = ParserHelper::findMember(reply, "data");
         const bool hasData = data && !data->IsNull();
         if (apiName == kDetailApi) {
-            if (hasData && clans()->setClanDetail(*data, GDClanDataFlag::viewedClan)) {
+            if (hasData && joinClanClans()->setClanDetail(*data, GDClanDataFlag::viewedClan)) {
                 showClan();
             }
         } else if (apiName == kJoinApi) {
-            if (hasData && clans()->joinClan(*data)) {
+            if (hasData && joinClanClans()->joinClan(*data)) {
                 if (const Json* members = ParserHelper::findMember(*data, "members");
                     members && members->IsArray()) {
-                    clans()->resetClanDetailMembers(*members, GDClanDataFlag::viewedClan);
+                    joinClanClans()->resetClanDetailMembers(*members, GDClanDataFlag::viewedClan);
                 }
                 // Every chat host (the clan screen among them) follows the join.
                 CustomSocketEvent joined("", SocketEventType::JoinedClan);
@@ -199,7 +201,7 @@ void GDJoinClanPanel::sendRequestSuccedded(const std::string& apiName, const Jso
             closeWithChat();
         } else if (apiName == kLeaveApi) {
             closeWithChat();
-            clans()->leaveClan();
+            joinClanClans()->leaveClan();
             if (SocketConnection* socket = SocketConnection::get()) {
                 socket->forceReconnectSocket();
             }

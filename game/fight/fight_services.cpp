@@ -38,7 +38,7 @@ void placeOrPlay(FightScene* fight, LayerExtension* popup) {
 }
 
 // Shown when a fight's commit reply cannot be read; the fight then leaves without its ending.
-constexpr const char* kUnreadableResultKey = "FIGHT_RESULT_UNREADABLE";
+constexpr const char* kFightServicesUnreadableResultKey = "FIGHT_RESULT_UNREADABLE";
 
 }  // namespace
 
@@ -92,7 +92,8 @@ void FightServices::install() {
                 fight->pushPopup(popup);
                 return;
             }
-            CoreHooks::get().showError(GameHelpers::getLocalString(kUnreadableResultKey));
+            CoreHooks::get().showError(
+                GameHelpers::getLocalString(kFightServicesUnreadableResultKey));
             fight->pop();
         });
     openers.fightView.set([](int backgroundType) {

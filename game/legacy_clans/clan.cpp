@@ -44,8 +44,8 @@ using Vec2 = engine::Vec2;
 using Role = ClanDetails::RoosterRole;
 using JoinState = ClanDetails::RoosterJoinState;
 
-constexpr float kSlideSeconds = 0.4f;
-constexpr float kCloseOffset = 4;
+constexpr float kClanSlideSeconds = 0.4f;
+constexpr float kClanCloseOffset = 4;
 const engine::Size kWarPanelSize(100, 72);
 const engine::Size kHeaderPanelSize(208, 75);
 constexpr float kWarButtonRise = 26;
@@ -56,26 +56,26 @@ constexpr int kRoosterZOrder = 10;
 const Vec2 kSideButtonInset(64.02f, 31.28f);
 const engine::Color4B kSideLabelColour(217, 116, 218, 255);
 constexpr float kLeagueScale = 0.8f;
-const Vec2 kBadgePosition(7.79f, 36.15f);
-const Vec2 kFlagPosition(103.69f, 22.27f);
-constexpr float kFlagScale = 0.64f;
-constexpr int kFlagWidth = 22;
+const Vec2 kClanBadgePosition(7.79f, 36.15f);
+const Vec2 kClanFlagPosition(103.69f, 22.27f);
+constexpr float kClanFlagScale = 0.64f;
+constexpr int kClanFlagWidth = 22;
 const Vec2 kScoreBarOffset(38, 12);
 constexpr float kScoreLabelX = 44;
 constexpr float kSpinnerTurnSeconds = 1;
-constexpr float kFlashScale = 4;
+constexpr float kClanFlashScale = 4;
 constexpr int kFlashZOrder = 120;
-constexpr float kFlashSeconds = 0.4f;
+constexpr float kClanFlashSeconds = 0.4f;
 constexpr const char* kFirstPageParticles = "particles/clan_particle_texture_first_page.plist";
 constexpr const char* kFireParticles = "particles/clan_particle_texture_fire.plist";
 constexpr const char* kHornParticles = "particles/clan_particle_texture_horn.plist";
 constexpr const char* kStartWarSound = "NewUI/NU_StartWar";
 
-bool isLeader(Role role) {
+bool clanIsLeader(Role role) {
     return role == Role::Leader || role == Role::CoLeader;
 }
 
-engine::CallFunc* call(std::function<void()> function) {
+engine::CallFunc* clanCall(std::function<void()> function) {
     return engine::CallFunc::create(std::move(function));
 }
 
@@ -119,7 +119,7 @@ bool Clan::init(const Vec2& roosterPosition) {
         _warPanel->setVisible(false);
     }
     _leftPanel->openThis(false);
-    _rightPanel->openThisCallFunc(false, call([this] { fetchMyClan(); }));
+    _rightPanel->openThisCallFunc(false, clanCall([this] { fetchMyClan(); }));
     showTutorial();
     // No chat at all when both chats are switched off: the home stands without it.
     createGlobalChat();
@@ -161,9 +161,9 @@ bool Clan::buildHouse(const Vec2& roosterPosition) {
 
 bool Clan::buildWarPanel(float labelSize) {
     const engine::Size visible = getContentSize();
-    _warPanel = LayoutPanel::create(kWarPanel, kWarPanelSize,
-                                    Vec2(visible.width / 2, visible.height / 2), {}, {},
-                                    POPUP_CLOSE_BOTTOM, kSlideSeconds, false, kCloseOffset);
+    _warPanel =
+        LayoutPanel::create(kWarPanel, kWarPanelSize, Vec2(visible.width / 2, visible.height / 2),
+                            {}, {}, POPUP_CLOSE_BOTTOM, kClanSlideSeconds, false, kClanCloseOffset);
     _warButton = engine::ui::Button::create(kWarFrame, "", "", engine::ui::TextureResType::PLIST);
     if (!_warPanel || !_warButton) {
         return false;
@@ -184,7 +184,7 @@ bool Clan::buildHeaderPanel() {
     const engine::Size visible = getContentSize();
     _headerPanel = LayoutPanel::create(kHeaderPanel, kHeaderPanelSize,
                                        Vec2(visible.width / 2, visible.height / 2), {}, {},
-                                       POPUP_CLOSE_TOP, kSlideSeconds, false, kCloseOffset);
+                                       POPUP_CLOSE_TOP, kClanSlideSeconds, false, kClanCloseOffset);
     _header = engine::Sprite::createWithSpriteFrameName(kHeaderFrame);
     if (!_headerPanel || !_header) {
         return false;
@@ -207,9 +207,10 @@ bool Clan::buildSidePanels() {
             return false;
         }
         const engine::Size size = picture->getContentSize();
-        LayoutPanel* panel = LayoutPanel::create(
-            left ? kLeftPanel : kRightPanel, size, Vec2(size.width / 2, size.height / 2), {}, {},
-            left ? POPUP_CLOSE_LEFT : POPUP_CLOSE_RIGHT, kSlideSeconds, false, kCloseOffset);
+        LayoutPanel* panel = LayoutPanel::create(left ? kLeftPanel : kRightPanel, size,
+                                                 Vec2(size.width / 2, size.height / 2), {}, {},
+                                                 left ? POPUP_CLOSE_LEFT : POPUP_CLOSE_RIGHT,
+                                                 kClanSlideSeconds, false, kClanCloseOffset);
         if (!panel) {
             return false;
         }
@@ -247,9 +248,9 @@ bool Clan::buildLeaguePanel() {
     }
     const engine::Size size = picture->getContentSize();
     const float above = getContentSize().height - size.height;
-    _leaguePanel = LayoutPanel::create(kLeaguePanel, size,
-                                       Vec2(size.width / 2, size.height + above / 2), {}, {},
-                                       POPUP_CLOSE_RIGHT, kSlideSeconds, false, kCloseOffset);
+    _leaguePanel =
+        LayoutPanel::create(kLeaguePanel, size, Vec2(size.width / 2, size.height + above / 2), {},
+                            {}, POPUP_CLOSE_RIGHT, kClanSlideSeconds, false, kClanCloseOffset);
     if (!_leaguePanel) {
         return false;
     }
@@ -265,7 +266,7 @@ bool Clan::buildLeaguePanel() {
     quest->setScale(kLeagueScale);
     quest->setPosition(Vec2(size.width / 2, size.height / 2 - buttonHeight / 2));
     PopupParts::addCentredLabel(quest, GameHelpers::getLocalString("QUEST"), 10);
-    badge->setPosition(kBadgePosition);
+    badge->setPosition(kClanBadgePosition);
     quest->addChild(badge);
     _leaguePanel->addChildToLayout(quest);
     if (hasClan() && _details.userStats != JoinState::Pending) {
@@ -408,9 +409,9 @@ void Clan::updateMyClanDetails() {
         if (!_header->getChildByName("flag")) {
             if (ClanFlag* flag = ClanFlag::create()) {
                 flag->setName("flag");
-                flag->setPosition(kFlagPosition);
-                flag->updatePresentation(_details.icon, _details.xpBar[0], kFlagWidth);
-                flag->setScale(kFlagScale);
+                flag->setPosition(kClanFlagPosition);
+                flag->updatePresentation(_details.icon, _details.xpBar[0], kClanFlagWidth);
+                flag->setScale(kClanFlagScale);
                 _headerPanel->addChildToLayout(flag);
                 _header->addChild(engine::Node::create(), 0, "flag");
             }
@@ -459,7 +460,7 @@ void Clan::updateMyClanDetails() {
 
     const int status = _details.warStatus;
     const JoinState stats = _details.userStats;
-    const bool leader = isLeader(_details.userRole);
+    const bool leader = clanIsLeader(_details.userRole);
     if ((status == 1 || status == 2) && leader) {
         sendWarButton(2);
         slideWarPanel(true);
@@ -536,7 +537,7 @@ void Clan::warButtonCallback(engine::Ref*, TouchType type) {
             _warPanel->closeThis(false);
         }
         if (_headerPanel) {
-            _headerPanel->closeThisCallFunc(false, call([this] { createClanWar(); }));
+            _headerPanel->closeThisCallFunc(false, clanCall([this] { createClanWar(); }));
         } else {
             createClanWar();
         }
@@ -545,7 +546,7 @@ void Clan::warButtonCallback(engine::Ref*, TouchType type) {
     }
     if (_details.warStatus == 2) {
         RequestHooks::get().showMessage(GameHelpers::getLocalString("CLAN_WAR_WAIT_MATCH"));
-        if (isLeader(_details.userRole)) {
+        if (clanIsLeader(_details.userRole)) {
             showLeaveQueueBox();
         }
     } else if (_details.warStatus == 1) {
@@ -643,11 +644,11 @@ void Clan::backFromClanWar(bool flash) {
         _warPanel->openThis(false);
     }
     if (_headerPanel) {
-        _headerPanel->openThisCallFunc(false, call([this, flash] {
-            if (flash) {
-                changeBackgroundWithFlash(ClanBackgroundType::Clan);
-            }
-        }));
+        _headerPanel->openThisCallFunc(false, clanCall([this, flash] {
+                                           if (flash) {
+                                               changeBackgroundWithFlash(ClanBackgroundType::Clan);
+                                           }
+                                       }));
     }
     setXpBarVisible(false);
 }
@@ -697,7 +698,7 @@ bool Clan::joinClan(int64_t clanId, int64_t roosterId, Role role) {
         return true;
     }
     _leaguePanel->openThis(false);
-    _warPanel->openThisCallFunc(false, call([this] { fetchMyClan(); }));
+    _warPanel->openThisCallFunc(false, clanCall([this] { fetchMyClan(); }));
     return true;
 }
 
@@ -709,7 +710,7 @@ void Clan::leaveClan() {
     }
     _leaguePanel->closeThis(false);
     if (_headerPanel) {
-        _headerPanel->closeThisCallFunc(false, call([this] { leaveClanPart2(); }));
+        _headerPanel->closeThisCallFunc(false, clanCall([this] { leaveClanPart2(); }));
         setXpBarVisible(true);
     } else {
         leaveClanPart2();
@@ -773,14 +774,14 @@ void Clan::changeBackgroundWithFlash(ClanBackgroundType type) {
     _flash = engine::Sprite::createWithSpriteFrameName(kFlashFrame);
     if (_flash) {
         _flash->setPosition(Vec2(visible.width / 2, visible.height / 2));
-        _flash->setScale(kFlashScale);
-        _flash->runAction(engine::Sequence::create(engine::FadeOut::create(kFlashSeconds),
-                                                   call([this] {
-                                                       if (_flash) {
-                                                           _flash->removeFromParent();
-                                                           _flash = nullptr;
-                                                       }
-                                                   })));
+        _flash->setScale(kClanFlashScale);
+        _flash->runAction(
+            engine::Sequence::create(engine::FadeOut::create(kClanFlashSeconds), clanCall([this] {
+                                         if (_flash) {
+                                             _flash->removeFromParent();
+                                             _flash = nullptr;
+                                         }
+                                     })));
         addChild(_flash, kFlashZOrder);
     }
     const auto addParticles = [this](engine::Node* parent, const char* file, const Vec2& at,

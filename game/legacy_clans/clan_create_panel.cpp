@@ -36,9 +36,9 @@ constexpr int kNameLength = 24;
 constexpr int kSignatureLength = 128;
 constexpr int kFlagsPerRow = 5;
 constexpr float kFlagRowHeight = 70;
-constexpr float kFlagScale = 0.8f;
-constexpr float kButtonBottom = 15;
-constexpr float kCostIconScale = 0.6f;
+constexpr float kClanCreateFlagScale = 0.8f;
+constexpr float kClanCreateButtonBottom = 15;
+constexpr float kClanCreateCostIconScale = 0.6f;
 constexpr float kEditButtonScale = 0.8f;
 constexpr float kCityRowHeight = 22;
 
@@ -46,7 +46,7 @@ std::string numbered(const char* key, int value) {
     return GameHelpers::formatLocalized(GameHelpers::getLocalString(key), value);
 }
 
-gdLabel* caption(const char* key, float size) {
+gdLabel* clanCreateCaption(const char* key, float size) {
     gdLabel* label = gdLabel::createByKey(key, size, LabelStyle::FirstPlain);
     if (label) {
         label->setTextColor(engine::Color4B::WHITE);
@@ -54,8 +54,8 @@ gdLabel* caption(const char* key, float size) {
     return label;
 }
 
-bool place(engine::Node* parent, engine::Node* child, const engine::Vec2& position,
-           int zOrder = 0) {
+bool clanCreatePlace(engine::Node* parent, engine::Node* child, const engine::Vec2& position,
+                     int zOrder = 0) {
     if (!child) {
         return false;
     }
@@ -144,19 +144,19 @@ bool ClanCreatePanel::buildForm(engine::Node* page, const ClanDetails* details) 
         !PopupParts::addCentredLabel(flagButton, GameHelpers::getLocalString("CHANGE_YOUR_FLAG"))) {
         return false;
     }
-    place(page, _flag, engine::Vec2(w * 0.2f, h * 0.82f));
+    clanCreatePlace(page, _flag, engine::Vec2(w * 0.2f, h * 0.82f));
     flagButton->setTag(1);
     flagButton->addTouchEventListener([this](engine::Ref*, TouchType type) {
         if (type == TouchType::ENDED) {
             changeCallback(1);
         }
     });
-    place(page, flagButton, engine::Vec2(w * 0.2f, h * 0.64f));
+    clanCreatePlace(page, flagButton, engine::Vec2(w * 0.2f, h * 0.64f));
 
-    place(page, caption("CLAN_NAME", 9), engine::Vec2(w * 0.62f, h * 0.9f));
-    place(page, nameField, engine::Vec2(w * 0.62f, h * 0.8f));
-    place(page, caption("SIGNATURE", 9), engine::Vec2(w * 0.62f, h * 0.7f));
-    place(page, signatureField, engine::Vec2(w * 0.62f, h * 0.56f));
+    clanCreatePlace(page, clanCreateCaption("CLAN_NAME", 9), engine::Vec2(w * 0.62f, h * 0.9f));
+    clanCreatePlace(page, nameField, engine::Vec2(w * 0.62f, h * 0.8f));
+    clanCreatePlace(page, clanCreateCaption("SIGNATURE", 9), engine::Vec2(w * 0.62f, h * 0.7f));
+    clanCreatePlace(page, signatureField, engine::Vec2(w * 0.62f, h * 0.56f));
     const engine::Size nameSize = nameField->getContentSize();
     const engine::Size signatureSize = signatureField->getContentSize();
     _nameBox = engine::ui::EditBox::create(nameSize);
@@ -181,11 +181,11 @@ bool ClanCreatePanel::buildForm(engine::Node* page, const ClanDetails* details) 
     }
     // The signature shows through its label; the box's own text is drawn invisible.
     _signatureBox->setFontColor(engine::Color4B(0, 0, 0, 0));
-    place(nameField, _nameBox, engine::Vec2(nameSize.width / 2, nameSize.height / 2));
-    place(signatureField, _signatureBox,
-          engine::Vec2(signatureSize.width / 2, signatureSize.height / 2));
-    place(signatureField, _signatureLabel,
-          engine::Vec2(signatureSize.width / 2, signatureSize.height / 2));
+    clanCreatePlace(nameField, _nameBox, engine::Vec2(nameSize.width / 2, nameSize.height / 2));
+    clanCreatePlace(signatureField, _signatureBox,
+                    engine::Vec2(signatureSize.width / 2, signatureSize.height / 2));
+    clanCreatePlace(signatureField, _signatureLabel,
+                    engine::Vec2(signatureSize.width / 2, signatureSize.height / 2));
 
     const bool regional = GameOptions::getInstance()->getFlavor() == kRegionalFlavor;
     struct Field {
@@ -204,13 +204,14 @@ bool ClanCreatePanel::buildForm(engine::Node* page, const ClanDetails* details) 
     for (const Field& field : fields) {
         auto* frame = engine::Sprite::createWithSpriteFrameName(field.frame);
         gdLabel* value = gdLabel::create("", 8, LabelStyle::FirstPlain);
-        if (!frame || !value || !place(page, caption(field.key, 7), engine::Vec2(x, h * 0.4f))) {
+        if (!frame || !value ||
+            !clanCreatePlace(page, clanCreateCaption(field.key, 7), engine::Vec2(x, h * 0.4f))) {
             return false;
         }
-        place(page, frame, engine::Vec2(x, h * 0.3f));
+        clanCreatePlace(page, frame, engine::Vec2(x, h * 0.3f));
         const engine::Size size = frame->getContentSize();
         value->setTextColor(engine::Color4B::WHITE);
-        place(frame, value, engine::Vec2(size.width / 2, size.height / 2));
+        clanCreatePlace(frame, value, engine::Vec2(size.width / 2, size.height / 2));
         *field.value = value;
         const auto addArrow = [&](int tag, bool up, bool city) {
             auto* arrow = engine::ui::Button::create("CC_ArrowButton.png", "", "",
@@ -231,7 +232,8 @@ bool ClanCreatePanel::buildForm(engine::Node* page, const ClanDetails* details) 
                 }
             });
             arrow->setVisible(!(city && _editMode));
-            return place(frame, arrow, engine::Vec2(city || !up ? size.width : 0, size.height / 2));
+            return clanCreatePlace(frame, arrow,
+                                   engine::Vec2(city || !up ? size.width : 0, size.height / 2));
         };
         const bool city = field.upTag == 0;
         if (city ? !addArrow(2, false, true)
@@ -267,15 +269,17 @@ bool ClanCreatePanel::buildForm(engine::Node* page, const ClanDetails* details) 
             return false;
         }
         const engine::Size size = _confirmButton->getContentSize();
-        gold->setScale(kCostIconScale);
-        place(_confirmButton, gold, engine::Vec2(size.width * 0.3f, size.height / 2));
-        place(_confirmButton, _costLabel, engine::Vec2(size.width * 0.6f, size.height / 2));
+        gold->setScale(kClanCreateCostIconScale);
+        clanCreatePlace(_confirmButton, gold, engine::Vec2(size.width * 0.3f, size.height / 2));
+        clanCreatePlace(_confirmButton, _costLabel,
+                        engine::Vec2(size.width * 0.6f, size.height / 2));
         judgeButton();
     }
     _confirmButton->addTouchEventListener(
         [this](engine::Ref* sender, TouchType type) { createClanCallback(sender, type); });
     const float buttonHeight = _confirmButton->getContentSize().height * _confirmButton->getScale();
-    return place(page, _confirmButton, engine::Vec2(w / 2, kButtonBottom + buttonHeight / 2));
+    return clanCreatePlace(page, _confirmButton,
+                           engine::Vec2(w / 2, kClanCreateButtonBottom + buttonHeight / 2));
 }
 
 bool ClanCreatePanel::buildFlagPage(engine::Node* page) {
@@ -299,15 +303,16 @@ bool ClanCreatePanel::buildFlagPage(engine::Node* page) {
         const int row = (icon - 1) / kFlagsPerRow;
         const int column = (icon - 1) % kFlagsPerRow;
         flag->setTag(icon);
-        flag->setScale(kFlagScale);
+        flag->setScale(kClanCreateFlagScale);
         flag->addTouchEventListener([this, icon](engine::Ref*, TouchType type) {
             if (type == TouchType::ENDED) {
                 flagCallback(icon);
             }
         });
-        place(scroll, flag,
-              engine::Vec2(innerSize.width * (0.1f + 0.2f * static_cast<float>(column)),
-                           innerSize.height - kFlagRowHeight * (static_cast<float>(row) + 0.5f)));
+        clanCreatePlace(
+            scroll, flag,
+            engine::Vec2(innerSize.width * (0.1f + 0.2f * static_cast<float>(column)),
+                         innerSize.height - kFlagRowHeight * (static_cast<float>(row) + 0.5f)));
     }
     return true;
 }
@@ -322,7 +327,7 @@ bool ClanCreatePanel::buildCityList(engine::Node* page) {
     _cityList->setContentSize(size);
     _cityList->setDirection(engine::ui::ScrollView::Direction::VERTICAL);
     _cityList->setVisible(false);
-    place(_cityList, box, engine::Vec2(size.width / 2, size.height / 2), -1);
+    clanCreatePlace(_cityList, box, engine::Vec2(size.width / 2, size.height / 2), -1);
     const bool regional = GameOptions::getInstance()->getFlavor() == kRegionalFlavor;
     for (int city = 1; city <= cityCount(); ++city) {
         auto* entry = engine::ui::Layout::create();
@@ -341,18 +346,20 @@ bool ClanCreatePanel::buildCityList(engine::Node* page) {
             }
         });
         text->setTextColor(engine::Color4B::WHITE);
-        place(entry, text, engine::Vec2(size.width / 2, kCityRowHeight / 2));
+        clanCreatePlace(entry, text, engine::Vec2(size.width / 2, kCityRowHeight / 2));
         if (!regional) {
-            place(entry,
-                  engine::Sprite::createWithSpriteFrameName("CF_" + std::to_string(city) + ".png"),
-                  engine::Vec2(12, kCityRowHeight / 2));
+            clanCreatePlace(
+                entry,
+                engine::Sprite::createWithSpriteFrameName("CF_" + std::to_string(city) + ".png"),
+                engine::Vec2(12, kCityRowHeight / 2));
         }
-        place(entry, engine::Sprite::createWithSpriteFrameName("CC_Line.png"),
-              engine::Vec2(size.width / 2, 0));
+        clanCreatePlace(entry, engine::Sprite::createWithSpriteFrameName("CC_Line.png"),
+                        engine::Vec2(size.width / 2, 0));
         _cityList->pushBackCustomItem(entry);
     }
-    return place(page, _cityList,
-                 engine::Vec2(_frameSize.width - size.width - 10, _frameSize.height * 0.35f), 5);
+    return clanCreatePlace(
+        page, _cityList,
+        engine::Vec2(_frameSize.width - size.width - 10, _frameSize.height * 0.35f), 5);
 }
 
 // --- Choices ----------------------------------------------------------------------------------

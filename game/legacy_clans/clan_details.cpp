@@ -18,14 +18,14 @@ using Json = rapidjson::Value;
 constexpr const char* kCityKey = "CLAN_CITY_%d";
 constexpr const char* kCountryKey = "CLAN_COUNTRY_%d";
 // The options' regional flavour, whose clans name a city.
-constexpr int kRegionalFlavor = 1;
+constexpr int kClanDetailsRegionalFlavor = 1;
 
 template <class T>
-void readIfPresent(const Json& object, const char* key, T& field) {
+void clanDetailsReadIfPresent(const Json& object, const char* key, T& field) {
     field = ParserHelper::tryGetValueByKey<T>(object, key).value_or(field);
 }
 
-void readIfPresent(const Json& object, const char* key, int64_t& field) {
+void clanDetailsReadIfPresent(const Json& object, const char* key, int64_t& field) {
     field = ParserHelper::tryGetValueByKey<long long>(object, key).value_or(field);
 }
 
@@ -53,15 +53,15 @@ bool ClanDetails::create(const Json& reply, int64_t playerClanId) {
     if (data->IsNull()) {
         return false;
     }
-    readIfPresent(*data, "Id", clanId);
+    clanDetailsReadIfPresent(*data, "Id", clanId);
     myClan = clanId == playerClanId;
     if (const Json* xp = ParserHelper::findMember(*data, "XpBar")) {
         for (unsigned i = 0; i < xpBar.size(); ++i) {
             xpBar[i] = ParserHelper::tryGetArrayItem<int>(*xp, i, xpBar[i]);
         }
     }
-    readIfPresent(*data, "PermissionState", permissionState);
-    readIfPresent(*data, "Race", race);
+    clanDetailsReadIfPresent(*data, "PermissionState", permissionState);
+    clanDetailsReadIfPresent(*data, "Race", race);
 
     if (myClan) {
         const Json* info = ParserHelper::findMember(*data, "UserClanInfo");
@@ -74,22 +74,22 @@ bool ClanDetails::create(const Json& reply, int64_t playerClanId) {
         }
     }
 
-    readIfPresent(*data, "TimeToCoolDown", timeToCoolDown);
-    readIfPresent(*data, "TimeToStartWar", timeToStartWar);
-    readIfPresent(*data, "TimeToEndWar", timeToEndWar);
-    readIfPresent(*data, "TotalScore", totalScore);
-    readIfPresent(*data, "MaxRoosterLevel", maxRoosterLevel);
-    readIfPresent(*data, "MemberCount", memberCount);
-    readIfPresent(*data, "MinLevel", minLevel);
+    clanDetailsReadIfPresent(*data, "TimeToCoolDown", timeToCoolDown);
+    clanDetailsReadIfPresent(*data, "TimeToStartWar", timeToStartWar);
+    clanDetailsReadIfPresent(*data, "TimeToEndWar", timeToEndWar);
+    clanDetailsReadIfPresent(*data, "TotalScore", totalScore);
+    clanDetailsReadIfPresent(*data, "MaxRoosterLevel", maxRoosterLevel);
+    clanDetailsReadIfPresent(*data, "MemberCount", memberCount);
+    clanDetailsReadIfPresent(*data, "MinLevel", minLevel);
     if (auto city = ParserHelper::tryGetValueByKey<int>(*data, "City")) {
-        const bool regional = GameOptions::getInstance()->getFlavor() == kRegionalFlavor;
+        const bool regional = GameOptions::getInstance()->getFlavor() == kClanDetailsRegionalFlavor;
         cityText = GameHelpers::formatLocalized(
             GameHelpers::getLocalString(regional ? kCityKey : kCountryKey), *city);
     }
-    readIfPresent(*data, "Wins", wins);
-    readIfPresent(*data, "Name", name);
-    readIfPresent(*data, "Signiture", signature);
-    readIfPresent(*data, "Icon", icon);
+    clanDetailsReadIfPresent(*data, "Wins", wins);
+    clanDetailsReadIfPresent(*data, "Name", name);
+    clanDetailsReadIfPresent(*data, "Signiture", signature);
+    clanDetailsReadIfPresent(*data, "Icon", icon);
 
     const Json* list = ParserHelper::findMember(*data, "Members");
     const unsigned count = list ? ParserHelper::getArraySize(*list) : 0;
@@ -104,7 +104,7 @@ bool ClanDetails::create(const Json& reply, int64_t playerClanId) {
 
 void ClanDetails::readUserClanInfo(const Json& info) {
     NotificationSystem* notifications = NotificationSystem::getInstance();
-    readIfPresent(info, "WarStatus", warStatus);
+    clanDetailsReadIfPresent(info, "WarStatus", warStatus);
     if (warStatus == kWarRunningStatus) {
         notifications->setClanNotificationCount(kWarNotification, 1);
     }
@@ -128,7 +128,7 @@ void ClanDetails::readUserClanInfo(const Json& info) {
         }
     }
     if (userStats != RoosterJoinState::Pending) {
-        readIfPresent(info, "PendingRequests", pendingRequests);
+        clanDetailsReadIfPresent(info, "PendingRequests", pendingRequests);
     }
 }
 

@@ -16,18 +16,18 @@ namespace Galdora {
 
 namespace {
 
-const engine::Size kFrameSize(ClanEventClaimedPopup::kFrameWidth, 190);
-constexpr float kFrameDrop = 21.5f;
-const engine::Vec2 kTitlePosition(125, 157.24f);
-constexpr float kTitleSize = 12;
+const engine::Size kClanEventClaimedFrameSize(ClanEventClaimedPopup::kFrameWidth, 190);
+constexpr float kClanEventClaimedFrameDrop = 21.5f;
+const engine::Vec2 kClanEventClaimedTitlePosition(125, 157.24f);
+constexpr float kClanEventClaimedTitleSize = 12;
 const engine::Vec2 kOkPosition(125, 56.61f);
 constexpr int kOkZOrder = 15;
-constexpr float kOkScale = 0.65f;
-constexpr float kRewardsY = 101;
-constexpr float kIconX = 9.66f;
-constexpr float kIconScale = 0.6f;
-constexpr float kAmountX = 34.5f;
-constexpr float kAmountSize = 9;
+constexpr float kClanEventClaimedOkScale = 0.65f;
+constexpr float kClanEventClaimedRewardsY = 101;
+constexpr float kClanEventClaimedIconX = 9.66f;
+constexpr float kClanEventClaimedIconScale = 0.6f;
+constexpr float kClanEventClaimedAmountX = 34.5f;
+constexpr float kClanEventClaimedAmountSize = 9;
 const engine::Color4B kAmountColour(80, 80, 80, 255);
 
 }  // namespace
@@ -57,25 +57,28 @@ bool ClanEventClaimedPopup::init(int gems, int gold) {
     PopupParts::loadSheets({"CommonAssets", "Quests", "SharedPopup"});
     auto* container = engine::Node::create();
     auto* frame = engine::Scale9Sprite::createWithSpriteFrameName(kFrame);
-    gdLabel* title = gdLabel::createByKey("QUEST_CONGRATS", kTitleSize, LabelStyle::FirstOutline);
+    gdLabel* title = gdLabel::createByKey("QUEST_CONGRATS", kClanEventClaimedTitleSize,
+                                          LabelStyle::FirstOutline);
     auto* ok = engine::ui::Button::create(kOkFrame, "", "", engine::ui::TextureResType::PLIST);
     if (!container || !frame || !title || !ok) {
         return false;
     }
     const auto* director = engine::Director::getInstance();
     const engine::Size visible = director->getVisibleSize();
-    container->setContentSize(kFrameSize);
+    container->setContentSize(kClanEventClaimedFrameSize);
     container->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
-    container->setPosition(director->getVisibleOrigin() +
-                           engine::Vec2(visible.width / 2, visible.height / 2 - kFrameDrop));
+    container->setPosition(
+        director->getVisibleOrigin() +
+        engine::Vec2(visible.width / 2, visible.height / 2 - kClanEventClaimedFrameDrop));
     addChild(container);
     setContentNode(container);
-    frame->setContentSize(kFrameSize);
-    frame->setPosition(engine::Vec2(kFrameSize.width / 2, kFrameSize.height / 2));
+    frame->setContentSize(kClanEventClaimedFrameSize);
+    frame->setPosition(
+        engine::Vec2(kClanEventClaimedFrameSize.width / 2, kClanEventClaimedFrameSize.height / 2));
     container->addChild(frame);
-    title->setPosition(kTitlePosition);
+    title->setPosition(kClanEventClaimedTitlePosition);
     frame->addChild(title);
-    ok->setScale(kOkScale);
+    ok->setScale(kClanEventClaimedOkScale);
     ok->setPosition(kOkPosition);
     if (!PopupParts::addCentredLabel(ok, GameHelpers::getLocalString("OK"))) {
         return false;
@@ -90,24 +93,25 @@ bool ClanEventClaimedPopup::init(int gems, int gold) {
             rewards.push_back(reward);
         }
     }
-    const int column = static_cast<int>(kFrameSize.width) / (1 + static_cast<int>(rewards.size()));
+    const int column =
+        static_cast<int>(kClanEventClaimedFrameSize.width) / (1 + static_cast<int>(rewards.size()));
     for (size_t i = 0; i < rewards.size(); ++i) {
         auto* field = engine::Sprite::createWithSpriteFrameName(kFieldFrame);
         auto* icon = engine::Sprite::createWithSpriteFrameName(rewards[i].first);
-        gdLabel* amount =
-            gdLabel::create(std::to_string(rewards[i].second), kAmountSize, LabelStyle::FirstPlain);
+        gdLabel* amount = gdLabel::create(std::to_string(rewards[i].second),
+                                          kClanEventClaimedAmountSize, LabelStyle::FirstPlain);
         if (!field || !icon || !amount) {
             return false;
         }
         const float middle = field->getContentSize().height / 2;
-        field->setPosition(
-            engine::Vec2(static_cast<float>(column * static_cast<int>(i + 1)), kRewardsY));
+        field->setPosition(engine::Vec2(static_cast<float>(column * static_cast<int>(i + 1)),
+                                        kClanEventClaimedRewardsY));
         frame->addChild(field);
-        icon->setScale(kIconScale);
-        icon->setPosition(engine::Vec2(kIconX, middle));
+        icon->setScale(kClanEventClaimedIconScale);
+        icon->setPosition(engine::Vec2(kClanEventClaimedIconX, middle));
         field->addChild(icon);
         amount->setTextColor(kAmountColour);
-        amount->setPosition(engine::Vec2(kAmountX, middle));
+        amount->setPosition(engine::Vec2(kClanEventClaimedAmountX, middle));
         field->addChild(amount);
         _fields.push_back(field);
     }

@@ -16,21 +16,21 @@ namespace Galdora {
 
 namespace {
 
-constexpr float kTitleRise = 90;
-constexpr float kCloseInset = 10;
+constexpr float kClanEventsInfoTitleRise = 90;
+constexpr float kClanEventsInfoCloseInset = 10;
 constexpr int kMenuZOrder = 3;
-const engine::Color3B kPressedTint(140, 140, 140);
-constexpr float kFirstRowDrop = 55;
-constexpr float kRowStep = 28;
-constexpr float kLabelSize = 10;
+const engine::Color3B kClanEventsInfoPressedTint(140, 140, 140);
+constexpr float kClanEventsInfoFirstRowDrop = 55;
+constexpr float kClanEventsInfoRowStep = 28;
+constexpr float kClanEventsInfoLabelSize = 10;
 const engine::Size kLabelBox(60, 30);
 // 14 further right than the art's 62: in our font a band's "11-50" reached back into the
 // first reward's amount.
-constexpr float kLabelOffset = 76;
+constexpr float kClanEventsInfoLabelOffset = 76;
 constexpr float kFirstRewardOffset = 32;
-constexpr float kRewardStep = 49;
-constexpr float kRewardIconScale = 0.8f;
-constexpr float kRewardAmountSize = 8;
+constexpr float kClanEventsInfoRewardStep = 49;
+constexpr float kClanEventsInfoRewardIconScale = 0.8f;
+constexpr float kClanEventsInfoRewardAmountSize = 8;
 constexpr float kRewardAmountOffset = 7;
 
 // A band's five integers, or nothing when the element is not such an array.
@@ -71,20 +71,21 @@ bool ClanEventsInfoPopup::init(const rapidjson::Value& bands) {
                              engine::Vec2(visible.width / 2, visible.height / 2));
     addChild(_background);
     const engine::Size size = _background->getContentSize();
-    title->setPosition(engine::Vec2(size.width / 2, size.height / 2 + kTitleRise));
+    title->setPosition(engine::Vec2(size.width / 2, size.height / 2 + kClanEventsInfoTitleRise));
     _background->addChild(title);
-    pressed->setColor(kPressedTint);
+    pressed->setColor(kClanEventsInfoPressedTint);
     auto* close = engine::ui::MenuItemSprite::create(
         normal, pressed, [this](engine::Ref* sender) { backCallback(sender); });
     auto* menu = engine::ui::Menu::create(close);
     if (!close || !menu) {
         return false;
     }
-    close->setPosition(engine::Vec2(size.width - kCloseInset, size.height - kCloseInset));
+    close->setPosition(engine::Vec2(size.width - kClanEventsInfoCloseInset,
+                                    size.height - kClanEventsInfoCloseInset));
     menu->setPosition(engine::Vec2::ZERO);
     _background->addChild(menu, kMenuZOrder);
 
-    float y = size.height - kFirstRowDrop;
+    float y = size.height - kClanEventsInfoFirstRowDrop;
     bool first = true;
     for (unsigned i = 0; i < ParserHelper::getArraySize(bands); ++i) {
         const auto band = bandOf(bands[i]);
@@ -94,7 +95,7 @@ bool ClanEventsInfoPopup::init(const rapidjson::Value& bands) {
         const auto [from, to, clanXp, gold, gems] = *band;
         if (first) {
             // The first band names each of its ranks.
-            for (int rank = from; rank <= to; ++rank, y -= kRowStep) {
+            for (int rank = from; rank <= to; ++rank, y -= kClanEventsInfoRowStep) {
                 if (!addRow(std::to_string(rank), clanXp, gold, gems, y)) {
                     return false;
                 }
@@ -104,7 +105,7 @@ bool ClanEventsInfoPopup::init(const rapidjson::Value& bands) {
             if (!addRow(GameHelpers::formatLocalized("%d-%d", from, to), clanXp, gold, gems, y)) {
                 return false;
             }
-            y -= kRowStep;
+            y -= kClanEventsInfoRowStep;
         }
     }
     return true;
@@ -112,15 +113,16 @@ bool ClanEventsInfoPopup::init(const rapidjson::Value& bands) {
 
 bool ClanEventsInfoPopup::addRow(const std::string& text, int clanXp, int gold, int gems, float y) {
     auto* field = engine::Sprite::createWithSpriteFrameName(kFieldFrame);
-    gdLabel* label = gdLabel::create(text, kLabelSize, kLabelBox, engine::TextHAlignment::RIGHT,
-                                     engine::TextVAlignment::CENTER, LabelStyle::FirstPlain);
+    gdLabel* label =
+        gdLabel::create(text, kClanEventsInfoLabelSize, kLabelBox, engine::TextHAlignment::RIGHT,
+                        engine::TextVAlignment::CENTER, LabelStyle::FirstPlain);
     if (!field || !label) {
         return false;
     }
     const float x = _background->getContentSize().width / 2;
     field->setPosition(engine::Vec2(x, y));
     _background->addChild(field);
-    label->setPosition(engine::Vec2(x + kLabelOffset, y));
+    label->setPosition(engine::Vec2(x + kClanEventsInfoLabelOffset, y));
     _background->addChild(label);
     _rowLabels.push_back(text);
 
@@ -131,18 +133,18 @@ bool ClanEventsInfoPopup::addRow(const std::string& text, int clanXp, int gold, 
             continue;
         }
         auto* icon = engine::Sprite::createWithSpriteFrameName(frame);
-        gdLabel* value =
-            gdLabel::create(std::to_string(amount), kRewardAmountSize, LabelStyle::FirstPlain);
+        gdLabel* value = gdLabel::create(std::to_string(amount), kClanEventsInfoRewardAmountSize,
+                                         LabelStyle::FirstPlain);
         if (!icon || !value) {
             return false;
         }
-        icon->setScale(kRewardIconScale);
+        icon->setScale(kClanEventsInfoRewardIconScale);
         icon->setPosition(engine::Vec2(rewardX, y));
         _background->addChild(icon);
         value->setAnchorPoint(engine::Vec2(0, 0.5f));
         value->setPosition(engine::Vec2(rewardX + kRewardAmountOffset, y));
         _background->addChild(value);
-        rewardX -= kRewardStep;
+        rewardX -= kClanEventsInfoRewardStep;
     }
     return true;
 }

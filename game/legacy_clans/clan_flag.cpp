@@ -9,7 +9,7 @@ namespace Galdora {
 
 namespace {
 
-constexpr float kLevelSize = 12;
+constexpr float kClanFlagLevelSize = 12;
 const engine::Vec2 kLabelAboveBannerCentre(0, 5);
 const engine::Vec2 kBannerAboveFlagCentre(0, 23);
 const engine::Vec2 kXpBadgeOffset(-27, -36);
@@ -30,7 +30,7 @@ bool ClanFlag::init() {
     }
     GameHelpers::addLocalizedSpriteFrames(kSheet);
     _levelBanner = engine::Sprite::createWithSpriteFrameName(kLevelBannerFrame);
-    _levelLabel = gdLabel::create("", kLevelSize, LabelStyle::FirstPlain);
+    _levelLabel = gdLabel::create("", kClanFlagLevelSize, LabelStyle::FirstPlain);
     if (!_levelBanner || !_levelLabel) {
         return false;
     }

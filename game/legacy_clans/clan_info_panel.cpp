@@ -37,16 +37,16 @@ using JoinState = ClanDetails::RoosterJoinState;
 using TouchType = engine::ui::Widget::TouchEventType;
 
 constexpr int kNoAction = ClanMember::kNoAction;
-constexpr const char* kOpenSound = "NewUI/NU_OpenInfoRoosterClanSFX";
-const engine::Size kListInset(20, 92);
+constexpr const char* kClanInfoOpenSound = "NewUI/NU_OpenInfoRoosterClanSFX";
+const engine::Size kClanInfoListInset(20, 92);
 constexpr float kListShift = 6.52f;
 constexpr float kListBottom = 8;
 // Banner, in the header's space.
-constexpr float kHeaderY = 164.05f;
-const engine::Vec2 kFlagPosition(29.31f, 40.79f);
+constexpr float kClanInfoHeaderY = 164.05f;
+const engine::Vec2 kClanInfoFlagPosition(29.31f, 40.79f);
 // 22 points at the banner's scale of 0.8.
-constexpr int kFlagWidth = 18;
-const engine::Vec2 kNamePosition(57.89f, 61.03f);
+constexpr int kClanInfoFlagWidth = 18;
+const engine::Vec2 kClanInfoNamePosition(57.89f, 61.03f);
 const engine::Vec2 kSignaturePosition(58.12f, 49.33f);
 const engine::Vec2 kXpBarPosition(34.66f, 9.84f);
 const engine::Vec2 kXpIconPosition(-5.02f, 3.45f);
@@ -56,17 +56,17 @@ const engine::Vec2 kMessageAlone(151.28f, 61.74f);
 const engine::Vec2 kSettingsPosition(138.89f, 61.74f);
 const engine::Vec2 kMessageBesideSettings(163.46f, 61.74f);
 constexpr float kCaptionX = 173.6f;
-constexpr float kValueX = 306;
+constexpr float kClanInfoValueX = 306;
 constexpr float kFirstStatisticY = 67.4f;
 constexpr float kStatisticStep = 11;
 // Rows.
 constexpr float kPositionX = 19.62f;
 constexpr float kSplitterXs[] = {26.8f, 61.09f};
-constexpr float kBadgeX = 43.83f;
-constexpr float kBadgeScale = 0.4f;
+constexpr float kClanInfoBadgeX = 43.83f;
+constexpr float kClanInfoBadgeScale = 0.4f;
 constexpr float kLevelX = 100;
-const engine::Color4B kLevelColour(250, 120, 8, 255);
-const engine::Vec2 kRoosterNamePosition(195.98f, 25.96f);
+const engine::Color4B kClanInfoLevelColour(250, 120, 8, 255);
+const engine::Vec2 kClanInfoRoosterNamePosition(195.98f, 25.96f);
 const engine::Vec2 kUserNamePosition(195.98f, 14);
 const engine::Color4B kUserNameColour(20, 20, 20, 255);
 constexpr float kRoleX = 304.82f;
@@ -75,7 +75,7 @@ constexpr float kScoreBarX = 283.52f;
 constexpr float kScoreTextX = 23.2f;
 constexpr float kActionButtonX = 204;
 // Control panel.
-constexpr int kControlZOrder = 10;
+constexpr int kClanInfoControlZOrder = 10;
 const engine::Size kControlSize(60, 73.7f);
 const engine::Vec2 kControlPosition(265.98f, 10);
 const engine::Vec2 kControlArrowPosition(-1.79f, 20.2f);
@@ -95,7 +95,7 @@ const char* roleKey(int role) {
                                                       : "MEMBER";
 }
 
-gdLabel* label(const std::string& text, float size, const engine::Color4B& colour) {
+gdLabel* clanInfoLabel(const std::string& text, float size, const engine::Color4B& colour) {
     gdLabel* result = gdLabel::create(text, size, LabelStyle::FirstPlain);
     if (result) {
         result->setTextColor(colour);
@@ -186,8 +186,8 @@ bool ClanInfoPanel::init(IClanHome* home, const ClanDetails& details, bool canJo
     if (!_listView || !buildControlPanel()) {
         return false;
     }
-    const engine::Size listSize(_frameSize.width - kListInset.width,
-                                _frameSize.height - kListInset.height);
+    const engine::Size listSize(_frameSize.width - kClanInfoListInset.width,
+                                _frameSize.height - kClanInfoListInset.height);
     _listView->setContentSize(listSize);
     _listView->setPosition(
         engine::Vec2((_frameSize.width - listSize.width + kListShift) / 2, kListBottom));
@@ -222,7 +222,7 @@ bool ClanInfoPanel::buildControlPanel() {
         }
     });
     _controlLayer->setVisible(false);
-    addChild(_controlLayer, kControlZOrder);
+    addChild(_controlLayer, kClanInfoControlZOrder);
     background->setContentSize(kControlSize);
     background->setAnchorPoint(engine::Vec2::ZERO);
     background->setPosition(kControlPosition);
@@ -272,15 +272,15 @@ void ClanInfoPanel::setBanner(const ClanDetails& details, bool canJoin) {
     if (!header || !flag || !name || !signature || !emptyBar || !fill || !xpIcon) {
         return;
     }
-    header->setPosition(engine::Vec2(_frameSize.width / 2, kHeaderY));
+    header->setPosition(engine::Vec2(_frameSize.width / 2, kClanInfoHeaderY));
     _frame->addChild(header, 1, kBannerTag);
 
-    flag->updatePresentation(details.icon, details.xpBar[0], kFlagWidth);
-    flag->setPosition(kFlagPosition);
+    flag->updatePresentation(details.icon, details.xpBar[0], kClanInfoFlagWidth);
+    flag->setPosition(kClanInfoFlagPosition);
     header->addChild(flag);
     // The name starts where the signature under it starts, right of the flag.
     name->setAnchorPoint(engine::Vec2(0, 0.5f));
-    name->setPosition(kNamePosition);
+    name->setPosition(kClanInfoNamePosition);
     header->addChild(name);
     signature->setTextColor(engine::Color4B::BLACK);
     signature->setAnchorPoint(engine::Vec2(0, 1));
@@ -346,14 +346,15 @@ void ClanInfoPanel::setBanner(const ClanDetails& details, bool canJoin) {
         {"WAR_WON", std::to_string(details.wins)}};
     float y = kFirstStatisticY;
     for (const auto& [key, value] : statistics) {
-        gdLabel* caption = label(GameHelpers::getLocalString(key), 8, engine::Color4B::WHITE);
-        gdLabel* shown = label(value, 8, engine::Color4B::WHITE);
+        gdLabel* caption =
+            clanInfoLabel(GameHelpers::getLocalString(key), 8, engine::Color4B::WHITE);
+        gdLabel* shown = clanInfoLabel(value, 8, engine::Color4B::WHITE);
         if (caption && shown) {
             caption->setAnchorPoint(engine::Vec2(0, 0.5f));
             caption->setPosition(engine::Vec2(kCaptionX, y));
             header->addChild(caption);
             shown->setAnchorPoint(engine::Vec2(1, 0.5f));
-            shown->setPosition(engine::Vec2(kValueX, y));
+            shown->setPosition(engine::Vec2(kClanInfoValueX, y));
             header->addChild(shown);
         }
         y -= kStatisticStep;
@@ -392,13 +393,14 @@ void ClanInfoPanel::addChildToList(int index, ClanMember& member) {
     auto* badge = engine::Sprite::createWithSpriteFrameName(badgeFrameOf(member));
     auto* scoreBar = engine::Sprite::createWithSpriteFrameName("Medal_Bar.png");
     auto* scoreIcon = engine::Sprite::createWithSpriteFrameName("CA_Score.png");
-    gdLabel* position = label(std::to_string(_position), 11, engine::Color4B::WHITE);
-    gdLabel* level =
-        label(GameHelpers::formatLocalized(" lvl %d", member.roosterLevel), 9, kLevelColour);
-    gdLabel* roosterName = label(member.roosterName, 9, engine::Color4B::WHITE);
-    gdLabel* userName = label(member.userName, 10, kUserNameColour);
-    gdLabel* role = label(GameHelpers::getLocalString(roleKey(member.role)), 7, kRoleColour);
-    gdLabel* score = label(std::to_string(member.roosterScore), 7, engine::Color4B::WHITE);
+    gdLabel* position = clanInfoLabel(std::to_string(_position), 11, engine::Color4B::WHITE);
+    gdLabel* level = clanInfoLabel(GameHelpers::formatLocalized(" lvl %d", member.roosterLevel), 9,
+                                   kClanInfoLevelColour);
+    gdLabel* roosterName = clanInfoLabel(member.roosterName, 9, engine::Color4B::WHITE);
+    gdLabel* userName = clanInfoLabel(member.userName, 10, kUserNameColour);
+    gdLabel* role =
+        clanInfoLabel(GameHelpers::getLocalString(roleKey(member.role)), 7, kRoleColour);
+    gdLabel* score = clanInfoLabel(std::to_string(member.roosterScore), 7, engine::Color4B::WHITE);
     if (!background || !row || !scoreBar || !scoreIcon || !position || !level || !roosterName ||
         !userName || !role || !score) {
         return;
@@ -422,13 +424,13 @@ void ClanInfoPanel::addChildToList(int index, ClanMember& member) {
         }
     }
     if (badge) {
-        badge->setScale(kBadgeScale);
-        badge->setPosition(engine::Vec2(kBadgeX, middle));
+        badge->setScale(kClanInfoBadgeScale);
+        badge->setPosition(engine::Vec2(kClanInfoBadgeX, middle));
         row->addChild(badge);
     }
     level->setPosition(engine::Vec2(kLevelX, middle));
     row->addChild(level);
-    roosterName->setPosition(kRoosterNamePosition);
+    roosterName->setPosition(kClanInfoRoosterNamePosition);
     row->addChild(roosterName);
     userName->setPosition(kUserNamePosition);
     row->addChild(userName);
@@ -629,7 +631,7 @@ void ClanInfoPanel::profileCallback(engine::Ref* sender, TouchType type) {
 void ClanInfoPanel::onEnter() {
     PopupPanel::onEnter();
     if (_myClanMode) {
-        SoundManager::playSound(kOpenSound);
+        SoundManager::playSound(kClanInfoOpenSound);
     }
 }
 

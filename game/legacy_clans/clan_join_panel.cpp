@@ -21,22 +21,22 @@ namespace {
 
 constexpr float kListHeightInset = 66;
 constexpr float kListLeft = 13.61f;
-constexpr float kListBottom = 9.09f;
-const engine::Vec2 kHeaderPosition(167.98f, 177.79f);
+constexpr float kClanJoinListBottom = 9.09f;
+const engine::Vec2 kClanJoinHeaderPosition(167.98f, 177.79f);
 const engine::Vec2 kSearchPosition(267.36f, 22.78f);
 const engine::Size kBoxSize(200, 20);
 const engine::Vec2 kBoxCentre(135.61f, 21.5f);
 constexpr int kBoxFontSize = 11;
-constexpr int kBoxZOrder = 5;
+constexpr int kClanJoinBoxZOrder = 5;
 constexpr float kFlagX = 31.7f;
-constexpr int kFlagWidth = 22;
-const engine::Vec2 kNamePosition(104, 23);
+constexpr int kClanJoinFlagWidth = 22;
+const engine::Vec2 kClanJoinNamePosition(104, 23);
 const engine::Vec2 kPermissionPosition(104, 8.64f);
 constexpr float kMembersX = 198;
 constexpr float kRowTopY = 23;
 constexpr float kRowBottomY = 8.64f;
-const engine::Color4B kPermissionColour(96, 38, 11, 255);
-const engine::Color4B kMembersColour(200, 125, 45, 255);
+const engine::Color4B kClanJoinPermissionColour(96, 38, 11, 255);
+const engine::Color4B kClanJoinMembersColour(200, 125, 45, 255);
 constexpr float kScoreBarInset = 10;
 
 engine::Color4B opaque(const engine::Color3B& colour) {
@@ -72,14 +72,14 @@ bool ClanJoinPanel::init(IClanHome* home, bool joinMode) {
     _listView->setAnchorPoint(engine::Vec2::ZERO);
     _listView->setContentSize(listSize);
     _listView->setPosition(
-        engine::Vec2(_frameSize.width / 2 - listSize.width / 2 + kListLeft, kListBottom));
+        engine::Vec2(_frameSize.width / 2 - listSize.width / 2 + kListLeft, kClanJoinListBottom));
     _listView->setDirection(engine::ui::ScrollView::Direction::VERTICAL);
     _listView->setScrollBarEnabled(false);
     _listView->setTouchEnabled(true);
     _listView->setBounceEnabled(true);
     _frame->addChild(_listView);
 
-    header->setPosition(kHeaderPosition);
+    header->setPosition(kClanJoinHeaderPosition);
     _frame->addChild(header);
     search->setPosition(kSearchPosition);
     search->addTouchEventListener(
@@ -98,7 +98,7 @@ bool ClanJoinPanel::init(IClanHome* home, bool joinMode) {
     _searchBox->setInputMode(engine::ui::EditBox::InputMode::SINGLE_LINE);
     _searchBox->setInputFlag(engine::ui::EditBox::InputFlag::INITIAL_CAPS_WORD);
     _searchBox->setReturnType(engine::ui::EditBox::KeyboardReturnType::DONE);
-    header->addChild(_searchBox, kBoxZOrder);
+    header->addChild(_searchBox, kClanJoinBoxZOrder);
 
     fetchClanList();
     return true;
@@ -210,19 +210,19 @@ void ClanJoinPanel::addChildToList(int index, const ClanListData& row) {
     background->setPosition(engine::Vec2(size.width / 2, size.height / 2));
     cell->addChild(background);
 
-    flag->updatePresentation(row.getLogoId(), row.getLevel(), kFlagWidth);
+    flag->updatePresentation(row.getLogoId(), row.getLevel(), kClanJoinFlagWidth);
     flag->setPosition(engine::Vec2(kFlagX, size.height / 2));
     cell->addChild(flag);
     name->setTextColor(engine::Color4B::WHITE);
-    name->setPosition(kNamePosition);
+    name->setPosition(kClanJoinNamePosition);
     cell->addChild(name);
-    permission->setTextColor(kPermissionColour);
+    permission->setTextColor(kClanJoinPermissionColour);
     permission->setPosition(kPermissionPosition);
     cell->addChild(permission);
-    members->setTextColor(kMembersColour);
+    members->setTextColor(kClanJoinMembersColour);
     members->setPosition(engine::Vec2(kMembersX, kRowTopY));
     cell->addChild(members);
-    count->setTextColor(kMembersColour);
+    count->setTextColor(kClanJoinMembersColour);
     count->setPosition(engine::Vec2(kMembersX, kRowBottomY));
     cell->addChild(count);
 

@@ -12,17 +12,17 @@ namespace Galdora {
 namespace {
 
 constexpr float kBodyWidthShare = 0.96f;
-constexpr float kTabSpacing = 0.8f;
+constexpr float kClanLeaderboardTabSpacing = 0.8f;
 constexpr float kTabLeft = 20;
 constexpr float kTabDrop = 41;
-constexpr float kTabLabelSize = 8;
-const engine::Vec2 kTabLabelOffset(-6, -2);
+constexpr float kClanLeaderboardTabLabelSize = 8;
+const engine::Vec2 kClanLeaderboardTabLabelOffset(-6, -2);
 constexpr float kUnderlineDrop = 54;
 constexpr int kUnderlineZOrder = 4;
 constexpr float kWingInset = 58;
 constexpr float kWingHeight = 26;
-constexpr float kTitleHeight = 2;
-constexpr float kTitleSize = 10;
+constexpr float kClanLeaderboardTitleHeight = 2;
+constexpr float kClanLeaderboardTitleSize = 10;
 constexpr int kSideBarTag = 0;
 constexpr float kSideBarDrop = 10;
 constexpr float kSideBarSeconds = 0.4f;
@@ -33,7 +33,7 @@ const engine::Size kMyLeagueListInset(32, 126);
 constexpr float kMyLeagueListDrop = 53;
 const engine::Size kTopRoostersListInset(32, 74);
 constexpr float kTopRoostersListDrop = 27;
-const engine::Color3B kGrey(140, 140, 140);
+const engine::Color3B kClanLeaderboardGrey(140, 140, 140);
 
 void tint(engine::Node* tab, const engine::Color3B& colour) {
     for (int tag : {ClanLeaderboard::kTabBackgroundTag, ClanLeaderboard::kTabLabelTag}) {
@@ -117,8 +117,8 @@ bool ClanLeaderboard::addTabs() {
     for (int i = 0; i < 2; ++i) {
         auto* tab = engine::ui::Layout::create();
         auto* background = engine::Sprite::createWithSpriteFrameName(kTabFrame);
-        gdLabel* label = gdLabel::createByKey(i == 0 ? "TOP_ROOSTERS" : "MY_LEAGUE", kTabLabelSize,
-                                              LabelStyle::FirstPlain);
+        gdLabel* label = gdLabel::createByKey(i == 0 ? "TOP_ROOSTERS" : "MY_LEAGUE",
+                                              kClanLeaderboardTabLabelSize, LabelStyle::FirstPlain);
         if (!tab || !background || !label) {
             return false;
         }
@@ -131,13 +131,14 @@ bool ClanLeaderboard::addTabs() {
             [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
                 tabCallback(sender, type);
             });
-        tab->setPosition(engine::Vec2(
-            size.width * kTabSpacing * static_cast<float>(i) + size.width / 2 + kTabLeft,
-            bodySize.height - kTabDrop));
+        tab->setPosition(
+            engine::Vec2(size.width * kClanLeaderboardTabSpacing * static_cast<float>(i) +
+                             size.width / 2 + kTabLeft,
+                         bodySize.height - kTabDrop));
         tab->setTag(i);
         background->setPosition(centre);
         tab->addChild(background, 0, kTabBackgroundTag);
-        label->setPosition(centre + kTabLabelOffset);
+        label->setPosition(centre + kClanLeaderboardTabLabelOffset);
         tab->addChild(label, 1, kTabLabelTag);
         _body->addChild(tab);
         _tabs[i] = tab;
@@ -152,7 +153,8 @@ bool ClanLeaderboard::addHeader(engine::Node* container) {
     auto* wing = engine::Sprite::createWithSpriteFrameName(kWingFrame);
     auto* mirroredWing = engine::Sprite::createWithSpriteFrameName(kWingFrame);
     auto* plate = engine::Sprite::createWithSpriteFrameName(kTitleFrame);
-    gdLabel* title = gdLabel::createByKey("LEAGUE", kTitleSize, LabelStyle::FirstOutline);
+    gdLabel* title =
+        gdLabel::createByKey("LEAGUE", kClanLeaderboardTitleSize, LabelStyle::FirstOutline);
     if (!underline || !shine || !wing || !mirroredWing || !plate || !title) {
         return false;
     }
@@ -167,7 +169,7 @@ bool ClanLeaderboard::addHeader(engine::Node* container) {
     mirroredWing->setPosition(engine::Vec2(shineSize.width - kWingInset, kWingHeight));
     shine->addChild(wing);
     shine->addChild(mirroredWing);
-    plate->setPosition(engine::Vec2(shineSize.width / 2, kTitleHeight));
+    plate->setPosition(engine::Vec2(shineSize.width / 2, kClanLeaderboardTitleHeight));
     shine->addChild(plate);
     title->setTextColor(engine::Color4B::WHITE);
     const engine::Size plateSize = plate->getContentSize();
@@ -213,8 +215,8 @@ void ClanLeaderboard::showTab(ClanLeaderboardTab tab) {
     if (!myLeague) {
         _tabs[0]->setLocalZOrder(kCurrentTabZOrder);
     }
-    tint(_tabs[0], myLeague ? kGrey : engine::Color3B::WHITE);
-    tint(_tabs[1], myLeague ? engine::Color3B::WHITE : kGrey);
+    tint(_tabs[0], myLeague ? kClanLeaderboardGrey : engine::Color3B::WHITE);
+    tint(_tabs[1], myLeague ? engine::Color3B::WHITE : kClanLeaderboardGrey);
     if (engine::Node* hidden = _body->getChildByTag(kHiddenOnTabChangeTag)) {
         hidden->setVisible(false);
     }

@@ -22,21 +22,21 @@ namespace {
 using TouchType = engine::ui::Widget::TouchEventType;
 
 const engine::Size kAttackPanelSize(100, 82);
-constexpr float kSlideSeconds = 0.4f;
+constexpr float kClanWarSlideSeconds = 0.4f;
 constexpr float kAttackCloseOffset = 4;
 constexpr float kButtonRise = 26;
-constexpr float kContainerRise = 30;
-const engine::Vec2 kTitlePosition(50, 94.67f);
-const engine::Color4B kTimeColour(80, 80, 80, 255);
+constexpr float kClanWarContainerRise = 30;
+const engine::Vec2 kClanWarTitlePosition(50, 94.67f);
+const engine::Color4B kClanWarTimeColour(80, 80, 80, 255);
 constexpr float kTimeRight = 6;
 constexpr float kTimeY = 7.37f;
-const engine::Vec2 kNamePosition(114.5f, 35.73f);
-const engine::Size kNameBox(80, 20);
-const engine::Vec2 kFlagPosition(23.16f, 46.35f);
-constexpr float kFlagScale = 0.64f;
-constexpr int kFlagWidth = 22;
+const engine::Vec2 kClanWarNamePosition(114.5f, 35.73f);
+const engine::Size kClanWarNameBox(80, 20);
+const engine::Vec2 kClanWarFlagPosition(23.16f, 46.35f);
+constexpr float kClanWarFlagScale = 0.64f;
+constexpr int kClanWarFlagWidth = 22;
 constexpr int kMapFlagWidth = 55;
-const engine::Vec2 kStarBarPosition(96.86f, 14.43f);
+const engine::Vec2 kClanWarStarBarPosition(96.86f, 14.43f);
 constexpr float kWinHeaderX = 40.99f;
 constexpr float kOpponentWinHeaderX = 131.26f;
 constexpr float kWinHeaderY = 14.42f;
@@ -84,8 +84,8 @@ bool ClanWar::init(IClanWarHome* home, const ClanDetails& details) {
 bool ClanWar::buildAttackPanel() {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     _attackPanel = LayoutPanel::create(
-        kAttackPanelTag, kAttackPanelSize, engine::Vec2(visible.width / 2, visible.height / 2),
-        {}, {}, POPUP_CLOSE_BOTTOM, kSlideSeconds, false, kAttackCloseOffset);
+        kAttackPanelTag, kAttackPanelSize, engine::Vec2(visible.width / 2, visible.height / 2), {},
+        {}, POPUP_CLOSE_BOTTOM, kClanWarSlideSeconds, false, kAttackCloseOffset);
     auto* button =
         engine::ui::Button::create(kFightFrame, "", "", engine::ui::TextureResType::PLIST);
     auto* container = engine::Sprite::createWithSpriteFrameName(kTimeFrame);
@@ -103,12 +103,12 @@ bool ClanWar::buildAttackPanel() {
     _attackPanel->addChildToLayout(button);
     const engine::Size box = container->getContentSize();
     container->setPosition(engine::Vec2(kAttackPanelSize.width / 2,
-                                        buttonHeight + box.height / 2 + kContainerRise));
+                                        buttonHeight + box.height / 2 + kClanWarContainerRise));
     _attackPanel->addChildToLayout(container);
     _countdownTitle->setTextColor(engine::Color4B::WHITE);
-    _countdownTitle->setPosition(kTitlePosition);
+    _countdownTitle->setPosition(kClanWarTitlePosition);
     _attackPanel->addChildToLayout(_countdownTitle);
-    _countdownTime->setTextColor(kTimeColour);
+    _countdownTime->setTextColor(kClanWarTimeColour);
     _countdownTime->setPosition(engine::Vec2(box.width / 2 + kTimeRight, kTimeY));
     container->addChild(_countdownTime);
     return true;
@@ -117,10 +117,10 @@ bool ClanWar::buildAttackPanel() {
 LayoutPanel* ClanWar::buildSidePanel(bool ownSide) {
     auto* picture = engine::Sprite::createWithSpriteFrameName(kSideFrame);
     auto* winHeader = engine::Sprite::createWithSpriteFrameName(kWinHeaderFrame);
-    gdLabel* name = gdLabel::create(_details.name, 10, kNameBox,
-                                    ownSide ? engine::TextHAlignment::LEFT
-                                            : engine::TextHAlignment::RIGHT,
-                                    engine::TextVAlignment::CENTER, LabelStyle::FirstPlain);
+    gdLabel* name =
+        gdLabel::create(_details.name, 10, kClanWarNameBox,
+                        ownSide ? engine::TextHAlignment::LEFT : engine::TextHAlignment::RIGHT,
+                        engine::TextVAlignment::CENTER, LabelStyle::FirstPlain);
     ClanFlag* flag = ClanFlag::create();
     engine::ui::ProgressTimer* bar = ClanWarParts::createStarBar(kStarBarFrame, true);
     gdLabel* stars = gdLabel::create("", 10, LabelStyle::FirstPlain);
@@ -128,10 +128,9 @@ LayoutPanel* ClanWar::buildSidePanel(bool ownSide) {
         return nullptr;
     }
     const engine::Size size = picture->getContentSize();
-    auto* panel = LayoutPanel::create(kSidePanelTag, size,
-                                      engine::Vec2(size.width / 2, size.height / 2), {}, {},
-                                      ownSide ? POPUP_CLOSE_LEFT : POPUP_CLOSE_RIGHT,
-                                      kSlideSeconds, false, 0);
+    auto* panel = LayoutPanel::create(
+        kSidePanelTag, size, engine::Vec2(size.width / 2, size.height / 2), {}, {},
+        ownSide ? POPUP_CLOSE_LEFT : POPUP_CLOSE_RIGHT, kClanWarSlideSeconds, false, 0);
     if (!panel) {
         return nullptr;
     }
@@ -144,15 +143,15 @@ LayoutPanel* ClanWar::buildSidePanel(bool ownSide) {
         name->setString("");
     }
     name->setTextColor(engine::Color4B::WHITE);
-    name->setPosition(engine::Vec2(x(kNamePosition.x), kNamePosition.y));
+    name->setPosition(engine::Vec2(x(kClanWarNamePosition.x), kClanWarNamePosition.y));
     panel->addChildToLayout(name);
-    flag->setPosition(engine::Vec2(x(kFlagPosition.x), kFlagPosition.y));
-    flag->setScale(kFlagScale);
+    flag->setPosition(engine::Vec2(x(kClanWarFlagPosition.x), kClanWarFlagPosition.y));
+    flag->setScale(kClanWarFlagScale);
     if (ownSide) {
-        flag->updatePresentation(_details.icon, _details.xpBar[0], kFlagWidth);
+        flag->updatePresentation(_details.icon, _details.xpBar[0], kClanWarFlagWidth);
     }
     panel->addChildToLayout(flag);
-    bar->setPosition(engine::Vec2(x(kStarBarPosition.x), kStarBarPosition.y));
+    bar->setPosition(engine::Vec2(x(kClanWarStarBarPosition.x), kClanWarStarBarPosition.y));
     panel->addChildToLayout(bar);
     stars->setTextColor(engine::Color4B::WHITE);
     stars->setPosition(bar->getPosition());
@@ -230,7 +229,7 @@ void ClanWar::showSide(bool ownSide, const rapidjson::Value& clan, const ClanWar
     flag->updatePresentation(ParserHelper::tryGetValueByKey<int>(clan, "Icon").value_or(0),
                              ParserHelper::tryGetValueByKey<int>(clan, "Level").value_or(0),
                              kMapFlagWidth);
-    flag->setScale(kFlagScale);
+    flag->setScale(kClanWarFlagScale);
     ClanWarParts::showStars(getStarBar(ownSide), getStarLabel(ownSide), totals);
 }
 

@@ -30,22 +30,22 @@ constexpr int kFlagWidth = 55;
 const engine::Vec2 kStarBarPosition(92.07f, 14.91f);
 constexpr float kStarLabelY = 13.1f;
 const engine::Vec2 kWinSlotPosition(47.54f, 14.4f);
-const engine::Vec2 kNamePosition(86, 33);
-const engine::Size kListInset(20, 28);
-const engine::Vec2 kListPosition(111.09f, 114.93f);
+const engine::Vec2 kClanWarLayerNamePosition(86, 33);
+const engine::Size kClanWarLayerListInset(20, 28);
+const engine::Vec2 kClanWarLayerListPosition(111.09f, 114.93f);
 constexpr float kCellWidthInset = 16;
 constexpr float kCellExtraHeight = 6;
 constexpr float kCellShift = 6;
 const engine::Vec2 kRingPosition(27.39f, 42.94f);
 constexpr float kRingScale = 1.21f;
-const engine::Color4B kLevelColour(250, 120, 8, 255);
+const engine::Color4B kClanWarLayerLevelColour(250, 120, 8, 255);
 constexpr std::array<float, 3> kSkullHeights = {54.98f, 39.5f, 24.41f};
 constexpr float kSlotGap = 4;
 constexpr float kSlotInset = 68;
-constexpr float kSlotY = 40;
-const engine::Size kNameBox(90, 20);
+constexpr float kClanWarLayerSlotY = 40;
+const engine::Size kClanWarLayerNameBox(90, 20);
 const engine::Vec2 kRowNamePosition(52.65f, 21.3f);
-constexpr float kStatY = 5.3f;
+constexpr float kClanWarLayerStatY = 5.3f;
 constexpr float kStatGap = 6;
 const engine::Vec2 kAttackPosition(13.55f, 38.95f);
 constexpr float kAttackScale = 0.69f;
@@ -56,7 +56,7 @@ struct Stat {
     const char* icon;
     int ClanWarEntry::*value;
 };
-constexpr std::array<Stat, 4> kStats = {{
+constexpr std::array<Stat, 4> kClanWarLayerStats = {{
     {"CA_AgilityIcon.png", &ClanWarEntry::agility},
     {"CA_CharismaIcon.png", &ClanWarEntry::charisma},
     {"CA_StrengthIcon.png", &ClanWarEntry::strength},
@@ -127,13 +127,14 @@ bool ClanWarLayer::init(const engine::Size& size, ClanWarListPanel* panel, bool 
     _header->addChild(winSlot);
     _nameLabel->setTextColor(engine::Color4B::WHITE);
     _nameLabel->setAnchorPoint(ownSide ? engine::Vec2(0, 0.5f) : engine::Vec2(1, 0.5f));
-    _nameLabel->setPosition(engine::Vec2(sideX(headerWidth, kNamePosition.x), kNamePosition.y));
+    _nameLabel->setPosition(
+        engine::Vec2(sideX(headerWidth, kClanWarLayerNamePosition.x), kClanWarLayerNamePosition.y));
     _header->addChild(_nameLabel);
 
     _listView->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
-    _listView->setContentSize(
-        engine::Size(size.width - kListInset.width, size.height - kListInset.height));
-    _listView->setPosition(kListPosition);
+    _listView->setContentSize(engine::Size(size.width - kClanWarLayerListInset.width,
+                                           size.height - kClanWarLayerListInset.height));
+    _listView->setPosition(kClanWarLayerListPosition);
     _listView->setDirection(engine::ui::ScrollView::Direction::VERTICAL);
     _listView->setScrollBarEnabled(false);
     _listView->setTouchEnabled(true);
@@ -189,10 +190,10 @@ void ClanWarLayer::addChildToList(ClanWarEntry* entry) {
         GameHelpers::formatLocalized("SHOP_Race_%d.png", entry->race));
     auto* ringFront = engine::Sprite::createWithSpriteFrameName("SHOP_RingFront.png");
     gdLabel* level = gdLabel::create(std::to_string(entry->level), 12, LabelStyle::FirstOutline);
-    gdLabel* name = gdLabel::create(entry->name, 11, kNameBox,
-                                    _ownSide ? engine::TextHAlignment::LEFT
-                                             : engine::TextHAlignment::RIGHT,
-                                    engine::TextVAlignment::CENTER, LabelStyle::FirstPlain);
+    gdLabel* name =
+        gdLabel::create(entry->name, 11, kClanWarLayerNameBox,
+                        _ownSide ? engine::TextHAlignment::LEFT : engine::TextHAlignment::RIGHT,
+                        engine::TextVAlignment::CENTER, LabelStyle::FirstPlain);
     if (!frame || !cell || !ringBack || !ringFront || !level || !name) {
         return;
     }
@@ -218,7 +219,7 @@ void ClanWarLayer::addChildToList(ClanWarEntry* entry) {
     }
     ringFront->setPosition(engine::Vec2(ring.width / 2, ring.height / 2));
     ringBack->addChild(ringFront);
-    level->setTextColor(kLevelColour);
+    level->setTextColor(kClanWarLayerLevelColour);
     level->setPosition(engine::Vec2(ring.width / 2, 2));
     ringBack->addChild(level);
 
@@ -246,7 +247,7 @@ void ClanWarLayer::addChildToList(ClanWarEntry* entry) {
         }
         const float slotWidth = slot->getContentSize().width;
         const float x = static_cast<float>(i) * (slotWidth + kSlotGap) + kSlotInset;
-        slot->setPosition(engine::Vec2(sideX(width, x), kSlotY));
+        slot->setPosition(engine::Vec2(sideX(width, x), kClanWarLayerSlotY));
         slot->setFlippedX(_ownSide);
         frame->addChild(slot);
     }
@@ -256,17 +257,18 @@ void ClanWarLayer::addChildToList(ClanWarEntry* entry) {
     name->setPosition(engine::Vec2(sideX(width, kRowNamePosition.x), kRowNamePosition.y));
     frame->addChild(name);
 
-    for (size_t k = 0; k < kStats.size(); ++k) {
+    for (size_t k = 0; k < kClanWarLayerStats.size(); ++k) {
         auto* box = engine::Sprite::createWithSpriteFrameName("bar.png");
-        auto* icon = engine::Sprite::createWithSpriteFrameName(kStats[k].icon);
-        gdLabel* value =
-            gdLabel::create(std::to_string(entry->*kStats[k].value), 8, LabelStyle::FirstPlain);
+        auto* icon = engine::Sprite::createWithSpriteFrameName(kClanWarLayerStats[k].icon);
+        gdLabel* value = gdLabel::create(std::to_string(entry->*kClanWarLayerStats[k].value), 8,
+                                         LabelStyle::FirstPlain);
         if (!box || !icon || !value) {
             continue;
         }
         const engine::Size boxSize = box->getContentSize();
-        box->setPosition(engine::Vec2(
-            boxSize.width / 2 + static_cast<float>(k) * (boxSize.width + kStatGap), kStatY));
+        box->setPosition(
+            engine::Vec2(boxSize.width / 2 + static_cast<float>(k) * (boxSize.width + kStatGap),
+                         kClanWarLayerStatY));
         frame->addChild(box);
         value->setTextColor(engine::Color4B::WHITE);
         value->setPosition(engine::Vec2(boxSize.width / 2, boxSize.height / 2));

@@ -22,9 +22,9 @@ namespace Galdora {
 namespace {
 
 constexpr float kContainerRise = 10;
-const engine::Size kFrameSize(222, 238);
+const engine::Size kClanWarListFrameSize(222, 238);
 constexpr float kFrameDrop = 18.46f;
-const engine::Vec2 kClosePosition(215.94f, 233.3f);
+const engine::Vec2 kClanWarListClosePosition(215.94f, 233.3f);
 constexpr int kSpinnerZOrder = 10;
 
 const RoosterData* currentRooster() {
@@ -62,8 +62,8 @@ bool ClanWarListPanel::init(IClanWarHome* home, int64_t clanId, int64_t warStart
     auto* container = engine::Node::create();
     _ownFrame = engine::Scale9Sprite::createWithSpriteFrameName(kFrame);
     _opponentFrame = engine::Scale9Sprite::createWithSpriteFrameName(kFrame);
-    _ownColumn = ClanWarLayer::create(kFrameSize, this, true);
-    _opponentColumn = ClanWarLayer::create(kFrameSize, this, false);
+    _ownColumn = ClanWarLayer::create(kClanWarListFrameSize, this, true);
+    _opponentColumn = ClanWarLayer::create(kClanWarListFrameSize, this, false);
     auto* close =
         engine::ui::Button::create(kCloseFrame, "", "", engine::ui::TextureResType::PLIST);
     if (!container || !_ownFrame || !_opponentFrame || !_ownColumn || !_opponentColumn ||
@@ -77,15 +77,15 @@ bool ClanWarListPanel::init(IClanWarHome* home, int64_t clanId, int64_t warStart
     addChild(container);
     setContentNode(container);
     const float frameY = visible.height / 2 - kFrameDrop;
-    _ownFrame->setContentSize(kFrameSize);
+    _ownFrame->setContentSize(kClanWarListFrameSize);
     _ownFrame->setPosition(engine::Vec2(visible.width * 0.25f, frameY));
     container->addChild(_ownFrame);
-    _opponentFrame->setContentSize(kFrameSize);
+    _opponentFrame->setContentSize(kClanWarListFrameSize);
     _opponentFrame->setPosition(engine::Vec2(visible.width * 0.75f, frameY));
     container->addChild(_opponentFrame);
     _ownFrame->addChild(_ownColumn);
     _opponentFrame->addChild(_opponentColumn);
-    close->setPosition(kClosePosition);
+    close->setPosition(kClanWarListClosePosition);
     close->addTouchEventListener(
         [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
             closeCallback(sender, type);

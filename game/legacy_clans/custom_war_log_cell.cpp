@@ -15,19 +15,19 @@ namespace {
 
 constexpr float kEmptySize = 12;
 constexpr float kResultX = 12;
-constexpr float kResultSize = 10;
-constexpr float kVersusSize = 12;
-const engine::Color4B kVersusColour(108, 58, 24, 255);
-constexpr float kNameSize = 9;
+constexpr float kCustomWarLogCellResultSize = 10;
+constexpr float kCustomWarLogCellVersusSize = 12;
+const engine::Color4B kCustomWarLogCellVersusColour(108, 58, 24, 255);
+constexpr float kCustomWarLogCellNameSize = 9;
 constexpr float kNameWidth = 100;
 constexpr float kNameOffsetX = 45;
-constexpr float kNameRise = 10;
+constexpr float kCustomWarLogCellNameRise = 10;
 const engine::Vec2 kStarsIconOffset(50, -5);
 const engine::Vec2 kStarsTextOffset(59, -5);
-constexpr float kStarsSize = 9;
+constexpr float kCustomWarLogCellStarsSize = 9;
 constexpr float kFlagOffsetX = 100;
-constexpr int kFlagWidth = 20;
-constexpr float kInfoScale = 0.65f;
+constexpr int kCustomWarLogCellFlagWidth = 20;
+constexpr float kCustomWarLogCellInfoScale = 0.65f;
 constexpr float kInfoSize = 10;
 
 struct ResultLook {
@@ -49,7 +49,7 @@ ResultLook lookOf(int result) {
     }
 }
 
-gdLabel* whiteLabel(const std::string& text, float size) {
+gdLabel* customWarLogCellWhiteLabel(const std::string& text, float size) {
     gdLabel* label = gdLabel::create(text, size, LabelStyle::FirstPlain);
     if (label) {
         label->setTextColor(engine::Color4B::WHITE);
@@ -90,18 +90,21 @@ bool CustomWarLogCell::buildWar(engine::Node* container, const WarLogEntry& entr
     const engine::Size size = container->getContentSize();
     const engine::Vec2 centre(size.width / 2, size.height / 2);
     const ResultLook look = lookOf(entry.result);
-    gdLabel* result = gdLabel::createByKey(look.key, kResultSize, LabelStyle::FirstOutline);
-    gdLabel* versus = gdLabel::create("VS", kVersusSize, LabelStyle::FirstPlain);
-    gdLabel* first = gdLabel::create(entry.firstClanName, kNameSize, engine::Size(kNameWidth, 0),
-                                     engine::TextHAlignment::RIGHT, engine::TextVAlignment::CENTER,
-                                     LabelStyle::FirstPlain);
-    gdLabel* second = gdLabel::create(entry.secondClanName, kNameSize, engine::Size(kNameWidth, 0),
-                                      engine::TextHAlignment::LEFT, engine::TextVAlignment::CENTER,
-                                      LabelStyle::FirstPlain);
+    gdLabel* result =
+        gdLabel::createByKey(look.key, kCustomWarLogCellResultSize, LabelStyle::FirstOutline);
+    gdLabel* versus = gdLabel::create("VS", kCustomWarLogCellVersusSize, LabelStyle::FirstPlain);
+    gdLabel* first = gdLabel::create(entry.firstClanName, kCustomWarLogCellNameSize,
+                                     engine::Size(kNameWidth, 0), engine::TextHAlignment::RIGHT,
+                                     engine::TextVAlignment::CENTER, LabelStyle::FirstPlain);
+    gdLabel* second = gdLabel::create(entry.secondClanName, kCustomWarLogCellNameSize,
+                                      engine::Size(kNameWidth, 0), engine::TextHAlignment::LEFT,
+                                      engine::TextVAlignment::CENTER, LabelStyle::FirstPlain);
     auto* firstStarsIcon = engine::Sprite::createWithSpriteFrameName(kStarsFrame);
     auto* secondStarsIcon = engine::Sprite::createWithSpriteFrameName(kStarsFrame);
-    gdLabel* firstStars = whiteLabel(std::to_string(entry.firstClanStars), kStarsSize);
-    gdLabel* secondStars = whiteLabel(std::to_string(entry.secondClanStars), kStarsSize);
+    gdLabel* firstStars = customWarLogCellWhiteLabel(std::to_string(entry.firstClanStars),
+                                                     kCustomWarLogCellStarsSize);
+    gdLabel* secondStars = customWarLogCellWhiteLabel(std::to_string(entry.secondClanStars),
+                                                      kCustomWarLogCellStarsSize);
     ClanFlag* firstFlag = ClanFlag::create();
     ClanFlag* secondFlag = ClanFlag::create();
     auto* info = engine::ui::Button::create(kInfoFrame, "", "", engine::ui::TextureResType::PLIST);
@@ -115,17 +118,17 @@ bool CustomWarLogCell::buildWar(engine::Node* container, const WarLogEntry& entr
     result->setAnchorPoint(engine::Vec2(0, 0.5f));
     result->setPosition(engine::Vec2(kResultX, centre.y));
     container->addChild(result);
-    versus->setTextColor(kVersusColour);
+    versus->setTextColor(kCustomWarLogCellVersusColour);
     versus->setPosition(centre);
     container->addChild(versus);
     // Each name ends 45 points from the middle, on its own side of "VS".
     first->setTextColor(engine::Color4B::WHITE);
     first->setAnchorPoint(engine::Vec2(1, 0.5f));
-    first->setPosition(centre + engine::Vec2(-kNameOffsetX, kNameRise));
+    first->setPosition(centre + engine::Vec2(-kNameOffsetX, kCustomWarLogCellNameRise));
     container->addChild(first);
     second->setTextColor(engine::Color4B::WHITE);
     second->setAnchorPoint(engine::Vec2(0, 0.5f));
-    second->setPosition(centre + engine::Vec2(kNameOffsetX, kNameRise));
+    second->setPosition(centre + engine::Vec2(kNameOffsetX, kCustomWarLogCellNameRise));
     container->addChild(second);
     firstStarsIcon->setPosition(centre + engine::Vec2(-kStarsIconOffset.x, kStarsIconOffset.y));
     secondStarsIcon->setPosition(centre + kStarsIconOffset);
@@ -137,13 +140,15 @@ bool CustomWarLogCell::buildWar(engine::Node* container, const WarLogEntry& entr
     secondStars->setPosition(centre + kStarsTextOffset);
     container->addChild(firstStars);
     container->addChild(secondStars);
-    firstFlag->updatePresentation(entry.firstClanIcon, ClanFlag::kNoLevel, kFlagWidth);
-    secondFlag->updatePresentation(entry.secondClanIcon, ClanFlag::kNoLevel, kFlagWidth);
+    firstFlag->updatePresentation(entry.firstClanIcon, ClanFlag::kNoLevel,
+                                  kCustomWarLogCellFlagWidth);
+    secondFlag->updatePresentation(entry.secondClanIcon, ClanFlag::kNoLevel,
+                                   kCustomWarLogCellFlagWidth);
     firstFlag->setPosition(centre + engine::Vec2(-kFlagOffsetX, 0));
     secondFlag->setPosition(centre + engine::Vec2(kFlagOffsetX, 0));
     container->addChild(firstFlag);
     container->addChild(secondFlag);
-    info->setScale(kInfoScale);
+    info->setScale(kCustomWarLogCellInfoScale);
     info->setAnchorPoint(engine::Vec2(1, 0.5f));
     info->setPosition(engine::Vec2(size.width, centre.y));
     info->setUserObject(_entry.get());

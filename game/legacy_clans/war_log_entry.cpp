@@ -19,7 +19,7 @@ const Json& sideOf(const Json& war, const char* key) {
     return side ? *side : kNone;
 }
 
-int intOf(const Json& side, const char* key) {
+int warLogEntryIntOf(const Json& side, const char* key) {
     return ParserHelper::tryGetValueByKey<int>(side, key).value_or(0);
 }
 
@@ -56,10 +56,10 @@ bool WarLogEntry::initJSON(const Json& war, int64_t clanId) {
     const Json& second = sideOf(war, "SecondClan");
     firstClanName = ParserHelper::tryGetValueByKey<std::string>(first, "Name").value_or("");
     secondClanName = ParserHelper::tryGetValueByKey<std::string>(second, "Name").value_or("");
-    firstClanStars = intOf(first, "StartCount");
-    secondClanStars = intOf(second, "StartCount");
-    firstClanIcon = intOf(first, "Icon");
-    secondClanIcon = intOf(second, "Icon");
+    firstClanStars = warLogEntryIntOf(first, "StartCount");
+    secondClanStars = warLogEntryIntOf(second, "StartCount");
+    firstClanIcon = warLogEntryIntOf(first, "Icon");
+    secondClanIcon = warLogEntryIntOf(second, "Icon");
 
     const bool viewedFirst = ParserHelper::tryGetValueByKey<long long>(first, "Id") == clanId;
     const Json& viewed = viewedFirst ? first : second;
@@ -67,8 +67,8 @@ bool WarLogEntry::initJSON(const Json& war, int64_t clanId) {
     const int other = viewedFirst ? secondClanStars : firstClanStars;
     result = own > other ? Victory : (own < other ? Defeat : Draw);
     if (result != Defeat) {
-        gold = intOf(viewed, "Gold");
-        gem = intOf(viewed, "Gem");
+        gold = warLogEntryIntOf(viewed, "Gold");
+        gem = warLogEntryIntOf(viewed, "Gem");
     }
     // At most one pair per stage; a pair without two integers is skipped.
     if (const Json* xp = ParserHelper::findMember(viewed, "Xp")) {

@@ -14,22 +14,22 @@ namespace Galdora {
 
 namespace {
 
-const engine::Size kPanelSize(198, 210);
-constexpr float kPanelDrop = 21.5f;
-const engine::Vec2 kClosePosition(186.23f, 199.4f);
-constexpr int kCloseZOrder = 10;
+const engine::Size kWarLogInfoPanelSize(198, 210);
+constexpr float kWarLogInfoPanelDrop = 21.5f;
+const engine::Vec2 kWarLogInfoClosePosition(186.23f, 199.4f);
+constexpr int kWarLogInfoCloseZOrder = 10;
 const engine::Vec2 kHeadingPosition(99, 186);
 constexpr float kHeadingSize = 14;
 const engine::Vec2 kClansPosition(99, 154.5f);
 const engine::Vec2 kRewardsPosition(99, 38.73f);
-constexpr float kNameSize = 8;
+constexpr float kWarLogInfoNameSize = 8;
 constexpr float kStarsSize = 7;
-constexpr float kVersusSize = 14;
+constexpr float kWarLogInfoVersusSize = 14;
 const engine::Color4B kVersusColour(90, 54, 30, 255);
-const engine::Vec2 kClaimPosition(99, 14);
-const engine::Vec2 kFirstRow(13.7f, 123.27f);
-constexpr float kRowStep = 16;
-constexpr float kRowTextSize = 8;
+const engine::Vec2 kWarLogInfoClaimPosition(99, 14);
+const engine::Vec2 kWarLogInfoFirstRow(13.7f, 123.27f);
+constexpr float kWarLogInfoRowStep = 16;
+constexpr float kWarLogInfoRowTextSize = 8;
 constexpr float kXpIconX = 165.33f;
 constexpr float kXpTextX = 158.01f;
 const engine::Color4B kXpColour(250, 120, 8, 255);
@@ -38,12 +38,12 @@ const engine::Color4B kGreyXpText(120, 80, 40, 255);
 const engine::Vec2 kTotalRewardsPosition(99, 53.37f);
 constexpr float kTotalRewardsSize = 9;
 const engine::Vec2 kGoldIconPosition(52.8f, 38.83f);
-const engine::Vec2 kGemIconPosition(116.51f, 38.83f);
+const engine::Vec2 kWarLogInfoGemIconPosition(116.51f, 38.83f);
 const engine::Vec2 kGoldAmountPosition(62.14f, 38.1f);
 const engine::Vec2 kGemAmountPosition(127.56f, 38.1f);
 constexpr float kRewardIconScale = 0.64f;
-const engine::Vec2 kLeftMiddle(0, 0.5f);
-const engine::Vec2 kRightMiddle(1, 0.5f);
+const engine::Vec2 kWarLogInfoLeftMiddle(0, 0.5f);
+const engine::Vec2 kWarLogInfoRightMiddle(1, 0.5f);
 
 const char* resultKey(int result) {
     switch (result) {
@@ -109,17 +109,18 @@ bool WarLogInfoPopup::init(const WarLogEntry& entry) {
     }
     const auto* director = engine::Director::getInstance();
     const engine::Size visible = director->getVisibleSize();
-    root->setContentSize(kPanelSize);
+    root->setContentSize(kWarLogInfoPanelSize);
     root->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
     root->setPosition(director->getVisibleOrigin() +
-                      engine::Vec2(visible.width / 2, visible.height / 2 - kPanelDrop));
+                      engine::Vec2(visible.width / 2, visible.height / 2 - kWarLogInfoPanelDrop));
     addChild(root);
     setContentNode(root);
-    panel->setContentSize(kPanelSize);
-    panel->setPosition(engine::Vec2(kPanelSize.width / 2, kPanelSize.height / 2));
+    panel->setContentSize(kWarLogInfoPanelSize);
+    panel->setPosition(
+        engine::Vec2(kWarLogInfoPanelSize.width / 2, kWarLogInfoPanelSize.height / 2));
     root->addChild(panel);
-    close->setPosition(kClosePosition);
-    panel->addChild(close, kCloseZOrder);
+    close->setPosition(kWarLogInfoClosePosition);
+    panel->addChild(close, kWarLogInfoCloseZOrder);
 
     gdLabel* heading =
         gdLabel::createByKey(resultKey(entry.result), kHeadingSize, LabelStyle::FirstOutline);
@@ -130,14 +131,14 @@ bool WarLogInfoPopup::init(const WarLogEntry& entry) {
     place(panel, heading, kHeadingPosition);
     if (!addClans(panel, entry) ||
         !place(panel,
-               gdLabel::createByKey("CLAIM_THE_REWARD_FROM_CLAN", kRowTextSize,
+               gdLabel::createByKey("CLAIM_THE_REWARD_FROM_CLAN", kWarLogInfoRowTextSize,
                                     LabelStyle::FirstPlain),
-               kClaimPosition)) {
+               kWarLogInfoClaimPosition)) {
         return false;
     }
 
-    float y = kFirstRow.y;
-    for (size_t i = 0; i < entry.xpEarned.size(); ++i, y -= kRowStep) {
+    float y = kWarLogInfoFirstRow.y;
+    for (size_t i = 0; i < entry.xpEarned.size(); ++i, y -= kWarLogInfoRowStep) {
         const int total = i < entry.xpTotals.size() ? entry.xpTotals[i] : 0;
         const std::string label = GameHelpers::formatLocalized(
             GameHelpers::getLocalString(kStageKey), static_cast<int>(i) + 1);
@@ -154,11 +155,11 @@ bool WarLogInfoPopup::init(const WarLogEntry& entry) {
 
 bool WarLogInfoPopup::addClans(engine::Node* panel, const WarLogEntry& entry) {
     auto* back = engine::Sprite::createWithSpriteFrameName(kClansFrame);
-    gdLabel* first = whiteLabel(entry.firstClanName, kNameSize);
+    gdLabel* first = whiteLabel(entry.firstClanName, kWarLogInfoNameSize);
     gdLabel* firstStars = whiteLabel(std::to_string(entry.firstClanStars), kStarsSize);
-    gdLabel* second = whiteLabel(entry.secondClanName, kNameSize);
+    gdLabel* second = whiteLabel(entry.secondClanName, kWarLogInfoNameSize);
     gdLabel* secondStars = whiteLabel(std::to_string(entry.secondClanStars), kStarsSize);
-    gdLabel* versus = gdLabel::create("VS", kVersusSize, LabelStyle::FirstPlain);
+    gdLabel* versus = gdLabel::create("VS", kWarLogInfoVersusSize, LabelStyle::FirstPlain);
     if (!back || !first || !firstStars || !second || !secondStars || !versus) {
         return false;
     }
@@ -175,20 +176,20 @@ bool WarLogInfoPopup::addClans(engine::Node* panel, const WarLogEntry& entry) {
 
 bool WarLogInfoPopup::addXpRow(engine::Node* panel, const std::string& text, int earned, int total,
                                float y) {
-    gdLabel* label = whiteLabel(text, kRowTextSize);
+    gdLabel* label = whiteLabel(text, kWarLogInfoRowTextSize);
     auto* icon = engine::Sprite::createWithSpriteFrameName(kXpFrame);
     gdLabel* amount = gdLabel::create(GameHelpers::formatLocalized("%d/%d", earned, total),
-                                      kRowTextSize, LabelStyle::FirstPlain);
+                                      kWarLogInfoRowTextSize, LabelStyle::FirstPlain);
     if (!label || !icon || !amount) {
         return false;
     }
-    label->setAnchorPoint(kLeftMiddle);
-    place(panel, label, engine::Vec2(kFirstRow.x, y));
-    place(panel, icon, engine::Vec2(kFirstRow.x + kXpIconX, y));
-    amount->setAnchorPoint(kRightMiddle);
+    label->setAnchorPoint(kWarLogInfoLeftMiddle);
+    place(panel, label, engine::Vec2(kWarLogInfoFirstRow.x, y));
+    place(panel, icon, engine::Vec2(kWarLogInfoFirstRow.x + kXpIconX, y));
+    amount->setAnchorPoint(kWarLogInfoRightMiddle);
     amount->setHorizontalAlignment(engine::TextHAlignment::RIGHT);
     amount->setTextColor(earned == 0 ? kGreyXpText : kXpColour);
-    place(panel, amount, engine::Vec2(kFirstRow.x + kXpTextX, y));
+    place(panel, amount, engine::Vec2(kWarLogInfoFirstRow.x + kXpTextX, y));
     if (earned == 0) {
         label->setTextColor(kGreyLabel);
         icon->setColor(engine::Color3B(kGreyLabel.r, kGreyLabel.g, kGreyLabel.b));
@@ -202,8 +203,8 @@ bool WarLogInfoPopup::addRewards(engine::Node* panel, const WarLogEntry& entry) 
         gdLabel::createByKey("CLAN_TOTAL_REWARDS", kTotalRewardsSize, LabelStyle::FirstPlain);
     auto* gold = engine::Sprite::createWithSpriteFrameName(kGoldFrame);
     auto* gem = engine::Sprite::createWithSpriteFrameName(kGemFrame);
-    gdLabel* goldAmount = whiteLabel(std::to_string(entry.gold), kRowTextSize);
-    gdLabel* gemAmount = whiteLabel(std::to_string(entry.gem), kRowTextSize);
+    gdLabel* goldAmount = whiteLabel(std::to_string(entry.gold), kWarLogInfoRowTextSize);
+    gdLabel* gemAmount = whiteLabel(std::to_string(entry.gem), kWarLogInfoRowTextSize);
     if (!back || !title || !gold || !gem || !goldAmount || !gemAmount) {
         return false;
     }
@@ -213,9 +214,9 @@ bool WarLogInfoPopup::addRewards(engine::Node* panel, const WarLogEntry& entry) 
     gold->setScale(kRewardIconScale);
     gem->setScale(kRewardIconScale);
     place(panel, gold, kGoldIconPosition);
-    place(panel, gem, kGemIconPosition);
-    goldAmount->setAnchorPoint(kLeftMiddle);
-    gemAmount->setAnchorPoint(kLeftMiddle);
+    place(panel, gem, kWarLogInfoGemIconPosition);
+    goldAmount->setAnchorPoint(kWarLogInfoLeftMiddle);
+    gemAmount->setAnchorPoint(kWarLogInfoLeftMiddle);
     place(panel, goldAmount, kGoldAmountPosition);
     place(panel, gemAmount, kGemAmountPosition);
     return true;

@@ -22,7 +22,7 @@ namespace {
 
 using Json = rapidjson::Value;
 
-std::unique_ptr<InventorySystem>& instanceSlot() {
+std::unique_ptr<InventorySystem>& inventorySystemInstanceSlot() {
     static std::unique_ptr<InventorySystem> instance;
     return instance;
 }
@@ -163,7 +163,7 @@ RoosterShopItem* InventoryItemData::upgrade() {
 }
 
 InventorySystem* InventorySystem::getInstance() {
-    auto& instance = instanceSlot();
+    auto& instance = inventorySystemInstanceSlot();
     if (!instance) {
         instance.reset(new InventorySystem());
     }
@@ -171,7 +171,7 @@ InventorySystem* InventorySystem::getInstance() {
 }
 
 void InventorySystem::destroyInstance() {
-    instanceSlot().reset();
+    inventorySystemInstanceSlot().reset();
 }
 
 InventorySystem::~InventorySystem() {

@@ -10,7 +10,7 @@ namespace Galdora {
 namespace {
 
 constexpr Slot kLastDataSlot = 7;
-constexpr size_t kMaxFileBytes = 1u << 20;
+constexpr size_t kRoosterBodyPartsDataMaxFileBytes = 1u << 20;
 
 template <class Map>
 const typename Map::mapped_type& entryOrEmpty(const Map& map, Slot slot) {
@@ -83,7 +83,7 @@ bool RoosterSlotData::getTintFlag(Slot slot) const {
 
 bool RoosterBodyPartsData::initWithText(const std::string& text) {
     rapidjson::Document document;
-    if (!ParserHelper::parseDocument(text, document, kMaxFileBytes)) {
+    if (!ParserHelper::parseDocument(text, document, kRoosterBodyPartsDataMaxFileBytes)) {
         return false;
     }
     try {

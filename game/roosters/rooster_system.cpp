@@ -18,7 +18,7 @@ namespace Galdora {
 
 namespace {
 
-std::unique_ptr<RoosterSystem>& instanceSlot() {
+std::unique_ptr<RoosterSystem>& roosterSystemInstanceSlot() {
     static std::unique_ptr<RoosterSystem> instance;
     return instance;
 }
@@ -32,7 +32,7 @@ std::string skeletonFileName(const char* format, Race race) {
 }  // namespace
 
 RoosterSystem* RoosterSystem::getInstance() {
-    auto& instance = instanceSlot();
+    auto& instance = roosterSystemInstanceSlot();
     if (!instance) {
         instance.reset(new RoosterSystem());
     }
@@ -40,7 +40,7 @@ RoosterSystem* RoosterSystem::getInstance() {
 }
 
 void RoosterSystem::destroyInstance() {
-    instanceSlot().reset();
+    roosterSystemInstanceSlot().reset();
 }
 
 RoosterSystem::RoosterSystem() = default;

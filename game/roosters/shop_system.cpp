@@ -44,10 +44,10 @@ using Json = rapidjson::Value;
 // The tag stored when the digest cannot be computed; it never equals a digest.
 constexpr const char* kFallbackTag = "invalid";
 // What a missing tag reads as; never equals a digest either.
-constexpr const char* kMissingTag = "placeholder";
-constexpr int kIranianFlavor = 1;
+constexpr const char* kShopSystemMissingTag = "placeholder";
+constexpr int kShopSystemIranianFlavor = 1;
 
-std::unique_ptr<ShopSystem>& instanceSlot() {
+std::unique_ptr<ShopSystem>& shopSystemInstanceSlot() {
     static std::unique_ptr<ShopSystem> instance;
     return instance;
 }
@@ -83,14 +83,14 @@ std::string integrityTag(std::string_view serverBase, std::string_view text,
     return digest.empty() ? kFallbackTag : digest;
 }
 
-engine::Scheduler* scheduler() {
+engine::Scheduler* shopSystemScheduler() {
     return engine::Director::getInstance()->getScheduler();
 }
 
 }  // namespace
 
 ShopSystem* ShopSystem::getInstance() {
-    auto& instance = instanceSlot();
+    auto& instance = shopSystemInstanceSlot();
     if (!instance) {
         instance.reset(new ShopSystem());
     }
@@ -98,7 +98,7 @@ ShopSystem* ShopSystem::getInstance() {
 }
 
 void ShopSystem::destroyInstance() {
-    instanceSlot().reset();
+    shopSystemInstanceSlot().reset();
 }
 
 ShopSystem::~ShopSystem() {
@@ -106,7 +106,7 @@ ShopSystem::~ShopSystem() {
     _cacheWriter.reset();
     stopListeningForStoreDetails();
     if (engine::Director::hasInstance()) {
-        scheduler()->unschedule(kTimerKey, this);
+        shopSystemScheduler()->unschedule(kTimerKey, this);
     }
 }
 
@@ -162,8 +162,8 @@ bool ShopSystem::initFromServer(const Json& reply, std::string_view text) {
         }
         UserSystem::getInstance()->initConfig(data);
         PiggyBankManager::getInstance()->initConfig(data);
-        scheduler()->schedule([this](float elapsed) { oneSecondUpdate(elapsed); }, this, 1.0f,
-                              false, kTimerKey);
+        shopSystemScheduler()->schedule([this](float elapsed) { oneSecondUpdate(elapsed); }, this,
+                                        1.0f, false, kTimerKey);
         listenForStoreDetails();
         LiveOpsSystem::getInstance()->init(reply);
     } catch (const std::invalid_argument&) {
@@ -203,8 +203,8 @@ void ShopSystem::cacheItems(const Json& reply, std::string_view text) {
         version = ParserHelper::tryGetValueByKey<std::string>(reply["data"], "version");
     }
     if (!_cacheWriter) {
-        _cacheWriter =
-            std::make_unique<engine::BackgroundFileWriter>(scheduler()->getMainThreadQueue());
+        _cacheWriter = std::make_unique<engine::BackgroundFileWriter>(
+            shopSystemScheduler()->getMainThreadQueue());
     }
     // The version and the tag are stored once the file is whole on disk: a start killed in
     // between finds the old file under its old tag.
@@ -228,7 +228,7 @@ void ShopSystem::cacheItems(const Json& reply, std::string_view text) {
 }
 
 void ShopSystem::waitForCacheWrites() {
-    auto& instance = instanceSlot();
+    auto& instance = shopSystemInstanceSlot();
     if (instance && instance->_cacheWriter) {
         instance->_cacheWriter->waitForWrites();
     }
@@ -256,7 +256,7 @@ bool ShopSystem::loadItemsFromCache() {
     }
     const std::string text = engine::FileUtils::getInstance()->getStringFromFile(cachePath());
     const std::string stored =
-        engine::KeyValueStore::getInstance()->getStringForKey(kCacheTagKey, kMissingTag);
+        engine::KeyValueStore::getInstance()->getStringForKey(kCacheTagKey, kShopSystemMissingTag);
     if (getIntegrityHash(text) != stored) {
         AnalyticsWrapper::trackEvent(kCacheIntegrityEvent);
         discardCache();
@@ -483,7 +483,7 @@ void ShopSystem::customEventsCallback(engine::EventCustom* event) {
 }
 
 void ShopSystem::applyStoreDetails(const std::string& details) {
-    if (GameOptions::getInstance()->getFlavor() == kIranianFlavor) {
+    if (GameOptions::getInstance()->getFlavor() == kShopSystemIranianFlavor) {
         return;
     }
     rapidjson::Document product;

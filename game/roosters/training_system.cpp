@@ -14,7 +14,7 @@ namespace {
 // The minimum rooster level for training.
 constexpr ConfigType kTrainingMinRoosterLevel = 116;
 
-std::unique_ptr<TrainingSystem>& instanceSlot() {
+std::unique_ptr<TrainingSystem>& trainingSystemInstanceSlot() {
     static std::unique_ptr<TrainingSystem> instance;
     return instance;
 }
@@ -74,7 +74,7 @@ void TrainingRoom::setValueForKey(ContentIndices index, int value) {
 }
 
 TrainingSystem* TrainingSystem::getInstance() {
-    auto& instance = instanceSlot();
+    auto& instance = trainingSystemInstanceSlot();
     if (!instance) {
         instance.reset(new TrainingSystem());
     }
@@ -82,7 +82,7 @@ TrainingSystem* TrainingSystem::getInstance() {
 }
 
 void TrainingSystem::destroyInstance() {
-    instanceSlot().reset();
+    trainingSystemInstanceSlot().reset();
 }
 
 TrainingSystem::TrainingSystem() = default;

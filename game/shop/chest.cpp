@@ -17,7 +17,7 @@ using Json = rapidjson::Value;
 constexpr int64_t kMockSaleSeconds = 15;
 constexpr int kMockSalePercent = 20;
 
-int64_t now() {
+int64_t chestNow() {
     return UserSystem::getInstance()->getNowTime();
 }
 
@@ -114,14 +114,14 @@ void Chest::setState() {
 }
 
 bool Chest::canOpenChest() const {
-    return breakTime > 0 && now() >= breakTime;
+    return breakTime > 0 && chestNow() >= breakTime;
 }
 
 std::string Chest::getRemainingTimeString() const {
     if (breakTime <= 0) {
         return {};
     }
-    return GameHelpers::GetTimeFormattedShort(breakTime - now());
+    return GameHelpers::GetTimeFormattedShort(breakTime - chestNow());
 }
 
 void Chest::goToNextState() {
@@ -141,7 +141,7 @@ void Chest::goToNextState() {
 }
 
 int Chest::calculateGem() const {
-    const int64_t remaining = breakTime - now();
+    const int64_t remaining = breakTime - chestNow();
     if (remaining < 0) {
         return 0;
     }
@@ -156,7 +156,7 @@ int Chest::getPriceInGemForShop() const {
 }
 
 void Chest::initShopMock() {
-    offStart = now();
+    offStart = chestNow();
     offEnd = offStart + kMockSaleSeconds;
     offPercent = kMockSalePercent;
 }

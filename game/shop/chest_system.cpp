@@ -27,7 +27,7 @@ constexpr int kChestLooks = 10;
 constexpr int kLastChestType = 21;
 constexpr int kRareChestType = 4;
 
-std::unique_ptr<ChestSystem>& instanceSlot() {
+std::unique_ptr<ChestSystem>& chestSystemInstanceSlot() {
     static std::unique_ptr<ChestSystem> instance;
     return instance;
 }
@@ -39,7 +39,7 @@ void checkInventoryFull() {
 }  // namespace
 
 ChestSystem* ChestSystem::getInstance() {
-    auto& instance = instanceSlot();
+    auto& instance = chestSystemInstanceSlot();
     if (!instance) {
         instance.reset(new ChestSystem());
     }
@@ -47,7 +47,7 @@ ChestSystem* ChestSystem::getInstance() {
 }
 
 void ChestSystem::destroyInstance() {
-    instanceSlot().reset();
+    chestSystemInstanceSlot().reset();
 }
 
 ChestSystem::~ChestSystem() {

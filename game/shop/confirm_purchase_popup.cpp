@@ -35,22 +35,22 @@ namespace {
 
 using engine::Vec2;
 
-const char* const kPanelFrame = "9Slice2.png";
-const char* const kIconFolder = "item_icons/";
+const char* const kConfirmPurchasePanelFrame = "9Slice2.png";
+const char* const kConfirmPurchaseIconFolder = "item_icons/";
 const char* const kRaceUnavailableFrame = "CPS_RaceUnavailable.png";
 const char* const kRaceUnavailableKey = "SHOP_RACE_UNAVAILABLE";
-const char* const kFieldFrame = "CPS_Field.png";
+const char* const kConfirmPurchaseFieldFrame = "CPS_Field.png";
 const char* const kStatsFieldFrame = "CA_StatsField.png";
-const char* const kGemFrame = "CA_Gem.png";
+const char* const kConfirmPurchaseGemFrame = "CA_Gem.png";
 const char* const kMoneyButtonFrame = "BUTTON_LongGreen.png";
 const char* const kButtonFrame = "BUTTON_N1.png";
 const char* const kSaleBadgeFrame = "SHOP_SaleBadge.png";
-const char* const kRingBackFrame = "SHOP_RingBack.png";
-const char* const kRingFrontFrame = "SHOP_RingFront.png";
+const char* const kConfirmPurchaseRingBackFrame = "SHOP_RingBack.png";
+const char* const kConfirmPurchaseRingFrontFrame = "SHOP_RingFront.png";
 const char* const kSelectRingFrame = "HUD_Profile_Ind_FX.png";
-const char* const kLevelText = "lvl";
-const char* const kBoughtKey = "ITEM_BOUGHT";
-const char* const kBoughtSound = "UI/Buy_item_button";
+const char* const kConfirmPurchaseLevelText = "lvl";
+const char* const kConfirmPurchaseBoughtKey = "ITEM_BOUGHT";
+const char* const kConfirmPurchaseBoughtSound = "UI/Buy_item_button";
 const char* const kGoldSound = "UI/gold_catch";
 const char* const kGemSound = "UI/gem_catch";
 const char* const kInvalidItemKey = "NETWORK_ERROR_INVALID_ITEM";
@@ -58,10 +58,10 @@ const char* const kOwnedKey = "NETWORK_ERROR_ITEM_ALREADY_EXISTS";
 const char* const kMinLevelKey = "LOCK_MINLEVEL";
 const char* const kNoCreditKey = "NETWORK_ERROR_INSUFFICIENT_CREDIT";
 
-const engine::Color4B kBackdrop(0, 0, 0, 100);
+const engine::Color4B kConfirmPurchaseBackdrop(0, 0, 0, 100);
 constexpr float kPanelBelowCentre = 21.5f;
 const Vec2 kFeatherModeShift(-60, -6.71f);
-const Vec2 kCloseInset(11, 10.5f);
+const Vec2 kConfirmPurchaseCloseInset(11, 10.5f);
 
 const Vec2 kPresentation(80, 0);
 const Vec2 kNarrowPresentation(0, 15.5f);
@@ -79,17 +79,17 @@ constexpr float kRoosterScale = 0.8f;
 
 const Vec2 kTitle(-80, 70);
 const Vec2 kNarrowTitle(0, 70);
-constexpr float kTitleSize = 16;
+constexpr float kConfirmPurchaseTitleSize = 16;
 const engine::Size kTitleBox(150, 100);
 
 const Vec2 kDescription(-80, 40);
 const Vec2 kNarrowDescription(0, 15.5f);
-constexpr float kRowStep = 15;
-constexpr float kRowTextSize = 9;
+constexpr float kConfirmPurchaseRowStep = 15;
+constexpr float kConfirmPurchaseRowTextSize = 9;
 constexpr float kRowTextInset = 55;
 constexpr float kRowBoxWidth = 100;
 constexpr float kLowerBlock = 50;
-constexpr float kDescriptionSize = 10;
+constexpr float kConfirmPurchaseDescriptionSize = 10;
 const engine::Size kDescriptionBox(100, 100);
 
 const Vec2 kStats(-80, -25);
@@ -99,12 +99,12 @@ constexpr float kStatSize = 9;
 const Vec2 kButtons(-80, -65);
 const Vec2 kNarrowButtons(0, -65);
 constexpr float kButtonStep = 70;
-constexpr float kPressedZoom = -0.05f;
+constexpr float kConfirmPurchasePressedZoom = -0.05f;
 constexpr float kMoneyIconInset = 5;
 constexpr float kIconInset = 15;
-constexpr float kIconScale = 0.8f;
-constexpr float kFeatherIconScale = 0.54f;
-constexpr float kPriceSize = 10;
+constexpr float kConfirmPurchaseIconScale = 0.8f;
+constexpr float kConfirmPurchaseFeatherIconScale = 0.54f;
+constexpr float kConfirmPurchasePriceSize = 10;
 constexpr float kPriceRight = 10;
 constexpr float kFullPriceSize = 9;
 constexpr float kFullPriceBelow = 7;
@@ -119,7 +119,7 @@ const Vec2 kNarrowRaceBadge(57.48f, 26.51f);
 constexpr float kRingTurnSeconds = 0.2f;
 constexpr float kRingTurnDegrees = 90;
 
-constexpr int kPiggyBankSubType = 42;
+constexpr int kConfirmPurchasePiggyBankSubType = 42;
 
 struct StatIcon {
     RoosterStat stat;
@@ -185,7 +185,7 @@ ConfirmPurchasePopup* ConfirmPurchasePopup::create(ShopItemBase* item, int mode)
 }
 
 bool ConfirmPurchasePopup::init(ShopItemBase* item, int mode) {
-    if (!item || !initWithColor(kBackdrop)) {
+    if (!item || !initWithColor(kConfirmPurchaseBackdrop)) {
         return false;
     }
     setOpenAnimation(true);
@@ -197,7 +197,7 @@ bool ConfirmPurchasePopup::init(ShopItemBase* item, int mode) {
         item->isOfType(ShopItemType::Consumable) || item->isOfType(ShopItemType::Package);
     _narrow = consumableOrPackage && mode >= AllCurrencies && mode <= GemOnly;
 
-    auto* panel = engine::Scale9Sprite::createWithSpriteFrameName(kPanelFrame);
+    auto* panel = engine::Scale9Sprite::createWithSpriteFrameName(kConfirmPurchasePanelFrame);
     if (!panel) {
         return false;
     }
@@ -226,7 +226,7 @@ bool ConfirmPurchasePopup::init(ShopItemBase* item, int mode) {
         return false;
     }
     const engine::Size size = panel->getContentSize();
-    close->setPosition(Vec2(size.width, size.height) - kCloseInset);
+    close->setPosition(Vec2(size.width, size.height) - kConfirmPurchaseCloseInset);
     panel->addChild(close);
 
     addPresentation(item);
@@ -262,15 +262,16 @@ engine::ui::Button* ConfirmPurchasePopup::getBuyButton(Currency currency) const 
 void ConfirmPurchasePopup::addPresentation(ShopItemBase* item) {
     const Vec2 point = at(_narrow ? kNarrowPresentation : kPresentation);
     if (item->isOfType(ShopItemType::Consumable) || item->isOfType(ShopItemType::Package)) {
-        engine::Sprite* picture = engine::Sprite::create(kIconFolder + item->getIcon());
+        engine::Sprite* picture =
+            engine::Sprite::create(kConfirmPurchaseIconFolder + item->getIcon());
         if (!picture) {
             return;
         }
         picture->setPosition(point);
         _panel->addChild(picture);
-        if (item->getSubType() == kPiggyBankSubType) {
+        if (item->getSubType() == kConfirmPurchasePiggyBankSubType) {
             const Vec2 centre = centreOf(picture);
-            ShopParts::addLabel(picture, kLevelText, kPiggyLevelTextSize,
+            ShopParts::addLabel(picture, kConfirmPurchaseLevelText, kPiggyLevelTextSize,
                                 centre + kPiggyLevelTextOffset, kPiggyLevelColor);
             ShopParts::addLabel(picture,
                                 std::to_string(PiggyBankManager::getInstance()->getLevel()),
@@ -326,8 +327,8 @@ void ConfirmPurchasePopup::addPresentation(ShopItemBase* item) {
 }
 
 void ConfirmPurchasePopup::addTitle(ShopItemBase* item) {
-    addBoxedLabel(_panel, item->getName(), kTitleSize, kTitleBox, engine::TextHAlignment::CENTER,
-                  at(_narrow ? kNarrowTitle : kTitle));
+    addBoxedLabel(_panel, item->getName(), kConfirmPurchaseTitleSize, kTitleBox,
+                  engine::TextHAlignment::CENTER, at(_narrow ? kNarrowTitle : kTitle));
 }
 
 void ConfirmPurchasePopup::addDescription(ShopItemBase* item) {
@@ -346,35 +347,40 @@ void ConfirmPurchasePopup::addDescription(ShopItemBase* item) {
     }
     for (size_t index = 0; index < rows.size(); ++index) {
         engine::Sprite* field = ShopParts::addSprite(
-            _panel, kFieldFrame, start - Vec2(0, kRowStep * static_cast<float>(index)));
+            _panel, kConfirmPurchaseFieldFrame,
+            start - Vec2(0, kConfirmPurchaseRowStep * static_cast<float>(index)));
         if (!field) {
             continue;
         }
         const engine::Size size = field->getContentSize();
         const engine::Size box(kRowBoxWidth, 0);
-        addBoxedLabel(field, GameHelpers::getLocalString(rows[index].first), kRowTextSize, box,
-                      engine::TextHAlignment::LEFT, Vec2(kRowTextInset, size.height / 2));
-        addBoxedLabel(field, std::to_string(rows[index].second), kRowTextSize, box,
+        addBoxedLabel(field, GameHelpers::getLocalString(rows[index].first),
+                      kConfirmPurchaseRowTextSize, box, engine::TextHAlignment::LEFT,
+                      Vec2(kRowTextInset, size.height / 2));
+        addBoxedLabel(field, std::to_string(rows[index].second), kConfirmPurchaseRowTextSize, box,
                       engine::TextHAlignment::RIGHT,
                       Vec2(size.width - kRowTextInset, size.height / 2));
     }
     if (!rows.empty()) {
         return;
     }
-    if (item->isOfType(ShopItemType::Package) && item->getSubType() == kPiggyBankSubType) {
+    if (item->isOfType(ShopItemType::Package) &&
+        item->getSubType() == kConfirmPurchasePiggyBankSubType) {
         const PiggyBankManager* piggy = PiggyBankManager::getInstance();
-        if (engine::Sprite* field =
-                ShopParts::addSprite(_panel, kFieldFrame, start - Vec2(0, kLowerBlock))) {
+        if (engine::Sprite* field = ShopParts::addSprite(_panel, kConfirmPurchaseFieldFrame,
+                                                         start - Vec2(0, kLowerBlock))) {
             const engine::Size size = field->getContentSize();
             ShopParts::addLabel(field,
                                 std::to_string(piggy->getGems()) + "/" +
                                     std::to_string(piggy->getCurrentLevelCap()),
-                                kRowTextSize, centreOf(field));
-            ShopParts::addSprite(field, kGemFrame, Vec2(size.width, size.height / 2));
+                                kConfirmPurchaseRowTextSize, centreOf(field));
+            ShopParts::addSprite(field, kConfirmPurchaseGemFrame,
+                                 Vec2(size.width, size.height / 2));
         }
     } else if (item->isOfType(ShopItemType::Package) || item->isOfType(ShopItemType::Consumable)) {
-        addBoxedLabel(_panel, item->getDescription(), kDescriptionSize, kDescriptionBox,
-                      engine::TextHAlignment::CENTER, start - Vec2(0, kLowerBlock));
+        addBoxedLabel(_panel, item->getDescription(), kConfirmPurchaseDescriptionSize,
+                      kDescriptionBox, engine::TextHAlignment::CENTER,
+                      start - Vec2(0, kLowerBlock));
     }
 }
 
@@ -417,7 +423,7 @@ void ConfirmPurchasePopup::addBuyButtons(ShopItemBase* item) {
         }
         button->setTag(static_cast<int>(currency));
         button->setPressedActionEnabled(true);
-        button->setZoomScale(kPressedZoom);
+        button->setZoomScale(kConfirmPurchasePressedZoom);
         button->setPosition(centre + Vec2(first + kButtonStep * static_cast<float>(index), 0));
         button->addTouchEventListener(
             [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
@@ -428,9 +434,10 @@ void ConfirmPurchasePopup::addBuyButtons(ShopItemBase* item) {
         if (engine::Sprite* icon =
                 ShopParts::addSprite(button, GameHelper::getCurrencyIconName(currency),
                                      Vec2(money ? kMoneyIconInset : kIconInset, size.height / 2))) {
-            icon->setScale(isFeather(currency) ? kFeatherIconScale : kIconScale);
+            icon->setScale(isFeather(currency) ? kConfirmPurchaseFeatherIconScale
+                                               : kConfirmPurchaseIconScale);
         }
-        gdLabel* price = ShopParts::addLabel(button, "", kPriceSize,
+        gdLabel* price = ShopParts::addLabel(button, "", kConfirmPurchasePriceSize,
                                              Vec2(size.width / 2 + kPriceRight, size.height / 2));
         if (price) {
             price->setIsPointNumber(!money);
@@ -480,15 +487,15 @@ void ConfirmPurchasePopup::addRaceBadge(ShopItemBase* item) {
     if (!gear || gear->getRaceRestriction() <= 0) {
         return;
     }
-    engine::Sprite* back =
-        ShopParts::addSprite(_panel, kRingBackFrame, at(_narrow ? kNarrowRaceBadge : kRaceBadge));
+    engine::Sprite* back = ShopParts::addSprite(_panel, kConfirmPurchaseRingBackFrame,
+                                                at(_narrow ? kNarrowRaceBadge : kRaceBadge));
     if (!back) {
         return;
     }
     const Vec2 centre = centreOf(back);
     ShopParts::addSprite(back, "SHOP_Race_" + std::to_string(gear->getRaceRestriction()) + ".png",
                          centre);
-    ShopParts::addSprite(back, kRingFrontFrame, centre);
+    ShopParts::addSprite(back, kConfirmPurchaseRingFrontFrame, centre);
     if (engine::Sprite* ring = ShopParts::addSprite(back, kSelectRingFrame, centre)) {
         ring->setName(kSelectRingName);
         ring->setVisible(false);
@@ -621,8 +628,8 @@ void ConfirmPurchasePopup::sendRequestSuccedded(const std::string& apiName,
         LayerExtension::sendRequestSuccedded(apiName, reply);
         return;
     }
-    SoundManager::playSound(kBoughtSound);
-    RequestHooks::get().showMessage(GameHelpers::getLocalString(kBoughtKey));
+    SoundManager::playSound(kConfirmPurchaseBoughtSound);
+    RequestHooks::get().showMessage(GameHelpers::getLocalString(kConfirmPurchaseBoughtKey));
     ShopItemBase* item = getItem();
     if (shopBuy) {
         if (reply.IsObject() && reply.HasMember("data")) {

@@ -19,58 +19,58 @@ namespace {
 
 using engine::Vec2;
 
-const char* const kCardFrame = "SHOP_Card.png";
+const char* const kCustomShopCellCardFrame = "SHOP_Card.png";
 const char* const kNewBadgeFrame = "SHOP_NewBadge.png";
-const char* const kSaleBadgeFrame = "SHOP_SaleBadge.png";
-const char* const kTimerBoxFrame = "SHARED_TimeContainer.png";
-const char* const kGoldIcon = "CA_Gold.png";
-const char* const kGemIcon = "CA_Gem.png";
+const char* const kCustomShopCellSaleBadgeFrame = "SHOP_SaleBadge.png";
+const char* const kCustomShopCellTimerBoxFrame = "SHARED_TimeContainer.png";
+const char* const kCustomShopCellGoldIcon = "CA_Gold.png";
+const char* const kCustomShopCellGemIcon = "CA_Gem.png";
 const char* const kMoneyIcon = "CA_Money.png";
-const char* const kIconFolder = "item_icons/";
+const char* const kCustomShopCellIconFolder = "item_icons/";
 const char* const kFullPiggyPrefix = "full_";
 const char* const kMissingIcon = "item_icons/No.pvr.ccz";
 const char* const kNewKey = "NEW";
 const char* const kFreeKey = "FREE_PRICE";
-const char* const kLevelText = "lvl";
+const char* const kCustomShopCellLevelText = "lvl";
 
-constexpr float kCardScale = 0.68f;
-constexpr float kPressedZoom = -0.05f;
+constexpr float kCustomShopCellCardScale = 0.68f;
+constexpr float kCustomShopCellPressedZoom = -0.05f;
 const Vec2 kCardOrigin(10, -2);
-constexpr float kNameSize = 12;
-const engine::Size kNameBox(90, 40);
+constexpr float kCustomShopCellNameSize = 12;
+const engine::Size kCustomShopCellNameBox(90, 40);
 constexpr float kNameBelowCentre = 28;
-constexpr float kIconAboveCentre = 15;
-constexpr float kIconScale = 1.3f;
-constexpr float kPiggyLevelTextSize = 10;
-constexpr float kPiggyLevelSize = 16;
-const Vec2 kPiggyLevelTextOffset(23, -8);
-const Vec2 kPiggyLevelOffset(23, -21);
-constexpr float kLevelSize = 18;
-constexpr float kLevelTextSize = 10;
+constexpr float kCustomShopCellIconAboveCentre = 15;
+constexpr float kCustomShopCellIconScale = 1.3f;
+constexpr float kCustomShopCellPiggyLevelTextSize = 10;
+constexpr float kCustomShopCellPiggyLevelSize = 16;
+const Vec2 kCustomShopCellPiggyLevelTextOffset(23, -8);
+const Vec2 kCustomShopCellPiggyLevelOffset(23, -21);
+constexpr float kCustomShopCellLevelSize = 18;
+constexpr float kCustomShopCellLevelTextSize = 10;
 const Vec2 kLevelOffset(-60, 60);
 const Vec2 kLevelTextOffset(-50, 45);
 const Vec2 kGoldGroupOffset(-30, -55);
 const Vec2 kGemGroupOffset(30, -55);
 const Vec2 kMoneyGroupOffset(-30, -55);
 const Vec2 kLoneGemGroupOffset(0, -55);
-constexpr float kPriceIconScale = 0.8f;
+constexpr float kCustomShopCellPriceIconScale = 0.8f;
 constexpr float kPriceIconLeft = 10;
-constexpr float kPriceSize = 10;
+constexpr float kCustomShopCellPriceSize = 10;
 constexpr float kFinalPriceSize = 11;
 constexpr float kFinalPriceBelow = 5;
 const Vec2 kNewBadgeOffset(-48, 28);
-constexpr float kNewSize = 9;
+constexpr float kCustomShopCellNewSize = 9;
 const Vec2 kSaleBadgeOffset(42, 52);
-constexpr float kSaleSize = 10;
-constexpr float kSaleRotation = 45;
-const Vec2 kSaleLabelOffset(7, 7);
+constexpr float kCustomShopCellSaleSize = 10;
+constexpr float kCustomShopCellSaleRotation = 45;
+const Vec2 kCustomShopCellSaleLabelOffset(7, 7);
 constexpr float kSalePriceScale = 0.9f;
 constexpr float kSalePriceRise = 5;
 constexpr float kFreeSize = 12;
 constexpr float kFreeBelowCentre = 55;
 constexpr float kTimerBoxBelowTop = 10;
-constexpr float kTimerSize = 8;
-const Vec2 kTimerLabelPosition(57.67f, 8.35f);
+constexpr float kCustomShopCellTimerSize = 8;
+const Vec2 kCustomShopCellTimerLabelPosition(57.67f, 8.35f);
 constexpr float kCategoryY = -5;
 // The part of the visible height the shop's own rows take.
 constexpr float kShopRowsHeight = 220;
@@ -78,11 +78,11 @@ constexpr float kTopBarMargin = 10;
 
 // The free item, paid by watching an advert.
 constexpr int kFreeSubType = 40;
-constexpr int kPiggyBankSubType = 42;
+constexpr int kCustomShopCellPiggyBankSubType = 42;
 
-const engine::Color3B kLevelColor(250, 120, 8);
-const engine::Color3B kPiggyLevelColor(184, 20, 93);
-const engine::Color3B kTimerColor(40, 40, 40);
+const engine::Color3B kCustomShopCellLevelColor(250, 120, 8);
+const engine::Color3B kCustomShopCellPiggyLevelColor(184, 20, 93);
+const engine::Color3B kCustomShopCellTimerColor(40, 40, 40);
 const engine::Color3B kFreeColor(0, 255, 0);
 
 std::string wholeNumber(float value) {
@@ -123,44 +123,46 @@ void CustomShopCell::onExit() {
 // --- Item card -------------------------------------------------------------------------------
 
 bool CustomShopCell::makeCard() {
-    _card = TableButton::create(
-        kCardFrame, [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
-            onButtonTouched(sender, type);
-        });
+    _card =
+        TableButton::create(kCustomShopCellCardFrame,
+                            [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
+                                onButtonTouched(sender, type);
+                            });
     if (!_card) {
         return false;
     }
     _card->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
     _card->setPressedActionEnabled(true);
-    _card->setZoomScale(kPressedZoom);
+    _card->setZoomScale(kCustomShopCellPressedZoom);
     addChild(_card);
     const Vec2 centre = centreOf(_card);
-    _prices[GoldPrice] = makePriceGroup(kGoldIcon, centre + kGoldGroupOffset, true);
-    _prices[GemPrice] = makePriceGroup(kGemIcon, centre + kGemGroupOffset, true);
+    _prices[GoldPrice] = makePriceGroup(kCustomShopCellGoldIcon, centre + kGoldGroupOffset, true);
+    _prices[GemPrice] = makePriceGroup(kCustomShopCellGemIcon, centre + kGemGroupOffset, true);
     _prices[MoneyPrice] = makePriceGroup(kMoneyIcon, centre + kMoneyGroupOffset, false);
 
-    _levelLabel = ShopParts::addLabel(_card, "", kLevelSize, centre + kLevelOffset, kLevelColor,
-                                      LabelStyle::FirstOutlineShadow);
+    _levelLabel = ShopParts::addLabel(_card, "", kCustomShopCellLevelSize, centre + kLevelOffset,
+                                      kCustomShopCellLevelColor, LabelStyle::FirstOutlineShadow);
     if (_levelLabel) {
         _levelLabel->setAnchorPoint(Vec2::ANCHOR_MIDDLE_LEFT);
     }
-    _levelTextLabel =
-        ShopParts::addLabel(_card, kLevelText, kLevelTextSize, centre + kLevelTextOffset,
-                            kLevelColor, LabelStyle::FirstOutlineShadow);
+    _levelTextLabel = ShopParts::addLabel(
+        _card, kCustomShopCellLevelText, kCustomShopCellLevelTextSize, centre + kLevelTextOffset,
+        kCustomShopCellLevelColor, LabelStyle::FirstOutlineShadow);
 
     _newBadge = ShopParts::addSprite(_card, kNewBadgeFrame, centre + kNewBadgeOffset);
     if (_newBadge) {
-        ShopParts::addLabel(_newBadge, GameHelpers::getLocalString(kNewKey), kNewSize,
+        ShopParts::addLabel(_newBadge, GameHelpers::getLocalString(kNewKey), kCustomShopCellNewSize,
                             centreOf(_newBadge), engine::Color3B::WHITE,
                             LabelStyle::FirstOutlineShadow);
     }
-    _saleBadge = ShopParts::addSprite(_card, kSaleBadgeFrame, centre + kSaleBadgeOffset);
+    _saleBadge =
+        ShopParts::addSprite(_card, kCustomShopCellSaleBadgeFrame, centre + kSaleBadgeOffset);
     if (_saleBadge) {
-        _saleLabel =
-            ShopParts::addLabel(_saleBadge, "", kSaleSize, centreOf(_saleBadge) + kSaleLabelOffset,
-                                engine::Color3B::WHITE, LabelStyle::FirstOutlineShadow);
+        _saleLabel = ShopParts::addLabel(_saleBadge, "", kCustomShopCellSaleSize,
+                                         centreOf(_saleBadge) + kCustomShopCellSaleLabelOffset,
+                                         engine::Color3B::WHITE, LabelStyle::FirstOutlineShadow);
         if (_saleLabel) {
-            _saleLabel->setRotation(kSaleRotation);
+            _saleLabel->setRotation(kCustomShopCellSaleRotation);
         }
     }
     return true;
@@ -174,9 +176,9 @@ CustomShopCell::PriceGroup CustomShopCell::makePriceGroup(const char* iconFrame,
     _card->addChild(group.node);
     group.icon = ShopParts::addSprite(group.node, iconFrame, Vec2(-kPriceIconLeft, 0));
     if (group.icon) {
-        group.icon->setScale(kPriceIconScale);
+        group.icon->setScale(kCustomShopCellPriceIconScale);
     }
-    group.price = ShopParts::addLabel(group.node, "", kPriceSize, Vec2(0, 0),
+    group.price = ShopParts::addLabel(group.node, "", kCustomShopCellPriceSize, Vec2(0, 0),
                                       engine::Color3B::WHITE, LabelStyle::FirstOutlineShadow);
     group.finalPrice =
         ShopParts::addLabel(group.node, "", kFinalPriceSize, Vec2(0, -kFinalPriceBelow),
@@ -200,15 +202,16 @@ void CustomShopCell::updateItem(ShopItemBase* item, int column) {
     _card->setVisible(true);
     _card->setUserData(item);
     _card->setTag(static_cast<int>(item->getId()));
-    _card->setScale(kCardScale);
-    _card->loadTextureNormal(kCardFrame, engine::ui::TextureResType::PLIST);
+    _card->setScale(kCustomShopCellCardScale);
+    _card->loadTextureNormal(kCustomShopCellCardFrame, engine::ui::TextureResType::PLIST);
 
     if (_nameLabel) {
         _nameLabel->setString(item->getName());
     } else if (!item->getName().empty()) {
         _nameLabel =
-            gdLabel::create(item->getName(), kNameSize, kNameBox, engine::TextHAlignment::CENTER,
-                            engine::TextVAlignment::CENTER, LabelStyle::FirstOutlineShadow);
+            gdLabel::create(item->getName(), kCustomShopCellNameSize, kCustomShopCellNameBox,
+                            engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER,
+                            LabelStyle::FirstOutlineShadow);
         if (_nameLabel) {
             _nameLabel->setPosition(centreOf(_card) - Vec2(0, kNameBelowCentre));
             _card->addChild(_nameLabel);
@@ -231,23 +234,24 @@ void CustomShopCell::showIcon(ShopItemBase* item) {
         _icon->removeFromParent();
         _icon = nullptr;
     }
-    const bool piggyBank = item->getSubType() == kPiggyBankSubType;
+    const bool piggyBank = item->getSubType() == kCustomShopCellPiggyBankSubType;
     const bool fullPiggy = piggyBank && PiggyBankManager::getInstance()->isBreaking();
-    _icon = iconSprite(std::string(kIconFolder) + (fullPiggy ? kFullPiggyPrefix : "") +
-                       item->getIcon());
+    _icon = iconSprite(std::string(kCustomShopCellIconFolder) +
+                       (fullPiggy ? kFullPiggyPrefix : "") + item->getIcon());
     if (!_icon) {
         return;
     }
-    _icon->setPosition(centreOf(_card) + Vec2(0, kIconAboveCentre));
-    _icon->setScale(kIconScale);
+    _icon->setPosition(centreOf(_card) + Vec2(0, kCustomShopCellIconAboveCentre));
+    _icon->setScale(kCustomShopCellIconScale);
     _card->addChild(_icon);
     if (piggyBank) {
         const Vec2 centre = centreOf(_icon);
-        ShopParts::addLabel(_icon, kLevelText, kPiggyLevelTextSize, centre + kPiggyLevelTextOffset,
-                            kPiggyLevelColor, LabelStyle::FirstOutlineShadow);
+        ShopParts::addLabel(_icon, kCustomShopCellLevelText, kCustomShopCellPiggyLevelTextSize,
+                            centre + kCustomShopCellPiggyLevelTextOffset,
+                            kCustomShopCellPiggyLevelColor, LabelStyle::FirstOutlineShadow);
         ShopParts::addLabel(_icon, std::to_string(PiggyBankManager::getInstance()->getLevel()),
-                            kPiggyLevelSize, centre + kPiggyLevelOffset, kPiggyLevelColor,
-                            LabelStyle::FirstOutlineShadow);
+                            kCustomShopCellPiggyLevelSize, centre + kCustomShopCellPiggyLevelOffset,
+                            kCustomShopCellPiggyLevelColor, LabelStyle::FirstOutlineShadow);
     }
 }
 
@@ -333,8 +337,8 @@ void CustomShopCell::showFreeLabel(ShopItemBase* item) {
 }
 
 void CustomShopCell::showPiggyTimer(ShopItemBase* item) {
-    const bool breaking =
-        item->getSubType() == kPiggyBankSubType && PiggyBankManager::getInstance()->isBreaking();
+    const bool breaking = item->getSubType() == kCustomShopCellPiggyBankSubType &&
+                          PiggyBankManager::getInstance()->isBreaking();
     if (!breaking) {
         if (_piggyTimerBox) {
             _piggyTimerBox->removeFromParent();
@@ -345,12 +349,13 @@ void CustomShopCell::showPiggyTimer(ShopItemBase* item) {
     }
     if (!_piggyTimerBox) {
         const engine::Size size = _card->getContentSize();
-        _piggyTimerBox = ShopParts::addSprite(
-            _card, kTimerBoxFrame, Vec2(size.width / 2, size.height - kTimerBoxBelowTop));
+        _piggyTimerBox =
+            ShopParts::addSprite(_card, kCustomShopCellTimerBoxFrame,
+                                 Vec2(size.width / 2, size.height - kTimerBoxBelowTop));
         if (_piggyTimerBox) {
-            _piggyTimerLabel =
-                ShopParts::addLabel(_piggyTimerBox, "", kTimerSize, kTimerLabelPosition,
-                                    kTimerColor, LabelStyle::FirstPlain);
+            _piggyTimerLabel = ShopParts::addLabel(
+                _piggyTimerBox, "", kCustomShopCellTimerSize, kCustomShopCellTimerLabelPosition,
+                kCustomShopCellTimerColor, LabelStyle::FirstPlain);
         }
     }
     schedule([this](float dt) { oneSecondUpdate(dt); }, 1, kTimerKey);
@@ -380,7 +385,8 @@ void CustomShopCell::showLockLook(ShopItemBase* item) {
             badge->setColor(tint);
         }
     }
-    const engine::Color3B levelColor = disabledLook ? engine::Color3B::RED : kLevelColor;
+    const engine::Color3B levelColor =
+        disabledLook ? engine::Color3B::RED : kCustomShopCellLevelColor;
     for (gdLabel* label : {_levelLabel, _levelTextLabel}) {
         if (label) {
             label->setColor(levelColor);

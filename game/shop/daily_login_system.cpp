@@ -19,9 +19,9 @@ namespace {
 using Json = rapidjson::Value;
 using Reward = DailyLoginSystem::DailyRewardBase;
 
-constexpr const char* kItemIconFolder = "item_icons/";
+constexpr const char* kDailyLoginSystemItemIconFolder = "item_icons/";
 
-std::unique_ptr<DailyLoginSystem>& instanceSlot() {
+std::unique_ptr<DailyLoginSystem>& dailyLoginSystemInstanceSlot() {
     static std::unique_ptr<DailyLoginSystem> instance;
     return instance;
 }
@@ -101,7 +101,7 @@ bool Reward::getRewardFileName(std::string& out) const {
         if (!item) {
             return false;
         }
-        out = kItemIconFolder + item->getIcon();
+        out = kDailyLoginSystemItemIconFolder + item->getIcon();
         return true;
     }
     if (!isAmount(kind)) {
@@ -133,7 +133,7 @@ bool Reward::isNumberContainer() const {
 // --- The system ------------------------------------------------------------------------------
 
 DailyLoginSystem* DailyLoginSystem::getInstance() {
-    auto& instance = instanceSlot();
+    auto& instance = dailyLoginSystemInstanceSlot();
     if (!instance) {
         instance.reset(new DailyLoginSystem());
     }
@@ -141,7 +141,7 @@ DailyLoginSystem* DailyLoginSystem::getInstance() {
 }
 
 void DailyLoginSystem::destroyInstance() {
-    instanceSlot().reset();
+    dailyLoginSystemInstanceSlot().reset();
 }
 
 void DailyLoginSystem::readRewards(const Json& rewards, std::vector<Reward>& out) {

@@ -21,12 +21,12 @@ using Json = rapidjson::Value;
 
 constexpr int kLastPictureType = 9;
 
-std::unique_ptr<LiveOpsSystem>& instanceSlot() {
+std::unique_ptr<LiveOpsSystem>& liveOpsSystemInstanceSlot() {
     static std::unique_ptr<LiveOpsSystem> instance;
     return instance;
 }
 
-int64_t now() {
+int64_t liveOpsSystemNow() {
     return UserSystem::getInstance()->getNowTime();
 }
 
@@ -76,14 +76,14 @@ void LiveOpsBaseData::init(LiveOpsType newType, int newValue, int64_t newStart, 
 }
 
 void LiveOpsBaseData::checkEnabled() {
-    const int64_t time = now();
+    const int64_t time = liveOpsSystemNow();
     enabled = start <= time && time < end;
 }
 
 // --- The system ------------------------------------------------------------------------------
 
 LiveOpsSystem* LiveOpsSystem::getInstance() {
-    auto& instance = instanceSlot();
+    auto& instance = liveOpsSystemInstanceSlot();
     if (!instance) {
         instance.reset(new LiveOpsSystem());
     }
@@ -91,7 +91,7 @@ LiveOpsSystem* LiveOpsSystem::getInstance() {
 }
 
 void LiveOpsSystem::destroyInstance() {
-    instanceSlot().reset();
+    liveOpsSystemInstanceSlot().reset();
 }
 
 LiveOpsSystem::~LiveOpsSystem() {
@@ -137,7 +137,7 @@ bool LiveOpsSystem::setLiveOpsData(LiveOpsType type, int value, int64_t start, i
 
 int64_t LiveOpsSystem::getEventRemainedTime(LiveOpsType type) const {
     const LiveOpsBaseData* record = getLiveOpsData(type);
-    return record ? OutsideNumber::subtract(record->end, now()) : -1;
+    return record ? OutsideNumber::subtract(record->end, liveOpsSystemNow()) : -1;
 }
 
 int LiveOpsSystem::getLiveOpsCount() const {
@@ -190,7 +190,7 @@ void LiveOpsSystem::post(LiveOpsType type, bool ended) {
 }
 
 void LiveOpsSystem::oneSecondUpdate(float) {
-    const int64_t time = now();
+    const int64_t time = liveOpsSystemNow();
     int counted = 0;
     bool endedRaid = false;
     // Listeners may change the records, so the events go out after the records were walked.

@@ -15,13 +15,13 @@ namespace {
 constexpr auto kPercentStyle = static_cast<LabelStyle>(6);
 constexpr auto kTimeStyle = static_cast<LabelStyle>(9);
 constexpr float kPercentSize = 10;
-constexpr float kTimeSize = 8;
+constexpr float kLiveOpsVisualInfoTimeSize = 8;
 // The percent text is fitted into the background less this margin.
 const engine::Size kPercentMargin(12, 20);
 // Both labels sit this far from the background's centre.
 const engine::Vec2 kPercentOffset(-2, 0);
-const engine::Vec2 kTimeOffset(-2, -7);
-constexpr int kListenerPriority = 1;
+const engine::Vec2 kLiveOpsVisualInfoTimeOffset(-2, -7);
+constexpr int kLiveOpsVisualInfoListenerPriority = 1;
 
 }  // namespace
 
@@ -57,13 +57,13 @@ bool LiveOpsVisualInfo::init(LiveOpsType type, std::function<void()> onFinished)
         engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER, kPercentStyle);
     _timeLabel = gdLabel::create(GameHelpers::GetTimeFormattedShort(
                                      LiveOpsSystem::getInstance()->getEventRemainedTime(type)),
-                                 kTimeSize, kTimeStyle);
+                                 kLiveOpsVisualInfoTimeSize, kTimeStyle);
     if (!_percentLabel || !_timeLabel) {
         return false;
     }
     _percentLabel->setPosition(centre + kPercentOffset);
     addChild(_percentLabel);
-    _timeLabel->setPosition(centre + kTimeOffset);
+    _timeLabel->setPosition(centre + kLiveOpsVisualInfoTimeOffset);
     addChild(_timeLabel);
     return true;
 }
@@ -73,7 +73,8 @@ void LiveOpsVisualInfo::onEnter() {
     if (!_listener) {
         _listener = engine::EventListenerCustom::create(
             LiveOpsEvent::kName, [this](engine::EventCustom* event) { onLiveOpsEvent(event); });
-        getEventDispatcher()->addEventListenerWithFixedPriority(_listener.get(), kListenerPriority);
+        getEventDispatcher()->addEventListenerWithFixedPriority(_listener.get(),
+                                                                kLiveOpsVisualInfoListenerPriority);
     }
 }
 

@@ -22,23 +22,23 @@ using Json = rapidjson::Value;
 constexpr const char* kReminderTitleKey = "GALDORA";
 constexpr const char* kReminderTextKey = "PIGGY_BANK_NOTIFICATION";
 
-std::unique_ptr<PiggyBankManager>& instanceSlot() {
+std::unique_ptr<PiggyBankManager>& piggyBankManagerInstanceSlot() {
     static std::unique_ptr<PiggyBankManager> instance;
     return instance;
 }
 
-int64_t now() {
+int64_t piggyBankManagerNow() {
     return UserSystem::getInstance()->getNowTime();
 }
 
-engine::KeyValueStore* store() {
+engine::KeyValueStore* piggyBankManagerStore() {
     return engine::KeyValueStore::getInstance();
 }
 
 }  // namespace
 
 PiggyBankManager* PiggyBankManager::getInstance() {
-    auto& instance = instanceSlot();
+    auto& instance = piggyBankManagerInstanceSlot();
     if (!instance) {
         instance.reset(new PiggyBankManager());
     }
@@ -46,7 +46,7 @@ PiggyBankManager* PiggyBankManager::getInstance() {
 }
 
 void PiggyBankManager::destroyInstance() {
-    instanceSlot().reset();
+    piggyBankManagerInstanceSlot().reset();
 }
 
 PiggyBankManager::~PiggyBankManager() {
@@ -132,9 +132,9 @@ void PiggyBankManager::addGemToPiggyBank(int gems) {
 
 void PiggyBankManager::startBreaking() {
     const int64_t breakTime = getCurrentLevelBreakTime();
-    _breakEnd = now() + breakTime;
+    _breakEnd = piggyBankManagerNow() + breakTime;
     _showOfferOnce = true;
-    store()->setBoolForKey(kBrokenKey, true);
+    piggyBankManagerStore()->setBoolForKey(kBrokenKey, true);
     auto* notifications = LocalNotification::getInstance();
     notifications->cancelNotif(kReminderName);
     // A break shorter than the lead has no moment for the reminder.
@@ -157,7 +157,7 @@ void PiggyBankManager::piggyBankPurchaseStarted() {
 }
 
 void PiggyBankManager::piggyBankPurchased() {
-    store()->setBoolForKey(kBrokenKey, false);
+    piggyBankManagerStore()->setBoolForKey(kBrokenKey, false);
     if ((isBreaking() || _paidDuringBreak) && _level < std::numeric_limits<int>::max() &&
         _levels.count(_level + 1) != 0) {
         _level += 1;
@@ -174,7 +174,7 @@ bool PiggyBankManager::getShowPiggyBankPopup() {
 }
 
 bool PiggyBankManager::getShowPiggyBankBrokenPopup() const {
-    return !isBreaking() && store()->getBoolForKey(kBrokenKey, false);
+    return !isBreaking() && piggyBankManagerStore()->getBoolForKey(kBrokenKey, false);
 }
 
 void PiggyBankManager::countFight() {
@@ -186,7 +186,7 @@ void PiggyBankManager::countFight() {
 // --- Life ------------------------------------------------------------------------------------
 
 void PiggyBankManager::oneSecondUpdate(float) {
-    if (isBreaking() && now() >= _breakEnd) {
+    if (isBreaking() && piggyBankManagerNow() >= _breakEnd) {
         breakPiggyBank();
     }
 }

@@ -28,18 +28,18 @@ namespace {
 
 using engine::Vec2;
 
-const char* const kFrame = "9SliceMainCadr.png";
+const char* const kPleaseBuyFrame = "9SliceMainCadr.png";
 const char* const kGoldKey = "YOU_NEED_MORE_GOLD";
 const char* const kGemKey = "YOU_NEED_MORE_GEM";
 const char* const kBoughtKey = "ITEM_BOUGHT";
 const char* const kBoughtSound = "UI/Buy_item_button";
 
-const engine::Color4B kBackdrop(0, 0, 0, 150);
+const engine::Color4B kPleaseBuyBackdrop(0, 0, 0, 150);
 constexpr float kMinFrameWidth = 190;
 constexpr float kCardStep = 90;
 constexpr float kCardGap = 10;
 constexpr float kFrameMargin = 32;
-constexpr float kTextSize = 12;
+constexpr float kPleaseBuyTextSize = 12;
 const engine::Size kTextBox(200, 100);
 constexpr float kTextAboveCentre = 20;
 constexpr float kListMargin = 40;
@@ -47,9 +47,9 @@ constexpr float kListHeight = 120;
 constexpr float kListY = 80;
 const engine::Size kListItemSize(90, 120);
 constexpr float kRowBelowCentre = 80;
-const Vec2 kCloseInset(11, 10.5f);
-constexpr float kStartScale = 0.01f;
-constexpr float kGrowSeconds = 0.5f;
+const Vec2 kPleaseBuyCloseInset(11, 10.5f);
+constexpr float kPleaseBuyStartScale = 0.01f;
+constexpr float kPleaseBuyGrowSeconds = 0.5f;
 constexpr int kUpdatePriority = -1;
 
 }  // namespace
@@ -85,7 +85,7 @@ bool PleaseBuyPopup::init(PleaseBuyPopupType type, engine::ui::Widget::TouchCall
     }
     const std::vector<ShopItemBase*> packages =
         ShopSystem::getInstance()->getItemsByTypeAndSubType(ShopItemType::Package, subType);
-    if (packages.empty() || !initWithColor(kBackdrop)) {
+    if (packages.empty() || !initWithColor(kPleaseBuyBackdrop)) {
         return false;
     }
     _doneAction = std::move(doneAction);
@@ -95,7 +95,7 @@ bool PleaseBuyPopup::init(PleaseBuyPopupType type, engine::ui::Widget::TouchCall
     setBlur(true);
     PopupParts::loadSheets({"ShopScene", "ConfirmPurchaseScene", "SharedPopup"});
 
-    auto* frame = engine::Scale9Sprite::createWithSpriteFrameName(kFrame);
+    auto* frame = engine::Scale9Sprite::createWithSpriteFrameName(kPleaseBuyFrame);
     if (!frame) {
         return false;
     }
@@ -108,9 +108,9 @@ bool PleaseBuyPopup::init(PleaseBuyPopupType type, engine::ui::Widget::TouchCall
     setContentNode(frame);
     const Vec2 centre(width / 2, kFrameHeight / 2);
 
-    if (gdLabel* text =
-            gdLabel::createByKey(textKey, kTextSize, kTextBox, engine::TextHAlignment::CENTER,
-                                 engine::TextVAlignment::TOP, LabelStyle::FirstOutlineShadow)) {
+    if (gdLabel* text = gdLabel::createByKey(
+            textKey, kPleaseBuyTextSize, kTextBox, engine::TextHAlignment::CENTER,
+            engine::TextVAlignment::TOP, LabelStyle::FirstOutlineShadow)) {
         text->setPosition(centre + Vec2(0, kTextAboveCentre));
         frame->addChild(text);
     }
@@ -152,11 +152,12 @@ bool PleaseBuyPopup::init(PleaseBuyPopupType type, engine::ui::Widget::TouchCall
     if (!close) {
         return false;
     }
-    close->setPosition(Vec2(width, kFrameHeight) - kCloseInset);
+    close->setPosition(Vec2(width, kFrameHeight) - kPleaseBuyCloseInset);
     frame->addChild(close);
 
-    frame->setScale(kStartScale);
-    frame->runAction(engine::EaseExponentialOut::create(engine::ScaleTo::create(kGrowSeconds, 1)));
+    frame->setScale(kPleaseBuyStartScale);
+    frame->runAction(
+        engine::EaseExponentialOut::create(engine::ScaleTo::create(kPleaseBuyGrowSeconds, 1)));
     setOpenAnimation(false);
     scheduleUpdateWithPriority(kUpdatePriority);
     return true;

@@ -7,8 +7,8 @@ namespace Galdora {
 
 namespace {
 
-constexpr float kLabelSize = 8;
-constexpr float kIconScale = 0.85f;
+constexpr float kPurchaseButtonLabelSize = 8;
+constexpr float kPurchaseButtonIconScale = 0.85f;
 constexpr float kTitledIconScale = 0.5f;
 constexpr float kTopTitleGap = 1;
 
@@ -35,7 +35,8 @@ bool PurchaseButton::init(Currency currency, int price, const std::string& title
     const engine::Size size = getContentSize();
     const bool titled = !title.empty();
     if (titled) {
-        _titleLabel = gdLabel::create(title, kLabelSize, LabelStyle::FirstOutlineShadow);
+        _titleLabel =
+            gdLabel::create(title, kPurchaseButtonLabelSize, LabelStyle::FirstOutlineShadow);
         if (_titleLabel) {
             _titleLabel->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE_LEFT);
             _titleLabel->setPosition(engine::Vec2(0.1f * size.width, 0.5f * size.height));
@@ -46,10 +47,10 @@ bool PurchaseButton::init(Currency currency, int price, const std::string& title
     if (!iconName.empty() && (_icon = engine::Sprite::createWithSpriteFrameName(iconName))) {
         _icon->setPosition(
             engine::Vec2((titled ? 0.57f : 0.2f) * size.width, 0.5f * size.height));
-        _icon->setScale(titled ? kTitledIconScale : kIconScale);
+        _icon->setScale(titled ? kTitledIconScale : kPurchaseButtonIconScale);
         addChild(_icon);
     }
-    _priceLabel = gdLabel::create("", kLabelSize, LabelStyle::FirstOutlineShadow);
+    _priceLabel = gdLabel::create("", kPurchaseButtonLabelSize, LabelStyle::FirstOutlineShadow);
     if (!_priceLabel) {
         return false;
     }

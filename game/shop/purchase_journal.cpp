@@ -73,12 +73,12 @@ std::optional<PurchaseJournal::Entry> readEntry(const Json& value) {
     return PurchaseJournal::Entry{*orderId, *sku, *token, *known};
 }
 
-Json text(const std::string& value, rapidjson::Document& document) {
+Json purchaseJournalText(const std::string& value, rapidjson::Document& document) {
     return Json(value.c_str(), static_cast<rapidjson::SizeType>(value.size()),
                 document.GetAllocator());
 }
 
-std::unique_ptr<PurchaseJournal>& instanceSlot() {
+std::unique_ptr<PurchaseJournal>& purchaseJournalInstanceSlot() {
     static std::unique_ptr<PurchaseJournal> instance;
     return instance;
 }
@@ -86,7 +86,7 @@ std::unique_ptr<PurchaseJournal>& instanceSlot() {
 }  // namespace
 
 PurchaseJournal* PurchaseJournal::getInstance() {
-    auto& instance = instanceSlot();
+    auto& instance = purchaseJournalInstanceSlot();
     if (!instance) {
         instance.reset(new PurchaseJournal());
     }
@@ -94,7 +94,7 @@ PurchaseJournal* PurchaseJournal::getInstance() {
 }
 
 void PurchaseJournal::destroyInstance() {
-    instanceSlot().reset();
+    purchaseJournalInstanceSlot().reset();
 }
 
 PurchaseJournal::PurchaseJournal() {
@@ -171,9 +171,9 @@ void PurchaseJournal::save() const {
     auto& allocator = document.GetAllocator();
     for (const Entry& entry : _entries) {
         Json value(rapidjson::kObjectType);
-        value.AddMember("orderId", text(entry.orderId, document), allocator);
-        value.AddMember("sku", text(entry.sku, document), allocator);
-        value.AddMember("token", text(entry.token, document), allocator);
+        value.AddMember("orderId", purchaseJournalText(entry.orderId, document), allocator);
+        value.AddMember("sku", purchaseJournalText(entry.sku, document), allocator);
+        value.AddMember("token", purchaseJournalText(entry.token, document), allocator);
         value.AddMember("state", rapidjson::StringRef(nameOf(entry.state)), allocator);
         document.PushBack(value, allocator);
     }

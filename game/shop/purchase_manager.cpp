@@ -28,7 +28,7 @@ constexpr const char* kPaymentFailedKey = "ADD_GEM_FAILED";
 // The carrier service counts in tenths of the shop's real-money unit.
 constexpr double kCarrierAmountFactor = 10;
 
-constexpr int kPiggyBankSubType = 42;
+constexpr int kPurchaseManagerPiggyBankSubType = 42;
 constexpr int kHealthPotionSubType = 31;
 constexpr int kNamedConsumablesSubType = 30;
 
@@ -54,7 +54,7 @@ constexpr ConsumableReport kConsumables[] = {
 
 bool isPiggyBankSku(const std::string& sku) {
     for (ShopItemBase* item : ShopSystem::getInstance()->getItemsByType(ShopItemType::Package)) {
-        if (item->getSubType() == kPiggyBankSubType && item->getSku() == sku) {
+        if (item->getSubType() == kPurchaseManagerPiggyBankSubType && item->getSku() == sku) {
             return true;
         }
     }
@@ -70,7 +70,7 @@ const ConsumableReport* consumableReport(int64_t itemId) {
     return nullptr;
 }
 
-std::unique_ptr<PurchaseManager>& instanceSlot() {
+std::unique_ptr<PurchaseManager>& purchaseManagerInstanceSlot() {
     static std::unique_ptr<PurchaseManager> instance;
     return instance;
 }
@@ -78,7 +78,7 @@ std::unique_ptr<PurchaseManager>& instanceSlot() {
 }  // namespace
 
 PurchaseManager* PurchaseManager::getInstance() {
-    auto& instance = instanceSlot();
+    auto& instance = purchaseManagerInstanceSlot();
     if (!instance) {
         instance.reset(new PurchaseManager());
     }
@@ -86,7 +86,7 @@ PurchaseManager* PurchaseManager::getInstance() {
 }
 
 void PurchaseManager::destroyInstance() {
-    instanceSlot().reset();
+    purchaseManagerInstanceSlot().reset();
 }
 
 void PurchaseManager::startPurchase(const std::string& sku) {
@@ -180,7 +180,7 @@ void PurchaseManager::shopItemPurchased(ShopItemBase* item, int count) {
             break;
         }
         case ShopItemType::Package: {
-            if (item->getSubType() == kPiggyBankSubType) {
+            if (item->getSubType() == kPurchaseManagerPiggyBankSubType) {
                 PiggyBankManager::getInstance()->piggyBankPurchased();
             }
             UserSystem* user = UserSystem::getInstance();

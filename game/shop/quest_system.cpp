@@ -22,7 +22,7 @@ constexpr const char* kQuestCompletePrefix = "quest_complete_";
 // The done flag of a progress entry.
 constexpr int kDone = 1;
 
-std::unique_ptr<QuestSystem>& instanceSlot() {
+std::unique_ptr<QuestSystem>& questSystemInstanceSlot() {
     static std::unique_ptr<QuestSystem> instance;
     return instance;
 }
@@ -103,7 +103,7 @@ int QuestNormalObject::getCurrentMaxValue() const {
 // --- The system ------------------------------------------------------------------------------
 
 QuestSystem* QuestSystem::getInstance() {
-    auto& instance = instanceSlot();
+    auto& instance = questSystemInstanceSlot();
     if (!instance) {
         instance.reset(new QuestSystem());
     }
@@ -111,7 +111,7 @@ QuestSystem* QuestSystem::getInstance() {
 }
 
 void QuestSystem::destroyInstance() {
-    instanceSlot().reset();
+    questSystemInstanceSlot().reset();
 }
 
 bool QuestSystem::initBaseQuests(const Json& data) {

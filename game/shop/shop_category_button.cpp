@@ -19,10 +19,10 @@ const char* const kTitlePrefix = "SHOP_CATEGORY_";
 constexpr float kPressedZoom = -0.05f;
 constexpr float kPictureAbove = 10;
 constexpr float kTitleBelow = 25;
-constexpr float kTitleSize = 14;
+constexpr float kShopCategoryButtonTitleSize = 14;
 const Vec2 kNotificationOffset(-30, 25);
 constexpr float kTimerBoxY = 6;
-constexpr float kTimerSize = 8;
+constexpr float kShopCategoryButtonTimerSize = 8;
 const Vec2 kTimerLabelPosition(57.67f, 8.35f);
 const engine::Color3B kTimerColor(40, 40, 40);
 
@@ -64,8 +64,9 @@ TableButton* ShopCategoryButton::build(engine::Node* parent, int category, bool 
     const Vec2 centre = centreOf(_button);
     ShopParts::addSprite(_button, "SHOP_Cat_" + std::to_string(category) + ".png",
                          centre + Vec2(0, kPictureAbove));
-    if (gdLabel* title = gdLabel::createByKey(kTitlePrefix + std::to_string(category), kTitleSize,
-                                              LabelStyle::FirstOutlineShadow)) {
+    if (gdLabel* title =
+            gdLabel::createByKey(kTitlePrefix + std::to_string(category),
+                                 kShopCategoryButtonTitleSize, LabelStyle::FirstOutlineShadow)) {
         title->setPosition(centre - Vec2(0, kTitleBelow));
         _button->addChild(title);
     }
@@ -81,8 +82,9 @@ TableButton* ShopCategoryButton::build(engine::Node* parent, int category, bool 
         _timerBox = ShopParts::addSprite(_button, kTimerBoxFrame,
                                          Vec2(_button->getContentSize().width / 2, kTimerBoxY));
         if (_timerBox) {
-            _timerLabel = ShopParts::addLabel(_timerBox, "", kTimerSize, kTimerLabelPosition,
-                                              kTimerColor, LabelStyle::FirstPlain);
+            _timerLabel =
+                ShopParts::addLabel(_timerBox, "", kShopCategoryButtonTimerSize,
+                                    kTimerLabelPosition, kTimerColor, LabelStyle::FirstPlain);
         }
         updateCountdown();
     }

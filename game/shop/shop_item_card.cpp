@@ -22,15 +22,15 @@ namespace Galdora {
 
 namespace {
 
-const char* const kSheets[] = {"Arsenal", "CommonAssets"};
+const char* const kShopItemCardSheets[] = {"Arsenal", "CommonAssets"};
 const char* const kBackgroundKey = "SHOP_BACKGROUND";
 const char* const kChestBarPrefix = "CHEST_OPENING_Level_Bar_";
 const char* const kArmorBarPrefix = "ARSENAL_Armor_Level_Bar_";
 const char* const kWeaponBarPrefix = "ARSENAL_Weapon_Level_Bar_";
-constexpr int kPiggyBankSubType = 42;
-constexpr float kIconScale = 0.7f;
-constexpr float kNameSize = 8;
-constexpr float kLevelSize = 12;
+constexpr int kShopItemCardPiggyBankSubType = 42;
+constexpr float kShopItemCardIconScale = 0.7f;
+constexpr float kShopItemCardNameSize = 8;
+constexpr float kShopItemCardLevelSize = 12;
 constexpr float kBarLabelSize = 8;
 constexpr float kNewSize = 9;
 constexpr float kPriceSize = 10;
@@ -41,7 +41,7 @@ constexpr float kRowIconScale = 1.1f;
 constexpr float kRowNameSize = 14;
 constexpr float kRowNameScale = 1.5f;
 constexpr float kFullShare = 99.9f;
-constexpr float kStartScale = 0.4f;
+constexpr float kShopItemCardStartScale = 0.4f;
 constexpr float kFlipDelay = 0.2f;
 constexpr float kFlipHalf = 0.2f;
 constexpr float kFlipHeight = 0.7f;
@@ -169,7 +169,7 @@ void ShopItemCard::chestUpdateItem(ShopItemBase* item, int index) {
 }
 
 void ShopItemCard::updateItem(ShopItemsSceneData* data, int index, ShopItemBase* item) {
-    for (const char* sheet : kSheets) {
+    for (const char* sheet : kShopItemCardSheets) {
         GameHelpers::addLocalizedSpriteFrames(sheet);
     }
     clearCard();
@@ -212,14 +212,15 @@ void ShopItemCard::updateItem(ShopItemsSceneData* data, int index, ShopItemBase*
         }
     }
 
-    const bool full = _itemSubType == kPiggyBankSubType && PiggyBankManager::getInstance()->isBreaking();
+    const bool full = _itemSubType == kShopItemCardPiggyBankSubType &&
+                      PiggyBankManager::getInstance()->isBreaking();
     const std::string file = std::string(kIconFolder) + (full ? "full_" : "") + item->getIcon();
     _icon = engine::Sprite::create(file);
     if (!_icon) {
         _icon = engine::Sprite::create(kMissingIcon);
     }
     if (_icon) {
-        _icon->setScale(kIconScale);
+        _icon->setScale(kShopItemCardIconScale);
         _icon->setAnchorPoint(engine::Vec2(0.5f, 0));
         _icon->setPosition(back.width / 2, 0);
         _itemBack->addChild(_icon, 1);
@@ -265,7 +266,7 @@ void ShopItemCard::buildArmorWeaponContent() {
     auto* item = dynamic_cast<RoosterShopItem*>(_item);
     const int rarity = item ? static_cast<int>(item->getRarity()) : 0;
     _namePair = IconLabelPair::create(getItemRarityIconName(rarity, _lockState != 0),
-                                      _item->getName(), static_cast<int>(kNameSize),
+                                      _item->getName(), static_cast<int>(kShopItemCardNameSize),
                                       static_cast<int>(size.width - 8));
     if (_namePair) {
         _namePair->setPosition(4, size.height * 0.3f);
@@ -274,7 +275,7 @@ void ShopItemCard::buildArmorWeaponContent() {
             const InventoryItemData* owned = InventorySystem::getInstance()->getInvetoryItemData(
                 static_cast<int>(_item->getId()));
             _levelLabel = gdLabel::create(std::to_string(owned ? owned->getLevel() : 1),
-                                          kLevelSize, LabelStyle::FirstOutline);
+                                          kShopItemCardLevelSize, LabelStyle::FirstOutline);
             if (_levelLabel) {
                 const engine::Size iconSize = icon->getContentSize();
                 _levelLabel->setPosition(iconSize.width / 2, iconSize.height / 2);
@@ -360,7 +361,8 @@ void ShopItemCard::buildResourceContent() {
                                 size.height * 0.12f);
         _background->addChild(_pricePair, 1);
     }
-    _namePair = IconLabelPair::create("", _item->getName(), static_cast<int>(kNameSize), 0);
+    _namePair =
+        IconLabelPair::create("", _item->getName(), static_cast<int>(kShopItemCardNameSize), 0);
     if (_namePair) {
         _namePair->setPosition(size.width / 2 - _namePair->getSize().width / 2, size.height * 0.3f);
         _background->addChild(_namePair);
@@ -528,9 +530,10 @@ void ShopItemCard::reArrangeForChestOpening(bool reveal, int count) {
                 _currencyBack->setVisible(false);
             }
             if (_namePair) {
-                _namePair->updatePair("", GameOptions::getInstance()->getLocalizedString(
-                                              std::string(gem ? kGemRewardKey : kGoldRewardKey)),
-                                      static_cast<int>(kNameSize), 0);
+                _namePair->updatePair("",
+                                      GameOptions::getInstance()->getLocalizedString(
+                                          std::string(gem ? kGemRewardKey : kGoldRewardKey)),
+                                      static_cast<int>(kShopItemCardNameSize), 0);
             }
         } else if (_itemBack) {
             _countLabel = gdLabel::create("x" + std::to_string(count), kCountSize,
@@ -586,7 +589,7 @@ void ShopItemCard::createChestOpeningAnim(const engine::Vec2& from, const engine
                                           int finalCount, float barFillTime) {
     _finalCount = finalCount;
     _barFillTime = barFillTime;
-    setScale(kStartScale);
+    setScale(kShopItemCardStartScale);
     const engine::BezierConfig path{from + engine::Vec2(0, kBezierRise),
                                     to + engine::Vec2(0, kBezierRise), to};
     engine::RefPtr<ShopItemCard> self(this);

@@ -10,7 +10,7 @@ namespace Galdora {
 
 namespace {
 
-const char* const kSheets[] = {"ShopScene", "Arsenal", "ChestScene"};
+const char* const kShopListSheets[] = {"ShopScene", "Arsenal", "ChestScene"};
 
 }  // namespace
 
@@ -21,7 +21,7 @@ bool ShopListScene::initBackground() {
     setOpenAnimation(false);
     setCloseAnimation(false);
     setTouchMode(ClaimNoTouches);
-    for (const char* sheet : kSheets) {
+    for (const char* sheet : kShopListSheets) {
         GameHelpers::addLocalizedSpriteFrames(sheet);
     }
     _background = engine::Sprite::createWithSpriteFrameName(kBackgroundFrame);

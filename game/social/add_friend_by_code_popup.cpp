@@ -26,7 +26,7 @@ const char* const kBodyKey = "ADD_FRIEND_BY_CODE_BODY";
 const char* const kConfirmKey = "CONFIRM";
 
 const engine::Vec2 kTitlePosition(105, 187.32f);
-constexpr float kTitleSize = 8;
+constexpr float kAddFriendByCodeTitleSize = 8;
 constexpr float kTitleWidth = 200;
 const engine::Vec2 kBodyFieldPosition(105, 91.74f);
 const engine::Size kBodyInset(6, 2);
@@ -36,7 +36,7 @@ const engine::Vec2 kCodeFieldPosition(105, 160.34f);
 const engine::Vec2 kConfirmPosition(105, 28.27f);
 constexpr float kConfirmScale = 0.65f;
 constexpr float kConfirmTextSize = 12;
-const engine::Vec2 kClosePosition(198.34f, 199.32f);
+const engine::Vec2 kAddFriendByCodeClosePosition(198.34f, 199.32f);
 constexpr int kCodeTextSize = 10;
 
 }  // namespace
@@ -54,7 +54,7 @@ bool AddFriendByCodePopup::init(FriendPanel* panel) {
     setBlur(true);
     PopupParts::loadSheets(
         {"CommonAssets", "SharedPopup", "CreateClan", "SendMessagePopup", "Buttons"});
-    engine::Scale9Sprite* frame = addSmallPopupFrame(this, kClosePosition);
+    engine::Scale9Sprite* frame = addSmallPopupFrame(this, kAddFriendByCodeClosePosition);
     auto* bodyField = engine::Sprite::createWithSpriteFrameName(kBodyFieldFrame);
     _codeField = engine::Sprite::createWithSpriteFrameName(kCodeFieldFrame);
     auto* confirm =
@@ -62,9 +62,10 @@ bool AddFriendByCodePopup::init(FriendPanel* panel) {
     if (!frame || !bodyField || !_codeField || !confirm) {
         return false;
     }
-    if (gdLabel* title = gdLabel::createByKey(
-            kTitleKey, kTitleSize, engine::Size(kTitleWidth, 0), engine::TextHAlignment::CENTER,
-            engine::TextVAlignment::CENTER, LabelStyle::FirstOutline)) {
+    if (gdLabel* title =
+            gdLabel::createByKey(kTitleKey, kAddFriendByCodeTitleSize, engine::Size(kTitleWidth, 0),
+                                 engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER,
+                                 LabelStyle::FirstOutline)) {
         title->setPosition(kTitlePosition);
         frame->addChild(title);
     }

@@ -29,11 +29,11 @@ constexpr const char* kContainerFrame = "CLAN_ChatContainer.png";
 constexpr const char* kHandleFrame = "CLAN_Chatbott.png";
 constexpr const char* kArrowFrame = "CLAN_ChatbottArrow.png";
 constexpr const char* kBoxFrame = "CLAN_Chatbox.png";
-constexpr const char* kSendFrame = "CLAN_Sendbutt.png";
-constexpr const char* kHeaderFrame = "CLAN_ChatHeader.png";
-constexpr const char* kSplitterFrame = "CLAN_ChatSpliter.png";
+constexpr const char* kChatSendFrame = "CLAN_Sendbutt.png";
+constexpr const char* kChatHeaderFrame = "CLAN_ChatHeader.png";
+constexpr const char* kChatSplitterFrame = "CLAN_ChatSpliter.png";
 constexpr const char* kNoticeFrame = "CLAN_ChatJoinLeave.png";
-constexpr const char* kPlaceholder = "tap to compose";
+constexpr const char* kChatPlaceholder = "tap to compose";
 constexpr float kArrowTurnSeconds = 0.2f;
 // Notices the older chat does not show.
 constexpr int kHiddenTypes[] = {6, 7};
@@ -54,7 +54,7 @@ engine::FiniteTimeAction* turnArrow(engine::Sprite* arrow, float angle) {
         [held, angle] { held->runAction(engine::RotateTo::create(kArrowTurnSeconds, angle)); });
 }
 
-bool ended(engine::ui::Widget::TouchEventType type) {
+bool chatEnded(engine::ui::Widget::TouchEventType type) {
     return type == engine::ui::Widget::TouchEventType::ENDED;
 }
 
@@ -77,7 +77,8 @@ bool ChatPanel::init(int flagNumber, ClanDetails::RoosterRole role) {
     _handle = engine::ui::Button::create(kHandleFrame, "", "", engine::ui::TextureResType::PLIST);
     _arrow = engine::Sprite::createWithSpriteFrameName(kArrowFrame);
     auto* box = engine::Sprite::createWithSpriteFrameName(kBoxFrame);
-    auto* send = engine::ui::Button::create(kSendFrame, "", "", engine::ui::TextureResType::PLIST);
+    auto* send =
+        engine::ui::Button::create(kChatSendFrame, "", "", engine::ui::TextureResType::PLIST);
     _list = engine::ui::ListView::create();
     if (!_background || !container || !_handle || !_arrow || !box || !send || !_list) {
         return false;
@@ -108,7 +109,7 @@ bool ChatPanel::init(int flagNumber, ClanDetails::RoosterRole role) {
     }
     _input->setAnchorPoint(engine::Vec2(0, 0.5f));
     _input->setPosition(engine::Vec2(4, boxSize.height / 2));
-    _input->setPlaceHolder(kPlaceholder);
+    _input->setPlaceHolder(kChatPlaceholder);
     _input->setMaxLength(kMaxTypedLength);
     _input->setDelegate(this);
     box->addChild(_input);
@@ -148,7 +149,7 @@ int ChatPanel::getChatPanelStatus() const {
 // --- Touches ----------------------------------------------------------------------------------
 
 void ChatPanel::changeStatusCallback(engine::Ref*, engine::ui::Widget::TouchEventType type) {
-    if (!ended(type)) {
+    if (!chatEnded(type)) {
         return;
     }
     if (!GameConfigs::getInstance()->getConfigQuietly(kChatSwitch).asBool()) {
@@ -186,7 +187,7 @@ void ChatPanel::rejectCallback(engine::Ref* sender, engine::ui::Widget::TouchEve
 void ChatPanel::answerRequest(engine::Ref* sender, engine::ui::Widget::TouchEventType type,
                               Action action) {
     auto* button = dynamic_cast<engine::Node*>(sender);
-    if (!button || !ended(type)) {
+    if (!button || !chatEnded(type)) {
         return;
     }
     const int64_t roosterId = button->getTag();
@@ -310,8 +311,8 @@ bool ChatPanel::addLineRow(const ChatListData& line) {
     }
     const float width = _list->getContentSize().width;
     if (line.getType() == 1) {
-        auto* header = engine::Sprite::createWithSpriteFrameName(kHeaderFrame);
-        auto* splitter = engine::Sprite::createWithSpriteFrameName(kSplitterFrame);
+        auto* header = engine::Sprite::createWithSpriteFrameName(kChatHeaderFrame);
+        auto* splitter = engine::Sprite::createWithSpriteFrameName(kChatSplitterFrame);
         gdLabel* from = gdLabel::create(line.getFrom(), 5, LabelStyle::FirstPlain);
         gdLabel* text = gdLabel::create(line.getMessage(), 8, engine::Size(width * 0.9f, 0),
                                         engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP,

@@ -24,10 +24,10 @@ namespace {
 
 using Json = rapidjson::Value;
 
-const char* const kSheets[] = {"MainMenuPopup", "Buttons", "Inbox", "CommonAssets"};
-const std::array<const char*, SocialPanelTabs::kCount> kTabKeys = {"FRIENDS", "FRIEND_REQUESTS",
-                                                                   "SEARCH_PLACEHOLDER"};
-const char* const kRowFrame = "SP_Container.png";
+const char* const kFriendSheets[] = {"MainMenuPopup", "Buttons", "Inbox", "CommonAssets"};
+const std::array<const char*, SocialPanelTabs::kCount> kFriendTabKeys = {
+    "FRIENDS", "FRIEND_REQUESTS", "SEARCH_PLACEHOLDER"};
+const char* const kFriendRowFrame = "SP_Container.png";
 const char* const kSearchBoxFrame = "SEARCH_box.png";
 const char* const kPositiveFrame = "BUTTON_N1.png";
 const char* const kNegativeFrame = "BUTTON_N2.png";
@@ -42,12 +42,12 @@ constexpr float kSearchButtonGap = 25;
 constexpr float kSearchButtonScale = 0.65f;
 constexpr float kSearchCaptionSize = 14;
 constexpr int kSearchTextSize = 10;
-const engine::Color4B kPlaceholderColour(127, 127, 127, 255);
+const engine::Color4B kFriendPlaceholderColour(127, 127, 127, 255);
 constexpr float kRowZoom = -0.01f;
-constexpr float kRowWidthShare = 0.95f;
-constexpr float kButtonScale = 0.65f;
-constexpr float kCaptionSize = 10;
-constexpr float kNameSize = 12;
+constexpr float kFriendRowWidthShare = 0.95f;
+constexpr float kFriendButtonScale = 0.65f;
+constexpr float kFriendCaptionSize = 10;
+constexpr float kFriendNameSize = 12;
 constexpr float kRequestNameSize = 10;
 constexpr float kRequestNameWidth = 200;
 constexpr float kFriendNameReach = 130;
@@ -55,15 +55,16 @@ constexpr float kOtherNameReach = 150;
 constexpr float kNearButtonX = 30;
 constexpr float kFarButtonX = 80;
 
-engine::ui::Button* rowButton(engine::Node* row, const char* frame, const char* captionKey, float x,
-                              std::function<void()> action) {
+engine::ui::Button* friendRowButton(engine::Node* row, const char* frame, const char* captionKey,
+                                    float x, std::function<void()> action) {
     auto* button = engine::ui::Button::create(frame, {}, {}, engine::ui::TextureResType::PLIST);
     if (!button) {
         return nullptr;
     }
-    button->setScale(kButtonScale);
+    button->setScale(kFriendButtonScale);
     button->setPosition(engine::Vec2(x, row->getContentSize().height / 2));
-    PopupParts::addCentredLabel(button, GameHelpers::getLocalString(captionKey), kCaptionSize);
+    PopupParts::addCentredLabel(button, GameHelpers::getLocalString(captionKey),
+                                kFriendCaptionSize);
     button->addTouchEventListener(PopupParts::onTouchEnded(std::move(action)));
     row->addChild(button, 1);
     return button;
@@ -81,7 +82,7 @@ bool FriendPanel::initPanel() {
         return false;
     }
     // The frame's close button and title plate may live in these sheets.
-    for (const char* sheet : kSheets) {
+    for (const char* sheet : kFriendSheets) {
         PopupParts::loadSheets({sheet});
     }
     if (!PopupPanel::init(POPUP_TYPE_FRIENDS, true, false)) {
@@ -89,7 +90,8 @@ bool FriendPanel::initPanel() {
     }
     setBlur(true);
     _requestsDot = NotificationSystem::getInstance()->getUINotification(kRequestsNotification);
-    if (!_tabs.build(_frame, _frameSize.height, kTabKeys, [this](int tab) { changeTab(tab); })) {
+    if (!_tabs.build(_frame, _frameSize.height, kFriendTabKeys,
+                     [this](int tab) { changeTab(tab); })) {
         return false;
     }
     _tabs.addDot(FRIEND_TAB_REQUESTS, _requestsDot);
@@ -175,7 +177,7 @@ void FriendPanel::buildSearchBar() {
     _searchBox->setFont(options->getFirstFont(), kSearchTextSize);
     _searchBox->setPlaceholderFont(options->getFirstFont(), kSearchTextSize);
     _searchBox->setFontColor(engine::Color4B(255, 255, 255, 255));
-    _searchBox->setPlaceholderFontColor(kPlaceholderColour);
+    _searchBox->setPlaceholderFontColor(kFriendPlaceholderColour);
     _searchBox->setMaxLength(kMaxSearchLength);
     _searchBox->setInputMode(engine::ui::EditBox::InputMode::SINGLE_LINE);
     _searchBox->setInputFlag(engine::ui::EditBox::InputFlag::INITIAL_CAPS_SENTENCE);
@@ -243,13 +245,13 @@ void FriendPanel::openMessage(int64_t friendId, const std::string& name) {
 engine::ui::Layout* FriendPanel::makeRow(engine::ui::ListView* list, int64_t playerId,
                                          const std::string& name) {
     auto* background =
-        engine::ui::Button::create(kRowFrame, {}, {}, engine::ui::TextureResType::PLIST);
+        engine::ui::Button::create(kFriendRowFrame, {}, {}, engine::ui::TextureResType::PLIST);
     auto* row = engine::ui::Layout::create();
     if (!background || !row) {
         return nullptr;
     }
     // The container stretched across the list.
-    const engine::Size size(list->getContentSize().width * kRowWidthShare,
+    const engine::Size size(list->getContentSize().width * kFriendRowWidthShare,
                             background->getContentSize().height);
     background->setScale9Enabled(true);
     background->setContentSize(size);
@@ -276,16 +278,16 @@ void FriendPanel::addFriendRow(const NewFriendListData& data) {
     }
     _names[data.friendId] = data.name;
     const engine::Size size = row->getContentSize();
-    if (gdLabel* name = gdLabel::create(data.name, kNameSize, LabelStyle::FirstOutline)) {
+    if (gdLabel* name = gdLabel::create(data.name, kFriendNameSize, LabelStyle::FirstOutline)) {
         name->setAnchorPoint(engine::Vec2(1, 0.5f));
         name->setPosition(engine::Vec2(size.width / 2 + kFriendNameReach, size.height / 2));
         row->addChild(name, 1);
     }
     const int64_t id = data.friendId;
     const std::string friendName = data.name;
-    rowButton(row, kNegativeFrame, "DELETE", kNearButtonX, [this, id] { removeFriend(id); });
-    rowButton(row, kPositiveFrame, "MESSAGE", kFarButtonX,
-              [this, id, friendName] { openMessage(id, friendName); });
+    friendRowButton(row, kNegativeFrame, "DELETE", kNearButtonX, [this, id] { removeFriend(id); });
+    friendRowButton(row, kPositiveFrame, "MESSAGE", kFarButtonX,
+                    [this, id, friendName] { openMessage(id, friendName); });
     _mainList->pushBackCustomItem(row);
 }
 
@@ -307,9 +309,10 @@ void FriendPanel::addRequestRow(const FriendRequestListData& data) {
         row->addChild(name, 1);
     }
     const int64_t id = data.requesterId;
-    rowButton(row, kPositiveFrame, "ACCEPT", kFarButtonX, [this, id] { answerRequest(id, true); });
-    rowButton(row, kNegativeFrame, "REJECT", kNearButtonX,
-              [this, id] { answerRequest(id, false); });
+    friendRowButton(row, kPositiveFrame, "ACCEPT", kFarButtonX,
+                    [this, id] { answerRequest(id, true); });
+    friendRowButton(row, kNegativeFrame, "REJECT", kNearButtonX,
+                    [this, id] { answerRequest(id, false); });
     _mainList->pushBackCustomItem(row);
 }
 
@@ -319,14 +322,15 @@ void FriendPanel::addSearchRow(const SearchedListData& data) {
         return;
     }
     const engine::Size size = row->getContentSize();
-    if (gdLabel* name = gdLabel::create(data.playerName, kNameSize, LabelStyle::FirstOutline)) {
+    if (gdLabel* name =
+            gdLabel::create(data.playerName, kFriendNameSize, LabelStyle::FirstOutline)) {
         name->setAnchorPoint(engine::Vec2(1, 0.5f));
         name->setPosition(engine::Vec2(size.width / 2 + kOtherNameReach, size.height / 2));
         row->addChild(name, 1);
     }
     const int64_t id = data.playerId;
-    rowButton(row, kPositiveFrame, "FRIEND_REQUESTS", kNearButtonX,
-              [this, id] { sendFriendRequest(id); });
+    friendRowButton(row, kPositiveFrame, "FRIEND_REQUESTS", kNearButtonX,
+                    [this, id] { sendFriendRequest(id); });
     _searchList->pushBackCustomItem(row);
 }
 

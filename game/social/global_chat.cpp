@@ -26,25 +26,25 @@ namespace {
 
 using Json = rapidjson::Value;
 
-const char* const kSheets[] = {"GlobalChat", "Buttons", "Clan", "ShopScene"};
-const char* const kBigBackgroundFrame = "GC_Back_BigBar.png";
-const char* const kHandleFrame = "GC_Button.png";
-const char* const kArrowFrame = "GC_ButtonArrow.png";
-const char* const kBadgeFrame = "GC_notification.png";
-const char* const kHeaderFrame = "GC_Header.png";
+const char* const kGlobalChatSheets[] = {"GlobalChat", "Buttons", "Clan", "ShopScene"};
+const char* const kGlobalChatBigBackgroundFrame = "GC_Back_BigBar.png";
+const char* const kGlobalChatHandleFrame = "GC_Button.png";
+const char* const kGlobalChatArrowFrame = "GC_ButtonArrow.png";
+const char* const kGlobalChatBadgeFrame = "GC_notification.png";
+const char* const kGlobalChatHeaderFrame = "GC_Header.png";
 const char* const kDialogBoxFrame = "GC_DialogBox.png";
 const char* const kInviteRowFrame = "GC_cardInviteBack.png";
 const char* const kTabIdleFrames[] = {"GC_Tab01Idle.png", "GC_Tab02Idle.png"};
 const char* const kTabOverFrames[] = {"GC_Tab01Over.png", "GC_Tab02Over.png"};
-const char* const kTabKeys[] = {"GLOBAL_TAB", "CLAN_TAB"};
+const char* const kGlobalChatTabKeys[] = {"GLOBAL_TAB", "CLAN_TAB"};
 const char* const kRowsKey = "chat_rows";
 const char* const kOptionFrame = "GC_OptionButton.png";
 const char* const kAgeName = "chat_age";
 constexpr float kOptionX = 263;
 
 const engine::Vec2 kHandleOffset(-0.5f, 110.82f);
-constexpr float kBadgeScale = 0.7f;
-constexpr float kBadgePulseScale = 0.5f;
+constexpr float kGlobalChatBadgeScale = 0.7f;
+constexpr float kGlobalChatBadgePulseScale = 0.5f;
 constexpr float kBadgePulseTime = 0.4f;
 constexpr float kListWidthShare = 0.9f;
 constexpr float kListHeightShare = 0.61f;
@@ -61,8 +61,8 @@ constexpr float kArrowTurnTime = 0.2f;
 constexpr float kFlashTime = 0.1f;
 // Rows.
 constexpr float kRowHeight = 60;
-constexpr float kNameSize = 7.6f;
-constexpr float kTextSize = 8;
+constexpr float kGlobalChatNameSize = 7.6f;
+constexpr float kGlobalChatTextSize = 8;
 constexpr float kRowInset = 5;
 constexpr float kTextGap = 8;
 constexpr float kNoticeSize = 9;
@@ -77,12 +77,12 @@ bool configSwitch(int number) {
     return GameConfigs::getInstance()->getConfigQuietly(number).asBool();
 }
 
-engine::Sprite* sprite(const char* frame) {
+engine::Sprite* globalChatSprite(const char* frame) {
     return engine::Sprite::createWithSpriteFrameName(frame);
 }
 
-gdLabel* label(const std::string& text, float size, const engine::Size& box,
-               engine::TextHAlignment alignment) {
+gdLabel* globalChatLabel(const std::string& text, float size, const engine::Size& box,
+                         engine::TextHAlignment alignment) {
     return gdLabel::create(text, size, box, alignment, engine::TextVAlignment::TOP,
                            LabelStyle::FirstPlain);
 }
@@ -113,10 +113,10 @@ bool GlobalChat::init(bool showsMapChat) {
     _showsMapChat = showsMapChat;
     _ownUserId = UserSystem::getInstance()->playerId;
     _blockList = ChatBlockList(engine::FileUtils::getInstance()->getWritablePath());
-    for (const char* sheet : kSheets) {
+    for (const char* sheet : kGlobalChatSheets) {
         GameHelpers::addLocalizedSpriteFrames(sheet);
     }
-    _background = sprite(kBigBackgroundFrame);
+    _background = globalChatSprite(kGlobalChatBigBackgroundFrame);
     if (!_background) {
         return false;
     }
@@ -125,7 +125,8 @@ bool GlobalChat::init(bool showsMapChat) {
     _background->setPosition(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
     addChild(_background);
 
-    _handle = engine::ui::Button::create(kHandleFrame, {}, {}, engine::ui::TextureResType::PLIST);
+    _handle = engine::ui::Button::create(kGlobalChatHandleFrame, {}, {},
+                                         engine::ui::TextureResType::PLIST);
     if (_handle) {
         _handle->setName(kHandleName);
         _handle->setPosition(engine::Vec2(size.width * 0.5f, size.height * 0.5f) + kHandleOffset);
@@ -136,17 +137,17 @@ bool GlobalChat::init(bool showsMapChat) {
         });
         addChild(_handle, 2);
         const engine::Size handleSize = _handle->getContentSize();
-        if ((_badge = sprite(kBadgeFrame))) {
+        if ((_badge = globalChatSprite(kGlobalChatBadgeFrame))) {
             _badge->setName(kBadgeName);
             _badge->setPosition(engine::Vec2(0, handleSize.height));
-            _badge->setScale(kBadgeScale);
+            _badge->setScale(kGlobalChatBadgeScale);
             _badge->setVisible(false);
-            _badge->runAction(engine::RepeatForever::create(
-                engine::Sequence::create(engine::ScaleTo::create(kBadgePulseTime, kBadgePulseScale),
-                                         engine::ScaleTo::create(kBadgePulseTime, kBadgeScale))));
+            _badge->runAction(engine::RepeatForever::create(engine::Sequence::create(
+                engine::ScaleTo::create(kBadgePulseTime, kGlobalChatBadgePulseScale),
+                engine::ScaleTo::create(kBadgePulseTime, kGlobalChatBadgeScale))));
             _handle->addChild(_badge, 1);
         }
-        if ((_arrow = sprite(kArrowFrame))) {
+        if ((_arrow = globalChatSprite(kGlobalChatArrowFrame))) {
             _arrow->setPosition(engine::Vec2(handleSize.width * 0.5f, handleSize.height * 0.5f));
             _handle->addChild(_arrow, 1);
         }
@@ -188,7 +189,7 @@ bool GlobalChat::init(bool showsMapChat) {
 
 void GlobalChat::buildTabs() {
     for (int i = 0; i < 2; ++i) {
-        engine::Sprite* tab = sprite(kTabIdleFrames[i]);
+        engine::Sprite* tab = globalChatSprite(kTabIdleFrames[i]);
         auto* area = engine::ui::Layout::create();
         if (!tab || !area) {
             continue;
@@ -207,7 +208,7 @@ void GlobalChat::buildTabs() {
         tab->setPosition(engine::Vec2(tabSize.width * 0.5f, tabSize.height * 0.5f));
         area->addChild(tab);
         if (gdLabel* text =
-                gdLabel::createByKey(kTabKeys[i], kTabTextSize, LabelStyle::FirstPlain)) {
+                gdLabel::createByKey(kGlobalChatTabKeys[i], kTabTextSize, LabelStyle::FirstPlain)) {
             text->setPosition(tab->getPosition());
             area->addChild(text, 1);
             _tabLabels[i] = text;
@@ -435,7 +436,7 @@ void GlobalChat::refreshChat() {
 
 void GlobalChat::showNotice(const std::string& key) {
     auto* row = engine::ui::Layout::create();
-    engine::Sprite* box = sprite(kDialogBoxFrame);
+    engine::Sprite* box = globalChatSprite(kDialogBoxFrame);
     if (!row || !box) {
         return;
     }
@@ -473,9 +474,10 @@ engine::ui::Layout* GlobalChat::makeLineRow(const std::string& name, int64_t tim
         return nullptr;
     }
     const float width = getBackgroundSize().width * kListWidthShare;
-    engine::Sprite* header = sprite(kHeaderFrame);
-    const float headerHeight = header ? header->getContentSize().height : kNameSize * 2;
-    gdLabel* body = label(text, kTextSize, engine::Size(width, 0), engine::TextHAlignment::LEFT);
+    engine::Sprite* header = globalChatSprite(kGlobalChatHeaderFrame);
+    const float headerHeight = header ? header->getContentSize().height : kGlobalChatNameSize * 2;
+    gdLabel* body = globalChatLabel(text, kGlobalChatTextSize, engine::Size(width, 0),
+                                    engine::TextHAlignment::LEFT);
     const float textHeight = body ? body->getContentSize().height : 0;
     const float height = std::max(kRowHeight, headerHeight + kTextGap + textHeight);
     row->setContentSize(engine::Size(width, height));
@@ -484,12 +486,12 @@ engine::ui::Layout* GlobalChat::makeLineRow(const std::string& name, int64_t tim
         header->setPosition(engine::Vec2(width * 0.5f, headerY));
         row->addChild(header);
     }
-    if (gdLabel* sender = gdLabel::create(name, kNameSize, LabelStyle::FirstPlain)) {
+    if (gdLabel* sender = gdLabel::create(name, kGlobalChatNameSize, LabelStyle::FirstPlain)) {
         sender->setAnchorPoint(engine::Vec2(0, 0.5f));
         sender->setPosition(engine::Vec2(kRowInset, headerY));
         row->addChild(sender, 1);
     }
-    if (gdLabel* age = gdLabel::create(GameHelpers::getPassedDaysString(time), kNameSize,
+    if (gdLabel* age = gdLabel::create(GameHelpers::getPassedDaysString(time), kGlobalChatNameSize,
                                        LabelStyle::FirstPlain)) {
         age->setName(kAgeName);
         age->setAnchorPoint(engine::Vec2(1, 0.5f));
@@ -556,7 +558,7 @@ void GlobalChat::addClanRow(const ChatListData& message) {
     if (message.getType() == 1) {
         row = makeLineRow(message.getFrom(), message.getTime(), message.getMessage());
     } else if (message.getType() == 2 || message.getType() == 3 || message.getType() == 5) {
-        engine::Sprite* box = sprite(kDialogBoxFrame);
+        engine::Sprite* box = globalChatSprite(kDialogBoxFrame);
         row = engine::ui::Layout::create();
         if (!box || !row) {
             return;
@@ -566,15 +568,16 @@ void GlobalChat::addClanRow(const ChatListData& message) {
         row->setContentSize(engine::Size(width, boxSize.height + kBoxGap));
         box->setPosition(engine::Vec2(width * 0.5f, row->getContentSize().height * 0.5f));
         row->addChild(box);
-        if (gdLabel* age = label(GameHelpers::getPassedDaysString(message.getTime()), kNameSize,
-                                 kAgeBox, engine::TextHAlignment::RIGHT)) {
+        if (gdLabel* age =
+                globalChatLabel(GameHelpers::getPassedDaysString(message.getTime()),
+                                kGlobalChatNameSize, kAgeBox, engine::TextHAlignment::RIGHT)) {
             age->setAnchorPoint(engine::Vec2(1, 1));
             age->setPosition(engine::Vec2(boxSize.width, boxSize.height));
             box->addChild(age, 1);
         }
-        if (gdLabel* text = label(message.getMessage(), kTextSize,
-                                  engine::Size(boxSize.width - kBoxTextInset, 0),
-                                  engine::TextHAlignment::LEFT)) {
+        if (gdLabel* text = globalChatLabel(message.getMessage(), kGlobalChatTextSize,
+                                            engine::Size(boxSize.width - kBoxTextInset, 0),
+                                            engine::TextHAlignment::LEFT)) {
             text->setAnchorPoint(engine::Vec2(0, 1));
             text->setPosition(engine::Vec2(kBoxTextInset * 0.5f, boxSize.height - kBoxGap));
             box->addChild(text, 1);

@@ -1,5 +1,6 @@
 // The chat panel's clan tab: join requests with their answers, open card donations with the
-// give button, and the donation request button with its countdown.
+// give globalChatClanTabButton, and the donation request globalChatClanTabButton with its
+// countdown.
 #include <rapidjson/document.h>
 
 #include <algorithm>
@@ -76,20 +77,20 @@ constexpr float kCardScale = 0.3f;
 // The cards of an item the player does not own, over those its first upgrade needs.
 constexpr int kUnownedCardsNeeded = 10;
 
-// The donation request button.
+// The donation request globalChatClanTabButton.
 const char* const kRequestFrame = "GC_Tab02Idle.png";
 const char* const kRequestKey = "GD_CLAN_REQUEST_CARDS";
 const engine::Vec2 kRequestPosition(271.55f, 208.19f);
 constexpr float kRequestTextSize = 7;
 const engine::Vec2 kTimerPosition(225, 206.19f);
 constexpr float kTimerSize = 12;
-constexpr int64_t kOneDay = 86400;
+constexpr int64_t kGlobalChatClanTabOneDay = 86400;
 
 // Analytics item type and id of a donation's reward.
 constexpr int kDonationItemType = 22;
 constexpr int kDonationItemId = 51;
 
-engine::ui::Button* button(const char* frame, const char* disabledFrame = "") {
+engine::ui::Button* globalChatClanTabButton(const char* frame, const char* disabledFrame = "") {
     return engine::ui::Button::create(frame, {}, disabledFrame, engine::ui::TextureResType::PLIST);
 }
 
@@ -99,11 +100,11 @@ GDClanDetail* ownClan() {
     return own ? own->getData() : nullptr;
 }
 
-int64_t now() {
+int64_t globalChatClanTabNow() {
     return UserSystem::getInstance()->getNowTime();
 }
 
-bool ended(engine::ui::Widget::TouchEventType type) {
+bool globalChatClanTabEnded(engine::ui::Widget::TouchEventType type) {
     return type == engine::ui::Widget::TouchEventType::ENDED;
 }
 
@@ -165,14 +166,14 @@ void GlobalChat::profileCallback(int64_t requesterId, const std::string& name) {
     ScreenOpeners::get().publicProfileSceneNew(this, GameType::Leaderboard, requesterId, name);
 }
 
-void GlobalChat::donateCallback(int index, engine::ui::Button* button) {
+void GlobalChat::donateCallback(int index, engine::ui::Button* globalChatClanTabButton) {
     if (index < 0 || static_cast<size_t>(index) >= _donationQueue.size()) {
         return;
     }
     const GDClanDonationData donation = _donationQueue[static_cast<size_t>(index)];
-    if (now() >= donation.expire) {
-        if (button) {
-            button->setEnabled(false);
+    if (globalChatClanTabNow() >= donation.expire) {
+        if (globalChatClanTabButton) {
+            globalChatClanTabButton->setEnabled(false);
         }
         return;
     }
@@ -269,7 +270,7 @@ bool GlobalChat::addJoinRow(const GDClanJoinRequestListData& request) {
         {kProfile, [this, id, name] { profileCallback(id, name); }},
     };
     for (const auto& [answer, action] : answers) {
-        engine::ui::Button* choice = button(answer.frame);
+        engine::ui::Button* choice = globalChatClanTabButton(answer.frame);
         if (!choice) {
             continue;
         }
@@ -286,7 +287,7 @@ bool GlobalChat::addJoinRow(const GDClanJoinRequestListData& request) {
 }
 
 bool GlobalChat::addDonationRow(int index, const GDClanDonationData& donation) {
-    if (now() >= donation.expire) {
+    if (globalChatClanTabNow() >= donation.expire) {
         return false;
     }
     const auto* item = ShopSystem::getInstance()->getItemById<RoosterShopItem>(donation.shopItemId);
@@ -334,7 +335,7 @@ bool GlobalChat::addDonationRow(int index, const GDClanDonationData& donation) {
         inner->addChild(property, 1);
     }
 
-    engine::ui::Button* give = button(kGiveFrame, kGiveDisabledFrame);
+    engine::ui::Button* give = globalChatClanTabButton(kGiveFrame, kGiveDisabledFrame);
     if (give) {
         give->setName(kGiveButtonName);
         give->setTag(index);
@@ -344,7 +345,7 @@ bool GlobalChat::addDonationRow(int index, const GDClanDonationData& donation) {
         give->setPosition(kGivePosition);
         give->addTouchEventListener(
             [this, index](engine::Ref* sender, engine::ui::Widget::TouchEventType t) {
-                if (ended(t)) {
+                if (globalChatClanTabEnded(t)) {
                     donateCallback(index, static_cast<engine::ui::Button*>(sender));
                 }
             });
@@ -395,7 +396,7 @@ bool GlobalChat::addDonationRow(int index, const GDClanDonationData& donation) {
     return true;
 }
 
-// The donation request button
+// The donation request globalChatClanTabButton
 
 bool GlobalChat::createDonationButton() {
     if (_donationButton) {
@@ -410,7 +411,7 @@ bool GlobalChat::createDonationButton() {
         !isValidClanChat()) {
         return false;
     }
-    _donationButton = button(kRequestFrame);
+    _donationButton = globalChatClanTabButton(kRequestFrame);
     _donationTimer = gdLabel::create("00:00:00", kTimerSize, LabelStyle::FirstPlain);
     if (!_donationButton || !_donationTimer) {
         _donationButton = nullptr;
@@ -443,7 +444,7 @@ void GlobalChat::updateDonationRequest() {
 }
 
 void GlobalChat::oneSecondUpdate(float) {
-    const int64_t second = now();
+    const int64_t second = globalChatClanTabNow();
     for (size_t i = 0; i < _donationQueue.size(); ++i) {
         if (second >= _donationQueue[i].expire) {
             const int tag = static_cast<int>(i) + kDonationTagBase;
@@ -471,8 +472,9 @@ void GlobalChat::oneSecondUpdate(float) {
         return;
     }
     _donationTimer->setVisible(true);
-    _donationTimer->setString(remaining <= kOneDay ? GameHelpers::GetTimeFormattedShort(remaining)
-                                                   : GameHelpers::getFutureDaysString(remaining));
+    _donationTimer->setString(remaining <= kGlobalChatClanTabOneDay
+                                  ? GameHelpers::GetTimeFormattedShort(remaining)
+                                  : GameHelpers::getFutureDaysString(remaining));
 }
 
 void GlobalChat::refreshPopup() {

@@ -16,7 +16,7 @@ namespace Galdora {
 
 namespace {
 
-const char* const kBoxFrame = "GC_Box.png";
+const char* const kGlobalChatLineControlBoxFrame = "GC_Box.png";
 const char* const kPointerFrame = "GC_BoxArrow.png";
 constexpr float kBoxX = 406.6f;
 constexpr int kBoxZOrder = 10;
@@ -46,7 +46,8 @@ bool GlobalChat::initBlockList() {
 void GlobalChat::buildControlLayer() {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     auto* layer = engine::ui::Layout::create();
-    _optionBox = engine::ui::Button::create(kBoxFrame, {}, {}, engine::ui::TextureResType::PLIST);
+    _optionBox = engine::ui::Button::create(kGlobalChatLineControlBoxFrame, {}, {},
+                                            engine::ui::TextureResType::PLIST);
     if (!layer || !_optionBox) {
         _optionBox = nullptr;
         return;

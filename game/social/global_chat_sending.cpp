@@ -24,7 +24,7 @@ namespace {
 
 const char* const kSmallBackgroundFrame = "GC_Back_SmallBar.png";
 const char* const kBigBackgroundFrame = "GC_Back_BigBar.png";
-const char* const kSendFrame = "GC_SendButton.png";
+const char* const kGlobalChatSendingSendFrame = "GC_SendButton.png";
 const char* const kInviteFrame = "GC_SendInviteButton.png";
 const char* const kPlaceholder = "tap to compose";
 constexpr float kInputWidthCut = 65;
@@ -32,8 +32,8 @@ constexpr float kInputHeight = 18;
 const engine::Vec2 kInputCentre(135, 27.01f);
 constexpr int kInputTextSize = 10;
 constexpr int kPlaceholderSize = 9;
-const engine::Color4B kInputColour(80, 80, 80, 255);
-const engine::Color4B kPlaceholderColour(100, 100, 100, 255);
+const engine::Color4B kGlobalChatSendingInputColour(80, 80, 80, 255);
+const engine::Color4B kGlobalChatSendingPlaceholderColour(100, 100, 100, 255);
 // From the panel's centre.
 const engine::Vec2 kSendOffset(132.41f, -97.66f);
 const engine::Vec2 kSendBesideInviteOffset(117.41f, -97.66f);
@@ -64,10 +64,10 @@ void GlobalChat::buildInput() {
         _input->setName(kInputName);
         _input->setPosition(kInputCentre);
         _input->setFont(options->getFirstFont(), kInputTextSize);
-        _input->setFontColor(kInputColour);
+        _input->setFontColor(kGlobalChatSendingInputColour);
         _input->setPlaceHolder(kPlaceholder);
         _input->setPlaceholderFont(options->getFirstFont(), kPlaceholderSize);
-        _input->setPlaceholderFontColor(kPlaceholderColour);
+        _input->setPlaceholderFontColor(kGlobalChatSendingPlaceholderColour);
         _input->setInputMode(engine::ui::EditBox::InputMode::SINGLE_LINE);
         _input->setInputFlag(engine::ui::EditBox::InputFlag::INITIAL_CAPS_WORD);
         _input->setReturnType(engine::ui::EditBox::KeyboardReturnType::DONE);
@@ -75,7 +75,7 @@ void GlobalChat::buildInput() {
         _input->setDelegate(this);
         _background->addChild(_input, 1);
     }
-    if ((_sendButton = button(kSendFrame))) {
+    if ((_sendButton = button(kGlobalChatSendingSendFrame))) {
         _sendButton->setName(kSendButtonName);
         _sendButton->setPosition(centre + kSendOffset);
         _sendButton->addTouchEventListener(

@@ -26,11 +26,11 @@ namespace {
 using Json = rapidjson::Value;
 
 const std::array<const char*, SocialPanelTabs::kCount> kTabKeys = {"MESSAGES", "REPORT", "NEWS"};
-const char* const kTabEvents[] = {"ui_inbox_messages", "ui_inbox_reports", "ui_inbox_news"};
+const char* const kInboxTabEvents[] = {"ui_inbox_messages", "ui_inbox_reports", "ui_inbox_news"};
 const char* const kTabApis[] = {InboxPanel::kMessagesApi, InboxPanel::kReportsApi,
                                 InboxPanel::kNewsApi};
-const char* const kRowFrame = "SP_Container.png";
-const char* const kBadgeFrame = "PS_NotificationCountSlot.png";
+const char* const kInboxRowFrame = "SP_Container.png";
+const char* const kInboxBadgeFrame = "PS_NotificationCountSlot.png";
 const char* const kVersusFrame = "Inbox_vs.png";
 const char* const kReplyFrame = "BUTTON_N1.png";
 const char* const kReportFrame = "BUTTON_N2.png";
@@ -43,35 +43,35 @@ const char* const kOpponentKey = "OPPONENT_ROOSTER_USER_NAME";
 const engine::Vec2 kBadgePositions[] = {engine::Vec2(33.03f, 174.57f),
                                         engine::Vec2(120.5f, 174.57f)};
 constexpr int kBadgeZOrder = 10;
-constexpr float kBadgeTextSize = 8;
+constexpr float kInboxBadgeTextSize = 8;
 constexpr float kListLess = 66;
-const engine::Vec2 kListOffset(13.61f, -24);
-constexpr float kGrowTime = 0.4f;
+const engine::Vec2 kInboxListOffset(13.61f, -24);
+constexpr float kInboxGrowTime = 0.4f;
 constexpr float kRowWidthShare = 0.95f;
-constexpr float kButtonScale = 0.65f;
-constexpr float kCaptionSize = 10;
-constexpr float kButtonY = 12.28f;
+constexpr float kInboxButtonScale = 0.65f;
+constexpr float kInboxCaptionSize = 10;
+constexpr float kInboxButtonY = 12.28f;
 constexpr float kReplyX = 139.73f;
 constexpr float kReportX = 87;
 constexpr float kRemoveX = 35;
 const engine::Color3B kClanTint(204, 160, 207);
 const engine::Color3B kTypeFourTint(255, 200, 230);
 const engine::Color3B kTextColour(55, 46, 31);
-constexpr float kTextSize = 9;
+constexpr float kInboxTextSize = 9;
 constexpr float kDaysSize = 10;
 constexpr float kTextInset = 20;
 constexpr float kTextRight = 10;
 constexpr float kTextTop = 18;
 constexpr float kNameRight = 7.5f;
-constexpr float kNameTop = 15;
+constexpr float kInboxNameTop = 15;
 constexpr float kReportHeight = 40;
 constexpr float kRoosterNameWidth = 72;
-const engine::Vec2 kRoosterNamePosition(136, 21);
+const engine::Vec2 kInboxRoosterNamePosition(136, 21);
 const engine::Vec2 kOpponentPosition(177, 21);
 const engine::Vec2 kVersusOffset(0, -2);
 const engine::Vec2 kResultOffset(-130, 0);
 constexpr float kResultSize = 12;
-const engine::Color3B kWinnerText(4, 162, 5);
+const engine::Color3B kInboxWinnerText(4, 162, 5);
 const engine::Color3B kWinnerTint(190, 255, 190);
 const engine::Color3B kLoserText(251, 36, 51);
 const engine::Color3B kLoserTint(255, 190, 190);
@@ -82,7 +82,7 @@ constexpr float kNewsTallText = 30;
 constexpr float kNewsBoxedHeight = 35;
 constexpr float kNewsContinueSize = 11;
 
-gdLabel* text(const std::string& value, float size, const engine::Color3B& colour) {
+gdLabel* inboxText(const std::string& value, float size, const engine::Color3B& colour) {
     gdLabel* label = gdLabel::create(value, size, LabelStyle::FirstPlain);
     if (label) {
         label->setColor(colour);
@@ -91,11 +91,11 @@ gdLabel* text(const std::string& value, float size, const engine::Color3B& colou
 }
 
 engine::ui::Button* rowButton(const char* frame, const char* captionKey, float x,
-                              std::function<void()> action, float captionSize = kCaptionSize) {
+                              std::function<void()> action, float captionSize = kInboxCaptionSize) {
     auto* button = engine::ui::Button::create(frame, {}, {}, engine::ui::TextureResType::PLIST);
     if (button) {
-        button->setScale(kButtonScale);
-        button->setPosition(engine::Vec2(x, kButtonY));
+        button->setScale(kInboxButtonScale);
+        button->setPosition(engine::Vec2(x, kInboxButtonY));
         PopupParts::addCentredLabel(button, GameHelpers::getLocalString(captionKey), captionSize);
         button->addTouchEventListener(PopupParts::onTouchEnded(std::move(action)));
     }
@@ -128,10 +128,11 @@ bool InboxPanel::initPanel() {
     NotificationSystem* notifications = NotificationSystem::getInstance();
     for (int tab : {INBOX_TAB_MESSAGES, INBOX_TAB_REPORT}) {
         _tabs.addDot(tab, notifications->getUINotification(tab));
-        if (auto* badge = engine::Sprite::createWithSpriteFrameName(kBadgeFrame)) {
+        if (auto* badge = engine::Sprite::createWithSpriteFrameName(kInboxBadgeFrame)) {
             badge->setPosition(kBadgePositions[tab]);
             const engine::Size size = badge->getContentSize();
-            if ((_badgeLabels[tab] = gdLabel::create("", kBadgeTextSize, LabelStyle::FirstPlain))) {
+            if ((_badgeLabels[tab] =
+                     gdLabel::create("", kInboxBadgeTextSize, LabelStyle::FirstPlain))) {
                 _badgeLabels[tab]->setPosition(engine::Vec2(size.width / 2, size.height / 2));
                 badge->addChild(_badgeLabels[tab]);
             }
@@ -147,7 +148,8 @@ bool InboxPanel::initPanel() {
     _list->setDirection(engine::ui::ScrollView::Direction::VERTICAL);
     _list->setContentSize(size);
     _list->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    _list->setPosition(engine::Vec2(_frameSize.width / 2, _frameSize.height / 2) + kListOffset);
+    _list->setPosition(engine::Vec2(_frameSize.width / 2, _frameSize.height / 2) +
+                       kInboxListOffset);
     _list->setClippingEnabled(true);
     _list->setScrollBarEnabled(false);
     _list->setBounceEnabled(true);
@@ -184,7 +186,7 @@ void InboxPanel::changeTab(int tab) {
     _elapsed = 0;
     _tabs.select(tab);
     _tab = tab;
-    AnalyticsWrapper::trackEvent(kTabEvents[tab]);
+    AnalyticsWrapper::trackEvent(kInboxTabEvents[tab]);
     sendRequest(kTabApis[tab], true);
     _list->jumpToTop();
 }
@@ -275,7 +277,8 @@ engine::ui::Layout* InboxPanel::wrapRow(engine::Node* background, const engine::
     background->setTag(static_cast<int>(_list->getItems().size()));
     row->addChild(background);
     row->setScale(0);
-    row->runAction(engine::EaseExponentialOut::create(engine::ScaleTo::create(kGrowTime, 1.0f)));
+    row->runAction(
+        engine::EaseExponentialOut::create(engine::ScaleTo::create(kInboxGrowTime, 1.0f)));
     return row;
 }
 
@@ -287,26 +290,26 @@ void InboxPanel::addMessageRow(const NewMessageListData& message) {
     // The notification the tab's dot reads.
     _tabs.hideDot(INBOX_TAB_MESSAGES);
     NotificationSystem::getInstance()->setUINotification(INBOX_TAB_MESSAGES, false);
-    auto* background = engine::Scale9Sprite::createWithSpriteFrameName(kRowFrame);
+    auto* background = engine::Scale9Sprite::createWithSpriteFrameName(kInboxRowFrame);
     if (!background) {
         return;
     }
     const float width = rowWidth();
-    gdLabel* body = gdLabel::create(message.text, kTextSize, engine::Size(width - kTextInset, 0),
-                                    engine::TextHAlignment::RIGHT, engine::TextVAlignment::TOP,
-                                    LabelStyle::FirstPlain);
+    gdLabel* body = gdLabel::create(
+        message.text, kInboxTextSize, engine::Size(width - kTextInset, 0),
+        engine::TextHAlignment::RIGHT, engine::TextVAlignment::TOP, LabelStyle::FirstPlain);
     const std::string shownName =
         message.clanMessage
             ? message.senderName + " " + GameHelpers::getLocalString(kClanMessageKey)
             : message.senderName;
-    gdLabel* name = gdLabel::create(shownName, kTextSize, LabelStyle::FirstPlain);
+    gdLabel* name = gdLabel::create(shownName, kInboxTextSize, LabelStyle::FirstPlain);
     engine::ui::Button* remove = rowButton(kRemoveFrame, "REMOVE", kRemoveX,
                                            [this, message] { removeMessage(message.messageId); });
     if (!body || !name || !remove) {
         return;
     }
     body->setColor(kTextColour);
-    const float height = remove->getContentSize().height * kButtonScale + 8 +
+    const float height = remove->getContentSize().height * kInboxButtonScale + 8 +
                          body->getContentSize().height + 10 + name->getContentSize().height + 2;
     const engine::Size size(width, height);
     background->setContentSize(size);
@@ -324,10 +327,10 @@ void InboxPanel::addMessageRow(const NewMessageListData& message) {
     body->setPosition(engine::Vec2(width - kTextRight, height - kTextTop));
     row->addChild(body, 1);
     name->setAnchorPoint(engine::Vec2(1, 0));
-    name->setPosition(engine::Vec2(width - kNameRight, height - kNameTop));
+    name->setPosition(engine::Vec2(width - kNameRight, height - kInboxNameTop));
     row->addChild(name, 1);
-    if (gdLabel* days =
-            text(GameHelpers::getPassedDaysString(message.creationDate), kDaysSize, kTextColour)) {
+    if (gdLabel* days = inboxText(GameHelpers::getPassedDaysString(message.creationDate), kDaysSize,
+                                  kTextColour)) {
         days->setAnchorPoint(engine::Vec2(0, 1));
         days->setPosition(engine::Vec2(kTextRight, height - 2));
         row->addChild(days, 1);
@@ -355,7 +358,7 @@ void InboxPanel::addMessageRow(const NewMessageListData& message) {
 void InboxPanel::addReportRow(const NewReportListData& report) {
     _tabs.hideDot(INBOX_TAB_REPORT);
     NotificationSystem::getInstance()->setUINotification(INBOX_TAB_REPORT, false);
-    auto* background = engine::Scale9Sprite::createWithSpriteFrameName(kRowFrame);
+    auto* background = engine::Scale9Sprite::createWithSpriteFrameName(kInboxRowFrame);
     if (!background) {
         return;
     }
@@ -371,16 +374,17 @@ void InboxPanel::addReportRow(const NewReportListData& report) {
     const RoosterData* rooster = RoosterSystem::getInstance()->getRoosterById(report.roosterId);
     const std::string roosterName =
         rooster && rooster->getId() == report.roosterId ? rooster->getName() : std::string();
-    if (gdLabel* own = gdLabel::create(roosterName, kTextSize, engine::Size(kRoosterNameWidth, 0),
-                                       engine::TextHAlignment::RIGHT,
-                                       engine::TextVAlignment::CENTER, LabelStyle::FirstPlain)) {
+    if (gdLabel* own =
+            gdLabel::create(roosterName, kInboxTextSize, engine::Size(kRoosterNameWidth, 0),
+                            engine::TextHAlignment::RIGHT, engine::TextVAlignment::CENTER,
+                            LabelStyle::FirstPlain)) {
         own->setAnchorPoint(engine::Vec2(1, 0.5f));
-        own->setPosition(kRoosterNamePosition);
+        own->setPosition(kInboxRoosterNamePosition);
         row->addChild(own, 1);
     }
     const std::string opponent = GameHelpers::formatLocalized(
         GameHelpers::getLocalString(kOpponentKey), report.opponentRoosterName, report.opponentName);
-    if (gdLabel* other = gdLabel::create(opponent, kTextSize, LabelStyle::FirstPlain)) {
+    if (gdLabel* other = gdLabel::create(opponent, kInboxTextSize, LabelStyle::FirstPlain)) {
         other->setAnchorPoint(engine::Vec2(0, 0.5f));
         other->setPosition(kOpponentPosition);
         row->addChild(other, 1);
@@ -392,7 +396,7 @@ void InboxPanel::addReportRow(const NewReportListData& report) {
     }
     if (gdLabel* result = gdLabel::createByKey(won ? "WINNER_UPPER" : "LOSER_UPPER", kResultSize,
                                                LabelStyle::FirstOutline)) {
-        result->setColor(won ? kWinnerText : kLoserText);
+        result->setColor(won ? kInboxWinnerText : kLoserText);
         result->setPosition(centre + kResultOffset);
         row->addChild(result, 1);
     }
@@ -400,14 +404,14 @@ void InboxPanel::addReportRow(const NewReportListData& report) {
 }
 
 void InboxPanel::addNewsRow(const ServerMsgArchiveListData& news) {
-    auto* background = engine::Scale9Sprite::createWithSpriteFrameName(kRowFrame);
+    auto* background = engine::Scale9Sprite::createWithSpriteFrameName(kInboxRowFrame);
     if (!background) {
         return;
     }
     const float width = rowWidth();
-    gdLabel* body = gdLabel::create(news.text, kTextSize, engine::Size(width - kNewsTextLess, 0),
-                                    engine::TextHAlignment::RIGHT, engine::TextVAlignment::TOP,
-                                    LabelStyle::FirstPlain);
+    gdLabel* body = gdLabel::create(
+        news.text, kInboxTextSize, engine::Size(width - kNewsTextLess, 0),
+        engine::TextHAlignment::RIGHT, engine::TextVAlignment::TOP, LabelStyle::FirstPlain);
     if (!body) {
         return;
     }
@@ -430,7 +434,8 @@ void InboxPanel::addNewsRow(const ServerMsgArchiveListData& news) {
         title->setPosition(engine::Vec2(width - kTextRight, height - 2));
         row->addChild(title, 1);
     }
-    if (gdLabel* days = text(GameHelpers::getPassedDaysString(news.date), kDaysSize, kTextColour)) {
+    if (gdLabel* days =
+            inboxText(GameHelpers::getPassedDaysString(news.date), kDaysSize, kTextColour)) {
         days->setAnchorPoint(engine::Vec2(0, 1));
         days->setPosition(engine::Vec2(kTextRight, height - 2));
         row->addChild(days, 1);

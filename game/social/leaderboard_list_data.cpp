@@ -18,7 +18,7 @@ int64_t id(const Json& object, const char* key) {
     return ParserHelper::tryGetValueByKey<long long>(object, key).value_or(0);
 }
 
-std::string text(const Json& object, const char* key) {
+std::string leaderboardListDataText(const Json& object, const char* key) {
     return ParserHelper::tryGetValueByKey<std::string>(object, key).value_or("");
 }
 
@@ -29,12 +29,12 @@ UserListData::UserListData(const Json& value, int rank)
       _rank(rank),
       _userId(id(value, "id")),
       _score(number(value, "score")),
-      _username(text(value, "name")) {}
+      _username(leaderboardListDataText(value, "name")) {}
 
 void ClanListData::init(int rank, const Json& value) {
     _clanId = id(value, "Id");
     _rank = rank;
-    _clanName = text(value, "Name");
+    _clanName = leaderboardListDataText(value, "Name");
     _permission = number(value, "Permission");
     _members = number(value, "NumberCount");
     _score = number(value, "Score");
@@ -47,7 +47,7 @@ bool TournamentLeaderboardListData::init(int rank, const Json& value) {
         return false;
     }
     _id = id(value, "Id");
-    _name = text(value, "Name");
+    _name = leaderboardListDataText(value, "Name");
     _score = number(value, "Score");
     _rank = rank;
     return true;
@@ -58,8 +58,8 @@ RoosterListData::RoosterListData(const Json& value, int rank)
       _rank(rank),
       _roosterId(id(value, "RoosterId")),
       _score(number(value, "RoosterScore")),
-      _roosterName(text(value, "RoosterName")),
-      _username(text(value, "UserName")) {}
+      _roosterName(leaderboardListDataText(value, "RoosterName")),
+      _username(leaderboardListDataText(value, "UserName")) {}
 
 void ClanEventQuestReward::init(int clanScore, const Json& value) {
     if (auto questId = ParserHelper::tryGetValueByKey<int>(value, "Id")) {

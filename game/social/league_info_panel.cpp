@@ -12,13 +12,13 @@ namespace Galdora {
 
 namespace {
 
-constexpr const char* kBackgroundFrame = "9Slice2.png";
-constexpr const char* kCloseFrame = "CloseBigIcon.png";
-constexpr const char* kBackFrame = "BackBigIcon.png";
+constexpr const char* kLeagueInfoBackgroundFrame = "9Slice2.png";
+constexpr const char* kLeagueInfoCloseFrame = "CloseBigIcon.png";
+constexpr const char* kLeagueInfoBackFrame = "BackBigIcon.png";
 constexpr const char* kPictureFrame = "LI_Back.png";
-const engine::Vec2 kClosePosition(325.39f, 198.4f);
-const engine::Vec2 kBackPosition(10.46f, 198.72f);
-constexpr float kButtonScale = 0.88f;
+const engine::Vec2 kLeagueInfoClosePosition(325.39f, 198.4f);
+const engine::Vec2 kLeagueInfoBackPosition(10.46f, 198.72f);
+constexpr float kLeagueInfoButtonScale = 0.88f;
 constexpr int kButtonZ = 6;
 constexpr float kPictureY = 113.7f;
 const engine::Color4B kRewardColour(108, 58, 24, 255);
@@ -44,11 +44,12 @@ bool LeagueInfoPanel::initLeagueInfo(LeaguePanel* panel) {
     _panel = panel;
     setPosEnable(true, 10, 2);
     PopupParts::loadSheets({"SharedPopup", "LeagueInfoPanel", "TutorialPanel", "CommonAssets"});
-    auto* background = engine::Scale9Sprite::createWithSpriteFrameName(kBackgroundFrame);
+    auto* background = engine::Scale9Sprite::createWithSpriteFrameName(kLeagueInfoBackgroundFrame);
     auto* picture = engine::Sprite::createWithSpriteFrameName(kPictureFrame);
-    _closeButton =
-        engine::ui::Button::create(kCloseFrame, "", "", engine::ui::TextureResType::PLIST);
-    _backButton = engine::ui::Button::create(kBackFrame, "", "", engine::ui::TextureResType::PLIST);
+    _closeButton = engine::ui::Button::create(kLeagueInfoCloseFrame, "", "",
+                                              engine::ui::TextureResType::PLIST);
+    _backButton =
+        engine::ui::Button::create(kLeagueInfoBackFrame, "", "", engine::ui::TextureResType::PLIST);
     gdLabel* reward = gdLabel::createByKey("LI_LEAGUE_REWARD_TEXT", 10, engine::Size(150, 60),
                                            engine::TextHAlignment::CENTER,
                                            engine::TextVAlignment::CENTER, LabelStyle::FirstPlain);
@@ -64,10 +65,10 @@ bool LeagueInfoPanel::initLeagueInfo(LeaguePanel* panel) {
     setContentNode(background);
     const engine::Size size = background->getContentSize();
 
-    for (auto [button, position] :
-         {std::pair{_closeButton, kClosePosition}, std::pair{_backButton, kBackPosition}}) {
+    for (auto [button, position] : {std::pair{_closeButton, kLeagueInfoClosePosition},
+                                    std::pair{_backButton, kLeagueInfoBackPosition}}) {
         button->setPosition(position);
-        button->setScale(kButtonScale);
+        button->setScale(kLeagueInfoButtonScale);
         background->addChild(button, kButtonZ);
     }
     _closeButton->addTouchEventListener(

@@ -25,10 +25,10 @@ namespace Galdora {
 
 namespace {
 
-constexpr const char* kLightFrame = "SP_Light.png";
+constexpr const char* kLeagueLightFrame = "SP_Light.png";
 constexpr const char* kPairFrames[3] = {"SP_League.png", "SP_Clan.png", "SP_Tournament.png"};
-constexpr const char* kTitleFrame = "Title_Header.png";
-constexpr const char* kTabFrame = "Tabs.png";
+constexpr const char* kLeagueTitleFrame = "Title_Header.png";
+constexpr const char* kLeagueTabFrame = "Tabs.png";
 constexpr const char* kFlagBarFrame = "Flag_SideBar.png";
 constexpr const char* kInfoFrame = "LEAGUE_InfoButton.png";
 constexpr const char* kClockFrame = "Clock-Ba.png";
@@ -154,8 +154,8 @@ bool LeaguePanel::init(LeagueLeftTab leftTab) {
 }
 
 bool LeaguePanel::buildLight() {
-    _light = engine::Sprite::createWithSpriteFrameName(kLightFrame);
-    auto* header = engine::Sprite::createWithSpriteFrameName(kTitleFrame);
+    _light = engine::Sprite::createWithSpriteFrameName(kLeagueLightFrame);
+    auto* header = engine::Sprite::createWithSpriteFrameName(kLeagueTitleFrame);
     if (!_light || !header) {
         return false;
     }
@@ -192,7 +192,7 @@ bool LeaguePanel::buildLight() {
 bool LeaguePanel::buildTabs() {
     for (int i = 0; i < 2; ++i) {
         auto* tab = engine::ui::Layout::create();
-        auto* background = engine::Sprite::createWithSpriteFrameName(kTabFrame);
+        auto* background = engine::Sprite::createWithSpriteFrameName(kLeagueTabFrame);
         gdLabel* label = gdLabel::createByKey(kLeftTabs[0].labels[i], 8, LabelStyle::FirstPlain);
         if (!tab || !background || !label) {
             return false;

@@ -22,7 +22,7 @@ constexpr const char* kRewardsFrame = "LPP_back_2.png";
 constexpr float kResultY = 133.22f;
 constexpr float kTitleY = 151.17f;
 const engine::Vec2 kBadgePosition(142.2f, 90.67f);
-constexpr float kBadgeScale = 0.94f;
+constexpr float kLeaguePromotionBadgeScale = 0.94f;
 const engine::Vec2 kNamePosition(142.2f, 51.64f);
 constexpr float kRewardsY = 49.25f;
 constexpr float kCaptionY = 38.93f;
@@ -30,7 +30,7 @@ constexpr float kAmountY = 20.16f;
 constexpr float kFirstAmountX = 31.6f;
 constexpr float kAmountStep = 42.91f;
 const engine::Vec2 kIconOffset(-9, 5.85f);
-constexpr float kIconScale = 0.64f;
+constexpr float kLeaguePromotionIconScale = 0.64f;
 
 const char* titleKey(int result) {
     switch (result) {
@@ -81,7 +81,7 @@ bool LeaguePromotionPanel::init() {
     title->setPosition(engine::Vec2(topSize.width / 2, kTitleY));
     top->addChild(title);
     badge->setPosition(kBadgePosition);
-    badge->setScale(kBadgeScale);
+    badge->setScale(kLeaguePromotionBadgeScale);
     top->addChild(badge);
     name->setPosition(kNamePosition);
     top->addChild(name);
@@ -105,7 +105,7 @@ bool LeaguePromotionPanel::init() {
         label->setPosition(engine::Vec2(x, kAmountY));
         bottom->addChild(label);
         icon->setPosition(label->getPosition() + kIconOffset);
-        icon->setScale(kIconScale);
+        icon->setScale(kLeaguePromotionIconScale);
         bottom->addChild(icon);
         x += kAmountStep;
     }

@@ -20,22 +20,22 @@ namespace Galdora {
 
 namespace {
 
-constexpr const char* kRowFrame = "SP_Container.png";
+constexpr const char* kLeagueRowBuildersRowFrame = "SP_Container.png";
 constexpr const char* kSplitterFrame = "Leader Board_Spliter.png";
 constexpr const char* kMedalBarFrame = "Medal_Bar.png";
-constexpr const char* kScoreFrame = "CA_Score.png";
-constexpr const char* kCrownFrame = "CA_Crown.png";
+constexpr const char* kLeagueRowBuildersScoreFrame = "CA_Score.png";
+constexpr const char* kLeagueRowBuildersCrownFrame = "CA_Crown.png";
 constexpr const char* kClanQuestFrame = "League_ClanQuest.png";
 constexpr const char* kBannerFrame = "LEAGUE_Banner.png";
 constexpr const char* kUnrankedBadgeFrame = "LEAGUE_UnrangedBadge.png";
 constexpr const char* kUpFrame = "LEAGUE_Up.png";
-constexpr const char* kClockFrame = "Clock-Ba.png";
+constexpr const char* kLeagueRowBuildersClockFrame = "Clock-Ba.png";
 constexpr const char* kFieldFrame = "flagFieldLong.png";
 constexpr const char* kCardFrame = "side_bar_cadr.png";
 constexpr const char* kPassedFrame = "Passed_Icon.png";
 constexpr int kProfileGameType = 7;
 constexpr float kMedalBarInset = 10;
-const engine::Color4B kLevelColour(2, 254, 205, 255);
+const engine::Color4B kLeagueRowBuildersLevelColour(2, 254, 205, 255);
 const engine::Color4B kOtherBoardName(51, 51, 51, 255);
 const engine::Color3B kOwnRow(200, 255, 230);
 const engine::Color4B kPermissionColour(96, 38, 11, 255);
@@ -57,7 +57,7 @@ struct RowParts {
 RowParts makeRow(float splitterX, const char* scoreIcon, const std::string& score, float scoreSize,
                  bool grouped) {
     RowParts row;
-    auto* container = engine::Scale9Sprite::createWithSpriteFrameName(kRowFrame);
+    auto* container = engine::Scale9Sprite::createWithSpriteFrameName(kLeagueRowBuildersRowFrame);
     auto* cell = engine::ui::Layout::create();
     auto* splitter = engine::Sprite::createWithSpriteFrameName(kSplitterFrame);
     auto* bar = engine::Sprite::createWithSpriteFrameName(kMedalBarFrame);
@@ -95,10 +95,10 @@ RowParts makeRow(float splitterX, const char* scoreIcon, const std::string& scor
     return row;
 }
 
-gdLabel* addLabel(engine::Node* parent, const std::string& text, float size,
-                  const engine::Vec2& position, const engine::Color4B& colour,
-                  const engine::Size& box = engine::Size::ZERO,
-                  engine::Vec2 anchor = engine::Vec2(0.5f, 0.5f)) {
+gdLabel* leagueRowBuildersAddLabel(engine::Node* parent, const std::string& text, float size,
+                                   const engine::Vec2& position, const engine::Color4B& colour,
+                                   const engine::Size& box = engine::Size::ZERO,
+                                   engine::Vec2 anchor = engine::Vec2(0.5f, 0.5f)) {
     gdLabel* label = box.width > 0
                          ? gdLabel::create(text, size, box, engine::TextHAlignment::CENTER,
                                            engine::TextVAlignment::CENTER, LabelStyle::FirstPlain)
@@ -113,8 +113,8 @@ gdLabel* addLabel(engine::Node* parent, const std::string& text, float size,
     return label;
 }
 
-engine::Sprite* addSprite(engine::Node* parent, const std::string& frame,
-                          const engine::Vec2& position, float scale = 1) {
+engine::Sprite* leagueRowBuildersAddSprite(engine::Node* parent, const std::string& frame,
+                                           const engine::Vec2& position, float scale = 1) {
     auto* sprite = engine::Sprite::createWithSpriteFrameName(frame);
     if (!sprite) {
         return nullptr;
@@ -138,18 +138,20 @@ bool LeaguePanel::addChildToList(const UserListData& data) {
         return false;
     }
     const bool league = _currentTab == TabMyLeague;
-    RowParts row = makeRow(40, league ? kScoreFrame : kCrownFrame, std::to_string(data.getScore()),
-                           6.4f, true);
+    RowParts row = makeRow(40, league ? kLeagueRowBuildersScoreFrame : kLeagueRowBuildersCrownFrame,
+                           std::to_string(data.getScore()), 6.4f, true);
     if (!row.cell) {
         return false;
     }
     const float middle = row.size.height / 2;
-    addLabel(row.cell, std::to_string(data.getRank()), 12, engine::Vec2(24, middle),
-             engine::Color4B::WHITE, engine::Size(26, row.size.height));
-    addLabel(row.cell, GameHelpers::formatLocalized(" lvl %d", data.getLevel()), 10,
-             engine::Vec2(90, middle), kLevelColour);
-    addLabel(row.cell, data.getUsername(), 10, engine::Vec2(190, middle),
-             league ? engine::Color4B::WHITE : kOtherBoardName, engine::Size(180, row.size.height));
+    leagueRowBuildersAddLabel(row.cell, std::to_string(data.getRank()), 12,
+                              engine::Vec2(24, middle), engine::Color4B::WHITE,
+                              engine::Size(26, row.size.height));
+    leagueRowBuildersAddLabel(row.cell, GameHelpers::formatLocalized(" lvl %d", data.getLevel()),
+                              10, engine::Vec2(90, middle), kLeagueRowBuildersLevelColour);
+    leagueRowBuildersAddLabel(row.cell, data.getUsername(), 10, engine::Vec2(190, middle),
+                              league ? engine::Color4B::WHITE : kOtherBoardName,
+                              engine::Size(180, row.size.height));
     if (data.getUserId() == UserSystem::getInstance()->playerId) {
         row.container->setColor(kOwnRow);
     }
@@ -167,7 +169,7 @@ bool LeaguePanel::addChildToList(const UserListData& data) {
 
 bool LeaguePanel::addChildToList(const ClanListData& data) {
     const bool event = _currentTab == TabClanEvents;
-    RowParts row = makeRow(34.18f, event ? kClanQuestFrame : kScoreFrame,
+    RowParts row = makeRow(34.18f, event ? kClanQuestFrame : kLeagueRowBuildersScoreFrame,
                            std::to_string(data.getScore()), 6, false);
     ClanFlag* flag = ClanFlag::create();
     if (!row.cell || !flag) {
@@ -175,27 +177,28 @@ bool LeaguePanel::addChildToList(const ClanListData& data) {
     }
     const float middle = row.size.height / 2;
     if (event) {
-        addSprite(row.cell, getRewardBadgeByRank(data.getRank()), engine::Vec2(18.69f, 22.34f),
-                  0.22f);
-        addLabel(row.cell, std::to_string(data.getRank()), 11, engine::Vec2(18.69f, 8.64f),
-                 engine::Color4B::WHITE);
+        leagueRowBuildersAddSprite(row.cell, getRewardBadgeByRank(data.getRank()),
+                                   engine::Vec2(18.69f, 22.34f), 0.22f);
+        leagueRowBuildersAddLabel(row.cell, std::to_string(data.getRank()), 11,
+                                  engine::Vec2(18.69f, 8.64f), engine::Color4B::WHITE);
     } else {
-        addLabel(row.cell, std::to_string(data.getRank()), 12, engine::Vec2(8.64f, middle),
-                 engine::Color4B::WHITE, engine::Size::ZERO, engine::Vec2(0, 0.5f));
+        leagueRowBuildersAddLabel(row.cell, std::to_string(data.getRank()), 12,
+                                  engine::Vec2(8.64f, middle), engine::Color4B::WHITE,
+                                  engine::Size::ZERO, engine::Vec2(0, 0.5f));
     }
     flag->updatePresentation(data.getLogoId(), data.getLevel(), 22);
     flag->setPosition(engine::Vec2(51.7f, 16.94f));
     row.cell->addChild(flag);
-    addLabel(row.cell, data.getClanName(), 10, engine::Vec2(120, 23), engine::Color4B::WHITE,
-             engine::Size(100, 12));
-    addLabel(row.cell,
-             GameHelpers::formatLocalized(GameHelpers::getLocalString("CLAN_PER_%d"),
-                                          data.getPermission()),
-             7, engine::Vec2(120, 8.64f), kPermissionColour);
-    addLabel(row.cell, GameHelpers::getLocalString("MEMBERS"), 8, engine::Vec2(198, 23),
-             kMembersColour);
-    addLabel(row.cell, std::to_string(data.getMembers()), 8, engine::Vec2(198, 8.64f),
-             kMembersColour);
+    leagueRowBuildersAddLabel(row.cell, data.getClanName(), 10, engine::Vec2(120, 23),
+                              engine::Color4B::WHITE, engine::Size(100, 12));
+    leagueRowBuildersAddLabel(row.cell,
+                              GameHelpers::formatLocalized(
+                                  GameHelpers::getLocalString("CLAN_PER_%d"), data.getPermission()),
+                              7, engine::Vec2(120, 8.64f), kPermissionColour);
+    leagueRowBuildersAddLabel(row.cell, GameHelpers::getLocalString("MEMBERS"), 8,
+                              engine::Vec2(198, 23), kMembersColour);
+    leagueRowBuildersAddLabel(row.cell, std::to_string(data.getMembers()), 8,
+                              engine::Vec2(198, 8.64f), kMembersColour);
     row.cell->setTag(static_cast<int>(data.getClanId()));
     row.cell->setTouchEnabled(true);
     row.cell->addTouchEventListener(
@@ -208,15 +211,17 @@ bool LeaguePanel::addChildToList(const ClanListData& data) {
 }
 
 bool LeaguePanel::addChildToList(const TournamentLeaderboardListData& data) {
-    RowParts row = makeRow(40, kScoreFrame, std::to_string(data.getScore()), 7, true);
+    RowParts row =
+        makeRow(40, kLeagueRowBuildersScoreFrame, std::to_string(data.getScore()), 7, true);
     if (!row.cell) {
         return false;
     }
     const float middle = row.size.height / 2;
-    addLabel(row.cell, std::to_string(data.getRank()), 12, engine::Vec2(24, middle),
-             engine::Color4B::WHITE, engine::Size(26, row.size.height));
-    addLabel(row.cell, data.getName(), 10, engine::Vec2(133.53f, middle), engine::Color4B::WHITE,
-             engine::Size(180, row.size.height));
+    leagueRowBuildersAddLabel(row.cell, std::to_string(data.getRank()), 12,
+                              engine::Vec2(24, middle), engine::Color4B::WHITE,
+                              engine::Size(26, row.size.height));
+    leagueRowBuildersAddLabel(row.cell, data.getName(), 10, engine::Vec2(133.53f, middle),
+                              engine::Color4B::WHITE, engine::Size(180, row.size.height));
     PopupParts::growListRow(row.cell, _listView);
     _listView->pushBackCustomItem(row.cell);
     return true;
@@ -255,7 +260,7 @@ bool LeaguePanel::setBannerDetails() {
     const std::string badge = league == 0
                                   ? std::string(kUnrankedBadgeFrame)
                                   : GameHelpers::formatLocalized("LEAGUE_Badge%d.png", league);
-    if (!addSprite(banner, badge, engine::Vec2(26.51f, 23.63f), 0.5f)) {
+    if (!leagueRowBuildersAddSprite(banner, badge, engine::Vec2(26.51f, 23.63f), 0.5f)) {
         return false;
     }
     if (league < 0) {
@@ -263,33 +268,37 @@ bool LeaguePanel::setBannerDetails() {
     }
     const std::string group = GameHelpers::getLocalString(
         GameHelpers::formatLocalized("LEAGUE_GROUP_NAME_%d", league).c_str());
-    addLabel(banner, group, 11, engine::Vec2(48.98f, 34.88f), engine::Color4B::WHITE,
-             engine::Size::ZERO, engine::Vec2(0, 0.5f));
+    leagueRowBuildersAddLabel(banner, group, 11, engine::Vec2(48.98f, 34.88f),
+                              engine::Color4B::WHITE, engine::Size::ZERO, engine::Vec2(0, 0.5f));
     if (league > 0) {
         if (league <= kLastLeagueWithUp &&
-            !addSprite(banner, kUpFrame, engine::Vec2(212.65f, 11.88f))) {
+            !leagueRowBuildersAddSprite(banner, kUpFrame, engine::Vec2(212.65f, 11.88f))) {
             return false;
         }
-        addLabel(banner, GameHelpers::getLocalString("LP_LEAGUE_UNTIL_END"), 8.4f,
-                 engine::Vec2(224.06f, 35.47f), engine::Color4B::WHITE, engine::Size::ZERO,
-                 engine::Vec2(1, 0.5f));
-        addLabel(banner, GameHelpers::getLocalString("LP_REWARD_2"), 10,
-                 engine::Vec2(96.03f, 11.49f), engine::Color4B::WHITE, engine::Size::ZERO,
-                 engine::Vec2(0, 0.5f));
-        if (!addSprite(banner, "CA_Gold.png", engine::Vec2(230.62f, 10.92f), 0.7f) ||
-            !addSprite(banner, "CA_Gem.png", engine::Vec2(285.33f, 10.92f), 0.7f)) {
+        leagueRowBuildersAddLabel(banner, GameHelpers::getLocalString("LP_LEAGUE_UNTIL_END"), 8.4f,
+                                  engine::Vec2(224.06f, 35.47f), engine::Color4B::WHITE,
+                                  engine::Size::ZERO, engine::Vec2(1, 0.5f));
+        leagueRowBuildersAddLabel(banner, GameHelpers::getLocalString("LP_REWARD_2"), 10,
+                                  engine::Vec2(96.03f, 11.49f), engine::Color4B::WHITE,
+                                  engine::Size::ZERO, engine::Vec2(0, 0.5f));
+        if (!leagueRowBuildersAddSprite(banner, "CA_Gold.png", engine::Vec2(230.62f, 10.92f),
+                                        0.7f) ||
+            !leagueRowBuildersAddSprite(banner, "CA_Gem.png", engine::Vec2(285.33f, 10.92f),
+                                        0.7f)) {
             return false;
         }
-        addLabel(banner, std::to_string(system->getUserLeagueRewardGold(league)), 9,
-                 engine::Vec2(253.42f, 9.79f), engine::Color4B::WHITE);
-        addLabel(banner, std::to_string(system->getUserLeagueRewardGem(league)), 9,
-                 engine::Vec2(304.07f, 9.79f), engine::Color4B::WHITE);
+        leagueRowBuildersAddLabel(banner, std::to_string(system->getUserLeagueRewardGold(league)),
+                                  9, engine::Vec2(253.42f, 9.79f), engine::Color4B::WHITE);
+        leagueRowBuildersAddLabel(banner, std::to_string(system->getUserLeagueRewardGem(league)), 9,
+                                  engine::Vec2(304.07f, 9.79f), engine::Color4B::WHITE);
     }
-    engine::Sprite* clock = addSprite(banner, kClockFrame, engine::Vec2(275.19f, 37.31f));
+    engine::Sprite* clock = leagueRowBuildersAddSprite(banner, kLeagueRowBuildersClockFrame,
+                                                       engine::Vec2(275.19f, 37.31f));
     if (!clock) {
         return false;
     }
-    _countdownLabel = addLabel(clock, "", 8, engine::Vec2(32.25f, 8.35f), kCountdownColour);
+    _countdownLabel =
+        leagueRowBuildersAddLabel(clock, "", 8, engine::Vec2(32.25f, 8.35f), kCountdownColour);
     return _countdownLabel != nullptr;
 }
 
@@ -343,23 +352,24 @@ bool LeaguePanel::setClanFlagDetails(int standing) {
         return false;
     }
     const engine::Size bar = _flagBar->getContentSize();
-    engine::Sprite* badge =
-        addSprite(_flagBar, getRewardBadgeByRank(standing), engine::Vec2(58.06f, 210), 0.58f);
+    engine::Sprite* badge = leagueRowBuildersAddSprite(_flagBar, getRewardBadgeByRank(standing),
+                                                       engine::Vec2(58.06f, 210), 0.58f);
     if (!badge) {
         return false;
     }
     const int count = static_cast<int>(_rewards.size());
     if (_rewardIndex >= count || _rewardIndex < 0) {
-        engine::Sprite* card =
-            addSprite(_flagBar, kCardFrame, engine::Vec2(51.82f, bar.height / 2 - 24));
+        engine::Sprite* card = leagueRowBuildersAddSprite(
+            _flagBar, kCardFrame, engine::Vec2(51.82f, bar.height / 2 - 24));
         if (!card) {
             return false;
         }
         badge->setPosition(engine::Vec2(51.64f, 103.85f));
         const engine::Size cardSize = card->getContentSize();
-        addLabel(card, GameHelpers::getLocalString("CLAN_EVENT_LEADERBOARD"), 7.8f,
-                 engine::Vec2(cardSize.width / 2, cardSize.height / 4), engine::Color4B::WHITE,
-                 engine::Size(cardSize.width * 0.9f, cardSize.height / 2));
+        leagueRowBuildersAddLabel(card, GameHelpers::getLocalString("CLAN_EVENT_LEADERBOARD"), 7.8f,
+                                  engine::Vec2(cardSize.width / 2, cardSize.height / 4),
+                                  engine::Color4B::WHITE,
+                                  engine::Size(cardSize.width * 0.9f, cardSize.height / 2));
         return true;
     }
     const ClanReward& reward = _rewards[_rewardIndex];
@@ -373,15 +383,17 @@ bool LeaguePanel::setClanFlagDetails(int standing) {
                   {"CA_Gold.png", 0.64f, reward.getGold(), 8, 159.1f},
                   {"CA_ClanXp.png", 1, reward.getClanXp(), 9, 143.66f}};
     for (const auto& field : fields) {
-        engine::Sprite* back = addSprite(_flagBar, kFieldFrame, engine::Vec2(52.29f, field.y));
-        if (!back || !addSprite(back, field.icon, engine::Vec2(4.37f, 6.79f), field.iconScale)) {
+        engine::Sprite* back =
+            leagueRowBuildersAddSprite(_flagBar, kFieldFrame, engine::Vec2(52.29f, field.y));
+        if (!back || !leagueRowBuildersAddSprite(back, field.icon, engine::Vec2(4.37f, 6.79f),
+                                                 field.iconScale)) {
             return false;
         }
-        addLabel(back, std::to_string(field.amount), field.size, engine::Vec2(35.26f, 5.57f),
-                 engine::Color4B::WHITE);
+        leagueRowBuildersAddLabel(back, std::to_string(field.amount), field.size,
+                                  engine::Vec2(35.26f, 5.57f), engine::Color4B::WHITE);
     }
-    engine::Sprite* card =
-        addSprite(_flagBar, kCardFrame, engine::Vec2(bar.width / 2 + 6.4f, bar.height / 2 - 24));
+    engine::Sprite* card = leagueRowBuildersAddSprite(
+        _flagBar, kCardFrame, engine::Vec2(bar.width / 2 + 6.4f, bar.height / 2 - 24));
     auto* list = engine::ui::ListView::create();
     if (!card || !list) {
         return false;
@@ -401,10 +413,10 @@ bool LeaguePanel::setClanFlagDetails(int standing) {
             return false;
         }
         line->setContentSize(lineSize);
-        if (!addSprite(line, frame, engine::Vec2(lineSize.width * 0.3f, lineSize.height / 2),
-                       0.3f) ||
-            !addSprite(line, kPassedFrame,
-                       engine::Vec2(lineSize.width * 0.86f, lineSize.height / 2))) {
+        if (!leagueRowBuildersAddSprite(
+                line, frame, engine::Vec2(lineSize.width * 0.3f, lineSize.height / 2), 0.3f) ||
+            !leagueRowBuildersAddSprite(
+                line, kPassedFrame, engine::Vec2(lineSize.width * 0.86f, lineSize.height / 2))) {
             return false;
         }
         list->pushBackCustomItem(line);

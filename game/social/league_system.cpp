@@ -16,7 +16,7 @@ namespace {
 
 using Json = rapidjson::Value;
 
-std::unique_ptr<LeagueSystem>& instanceSlot() {
+std::unique_ptr<LeagueSystem>& leagueSystemInstanceSlot() {
     static std::unique_ptr<LeagueSystem> instance;
     return instance;
 }
@@ -44,7 +44,7 @@ std::string LeagueConfig::getName() const {
 }
 
 LeagueSystem* LeagueSystem::getInstance() {
-    auto& instance = instanceSlot();
+    auto& instance = leagueSystemInstanceSlot();
     if (!instance) {
         instance.reset(new LeagueSystem());
     }
@@ -52,7 +52,7 @@ LeagueSystem* LeagueSystem::getInstance() {
 }
 
 void LeagueSystem::destroyInstance() {
-    instanceSlot().reset();
+    leagueSystemInstanceSlot().reset();
 }
 
 bool LeagueSystem::init(const Json& value) {

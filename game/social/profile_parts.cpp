@@ -11,7 +11,7 @@ namespace Galdora::ProfileParts {
 
 namespace {
 
-const engine::Color3B kPressedTint(160, 160, 160);
+const engine::Color3B kProfilePartsPressedTint(160, 160, 160);
 constexpr float kSkeletonDrop = 30;
 constexpr int kSkeletonZOrder = 5;
 constexpr float kIdleStep = 0.1f;
@@ -24,7 +24,7 @@ engine::ui::MenuItemSprite* makeItem(const char* frame, engine::ui::MenuItem::Ca
     if (!normal || !pressed) {
         return nullptr;
     }
-    pressed->setColor(kPressedTint);
+    pressed->setColor(kProfilePartsPressedTint);
     return engine::ui::MenuItemSprite::create(normal, pressed, std::move(callback));
 }
 

@@ -10,7 +10,7 @@ namespace {
 const char* const kArrowLeftFrame = "PPS_ArrowLeft.png";
 const char* const kArrowRightFrame = "PPS_ArrowRight.png";
 constexpr float kArrowsDrop = 90;
-constexpr float kArrowX = 162;
+constexpr float kPublicProfileBaseArrowX = 162;
 
 }  // namespace
 
@@ -49,8 +49,8 @@ void PublicProfileBase::buildArrows() {
         return;
     }
     const engine::Size size = _background->getContentSize();
-    left->setPositionX(-kArrowX);
-    right->setPositionX(kArrowX);
+    left->setPositionX(-kPublicProfileBaseArrowX);
+    right->setPositionX(kPublicProfileBaseArrowX);
     _arrows->setPosition(engine::Vec2(size.width / 2, size.height / 2 - kArrowsDrop));
     _arrows->setVisible(_roosters.size() >= 2);
     _background->addChild(_arrows, 1);

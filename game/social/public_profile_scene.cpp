@@ -22,15 +22,15 @@ namespace {
 
 using Json = rapidjson::Value;
 
-const char* const kBackgroundFrame = "PPS_Background.png";
-const char* const kFightFrame = "BUTTONS_Fight.png";
+const char* const kPublicProfileBackgroundFrame = "PPS_Background.png";
+const char* const kPublicProfileFightFrame = "BUTTONS_Fight.png";
 const char* const kMessageFrame = "BUTTON_Message.png";
 const char* const kAddFriendFrame = "BUTTON_AddFriend.png";
-const char* const kCloseFrame = "CloseBigIcon.png";
+const char* const kPublicProfileCloseFrame = "CloseBigIcon.png";
 const char* const kRankFrame = "CA_RankIcon.png";
 const char* const kScoreFrame = "CA_Score.png";
 const char* const kMaxLevelFrame = "CA_MaxLevelIcon.png";
-const char* const kFightKey = "FIGHT";
+const char* const kPublicProfileFightKey = "FIGHT";
 const char* const kLevelText = "LVL";
 // The stat strip: icon, the stat it shows, its bonus (none for HP).
 struct StatColumn {
@@ -42,7 +42,7 @@ const StatColumn kColumns[] = {{"CA_HpIcon.png", RoosterStat::HP},
                                {"CA_CharismaIcon.png", RoosterStat::Charisma},
                                {"CA_StrengthIcon.png", RoosterStat::Strength}};
 
-const engine::Vec2 kFightPosition(394, 95);
+const engine::Vec2 kPublicProfileFightPosition(394, 95);
 constexpr float kFightTextSize = 16;
 const engine::Vec2 kMessagePosition(68, 111);
 const engine::Vec2 kAddFriendPosition(68, 80);
@@ -99,7 +99,7 @@ bool PublicProfileScene::init(const Json& roosters, GameType gameType,
     setBlur(true);
     PopupParts::loadSheets({"GameEndingPopup", "CommonAssets", "PublicProfile", "Friendlist",
                             "SharedPopup", "Buttons"});
-    if (!(_background = engine::Sprite::createWithSpriteFrameName(kBackgroundFrame))) {
+    if (!(_background = engine::Sprite::createWithSpriteFrameName(kPublicProfileBackgroundFrame))) {
         return false;
     }
     const engine::Director* director = engine::Director::getInstance();
@@ -133,14 +133,17 @@ void PublicProfileScene::buildMenu() {
         }
         return item;
     };
-    if (auto* fight = add(kFightFrame, kFightPosition, &PublicProfileScene::fightCallback)) {
+    if (auto* fight = add(kPublicProfileFightFrame, kPublicProfileFightPosition,
+                          &PublicProfileScene::fightCallback)) {
         PopupParts::addCentredLabel(
-            fight, GameOptions::getInstance()->getLocalizedString(std::string(kFightKey)),
+            fight,
+            GameOptions::getInstance()->getLocalizedString(std::string(kPublicProfileFightKey)),
             kFightTextSize);
     }
     add(kMessageFrame, kMessagePosition, &PublicProfileScene::messageCallback);
     add(kAddFriendFrame, kAddFriendPosition, &PublicProfileScene::addFriendCallback);
-    if (auto* close = ProfileParts::makeItem(kCloseFrame, [this](engine::Ref*) { popThis(); })) {
+    if (auto* close =
+            ProfileParts::makeItem(kPublicProfileCloseFrame, [this](engine::Ref*) { popThis(); })) {
         close->setPosition(engine::Vec2(size.width / 2, size.height / 2) + kCloseOffset);
         menu->addChild(close);
     }

@@ -18,21 +18,21 @@ namespace {
 
 using Json = rapidjson::Value;
 
-const char* const kBackgroundFrame = "PPS_Background.png";
-const char* const kFightFrame = "BUTTONS_Fight.png";
-const char* const kAddFriendFrame = "BUTTON_AddFriend.png";
-const char* const kCloseFrame = "CloseBigIcon.png";
+const char* const kPublicProfileSceneBackgroundFrame = "PPS_Background.png";
+const char* const kPublicProfileSceneFightFrame = "BUTTONS_Fight.png";
+const char* const kPublicProfileSceneAddFriendFrame = "BUTTON_AddFriend.png";
+const char* const kPublicProfileSceneCloseFrame = "CloseBigIcon.png";
 const char* const kCrownFrame = "CA_Crown.png";
-const char* const kMaxLevelFrame = "CA_MaxLevelIcon.png";
+const char* const kPublicProfileSceneMaxLevelFrame = "CA_MaxLevelIcon.png";
 const char* const kStatFrames[] = {"CA_HpIcon.png", "CA_Attack.png", "CA_Defense.png",
                                    "CA_Chance.png"};
-const char* const kFightKey = "FIGHT";
-const char* const kLevelText = "LVL";
+const char* const kPublicProfileSceneFightKey = "FIGHT";
+const char* const kPublicProfileSceneLevelText = "LVL";
 
-const engine::Vec2 kFightPosition(394, 95);
-constexpr float kFightTextSize = 16;
-const engine::Vec2 kAddFriendPosition(68, 80);
-const engine::Vec2 kCloseOffset(160, 100);
+const engine::Vec2 kPublicProfileSceneFightPosition(394, 95);
+constexpr float kPublicProfileSceneFightTextSize = 16;
+const engine::Vec2 kPublicProfileSceneAddFriendPosition(68, 80);
+const engine::Vec2 kPublicProfileSceneCloseOffset(160, 100);
 const engine::Color3B kPressedTint(160, 160, 160);
 constexpr float kStatIconX = 100;
 constexpr float kStatIconStep = 70;
@@ -40,23 +40,23 @@ constexpr float kStatIconY = 20;
 const RoosterStatNode::Positions kStatPositions = {engine::Vec2(10, 10), engine::Vec2(80, 10),
                                                    engine::Vec2(150, 10), engine::Vec2(220, 10)};
 const engine::Vec2 kStatNodePosition(114.99f, 2.44f);
-const engine::Color3B kLevelColour(250, 120, 8);
-const engine::Vec2 kLevelTextPosition(71, 194);
+const engine::Color3B kPublicProfileSceneLevelColour(250, 120, 8);
+const engine::Vec2 kPublicProfileSceneLevelTextPosition(71, 194);
 constexpr float kLevelTextSize = 14;
-const engine::Vec2 kLevelPosition(71, 177);
-constexpr float kLevelSize = 16;
-const engine::Vec2 kRoosterNamePosition(340, 50);
+const engine::Vec2 kPublicProfileSceneLevelPosition(71, 177);
+constexpr float kPublicProfileSceneLevelSize = 16;
+const engine::Vec2 kPublicProfileSceneRoosterNamePosition(340, 50);
 constexpr float kRoosterNameSize = 14;
-const engine::Vec2 kPlayerNamePosition(230, 225);
+const engine::Vec2 kPublicProfileScenePlayerNamePosition(230, 225);
 constexpr float kPlayerNameSize = 12;
 const engine::Vec2 kCrownPosition(153, 194);
 const engine::Vec2 kCrownTextPosition(165, 193);
 constexpr float kCrownTextSize = 9;
 constexpr float kCrownTextWidth = 100;
-const engine::Vec2 kCounterPosition(140, 50);
+const engine::Vec2 kPublicProfileSceneCounterPosition(140, 50);
 constexpr float kCounterSize = 12;
-const engine::Color3B kCounterColour(148, 182, 230);
-constexpr float kSkeletonScale = 0.8f;
+const engine::Color3B kPublicProfileSceneCounterColour(148, 182, 230);
+constexpr float kPublicProfileSceneSkeletonScale = 0.8f;
 
 engine::Sprite* sprite(const char* frame) {
     return engine::Sprite::createWithSpriteFrameName(frame);
@@ -74,7 +74,8 @@ gdLabel* text(const std::string& value, float size, const engine::Vec2& position
 
 }  // namespace
 
-PublicProfileSceneNew::PublicProfileSceneNew() : PublicProfileBase(kSkeletonScale) {}
+PublicProfileSceneNew::PublicProfileSceneNew()
+    : PublicProfileBase(kPublicProfileSceneSkeletonScale) {}
 
 PublicProfileSceneNew* PublicProfileSceneNew::create(GameType gameType, int64_t playerId,
                                                      const std::string& playerName) {
@@ -103,7 +104,7 @@ bool PublicProfileSceneNew::init(GameType gameType, int64_t playerId,
 }
 
 void PublicProfileSceneNew::buildProfile(const Json& data) {
-    _background = sprite(kBackgroundFrame);
+    _background = sprite(kPublicProfileSceneBackgroundFrame);
     if (!_background) {
         return;
     }
@@ -116,26 +117,29 @@ void PublicProfileSceneNew::buildProfile(const Json& data) {
     const engine::Size size = _background->getContentSize();
 
     // The fight button stays hidden: this profile offers no fight.
-    auto* fight = ProfileParts::makeItem(kFightFrame, nullptr);
-    auto* addFriend =
-        ProfileParts::makeItem(kAddFriendFrame, [this](engine::Ref*) { addFriendCallback(); });
-    auto* close = ProfileParts::makeItem(kCloseFrame, [this](engine::Ref*) { popThis(); });
+    auto* fight = ProfileParts::makeItem(kPublicProfileSceneFightFrame, nullptr);
+    auto* addFriend = ProfileParts::makeItem(kPublicProfileSceneAddFriendFrame,
+                                             [this](engine::Ref*) { addFriendCallback(); });
+    auto* close =
+        ProfileParts::makeItem(kPublicProfileSceneCloseFrame, [this](engine::Ref*) { popThis(); });
     if (fight) {
-        fight->setPosition(kFightPosition);
-        PopupParts::addCentredLabel(
-            fight, GameOptions::getInstance()->getLocalizedString(std::string(kFightKey)),
-            kFightTextSize);
+        fight->setPosition(kPublicProfileSceneFightPosition);
+        PopupParts::addCentredLabel(fight,
+                                    GameOptions::getInstance()->getLocalizedString(
+                                        std::string(kPublicProfileSceneFightKey)),
+                                    kPublicProfileSceneFightTextSize);
         fight->setEnabled(false);
         fight->setColor(kPressedTint);
         fight->setVisible(false);
         _fight = fight;
     }
     if (addFriend) {
-        addFriend->setPosition(kAddFriendPosition);
+        addFriend->setPosition(kPublicProfileSceneAddFriendPosition);
         _addFriend = addFriend;
     }
     if (close) {
-        close->setPosition(engine::Vec2(size.width / 2, size.height / 2) + kCloseOffset);
+        close->setPosition(engine::Vec2(size.width / 2, size.height / 2) +
+                           kPublicProfileSceneCloseOffset);
     }
     if (auto* menu = engine::ui::Menu::create()) {
         menu->setPosition(engine::Vec2::ZERO);
@@ -162,20 +166,24 @@ void PublicProfileSceneNew::buildProfile(const Json& data) {
     }
 
     const engine::Vec2 centre(0.5f, 0.5f);
-    if (gdLabel* levelText = text(kLevelText, kLevelTextSize, kLevelTextPosition, centre)) {
-        levelText->setColor(kLevelColour);
+    if (gdLabel* levelText = text(kPublicProfileSceneLevelText, kLevelTextSize,
+                                  kPublicProfileSceneLevelTextPosition, centre)) {
+        levelText->setColor(kPublicProfileSceneLevelColour);
         _background->addChild(levelText);
     }
-    if ((_level = text("", kLevelSize, kLevelPosition, centre))) {
-        _level->setColor(kLevelColour);
+    if ((_level =
+             text("", kPublicProfileSceneLevelSize, kPublicProfileSceneLevelPosition, centre))) {
+        _level->setColor(kPublicProfileSceneLevelColour);
         _background->addChild(_level);
     }
-    if ((_roosterName = text("", kRoosterNameSize, kRoosterNamePosition, engine::Vec2(1, 0.5f)))) {
+    if ((_roosterName = text("", kRoosterNameSize, kPublicProfileSceneRoosterNamePosition,
+                             engine::Vec2(1, 0.5f)))) {
         _background->addChild(_roosterName);
     }
     const Json* name = ParserHelper::findMember(data, "name");
     if (name && name->IsString() &&
-        (_playerName = text(name->GetString(), kPlayerNameSize, kPlayerNamePosition, centre))) {
+        (_playerName = text(name->GetString(), kPlayerNameSize,
+                            kPublicProfileScenePlayerNamePosition, centre))) {
         _background->addChild(_playerName);
     }
     if (engine::Sprite* crown = sprite(kCrownFrame)) {
@@ -191,15 +199,15 @@ void PublicProfileSceneNew::buildProfile(const Json& data) {
         crownText->setPosition(kCrownTextPosition);
         _background->addChild(crownText);
     }
-    if ((_counter = text("", kCounterSize, kCounterPosition, centre))) {
-        _counter->setColor(kCounterColour);
+    if ((_counter = text("", kCounterSize, kPublicProfileSceneCounterPosition, centre))) {
+        _counter->setColor(kPublicProfileSceneCounterColour);
         _background->addChild(_counter);
     }
 
     _roosters = ProfileParts::readRoosters(ParserHelper::findMember(data, "roosters"));
     buildArrows();
-    if ((_maxLevelIcon = sprite(kMaxLevelFrame))) {
-        _maxLevelIcon->setPosition(kLevelPosition);
+    if ((_maxLevelIcon = sprite(kPublicProfileSceneMaxLevelFrame))) {
+        _maxLevelIcon->setPosition(kPublicProfileSceneLevelPosition);
         _maxLevelIcon->setVisible(false);
         _background->addChild(_maxLevelIcon);
     }

@@ -30,8 +30,8 @@ const char* const kSendKey = "SEND";
 const char* const kClearKey = "CLEAR";
 
 const engine::Color3B kCaptionColour(48, 42, 26);
-const engine::Vec2 kCounterPosition(189.6f, 64.55f);
-constexpr float kCounterSize = 8;
+const engine::Vec2 kSendMessageCounterPosition(189.6f, 64.55f);
+constexpr float kSendMessageCounterSize = 8;
 const engine::Vec2 kReplyFieldPosition(105, 111.35f);
 const engine::Size kEchoInset(10, 10);
 constexpr float kEchoSize = 10;
@@ -40,12 +40,12 @@ const engine::Vec2 kNameFieldPosition(125.99f, 174.07f);
 const engine::Vec2 kSendToPosition(19.75f, 174.07f);
 constexpr float kSendToSize = 8;
 constexpr float kNameInset = 10;
-constexpr float kNameSize = 9;
-const engine::Vec2 kClosePosition(198.37f, 199.58f);
+constexpr float kSendMessageNameSize = 9;
+const engine::Vec2 kSendMessageClosePosition(198.37f, 199.58f);
 constexpr float kButtonX = 50;
 constexpr float kButtonY = 41.72f;
 constexpr float kButtonScale = 0.8f;
-constexpr float kButtonTextSize = 10;
+constexpr float kSendMessageButtonTextSize = 10;
 constexpr int kInputSize = 10;
 const engine::Color4B kInputColour(0, 0, 0, 0);
 const engine::Color4B kPlaceholderColour(255, 0, 0, 255);
@@ -96,7 +96,7 @@ bool SendMessagePopup::init(int64_t receiverId, const std::string& receiverName,
     PopupParts::loadSheets({"CommonAssets", "SendMessagePopup", "SharedPopup", "Buttons"});
 
     engine::Node* container = nullptr;
-    engine::Scale9Sprite* frame = addSmallPopupFrame(this, kClosePosition, &container);
+    engine::Scale9Sprite* frame = addSmallPopupFrame(this, kSendMessageClosePosition, &container);
     auto* replyField = engine::Sprite::createWithSpriteFrameName(kReplyFieldFrame);
     auto* nameField = engine::Sprite::createWithSpriteFrameName(kNameFieldFrame);
     auto* send = engine::ui::Button::create(kSendFrame, {}, {}, engine::ui::TextureResType::PLIST);
@@ -107,11 +107,11 @@ bool SendMessagePopup::init(int64_t receiverId, const std::string& receiverName,
     }
     const engine::Size frameSize = frame->getContentSize();
 
-    if ((_counter = gdLabel::create("0/" + std::to_string(kMaxCharacters), kCounterSize,
+    if ((_counter = gdLabel::create("0/" + std::to_string(kMaxCharacters), kSendMessageCounterSize,
                                     LabelStyle::FirstPlain))) {
         _counter->setColor(kCaptionColour);
         _counter->setAnchorPoint(engine::Vec2(1, 0.5f));
-        _counter->setPosition(kCounterPosition);
+        _counter->setPosition(kSendMessageCounterPosition);
         frame->addChild(_counter);
     }
 
@@ -151,7 +151,7 @@ bool SendMessagePopup::init(int64_t receiverId, const std::string& receiverName,
     }
     const engine::Size nameSize = nameField->getContentSize();
     if (gdLabel* name = gdLabel::create(
-            receiverName, kNameSize, engine::Size(nameSize.width - 2 * kNameInset, 0),
+            receiverName, kSendMessageNameSize, engine::Size(nameSize.width - 2 * kNameInset, 0),
             engine::TextHAlignment::LEFT, engine::TextVAlignment::CENTER, LabelStyle::FirstPlain)) {
         name->setAnchorPoint(engine::Vec2(0, 0.5f));
         name->setPosition(engine::Vec2(kNameInset, nameSize.height / 2));
@@ -162,7 +162,8 @@ bool SendMessagePopup::init(int64_t receiverId, const std::string& receiverName,
                                                                    {send, kSendKey}};
     for (const auto& [button, key] : buttons) {
         button->setScale(kButtonScale);
-        PopupParts::addCentredLabel(button, GameHelpers::getLocalString(key), kButtonTextSize);
+        PopupParts::addCentredLabel(button, GameHelpers::getLocalString(key),
+                                    kSendMessageButtonTextSize);
         frame->addChild(button);
     }
     clear->setPosition(engine::Vec2(kButtonX, kButtonY));

@@ -7,9 +7,9 @@ namespace Galdora {
 
 namespace {
 
-const char* const kFrame = "9Slice2.png";
+const char* const kSmallPopupFrameFrame = "9Slice2.png";
 const engine::Vec2 kContainerShift(0, -21.5f);
-const engine::Size kFrameSize(210, 210);
+const engine::Size kSmallPopupFrameFrameSize(210, 210);
 constexpr int kCloseZOrder = 6;
 
 }  // namespace
@@ -17,7 +17,7 @@ constexpr int kCloseZOrder = 6;
 engine::Scale9Sprite* addSmallPopupFrame(LayerExtension* popup, const engine::Vec2& closePosition,
                                          engine::Node** container) {
     auto* holder = engine::Node::create();
-    auto* frame = engine::Scale9Sprite::createWithSpriteFrameName(kFrame);
+    auto* frame = engine::Scale9Sprite::createWithSpriteFrameName(kSmallPopupFrameFrame);
     auto* close =
         PopupParts::createCloseButton(PopupParts::onTouchEnded([popup] { popup->popThis(); }));
     if (!holder || !frame || !close) {
@@ -28,7 +28,7 @@ engine::Scale9Sprite* addSmallPopupFrame(LayerExtension* popup, const engine::Ve
     holder->setPosition(director->getVisibleOrigin() +
                         engine::Vec2(visible.width / 2, visible.height / 2) + kContainerShift);
     popup->addChild(holder);
-    frame->setContentSize(kFrameSize);
+    frame->setContentSize(kSmallPopupFrameFrameSize);
     holder->addChild(frame);
     popup->setContentNode(frame);
     close->setPosition(closePosition);

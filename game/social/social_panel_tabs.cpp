@@ -7,10 +7,10 @@ namespace Galdora {
 namespace {
 
 const char* const kTabFrame = "Tabs.png";
-const char* const kDotFrame = "MS_notification.png";
+const char* const kSocialPanelTabsDotFrame = "MS_notification.png";
 constexpr float kTabSpacing = 0.8f;
 constexpr float kTabMargin = 20;
-constexpr float kLabelSize = 8;
+constexpr float kSocialPanelTabsLabelSize = 8;
 const engine::Vec2 kLabelOffset(-6, -2);
 constexpr float kDotInset = 20;
 constexpr float kDotScale = 0.8f;
@@ -45,7 +45,8 @@ bool SocialPanelTabs::build(engine::Node* frame, float frameHeight,
         sprite->setTag(kSpriteTag);
         sprite->setPosition(size.width / 2, size.height / 2);
         cell->addChild(sprite);
-        if (gdLabel* label = gdLabel::createByKey(keys[i], kLabelSize, LabelStyle::FirstOutline)) {
+        if (gdLabel* label = gdLabel::createByKey(keys[i], kSocialPanelTabsLabelSize,
+                                                  LabelStyle::FirstOutline)) {
             label->setTag(kLabelTag);
             label->setPosition(engine::Vec2(size.width / 2, size.height / 2) + kLabelOffset);
             cell->addChild(label);
@@ -62,7 +63,7 @@ void SocialPanelTabs::addDot(int tab, bool visible) {
     if (!_cells[tab] || _dots[tab]) {
         return;
     }
-    if (auto* dot = engine::Sprite::createWithSpriteFrameName(kDotFrame)) {
+    if (auto* dot = engine::Sprite::createWithSpriteFrameName(kSocialPanelTabsDotFrame)) {
         const engine::Size size = _cells[tab]->getContentSize();
         dot->setTag(kDotTag);
         dot->setPosition(size.width - kDotInset, size.height);

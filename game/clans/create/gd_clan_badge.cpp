@@ -9,7 +9,7 @@ namespace {
 const engine::Color3B kRedShield(255, 50, 0);
 const engine::Color3B kBlueShield(0, 50, 255);
 const engine::Color3B kNeutralLogo(50, 50, 50);
-constexpr float kLogoScale = 1.1f;
+constexpr float kClanBadgeLogoScale = 1.1f;
 
 std::string flagFrame(int flag) {
     return GameHelpers::formatLocalized(GDClanBadge::kFlagFrameFormat, flag);
@@ -45,7 +45,7 @@ bool GDClanBadge::init(int flag, GDClanType type) {
             return false;
         }
         _logo->setPosition(engine::Vec2(size.width / 2, size.height / 2));
-        _logo->setScale(kLogoScale);
+        _logo->setScale(kClanBadgeLogoScale);
         if (type == GDClanType::neutral) {
             _logo->setColor(kNeutralLogo);
         }

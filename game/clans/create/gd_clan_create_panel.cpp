@@ -20,22 +20,22 @@ using clan_layout::place;
 
 using TouchEventType = engine::ui::Widget::TouchEventType;
 
-constexpr const char* kBackFrame = "GDCC_back.png";
-constexpr const char* kNameFieldFrame = "GDCC_nameField.png";
+constexpr const char* kClanCreateBackFrame = "GDCC_back.png";
+constexpr const char* kClanCreateNameFieldFrame = "GDCC_nameField.png";
 constexpr const char* kSignatureFieldFrame = "GDCC_signatureField.png";
 constexpr const char* kBigFieldFrame = "GDCC_bigField.png";
 constexpr const char* kRegionFieldFrame = "GDCC_bigField2.png";
-constexpr const char* kArrowFrame = "CC_ArrowButton.png";
-constexpr const char* kBoxFrame = "CC_Box.png";
-constexpr const char* kLineFrame = "CC_Line.png";
+constexpr const char* kClanCreateArrowFrame = "CC_ArrowButton.png";
+constexpr const char* kClanCreateBoxFrame = "CC_Box.png";
+constexpr const char* kClanCreateLineFrame = "CC_Line.png";
 constexpr const char* kChangeFlagFrame = "GD_CLAN_INFO_redButton_short.png";
 constexpr const char* kChangeFlagDisabledFrame = "GD_CLAN_INFO_whiteButton.png";
-constexpr const char* kSaveFrame = "BUTTON_N1.png";
+constexpr const char* kClanCreateSaveFrame = "BUTTON_N1.png";
 constexpr const char* kSaveDisabledFrame = "BUTTON_N3.png";
-constexpr const char* kCreateFrame = "BUTTON_LongGreen.png";
+constexpr const char* kClanCreateCreateFrame = "BUTTON_LongGreen.png";
 constexpr const char* kCreateDisabledFrame = "BUTTON_LongGray.png";
-constexpr const char* kGoldFrame = "CA_Gold.png";
-constexpr const char* kCloseFrame = "CloseBigIcon.png";
+constexpr const char* kClanCreateGoldFrame = "CA_Gold.png";
+constexpr const char* kClanCreateCloseFrame = "CloseBigIcon.png";
 constexpr const char* kBackIconFrame = "BackBigIcon.png";
 constexpr const char* kTooShortKey = "TOO_SHORT";
 
@@ -46,11 +46,11 @@ constexpr auto kWalletItemId = static_cast<EGAItemId>(50);
 const engine::Size kPagesInset(32, 10);
 constexpr float kPagesAboveBottom = 5.09f;
 constexpr float kPageSeconds = 0.2f;
-constexpr float kBadgeScale = 0.73f;
+constexpr float kClanCreateBadgeScale = 0.73f;
 constexpr float kLeftX = 18.5f;
 constexpr float kRightColumn = 58;
-constexpr float kTitleSize = 8;
-constexpr float kRowStep = 21.08f;
+constexpr float kClanCreateTitleSize = 8;
+constexpr float kClanCreateRowStep = 21.08f;
 constexpr float kFirstRowBelowTop = 104;
 constexpr float kArrowScale = 0.74f;
 constexpr float kArrowInset = 7;
@@ -62,9 +62,9 @@ constexpr float kRegionNameX = 19.68f;
 constexpr float kCityNameX = 6;
 constexpr float kRegionTextSize = 7;
 constexpr int kRegionBoxZOrder = 10;
-constexpr float kFlagRowHeight = 70;
-constexpr int kFlagsPerRow = 5;
-constexpr float kFlagScale = 0.7f;
+constexpr float kClanCreateFlagRowHeight = 70;
+constexpr int kClanCreateFlagsPerRow = 5;
+constexpr float kGdClanCreateFlagScale = 0.7f;
 constexpr float kFlagZoom = 0.01f;
 constexpr int kCityCount = 36;
 constexpr int kCountryCount = 125;
@@ -74,12 +74,12 @@ constexpr int kNameFontSize = 8;
 constexpr int kSignatureFontSize = 9;
 const engine::Color4B kEditingNameColour(180, 180, 180, 255);
 
-int config(int n) {
+int clanCreateConfig(int n) {
     return GameConfigs::getInstance()->getConfigQuietly(n).asInt();
 }
 
 gdLabel* leftTitle(const char* key) {
-    gdLabel* title = gdLabel::createByKey(key, kTitleSize, LabelStyle::FirstOutline);
+    gdLabel* title = gdLabel::createByKey(key, kClanCreateTitleSize, LabelStyle::FirstOutline);
     if (title) {
         title->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE_LEFT);
     }
@@ -177,7 +177,7 @@ bool GDClanCreatePanel::init(GDClanSystem::Holder* holder, std::function<void()>
     }
     updateLabels();
     if (!_isEditing && UserSystem::getInstance()->getCurrency(Currency::Gold) <
-                           config(kCreateCostConfig)) {
+                           clanCreateConfig(kCreateCostConfig)) {
         _confirmButton->setEnabled(false);
         _priceLabel->setTextColor(kPriceRed);
     }
@@ -185,8 +185,9 @@ bool GDClanCreatePanel::init(GDClanSystem::Holder* holder, std::function<void()>
 }
 
 bool GDClanCreatePanel::buildSettingsPage(const GDClanDetail* clan) {
-    auto* back = place(_settingsPage, engine::Sprite::createWithSpriteFrameName(kBackFrame),
-                       centreOf(_settingsPage));
+    auto* back =
+        place(_settingsPage, engine::Sprite::createWithSpriteFrameName(kClanCreateBackFrame),
+              centreOf(_settingsPage));
     if (!back) {
         return false;
     }
@@ -209,7 +210,7 @@ bool GDClanCreatePanel::buildSettingsPage(const GDClanDetail* clan) {
                                      GameHelpers::getLocalString("CHANGE_YOUR_FLAG"), 8)) {
         return false;
     }
-    _badge->setScale(kBadgeScale);
+    _badge->setScale(kClanCreateBadgeScale);
     _badge->setTouchEnabled(false);
     _changeFlagButton->setTag(changeFlagTag);
     _changeFlagButton->addTouchEventListener(
@@ -237,7 +238,7 @@ engine::ui::EditBox* GDClanCreatePanel::makeTextBox(engine::Sprite* field, int f
 
 bool GDClanCreatePanel::addTextBoxes(engine::Node* back) {
     const float top = back->getContentSize().height;
-    auto* nameField = engine::Sprite::createWithSpriteFrameName(kNameFieldFrame);
+    auto* nameField = engine::Sprite::createWithSpriteFrameName(kClanCreateNameFieldFrame);
     auto* signatureField = engine::Sprite::createWithSpriteFrameName(kSignatureFieldFrame);
     gdLabel* nameTitle = leftTitle("CLAN_NAME");
     gdLabel* signatureTitle = leftTitle("SIGNATURE");
@@ -250,14 +251,13 @@ bool GDClanCreatePanel::addTextBoxes(engine::Node* back) {
     place(back, signatureTitle, engine::Vec2(kLeftX, top - 46));
     place(back, signatureField,
           engine::Vec2(kLeftX + 70 + signatureField->getContentSize().width / 2, top - 56));
-    _nameBox = makeTextBox(nameField, kNameFontSize, config(kMaxNameConfig), nameBoxTag);
-    _signatureBox =
-        makeTextBox(signatureField, kSignatureFontSize, config(kMaxSignatureConfig), signatureBoxTag);
+    _nameBox = makeTextBox(nameField, kNameFontSize, clanCreateConfig(kMaxNameConfig), nameBoxTag);
+    _signatureBox = makeTextBox(signatureField, kSignatureFontSize,
+                                clanCreateConfig(kMaxSignatureConfig), signatureBoxTag);
     const engine::Size signatureSize = signatureField->getContentSize();
-    _signatureLabel = gdLabel::create("", kTitleSize,
-                                      engine::Size(signatureSize.width - 8, signatureSize.height - 6),
-                                      engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP,
-                                      LabelStyle::SecondPlain);
+    _signatureLabel = gdLabel::create(
+        "", kClanCreateTitleSize, engine::Size(signatureSize.width - 8, signatureSize.height - 6),
+        engine::TextHAlignment::LEFT, engine::TextVAlignment::TOP, LabelStyle::SecondPlain);
     if (!_nameBox || !_signatureBox || !_signatureLabel) {
         return false;
     }
@@ -275,8 +275,8 @@ bool GDClanCreatePanel::addTextBoxes(engine::Node* back) {
 }
 
 engine::ui::Button* GDClanCreatePanel::makeArrow(engine::Node* field, bool right, int tag) {
-    auto* arrow =
-        engine::ui::Button::create(kArrowFrame, "", "", engine::ui::TextureResType::PLIST);
+    auto* arrow = engine::ui::Button::create(kClanCreateArrowFrame, "", "",
+                                             engine::ui::TextureResType::PLIST);
     if (!arrow) {
         return nullptr;
     }
@@ -300,10 +300,10 @@ bool GDClanCreatePanel::addRows(engine::Node* back) {
     const char* fields[] = {kBigFieldFrame, kBigFieldFrame, kRegionFieldFrame};
     const float top = back->getContentSize().height;
     for (int row = 0; row < 3; ++row) {
-        const float y = top - kFirstRowBelowTop - kRowStep * row;
+        const float y = top - kFirstRowBelowTop - kClanCreateRowStep * row;
         auto* field = engine::Sprite::createWithSpriteFrameName(fields[row]);
         gdLabel* title = leftTitle(titles[row]);
-        gdLabel* value = gdLabel::create("", kTitleSize, LabelStyle::FirstOutline);
+        gdLabel* value = gdLabel::create("", kClanCreateTitleSize, LabelStyle::FirstOutline);
         if (!field || !title || !value) {
             return false;
         }
@@ -320,10 +320,10 @@ bool GDClanCreatePanel::addRows(engine::Node* back) {
         !makeArrow(_rowFields[1], false, minLevelDownTag)) {
         return false;
     }
-    auto* regionArrow = place(
-        _rowFields[2],
-        engine::ui::Button::create(kArrowFrame, "", "", engine::ui::TextureResType::PLIST),
-        kRegionArrowPosition);
+    auto* regionArrow = place(_rowFields[2],
+                              engine::ui::Button::create(kClanCreateArrowFrame, "", "",
+                                                         engine::ui::TextureResType::PLIST),
+                              kRegionArrowPosition);
     if (!regionArrow) {
         return false;
     }
@@ -338,23 +338,25 @@ bool GDClanCreatePanel::addRows(engine::Node* back) {
 bool GDClanCreatePanel::addConfirmButton(engine::Node* back) {
     const engine::Vec2 at(back->getContentSize().width - kRightColumn, 24);
     if (_isEditing) {
-        _confirmButton = place(back,
-                               engine::ui::Button::create(kSaveFrame, "", kSaveDisabledFrame,
-                                                          engine::ui::TextureResType::PLIST),
-                               at);
+        _confirmButton =
+            place(back,
+                  engine::ui::Button::create(kClanCreateSaveFrame, "", kSaveDisabledFrame,
+                                             engine::ui::TextureResType::PLIST),
+                  at);
         if (!_confirmButton ||
             !PopupParts::addCentredLabel(_confirmButton, GameHelpers::getLocalString("SAVE"), 12)) {
             return false;
         }
         _confirmButton->setScale(0.6f);
     } else {
-        _confirmButton = place(back,
-                               engine::ui::Button::create(kCreateFrame, "", kCreateDisabledFrame,
-                                                          engine::ui::TextureResType::PLIST),
-                               at);
-        _priceLabel = gdLabel::create(std::to_string(config(kCreateCostConfig)), kTitleSize,
-                                      LabelStyle::FirstPlain);
-        auto* gold = engine::Sprite::createWithSpriteFrameName(kGoldFrame);
+        _confirmButton =
+            place(back,
+                  engine::ui::Button::create(kClanCreateCreateFrame, "", kCreateDisabledFrame,
+                                             engine::ui::TextureResType::PLIST),
+                  at);
+        _priceLabel = gdLabel::create(std::to_string(clanCreateConfig(kCreateCostConfig)),
+                                      kClanCreateTitleSize, LabelStyle::FirstPlain);
+        auto* gold = engine::Sprite::createWithSpriteFrameName(kClanCreateGoldFrame);
         if (!_confirmButton || !_priceLabel || !gold) {
             return false;
         }
@@ -384,13 +386,13 @@ bool GDClanCreatePanel::initFlagPageLayout(const engine::Size& pageSize, GDClanT
     place(_flagPage, _flagList, centreOf(_flagPage));
     engine::ui::Layout* row = nullptr;
     for (int flag = 1; flag <= GDClanBadge::MAX_BADGE; ++flag) {
-        const int column = (flag - 1) % kFlagsPerRow;
+        const int column = (flag - 1) % kClanCreateFlagsPerRow;
         if (column == 0) {
             row = engine::ui::Layout::create();
             if (!row) {
                 return false;
             }
-            row->setContentSize(engine::Size(pageSize.width, kFlagRowHeight));
+            row->setContentSize(engine::Size(pageSize.width, kClanCreateFlagRowHeight));
             _flagList->pushBackCustomItem(row);
         }
         GDClanBadge* badge = GDClanBadge::create(flag, type);
@@ -398,19 +400,19 @@ bool GDClanCreatePanel::initFlagPageLayout(const engine::Size& pageSize, GDClanT
             return false;
         }
         badge->setTag(flag);
-        badge->setScale(kFlagScale);
+        badge->setScale(kGdClanCreateFlagScale);
         badge->setPressedActionEnabled(true);
         badge->setZoomScale(kFlagZoom);
         badge->addTouchEventListener(
             [this](engine::Ref* sender, TouchEventType touch) { flagCallback(sender, touch); });
         place(row, badge,
-              engine::Vec2((0.1f + 0.2f * column) * pageSize.width, kFlagRowHeight / 2));
+              engine::Vec2((0.1f + 0.2f * column) * pageSize.width, kClanCreateFlagRowHeight / 2));
     }
     return true;
 }
 
 bool GDClanCreatePanel::initCityPageSprite() {
-    _regionBox = engine::Sprite::createWithSpriteFrameName(kBoxFrame);
+    _regionBox = engine::Sprite::createWithSpriteFrameName(kClanCreateBoxFrame);
     _regionList = engine::ui::ListView::create();
     if (!_regionBox || !_regionList) {
         return false;
@@ -429,7 +431,7 @@ bool GDClanCreatePanel::initCityPageSprite() {
         auto* row = engine::ui::Layout::create();
         gdLabel* name = gdLabel::create(getRegionName(region), kRegionTextSize,
                                         LabelStyle::FirstPlain);
-        auto* line = engine::Sprite::createWithSpriteFrameName(kLineFrame);
+        auto* line = engine::Sprite::createWithSpriteFrameName(kClanCreateLineFrame);
         if (!row || !name || !line) {
             return false;
         }
@@ -545,8 +547,9 @@ void GDClanCreatePanel::closeCallback(engine::Ref*, TouchEventType type) {
 
 void GDClanCreatePanel::changePanelStatus(int status) {
     if (_closeButton) {
-        _closeButton->loadTextureNormal(status == settingsPage ? kCloseFrame : kBackIconFrame,
-                                        engine::ui::TextureResType::PLIST);
+        _closeButton->loadTextureNormal(
+            status == settingsPage ? kClanCreateCloseFrame : kBackIconFrame,
+            engine::ui::TextureResType::PLIST);
     }
     _pageStatus = status;
 }
@@ -581,7 +584,8 @@ bool GDClanCreatePanel::isLongEnough(const engine::ui::EditBox* box) const {
 }
 
 void GDClanCreatePanel::updateConfirmButton() {
-    if (UserSystem::getInstance()->getCurrency(Currency::Gold) < config(kCreateCostConfig)) {
+    if (UserSystem::getInstance()->getCurrency(Currency::Gold) <
+        clanCreateConfig(kCreateCostConfig)) {
         _confirmButton->setEnabled(false);
         _priceLabel->setTextColor(kPriceRed);
     } else if (isLongEnough(_nameBox) && isLongEnough(_signatureBox)) {

@@ -15,8 +15,8 @@ namespace Galdora {
 
 namespace {
 
-constexpr const char* kSheet = "GDClanDonation";
-constexpr const char* kBackgroundFrame = "GDCD_background.png";
+constexpr const char* kClanArsenalSheet = "GDClanDonation";
+constexpr const char* kClanArsenalBackgroundFrame = "GDCD_background.png";
 const engine::Vec2 kPickerCentre(168.52f, 105.55f);
 constexpr float kPickerShare = 0.9f;
 constexpr float kPickerExtraHeight = 6.07f;
@@ -36,8 +36,8 @@ bool GDClanArsenalPanel::init() {
         return false;
     }
     blurNow();
-    GameHelpers::addLocalizedSpriteFrames(kSheet);
-    if (!_frame->setSpriteFrame(kBackgroundFrame)) {
+    GameHelpers::addLocalizedSpriteFrames(kClanArsenalSheet);
+    if (!_frame->setSpriteFrame(kClanArsenalBackgroundFrame)) {
         return false;
     }
     _frameSize = _frame->getContentSize();

@@ -17,25 +17,25 @@ namespace {
 using clan_layout::centreOf;
 using clan_layout::place;
 
-constexpr const char* kSheet = "GDClanDonation";
-constexpr const char* kOkFrame = "BUTTON_N1.png";
+constexpr const char* kClanDonatedCardsSheet = "GDClanDonation";
+constexpr const char* kClanDonatedCardsOkFrame = "BUTTON_N1.png";
 constexpr const char* kOkDisabledFrame = "BUTTON_N3.png";
-constexpr const char* kProgressBackFrame = "GC_cardProgress01.png";
-constexpr const char* kProgressBarFrame = "GC_cardProgress02.png";
-constexpr const char* kProgressFrontFrame = "GC_cardProgress03.png";
-constexpr const char* kCardFrame = "SHOP_Card.png";
-constexpr const char* kIconFolder = "item_icons/";
-const engine::Vec2 kOkPosition(120.01f, 28.64f);
-const engine::Vec2 kProgressPosition(119.68f, 64.42f);
-constexpr float kProgressTextSize = 9.8f;
-const engine::Vec2 kGiveCardsPosition(172.23f, 82.75f);
-constexpr float kGiveCardsSize = 8.4f;
+constexpr const char* kClanDonatedCardsProgressBackFrame = "GC_cardProgress01.png";
+constexpr const char* kClanDonatedCardsProgressBarFrame = "GC_cardProgress02.png";
+constexpr const char* kClanDonatedCardsProgressFrontFrame = "GC_cardProgress03.png";
+constexpr const char* kClanDonatedCardsCardFrame = "SHOP_Card.png";
+constexpr const char* kClanDonatedCardsIconFolder = "item_icons/";
+const engine::Vec2 kClanDonatedCardsOkPosition(120.01f, 28.64f);
+const engine::Vec2 kClanDonatedCardsProgressPosition(119.68f, 64.42f);
+constexpr float kClanDonatedCardsProgressTextSize = 9.8f;
+const engine::Vec2 kClanDonatedCardsGiveCardsPosition(172.23f, 82.75f);
+constexpr float kClanDonatedCardsGiveCardsSize = 8.4f;
 constexpr float kGiveCardsScale = 1.17f;
 const engine::Vec2 kCardPosition(119.86f, 140.93f);
-constexpr float kCardScale = 0.66f;
-constexpr float kIconAboveCentre = 10;
-constexpr float kNameBelowCentre = 53;
-constexpr float kNameSize = 18.36f;
+constexpr float kClanDonatedCardsCardScale = 0.66f;
+constexpr float kClanDonatedCardsIconAboveCentre = 10;
+constexpr float kClanDonatedCardsNameBelowCentre = 53;
+constexpr float kClanDonatedCardsNameSize = 18.36f;
 
 }  // namespace
 
@@ -51,7 +51,7 @@ int GDClanDonatedCardsPanel::getDonationLimit(int shopItemId) {
 }
 
 engine::Node* GDClanDonatedCardsPanel::getItemIcon(int shopItemId) {
-    auto* card = engine::Sprite::createWithSpriteFrameName(kCardFrame);
+    auto* card = engine::Sprite::createWithSpriteFrameName(kClanDonatedCardsCardFrame);
     if (!card) {
         return nullptr;
     }
@@ -60,12 +60,13 @@ engine::Node* GDClanDonatedCardsPanel::getItemIcon(int shopItemId) {
         return card;
     }
     const engine::Vec2 centre = centreOf(card);
-    if (auto* icon = engine::Sprite::create(kIconFolder + item->getIcon())) {
-        icon->setPosition(centre + engine::Vec2(0, kIconAboveCentre));
+    if (auto* icon = engine::Sprite::create(kClanDonatedCardsIconFolder + item->getIcon())) {
+        icon->setPosition(centre + engine::Vec2(0, kClanDonatedCardsIconAboveCentre));
         card->addChild(icon);
     }
-    if (gdLabel* name = gdLabel::create(item->getName(), kNameSize, LabelStyle::FirstOutline)) {
-        name->setPosition(centre - engine::Vec2(0, kNameBelowCentre));
+    if (gdLabel* name =
+            gdLabel::create(item->getName(), kClanDonatedCardsNameSize, LabelStyle::FirstOutline)) {
+        name->setPosition(centre - engine::Vec2(0, kClanDonatedCardsNameBelowCentre));
         card->addChild(name);
     }
     return card;
@@ -75,29 +76,30 @@ bool GDClanDonatedCardsPanel::init(const GDClanDonationData& donation) {
     if (!PopupPanel::init(POPUP_TYPE_DONATED_CARDS, engine::Size(kWidth, 0), true, false)) {
         return false;
     }
-    GameHelpers::addLocalizedSpriteFrames(kSheet);
-    auto* ok = engine::ui::Button::create(kOkFrame, "", kOkDisabledFrame,
+    GameHelpers::addLocalizedSpriteFrames(kClanDonatedCardsSheet);
+    auto* ok = engine::ui::Button::create(kClanDonatedCardsOkFrame, "", kOkDisabledFrame,
                                           engine::ui::TextureResType::PLIST);
-    auto* back = engine::Sprite::createWithSpriteFrameName(kProgressBackFrame);
-    _progressBar =
-        engine::ui::LoadingBar::create(kProgressBarFrame, engine::ui::TextureResType::PLIST);
-    auto* front = engine::Sprite::createWithSpriteFrameName(kProgressFrontFrame);
-    _progressLabel = gdLabel::create("0 / 10", kProgressTextSize, LabelStyle::FirstOutline);
-    gdLabel* giveCards =
-        gdLabel::createByKey("GD_CLAN_GIVE_CARDS", kGiveCardsSize, LabelStyle::FirstPlain);
+    auto* back = engine::Sprite::createWithSpriteFrameName(kClanDonatedCardsProgressBackFrame);
+    _progressBar = engine::ui::LoadingBar::create(kClanDonatedCardsProgressBarFrame,
+                                                  engine::ui::TextureResType::PLIST);
+    auto* front = engine::Sprite::createWithSpriteFrameName(kClanDonatedCardsProgressFrontFrame);
+    _progressLabel =
+        gdLabel::create("0 / 10", kClanDonatedCardsProgressTextSize, LabelStyle::FirstOutline);
+    gdLabel* giveCards = gdLabel::createByKey("GD_CLAN_GIVE_CARDS", kClanDonatedCardsGiveCardsSize,
+                                              LabelStyle::FirstPlain);
     engine::Node* card = getItemIcon(donation.shopItemId);
     if (!ok || !back || !_progressBar || !front || !_progressLabel || !giveCards || !card ||
         !PopupParts::addCentredLabel(ok, GameHelpers::getLocalString("OK"))) {
         return false;
     }
-    ok->setPosition(kOkPosition);
+    ok->setPosition(kClanDonatedCardsOkPosition);
     ok->addTouchEventListener(
         [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
             okButtonCallback(sender, type);
         });
     _frame->addChild(ok);
 
-    back->setPosition(kProgressPosition);
+    back->setPosition(kClanDonatedCardsProgressPosition);
     _frame->addChild(back);
     const engine::Vec2 centre = centreOf(back);
     _progressBar->setPosition(centre);
@@ -115,11 +117,11 @@ bool GDClanDonatedCardsPanel::init(const GDClanDonationData& donation) {
     giveCards->setTextColor(engine::Color4B::WHITE);
     giveCards->setScale(kGiveCardsScale);
     giveCards->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE_RIGHT);
-    giveCards->setPosition(kGiveCardsPosition);
+    giveCards->setPosition(kClanDonatedCardsGiveCardsPosition);
     _frame->addChild(giveCards);
 
     card->setPosition(kCardPosition);
-    card->setScale(kCardScale);
+    card->setScale(kClanDonatedCardsCardScale);
     _frame->addChild(card);
     return true;
 }

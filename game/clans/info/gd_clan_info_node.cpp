@@ -18,12 +18,12 @@ namespace {
 using clan_layout::centreOf;
 using clan_layout::place;
 
-constexpr const char* kSheet = "GDClanInfo";
+constexpr const char* kClanInfoNodeSheet = "GDClanInfo";
 constexpr const char* kLoadBackFrame = "GD_CLAN_INFO_loadBack.png";
 constexpr const char* kLoadBarFrame = "GD_CLAN_INFO_loadBar.png";
 constexpr const char* kLoadShineFrame = "GD_CLAN_INFO_loadShine.png";
-constexpr const char* kLevelBackFrame = "GD_CLAN_INFO_clanLevelBack.png";
-constexpr const char* kGlowFrame = "GD_CLAN_INFO_glow.png";
+constexpr const char* kClanInfoNodeLevelBackFrame = "GD_CLAN_INFO_clanLevelBack.png";
+constexpr const char* kClanInfoNodeGlowFrame = "GD_CLAN_INFO_glow.png";
 constexpr const char* kWhiteButtonFrame = "GD_CLAN_INFO_whiteButton.png";
 constexpr const char* kWarBackFrame = "GD_CLAN_INFO_warButtonBack.png";
 constexpr const char* kWarBackGrayFrame = "GD_CLAN_INFO_warButtonBackGray.png";
@@ -33,8 +33,8 @@ constexpr const char* kDescBackFrame = "GD_CLAN_INFO_descBack.png";
 constexpr const char* kShortRedButtonFrame = "GD_CLAN_INFO_redButton_short.png";
 constexpr const char* kBigGrayButtonFrame = "GD_CLAN_INFO_grayButton_big.png";
 
-const engine::Vec2 kNamePosition(0, 118);
-const engine::Vec2 kBadgePosition(0, 78);
+const engine::Vec2 kClanInfoNodeNamePosition(0, 118);
+const engine::Vec2 kClanInfoNodeBadgePosition(0, 78);
 const engine::Vec2 kLoadBackPosition(5, 38);
 const engine::Vec2 kLoadBarPosition(28.23f, 5.19f);
 const engine::Vec2 kLoadShinePosition(28.55f, 4.57f);
@@ -50,14 +50,14 @@ const engine::Vec2 kWarBackPosition(-0.87f, -87.19f);
 const engine::Vec2 kWarButtonPosition(-1, -55);
 const engine::Vec2 kWarLabelPosition(32.58f, 12.47f);
 const engine::Vec2 kDescBackPosition(0, 0);
-const engine::Vec2 kMessagePosition(0, -40);
-const engine::Vec2 kWarLogPosition(0, -60);
+const engine::Vec2 kClanInfoNodeMessagePosition(0, -40);
+const engine::Vec2 kClanInfoNodeWarLogPosition(0, -60);
 const engine::Vec2 kSmallTextOffset(2, 2);
 const engine::Vec2 kLeavePosition(2, -85);
 const engine::Vec2 kJoinPosition(2, -82);
 const engine::Vec2 kBigTextOffset(-1, 0);
 constexpr float kPressZoom = -0.01f;
-constexpr int64_t kShortTimeLimit = 86401;
+constexpr int64_t kClanInfoNodeShortTimeLimit = 86401;
 
 engine::ui::Button* findButtonIn(const engine::Node* node, int tag) {
     for (engine::Node* child : node->getChildren()) {
@@ -99,7 +99,7 @@ bool GDClanInfoNode::init(GDClanInfoNodeState state, GDClanSystem::Holder* holde
     _state = state;
     _holder = holder;
     _callback = std::move(callback);
-    GameHelpers::addLocalizedSpriteFrames(kSheet);
+    GameHelpers::addLocalizedSpriteFrames(kClanInfoNodeSheet);
     removeInnerData();
     if (!createTopInfo()) {
         return false;
@@ -164,14 +164,14 @@ bool GDClanInfoNode::createTopInfo() {
     _topPart = engine::Node::create();
     addChild(_topPart);
     if (!place(_topPart, gdLabel::create(clan->name, 10, LabelStyle::FirstOutline),
-               kNamePosition)) {
+               kClanInfoNodeNamePosition)) {
         return false;
     }
     GDClanBadge* badge = GDClanBadge::create(clan->flag, clanTypeOf(clan->faction));
     if (!badge) {
         return false;
     }
-    badge->setPosition(kBadgePosition);
+    badge->setPosition(kClanInfoNodeBadgePosition);
     badge->setTag(badgeTag);
     badge->addTouchEventListener(
         [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
@@ -205,8 +205,8 @@ bool GDClanInfoNode::createTopInfo() {
         }
     }
 
-    auto* levelBack = engine::Sprite::createWithSpriteFrameName(kLevelBackFrame);
-    auto* glow = engine::Sprite::createWithSpriteFrameName(kGlowFrame);
+    auto* levelBack = engine::Sprite::createWithSpriteFrameName(kClanInfoNodeLevelBackFrame);
+    auto* glow = engine::Sprite::createWithSpriteFrameName(kClanInfoNodeGlowFrame);
     if (!levelBack || !glow) {
         return false;
     }
@@ -320,9 +320,10 @@ bool GDClanInfoNode::createMyClanInfo() {
         return false;
     }
     const GDClanSystem* clans = GDClanSystem::getInstance();
-    engine::ui::Button* message =
-        addButton(_descriptionPart, kShortRedButtonFrame, kMessagePosition, sendMessageTag);
-    _warLogButton = addButton(_descriptionPart, kShortRedButtonFrame, kWarLogPosition, warLogTag);
+    engine::ui::Button* message = addButton(_descriptionPart, kShortRedButtonFrame,
+                                            kClanInfoNodeMessagePosition, sendMessageTag);
+    _warLogButton =
+        addButton(_descriptionPart, kShortRedButtonFrame, kClanInfoNodeWarLogPosition, warLogTag);
     if (!addButtonText(message, "SEND_MESSAGE", 7, kSmallTextOffset) ||
         !addButtonText(_warLogButton, "WAR_INFO", 8, kSmallTextOffset)) {
         return false;
@@ -391,8 +392,9 @@ void GDClanInfoNode::updateCooldownTime(int64_t remaining) {
     if (remaining < 0 || !_warLabel) {
         return;
     }
-    _warLabel->setString(remaining < kShortTimeLimit ? GameHelpers::GetTimeFormattedShort(remaining)
-                                                     : GameHelpers::getFutureDaysString(remaining));
+    _warLabel->setString(remaining < kClanInfoNodeShortTimeLimit
+                             ? GameHelpers::GetTimeFormattedShort(remaining)
+                             : GameHelpers::getFutureDaysString(remaining));
 }
 
 engine::ui::Button* GDClanInfoNode::findButton(int tag) const {

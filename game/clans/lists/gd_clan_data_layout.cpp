@@ -15,17 +15,17 @@ namespace {
 using clan_layout::centreOf;
 using clan_layout::place;
 
-constexpr const char* kClanScoreFrame = "CA_Clan_logo.png";
-const engine::Vec2 kRankPosition(13.44f, 8.74f);
-const engine::Vec2 kBadgePosition(35.62f, 10.84f);
-constexpr float kBadgeScale = 0.33f;
-const engine::Vec2 kNamePosition(50.98f, 8.59f);
-const engine::Vec2 kPermissionPosition(175, 9.74f);
+constexpr const char* kClanDataLayoutClanScoreFrame = "CA_Clan_logo.png";
+const engine::Vec2 kClanDataLayoutRankPosition(13.44f, 8.74f);
+const engine::Vec2 kClanDataLayoutBadgePosition(35.62f, 10.84f);
+constexpr float kClanDataLayoutBadgeScale = 0.33f;
+const engine::Vec2 kClanDataLayoutNamePosition(50.98f, 8.59f);
+const engine::Vec2 kClanDataLayoutPermissionPosition(175, 9.74f);
 // Wide enough for the longest word of a permission on one line (a word broken over three
 // lines ran into the next row).
 constexpr float kPermissionWidth = 40;
 const engine::Vec2 kMembersPosition(225.64f, 8.74f);
-const engine::Vec2 kScorePosition(295.13f, 8.74f);
+const engine::Vec2 kClanDataLayoutScorePosition(295.13f, 8.74f);
 const engine::Vec2 kScoreIconPosition(324.18f, 10.9f);
 
 }  // namespace
@@ -49,27 +49,28 @@ bool GDClanDataLayout::init(int rank, const GDClanInfo& clan) {
     const engine::Size size = back->getContentSize();
     setContentSize(size);
     place(this, back, engine::Vec2(size.width / 2, size.height / 2));
-    badge->setScale(kBadgeScale);
+    badge->setScale(kClanDataLayoutBadgeScale);
     badge->setTouchEnabled(false);
-    place(this, badge, kBadgePosition);
+    place(this, badge, kClanDataLayoutBadgePosition);
     name->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE_LEFT);
     name->setHorizontalAlignment(engine::TextHAlignment::LEFT);
-    place(this, name, kNamePosition);
+    place(this, name, kClanDataLayoutNamePosition);
     if (clan.permission == 0 || clan.permission == 1) {
-        place(this,
-              gdLabel::createByKey(GameHelpers::formatLocalized("CLAN_PER_%d", clan.permission), 7,
-                                   engine::Size(kPermissionWidth, 0),
-                                   engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER,
-                                   LabelStyle::FirstPlain),
-              kPermissionPosition);
+        place(
+            this,
+            gdLabel::createByKey(GameHelpers::formatLocalized("CLAN_PER_%d", clan.permission), 7,
+                                 engine::Size(kPermissionWidth, 0), engine::TextHAlignment::CENTER,
+                                 engine::TextVAlignment::CENTER, LabelStyle::FirstPlain),
+            kClanDataLayoutPermissionPosition);
     }
     return place(this, gdLabel::create(std::to_string(rank), 10, LabelStyle::FirstPlain),
-                 kRankPosition) &&
-           place(this, gdLabel::create(std::to_string(clan.memberCount), 10, LabelStyle::FirstPlain),
+                 kClanDataLayoutRankPosition) &&
+           place(this,
+                 gdLabel::create(std::to_string(clan.memberCount), 10, LabelStyle::FirstPlain),
                  kMembersPosition) &&
            place(this, gdLabel::create(std::to_string(clan.score), 12, LabelStyle::FirstPlain),
-                 kScorePosition) &&
-           place(this, engine::Sprite::createWithSpriteFrameName(kClanScoreFrame),
+                 kClanDataLayoutScorePosition) &&
+           place(this, engine::Sprite::createWithSpriteFrameName(kClanDataLayoutClanScoreFrame),
                  kScoreIconPosition);
 }
 

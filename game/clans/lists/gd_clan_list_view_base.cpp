@@ -7,15 +7,15 @@ namespace Galdora {
 
 namespace {
 
-const engine::Vec2 kListPosition(204.36f, 20.24f);
-constexpr float kItemsMargin = 2;
-constexpr const char* kLineFrame = "GDCS_warInfoLine.png";
+const engine::Vec2 kClanListViewBaseListPosition(204.36f, 20.24f);
+constexpr float kClanListViewBaseItemsMargin = 2;
+constexpr const char* kClanListViewBaseLineFrame = "GDCS_warInfoLine.png";
 constexpr float kLineX = 163.35f;
 constexpr float kLineAboveList = 20;
 constexpr float kLineScale = 1.25f;
-constexpr const char* kHeaderFrame = "GDCS_blueHeader.png";
-const engine::Vec2 kHeaderPosition(194.17f, 190.92f);
-constexpr float kTitleSize = 14;
+constexpr const char* kClanListViewBaseHeaderFrame = "GDCS_blueHeader.png";
+const engine::Vec2 kClanListViewBaseHeaderPosition(194.17f, 190.92f);
+constexpr float kClanListViewBaseTitleSize = 14;
 
 }  // namespace
 
@@ -29,7 +29,7 @@ bool GDClanListViewBase::init(const engine::Size& listSize, bool withLine) {
         return false;
     }
     if (withLine) {
-        auto* line = engine::Sprite::createWithSpriteFrameName(kLineFrame);
+        auto* line = engine::Sprite::createWithSpriteFrameName(kClanListViewBaseLineFrame);
         if (!line) {
             return false;
         }
@@ -51,19 +51,20 @@ bool GDClanListViewBase::createListView(const engine::Size& size) {
     _list->setScrollBarEnabled(false);
     _list->setTouchEnabled(true);
     _list->setBounceEnabled(true);
-    _list->setItemsMargin(kItemsMargin);
-    _list->setPosition(kListPosition);
+    _list->setItemsMargin(kClanListViewBaseItemsMargin);
+    _list->setPosition(kClanListViewBaseListPosition);
     _background->addChild(_list);
     return true;
 }
 
 engine::Sprite* GDClanListViewBase::addTitleHeader(const char* titleKey) {
-    auto* header = engine::Sprite::createWithSpriteFrameName(kHeaderFrame);
-    gdLabel* title = gdLabel::createByKey(titleKey, kTitleSize, LabelStyle::FirstOutlineShadow);
+    auto* header = engine::Sprite::createWithSpriteFrameName(kClanListViewBaseHeaderFrame);
+    gdLabel* title =
+        gdLabel::createByKey(titleKey, kClanListViewBaseTitleSize, LabelStyle::FirstOutlineShadow);
     if (!header || !title) {
         return nullptr;
     }
-    header->setPosition(kHeaderPosition);
+    header->setPosition(kClanListViewBaseHeaderPosition);
     _background->addChild(header);
     const engine::Size size = header->getContentSize();
     title->setPosition(engine::Vec2(size.width / 2, size.height / 2));

@@ -18,32 +18,32 @@ namespace {
 using clan_layout::centreOf;
 using clan_layout::place;
 
-const engine::Size kListSize(360, 140);
-constexpr float kHeaderY = 190.34f;
+const engine::Size kClanMyListSize(360, 140);
+constexpr float kClanMyHeaderY = 190.34f;
 constexpr float kStripTextY = 10.76f;
 constexpr float kStripTextSize = 10.8f;
 constexpr float kStripMargin = 8;
 const engine::Color4B kStripColour(15, 53, 62, 255);
 constexpr float kTitlesY = 167.81f;
-constexpr float kTitleSize = 8.25f;
+constexpr float kClanMyTitleSize = 8.25f;
 const engine::Color4B kTitleColour(94, 52, 36, 255);
 // Columns of the titles on the background, over the rows' columns in the list.
 constexpr std::array<float, 4> kTitlesX = {84.36f, 174.36f, 225, 314.8f};
-constexpr uint8_t kOwnRowOpacity = 170;
+constexpr uint8_t kClanMyOwnRowOpacity = 170;
 constexpr const char* kRankBackFrame = "GDCS_rankBack.png";
 constexpr const char* kControlFrame = "GDCS_leaderControlPanel.png";
-constexpr const char* kClanScoreFrame = "CA_Clan_logo.png";
-const engine::Vec2 kRankPosition(12.5f, 10.38f);
-const engine::Vec2 kNamePosition(26.18f, 9.19f);
-const engine::Vec2 kLevelPosition(150, 9.19f);
+constexpr const char* kClanMyClanScoreFrame = "CA_Clan_logo.png";
+const engine::Vec2 kClanMyRankPosition(12.5f, 10.38f);
+const engine::Vec2 kClanMyNamePosition(26.18f, 9.19f);
+const engine::Vec2 kClanMyLevelPosition(150, 9.19f);
 const engine::Vec2 kRolePosition(200.6f, 9.19f);
-const engine::Vec2 kScorePosition(290.42f, 9.19f);
-const engine::Vec2 kScoreIconPosition(318, 10.38f);
-const engine::Vec2 kControlPosition(240.5f, 10.38f);
+const engine::Vec2 kClanMyScorePosition(290.42f, 9.19f);
+const engine::Vec2 kClanMyScoreIconPosition(318, 10.38f);
+const engine::Vec2 kClanMyControlPosition(240.5f, 10.38f);
 constexpr float kControlOffsetX = 55.8f;
 constexpr float kControlOffsetY = 77.89f - 180;
 
-gdLabel* rowLabel(const std::string& text, float size) {
+gdLabel* clanMyRowLabel(const std::string& text, float size) {
     return gdLabel::create(text, size, LabelStyle::FirstPlain);
 }
 
@@ -65,7 +65,7 @@ bool GDClanMyPanel::init(GDClanDataFlag flag, MemberTap onMemberTap, Control onC
     _dataFlag = flag;
     _onMemberTap = std::move(onMemberTap);
     _onControl = std::move(onControl);
-    if (!_holder || !GDClanListViewBase::init(kListSize, true)) {
+    if (!_holder || !GDClanListViewBase::init(kClanMyListSize, true)) {
         return false;
     }
     GameHelpers::addLocalizedSpriteFrames("CommonAssets");
@@ -89,7 +89,8 @@ bool GDClanMyPanel::setListHeader() {
     if (!header || !strip) {
         return false;
     }
-    place(_background, header, engine::Vec2(_background->getContentSize().width / 2, kHeaderY));
+    place(_background, header,
+          engine::Vec2(_background->getContentSize().width / 2, kClanMyHeaderY));
     // The faction strip sits in the header; the clan's numbers run across the header over it.
     const engine::Size headerSize = header->getContentSize();
     place(header, strip, engine::Vec2(headerSize.width / 2, headerSize.height / 2));
@@ -126,7 +127,7 @@ bool GDClanMyPanel::setListHeader() {
 bool GDClanMyPanel::setListTitles() {
     const char* keys[] = {"GD_CLAN_NAME", "GD_CLAN_LEVEL", "GD_CLAN_ROLE", "GD_CLAN_SCORE"};
     for (size_t i = 0; i < kTitlesX.size(); ++i) {
-        gdLabel* title = gdLabel::createByKey(keys[i], kTitleSize, LabelStyle::FirstPlain);
+        gdLabel* title = gdLabel::createByKey(keys[i], kClanMyTitleSize, LabelStyle::FirstPlain);
         if (!title) {
             return false;
         }
@@ -156,8 +157,8 @@ bool GDClanMyPanel::addChildToList(int rank, const GDClanUserData& member) {
     auto* row = engine::ui::Layout::create();
     auto* back = engine::Sprite::createWithSpriteFrameName(GDClanDataLayout::kRowFrame);
     auto* rankBack = engine::Sprite::createWithSpriteFrameName(kRankBackFrame);
-    gdLabel* rankLabel = rowLabel(std::to_string(rank), 12);
-    gdLabel* name = rowLabel(member.name, 12);
+    gdLabel* rankLabel = clanMyRowLabel(std::to_string(rank), 12);
+    gdLabel* name = clanMyRowLabel(member.name, 12);
     if (!row || !back || !rankBack || !rankLabel || !name) {
         return false;
     }
@@ -170,7 +171,7 @@ bool GDClanMyPanel::addChildToList(int rank, const GDClanUserData& member) {
     const bool isMe = member.id == UserSystem::getInstance()->playerId;
     if (isMe) {
         row->setCascadeOpacityEnabled(true);
-        row->setOpacity(kOwnRowOpacity);
+        row->setOpacity(kClanMyOwnRowOpacity);
     } else {
         row->setTouchEnabled(true);
         row->addTouchEventListener(
@@ -178,18 +179,17 @@ bool GDClanMyPanel::addChildToList(int rank, const GDClanUserData& member) {
                 userCallbackFunc(sender, type);
             });
     }
-    place(row, rankBack, kRankPosition);
+    place(row, rankBack, kClanMyRankPosition);
     const engine::Size rankSize = rankBack->getContentSize();
     place(rankBack, rankLabel, engine::Vec2(rankSize.width / 2, rankSize.height / 2));
     name->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE_LEFT);
-    place(row, name, kNamePosition);
-    if (!place(row, rowLabel(std::to_string(member.level), 12), kLevelPosition) ||
-        !place(row,
-               gdLabel::createByKey(getRoleKey(member.role), 12, LabelStyle::FirstPlain),
+    place(row, name, kClanMyNamePosition);
+    if (!place(row, clanMyRowLabel(std::to_string(member.level), 12), kClanMyLevelPosition) ||
+        !place(row, gdLabel::createByKey(getRoleKey(member.role), 12, LabelStyle::FirstPlain),
                kRolePosition) ||
-        !place(row, rowLabel(std::to_string(member.score), 10), kScorePosition) ||
-        !place(row, engine::Sprite::createWithSpriteFrameName(kClanScoreFrame),
-               kScoreIconPosition)) {
+        !place(row, clanMyRowLabel(std::to_string(member.score), 10), kClanMyScorePosition) ||
+        !place(row, engine::Sprite::createWithSpriteFrameName(kClanMyClanScoreFrame),
+               kClanMyScoreIconPosition)) {
         return false;
     }
     if (_dataFlag == GDClanDataFlag::ownClan && !isMe &&
@@ -205,7 +205,7 @@ bool GDClanMyPanel::addChildToList(int rank, const GDClanUserData& member) {
             [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
                 adminControlCallback(sender, type);
             });
-        place(row, control, kControlPosition);
+        place(row, control, kClanMyControlPosition);
     }
     _list->pushBackCustomItem(row);
     return true;

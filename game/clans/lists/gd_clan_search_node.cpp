@@ -8,13 +8,13 @@ namespace Galdora {
 
 namespace {
 
-constexpr const char* kBoxFrame = "GDCS_searchBox.png";
-constexpr const char* kButtonFrame = "GD_CLAN_INFO_greenButton_short.png";
+constexpr const char* kClanSearchNodeBoxFrame = "GDCS_searchBox.png";
+constexpr const char* kClanSearchNodeButtonFrame = "GD_CLAN_INFO_greenButton_short.png";
 constexpr const char* kButtonDisabledFrame = "GD_CLAN_INFO_whiteButton.png";
 const engine::Vec2 kBoxPosition(230.88f, 166.68f);
 const engine::Vec2 kButtonPosition(-41.21f, 6.77f);
-constexpr float kButtonTextSize = 9;
-constexpr int kTextSize = 11;
+constexpr float kClanSearchNodeButtonTextSize = 9;
+constexpr int kClanSearchNodeTextSize = 11;
 
 }  // namespace
 
@@ -42,11 +42,11 @@ bool GDClanSearchNode::createHeader() {
 }
 
 bool GDClanSearchNode::createSearchBox() {
-    auto* box = engine::Sprite::createWithSpriteFrameName(kBoxFrame);
-    _searchButton = engine::ui::Button::create(kButtonFrame, "", kButtonDisabledFrame,
+    auto* box = engine::Sprite::createWithSpriteFrameName(kClanSearchNodeBoxFrame);
+    _searchButton = engine::ui::Button::create(kClanSearchNodeButtonFrame, "", kButtonDisabledFrame,
                                                engine::ui::TextureResType::PLIST);
-    gdLabel* label =
-        gdLabel::createByKey("SEARCH_PLACEHOLDER", kButtonTextSize, LabelStyle::FirstOutline);
+    gdLabel* label = gdLabel::createByKey("SEARCH_PLACEHOLDER", kClanSearchNodeButtonTextSize,
+                                          LabelStyle::FirstOutline);
     if (!box || !_searchButton || !label) {
         return false;
     }
@@ -69,7 +69,7 @@ bool GDClanSearchNode::createSearchBox() {
         return false;
     }
     _searchBox->setPosition(engine::Vec2(size.width / 2, size.height / 2));
-    _searchBox->setFont(GameOptions::getInstance()->getFirstFont(), kTextSize);
+    _searchBox->setFont(GameOptions::getInstance()->getFirstFont(), kClanSearchNodeTextSize);
     _searchBox->setFontColor(engine::Color4B::BLACK);
     _searchBox->setPlaceholderFontColor(engine::Color4B(255, 0, 0, 255));
     _searchBox->setMaxLength(kMaxSearchLength);

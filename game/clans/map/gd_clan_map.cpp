@@ -10,7 +10,7 @@ namespace Galdora {
 
 namespace {
 
-constexpr const char* kHeaderFrame = "RCM_mapHeader.png";
+constexpr const char* kClanMapHeaderFrame = "RCM_mapHeader.png";
 constexpr const char* kBlueFactionFrame = "GDCS_blueFaction.png";
 constexpr const char* kRedFactionFrame = "GDCS_redFaction.png";
 constexpr const char* kMapBackgroundFrame = "RCM_mapBackground.png";
@@ -21,24 +21,24 @@ constexpr const char* kTotalKey = "GD_CLAN_MAP_WAR_LOG_TOTAL";
 constexpr const char* kRedKey = "GD_CLAN_MAP_WAR_LOG_RED";
 constexpr const char* kBlueKey = "GD_CLAN_MAP_WAR_LOG_BLUE";
 
-constexpr float kHeaderY = 174.41f;
-constexpr int kHeaderZOrder = 2;
+constexpr float kClanMapHeaderY = 174.41f;
+constexpr int kClanMapHeaderZOrder = 2;
 // "VS" stands over the line of the two percentages: in our font that line has no room for it
 // between them.
-const engine::Vec2 kVersusOffset(0, 20);
+const engine::Vec2 kClanMapVersusOffset(0, 20);
 constexpr float kFactionX = 39.5f;
 constexpr float kFactionStep = 100.51f;
 constexpr float kFactionY = 33.35f;
 // Four points further out than the art's layout, so that two two-digit percentages stand apart.
 const engine::Vec2 kBluePercentPosition(42.71f, 33.73f);
 const engine::Vec2 kRedPercentPosition(134.94f, 33.73f);
-constexpr float kPercentSize = 13;
+constexpr float kClanMapPercentSize = 13;
 const engine::Color4B kBluePercentColour(80, 105, 125, 255);
 const engine::Color4B kRedPercentColour(133, 33, 33, 255);
 // Clear of the caption under it: the timer's descenders reached into the caption's line.
 constexpr float kTimerY = 15;
-constexpr float kTimerSize = 11;
-const engine::Color4B kTimerColour(131, 60, 40, 255);
+constexpr float kClanMapTimerSize = 11;
+const engine::Color4B kClanMapTimerColour(131, 60, 40, 255);
 constexpr float kEndTimeY = 3;
 constexpr float kEndTimeSize = 7;
 constexpr float kMapY = 113.69f;
@@ -65,8 +65,8 @@ const std::array<engine::Vec2, GDClanMap::kMapPartCount> kMapParts = {{
     {341.91f, 72.16f},  {339.82f, 48.68f},  {350.15f, 95.71f},
 }};
 
-gdLabel* addLabel(engine::Node* parent, gdLabel* label, const engine::Vec2& position,
-                  const engine::Color4B& colour) {
+gdLabel* clanMapAddLabel(engine::Node* parent, gdLabel* label, const engine::Vec2& position,
+                         const engine::Color4B& colour) {
     if (label) {
         label->setPosition(position);
         label->setTextColor(colour);
@@ -123,17 +123,17 @@ bool GDClanMap::init(std::function<void()> onPeriodEnd) {
 
 void GDClanMap::createHeader() {
     const GDClanSystem* clans = GDClanSystem::getInstance();
-    auto* header = engine::Sprite::createWithSpriteFrameName(kHeaderFrame);
+    auto* header = engine::Sprite::createWithSpriteFrameName(kClanMapHeaderFrame);
     if (!header) {
         return;
     }
     const engine::Size backSize = _background->getContentSize();
-    header->setPosition(engine::Vec2(backSize.width / 2, kHeaderY));
-    _background->addChild(header, kHeaderZOrder);
+    header->setPosition(engine::Vec2(backSize.width / 2, kClanMapHeaderY));
+    _background->addChild(header, kClanMapHeaderZOrder);
     const engine::Size size = header->getContentSize();
-    addLabel(header, gdLabel::createByKey("VS", 12, LabelStyle::FirstOutline),
-             engine::Vec2(size.width / 2, size.height / 2) + kVersusOffset,
-             engine::Color4B::WHITE);
+    clanMapAddLabel(header, gdLabel::createByKey("VS", 12, LabelStyle::FirstOutline),
+                    engine::Vec2(size.width / 2, size.height / 2) + kClanMapVersusOffset,
+                    engine::Color4B::WHITE);
     const char* factions[] = {kBlueFactionFrame, kRedFactionFrame};
     for (int k = 0; k < 2; ++k) {
         if (auto* faction = engine::Sprite::createWithSpriteFrameName(factions[k])) {
@@ -143,24 +143,27 @@ void GDClanMap::createHeader() {
     }
     const auto [blue, red] =
         getFactionPercent(clans->getBlueFactionWin(), clans->getRedFactionWin());
-    if (gdLabel* label = addLabel(header,
-                                  gdLabel::create(std::to_string(blue) + " %", kPercentSize,
-                                                  LabelStyle::FirstPlain),
-                                  kBluePercentPosition, kBluePercentColour)) {
+    if (gdLabel* label =
+            clanMapAddLabel(header,
+                            gdLabel::create(std::to_string(blue) + " %", kClanMapPercentSize,
+                                            LabelStyle::FirstPlain),
+                            kBluePercentPosition, kBluePercentColour)) {
         label->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE_LEFT);
         label->setName("bluePercent");
     }
-    if (gdLabel* label = addLabel(header,
-                                  gdLabel::create(std::to_string(red) + " %", kPercentSize,
-                                                  LabelStyle::FirstPlain),
-                                  kRedPercentPosition, kRedPercentColour)) {
+    if (gdLabel* label =
+            clanMapAddLabel(header,
+                            gdLabel::create(std::to_string(red) + " %", kClanMapPercentSize,
+                                            LabelStyle::FirstPlain),
+                            kRedPercentPosition, kRedPercentColour)) {
         label->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE_RIGHT);
         label->setName("redPercent");
     }
-    _timerLabel = addLabel(header, gdLabel::create("", kTimerSize, LabelStyle::FirstPlain),
-                           engine::Vec2(size.width / 2, kTimerY), kTimerColour);
-    addLabel(header, gdLabel::createByKey(kEndTimeKey, kEndTimeSize, LabelStyle::FirstPlain),
-             engine::Vec2(size.width / 2, kEndTimeY), engine::Color4B::BLACK);
+    _timerLabel =
+        clanMapAddLabel(header, gdLabel::create("", kClanMapTimerSize, LabelStyle::FirstPlain),
+                        engine::Vec2(size.width / 2, kTimerY), kClanMapTimerColour);
+    clanMapAddLabel(header, gdLabel::createByKey(kEndTimeKey, kEndTimeSize, LabelStyle::FirstPlain),
+                    engine::Vec2(size.width / 2, kEndTimeY), engine::Color4B::BLACK);
 }
 
 void GDClanMap::createMap() {
@@ -208,8 +211,9 @@ void GDClanMap::createWarLog() {
     _warLogNode = engine::Node::create();
     _warLogNode->setPosition(kWarLogPosition);
     _background->addChild(_warLogNode, kWarLogZOrder);
-    addLabel(_warLogNode, gdLabel::createByKey(kWarLogKey, kWarLogTextSize, LabelStyle::FirstPlain),
-             engine::Vec2(0, kWarLogTitleY), kWarLogColour);
+    clanMapAddLabel(_warLogNode,
+                    gdLabel::createByKey(kWarLogKey, kWarLogTextSize, LabelStyle::FirstPlain),
+                    engine::Vec2(0, kWarLogTitleY), kWarLogColour);
 
     const GDClanSystem* clans = GDClanSystem::getInstance();
     const int64_t red = clans->getRedFactionWin();
@@ -218,16 +222,17 @@ void GDClanMap::createWarLog() {
         {kTotalKey, red + blue}, {kRedKey, red}, {kBlueKey, blue}};
     for (size_t i = 0; i < kWarLogRowsY.size(); ++i) {
         const float y = kWarLogRowsY[i];
-        if (gdLabel* key = addLabel(
+        if (gdLabel* key = clanMapAddLabel(
                 _warLogNode,
                 gdLabel::createByKey(rows[i].first, kWarLogTextSize, LabelStyle::FirstPlain),
                 engine::Vec2(-kWarLogTextX, y), kWarLogColour)) {
             key->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE_LEFT);
         }
-        if (gdLabel* number = addLabel(_warLogNode,
-                                       gdLabel::create(std::to_string(rows[i].second),
-                                                       kWarLogTextSize, LabelStyle::FirstPlain),
-                                       engine::Vec2(kWarLogTextX, y), kWarLogColour)) {
+        if (gdLabel* number =
+                clanMapAddLabel(_warLogNode,
+                                gdLabel::create(std::to_string(rows[i].second), kWarLogTextSize,
+                                                LabelStyle::FirstPlain),
+                                engine::Vec2(kWarLogTextX, y), kWarLogColour)) {
             number->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE_RIGHT);
             number->setName(rows[i].first);
         }

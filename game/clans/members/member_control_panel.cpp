@@ -12,14 +12,14 @@ namespace Galdora {
 
 namespace {
 
-constexpr const char* kSheet = "GDClan";
-constexpr const char* kBackgroundFrame = "GDCS_ControlPanel.png";
-constexpr const char* kArrowFrame = "GDCS_ControlPanel_Arrow.png";
+constexpr const char* kMemberControlSheet = "GDClan";
+constexpr const char* kMemberControlBackgroundFrame = "GDCS_ControlPanel.png";
+constexpr const char* kMemberControlArrowFrame = "GDCS_ControlPanel_Arrow.png";
 constexpr const char* kActionButtonFrame = "BUTTON_N1.png";
 constexpr const char* kRemoveButtonFrame = "BUTTON_N2.png";
 constexpr const char* kStateKeyFormat = "GD_CLAN_MEMBER_STATE_%d";
-constexpr float kButtonScale = 0.6f;
-constexpr float kLabelSize = 11;
+constexpr float kMemberControlButtonScale = 0.6f;
+constexpr float kMemberControlLabelSize = 11;
 
 }  // namespace
 
@@ -54,10 +54,10 @@ bool MemberControlPanel::init(std::function<void(int)> onAction, GDClanUserRole 
         return false;
     }
     _onAction = std::move(onAction);
-    GameHelpers::addLocalizedSpriteFrames(kSheet);
-    _background =
-        engine::ui::Button::create(kBackgroundFrame, "", "", engine::ui::TextureResType::PLIST);
-    auto* arrow = engine::Sprite::createWithSpriteFrameName(kArrowFrame);
+    GameHelpers::addLocalizedSpriteFrames(kMemberControlSheet);
+    _background = engine::ui::Button::create(kMemberControlBackgroundFrame, "", "",
+                                             engine::ui::TextureResType::PLIST);
+    auto* arrow = engine::Sprite::createWithSpriteFrameName(kMemberControlArrowFrame);
     if (!_background || !arrow) {
         return false;
     }
@@ -76,7 +76,7 @@ bool MemberControlPanel::init(std::function<void(int)> onAction, GDClanUserRole 
         if (!button) {
             return false;
         }
-        button->setScale(kButtonScale);
+        button->setScale(kMemberControlButtonScale);
         button->setPosition(engine::Vec2(size.width / 2, 0.75f * size.height -
                                                              0.25f * size.height * i));
         _background->addChild(button);
@@ -86,9 +86,9 @@ bool MemberControlPanel::init(std::function<void(int)> onAction, GDClanUserRole 
 
 engine::ui::Button* MemberControlPanel::createButton(const char* picture, GDClanMemberState state) {
     auto* button = engine::ui::Button::create(picture, "", "", engine::ui::TextureResType::PLIST);
-    gdLabel* label = gdLabel::createByKey(
-        GameHelpers::formatLocalized(kStateKeyFormat, static_cast<int>(state)), kLabelSize,
-        LabelStyle::FirstOutlineShadow);
+    gdLabel* label =
+        gdLabel::createByKey(GameHelpers::formatLocalized(kStateKeyFormat, static_cast<int>(state)),
+                             kMemberControlLabelSize, LabelStyle::FirstOutlineShadow);
     if (!button || !label) {
         return nullptr;
     }

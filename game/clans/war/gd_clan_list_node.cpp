@@ -22,51 +22,51 @@ using clan_layout::centreOf;
 using clan_layout::place;
 using TouchEventType = engine::ui::Widget::TouchEventType;
 
-const engine::Size kListSize(158, 130);
-const engine::Vec2 kListPosition(0, -39.54f);
-constexpr float kItemsMargin = 5;
+const engine::Size kClanListNodeListSize(158, 130);
+const engine::Vec2 kClanListNodeListPosition(0, -39.54f);
+constexpr float kClanListNodeItemsMargin = 5;
 constexpr const char* kSpacerFrame = "GD_CLAN_FIGHT_dummy.png";
-constexpr const char* kHeaderFrame = "GD_CLAN_FIGHT_info.png";
-const engine::Vec2 kHeaderPosition(0, 56);
+constexpr const char* kClanListNodeHeaderFrame = "GD_CLAN_FIGHT_info.png";
+const engine::Vec2 kClanListNodeHeaderPosition(0, 56);
 const engine::Size kHeaderNameBox(64, 24);
 constexpr float kHeaderScoreWidth = 54;
 const engine::Color4B kDarkBrown(83, 41, 29, 255);
 constexpr float kHeaderBadgeScale = 0.75f;
 constexpr float kHeaderTotemScale = 0.6f;
-constexpr const char* kRowFrame = "GD_CLAN_FIGHT_brown.png";
+constexpr const char* kClanListNodeRowFrame = "GD_CLAN_FIGHT_brown.png";
 constexpr const char* kDoneFrame = "GD_CLAN_FIGHT_green.png";
 constexpr const char* kHistoryTwoFrame = "GD_CLAN_FIGHT_purple.png";
-constexpr const char* kInfoFrame = "CA_Info_Icon.png";
+constexpr const char* kClanListNodeInfoFrame = "CA_Info_Icon.png";
 constexpr const char* kLossFrame = "GD_CLAN_FIGHT_circle.png";
 constexpr const char* kLostFrame = "GD_CLAN_FIGHT_skelet.png";
-constexpr const char* kXpFrame = "GD_CLAN_FIGHT_xp.png";
-constexpr const char* kScoreFrame = "CA_Clan_logo.png";
-constexpr const char* kTotemFrame = "GDCS_totem.png";
+constexpr const char* kClanListNodeXpFrame = "GD_CLAN_FIGHT_xp.png";
+constexpr const char* kClanListNodeScoreFrame = "CA_Clan_logo.png";
+constexpr const char* kClanListNodeTotemFrame = "GDCS_totem.png";
 constexpr const char* kGreyTotemFrame = "GDCS_totem_gray.png";
 constexpr float kRowWidth = 156;
 constexpr float kOpponentShift = 6;
-const engine::Vec2 kInfoPosition(10, 8);
-constexpr float kInfoScale = 0.5f;
+const engine::Vec2 kClanListNodeInfoPosition(10, 8);
+constexpr float kClanListNodeInfoScale = 0.5f;
 constexpr float kInfoZoom = -0.01f;
 constexpr uint8_t kOwnRowOpacity = 170;
 constexpr float kLossMarksX[] = {8.01f, 19.01f};
 const engine::Vec2 kOwnTotemPosition(133.72f, 14.51f);
 const engine::Vec2 kOpponentTotemPosition(-19.61f, 14.51f);
-constexpr float kRowTextSize = 11;
+constexpr float kClanListNodeRowTextSize = 11;
 // The name and level stand one over the other, a line of size-11 text apart (a name's
 // descenders clear the level's "l").
-constexpr float kNameRise = 6;
+constexpr float kClanListNodeNameRise = 6;
 constexpr float kLevelDrop = 7;
 constexpr int kHistoryTwo = 2;
 constexpr int kHistoryDone = 4;
 constexpr int kHistoryDoneToo = 5;
 constexpr float kPulseWait = 1;
 constexpr float kPulseStep = 0.3f;
-constexpr float kPulseScale = 1.05f;
+constexpr float kClanListNodePulseScale = 1.05f;
 
 gdLabel* rowLabel(const std::string& text, engine::TextHAlignment alignment,
                   const engine::Vec2& anchor) {
-    gdLabel* label = gdLabel::create(text, kRowTextSize, LabelStyle::FirstOutline);
+    gdLabel* label = gdLabel::create(text, kClanListNodeRowTextSize, LabelStyle::FirstOutline);
     if (label) {
         label->setHorizontalAlignment(alignment);
         label->setAnchorPoint(anchor);
@@ -122,12 +122,12 @@ bool GDClanListNode::createListView() {
     }
     _list->setDirection(engine::ui::ScrollView::Direction::VERTICAL);
     _list->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
-    _list->setContentSize(kListSize);
+    _list->setContentSize(kClanListNodeListSize);
     _list->setScrollBarEnabled(false);
     _list->setTouchEnabled(true);
     _list->setBounceEnabled(true);
-    _list->setItemsMargin(kItemsMargin);
-    place(_mainNode, _list, kListPosition);
+    _list->setItemsMargin(kClanListNodeItemsMargin);
+    place(_mainNode, _list, kClanListNodeListPosition);
     _list->pushBackCustomItem(spacer);
     const GDClanDetail* clan = detail();
     if (!clan) {
@@ -144,8 +144,9 @@ bool GDClanListNode::createListView() {
 }
 
 bool GDClanListNode::createHeader() {
-    auto* header = place(_mainNode, engine::Sprite::createWithSpriteFrameName(kHeaderFrame),
-                         kHeaderPosition);
+    auto* header =
+        place(_mainNode, engine::Sprite::createWithSpriteFrameName(kClanListNodeHeaderFrame),
+              kClanListNodeHeaderPosition);
     if (!header) {
         return false;
     }
@@ -166,7 +167,7 @@ bool GDClanListNode::createHeader() {
                                      own ? engine::TextHAlignment::RIGHT
                                          : engine::TextHAlignment::LEFT,
                                      engine::TextVAlignment::CENTER, LabelStyle::FirstPlain);
-    auto* scoreIcon = engine::Sprite::createWithSpriteFrameName(kScoreFrame);
+    auto* scoreIcon = engine::Sprite::createWithSpriteFrameName(kClanListNodeScoreFrame);
     if (!badge || !name || !score || !scoreIcon) {
         return false;
     }
@@ -181,7 +182,7 @@ bool GDClanListNode::createHeader() {
     place(header, score, engine::Vec2(x(50 + kHeaderScoreWidth / 2), middle - 8));
     const int totemCount = static_cast<int>(GDClanSystem::getInstance()->getTotems()[own ? 3 : 4]);
     if (totemCount > 0) {
-        auto* totem = engine::Sprite::createWithSpriteFrameName(kTotemFrame);
+        auto* totem = engine::Sprite::createWithSpriteFrameName(kClanListNodeTotemFrame);
         gdLabel* count = gdLabel::create(GameHelpers::formatLocalized("X%d", totemCount), 9.5f,
                                          LabelStyle::FirstPlain);
         if (!totem || !count) {
@@ -225,9 +226,9 @@ engine::ui::Layout* GDClanListNode::createListItem(const GDClanUserData& member,
     const int history = own ? member.history : 0;
     const char* frame = history == kHistoryDone || history == kHistoryDoneToo ? kDoneFrame
                         : history == kHistoryTwo                              ? kHistoryTwoFrame
-                                                                              : kRowFrame;
+                                                 : kClanListNodeRowFrame;
     auto* row = engine::ui::Layout::create();
-    auto* back = engine::Sprite::createWithSpriteFrameName(own ? frame : kRowFrame);
+    auto* back = engine::Sprite::createWithSpriteFrameName(own ? frame : kClanListNodeRowFrame);
     if (!row || !back) {
         return nullptr;
     }
@@ -260,7 +261,7 @@ engine::ui::Layout* GDClanListNode::createListItem(const GDClanUserData& member,
     if (!name || !levelLabel) {
         return nullptr;
     }
-    place(back, name, engine::Vec2(own ? 28 : right, middle + kNameRise));
+    place(back, name, engine::Vec2(own ? 28 : right, middle + kClanListNodeNameRise));
     place(back, levelLabel, engine::Vec2(own ? 28 : right, middle - kLevelDrop));
 
     if (own) {
@@ -273,25 +274,27 @@ engine::ui::Layout* GDClanListNode::createListItem(const GDClanUserData& member,
             }
             mark->setTag(kFirstLossMarkTag + i);
         }
-        auto* xp = engine::Sprite::createWithSpriteFrameName(kXpFrame);
+        auto* xp = engine::Sprite::createWithSpriteFrameName(kClanListNodeXpFrame);
         gdLabel* delta = gdLabel::create(std::to_string(member.deltaScore), 10, LabelStyle::FirstPlain);
-        auto* score = engine::Sprite::createWithSpriteFrameName(kScoreFrame);
+        auto* score = engine::Sprite::createWithSpriteFrameName(kClanListNodeScoreFrame);
         if (!place(back, xp, engine::Vec2(96, middle)) || !place(back, delta, engine::Vec2(108, middle)) ||
             !place(back, score, engine::Vec2(121, middle))) {
             return nullptr;
         }
         if (member.id == totemHolderId &&
-            !place(back, engine::Sprite::createWithSpriteFrameName(kTotemFrame), kOwnTotemPosition)) {
+            !place(back, engine::Sprite::createWithSpriteFrameName(kClanListNodeTotemFrame),
+                   kOwnTotemPosition)) {
             return nullptr;
         }
         return row;
     }
 
-    auto* info = engine::ui::Button::create(kInfoFrame, "", "", engine::ui::TextureResType::PLIST);
-    if (!place(back, info, kInfoPosition)) {
+    auto* info = engine::ui::Button::create(kClanListNodeInfoFrame, "", "",
+                                            engine::ui::TextureResType::PLIST);
+    if (!place(back, info, kClanListNodeInfoPosition)) {
         return nullptr;
     }
-    info->setScale(kInfoScale);
+    info->setScale(kClanListNodeInfoScale);
     info->setPressedActionEnabled(true);
     info->setZoomScale(kInfoZoom);
     info->setTag(static_cast<int>(member.id));
@@ -300,16 +303,19 @@ engine::ui::Layout* GDClanListNode::createListItem(const GDClanUserData& member,
     info->addTouchEventListener(
         [this](engine::Ref* sender, TouchEventType type) { showInfoCallback(sender, type); });
     if (fightable && !isSettledOpponent(member.id)) {
-        engine::Action* pulse = engine::RepeatForever::create(engine::Sequence::create(
-            engine::DelayTime::create(kPulseWait), engine::ScaleTo::create(kPulseStep, kPulseScale),
-            engine::ScaleTo::create(kPulseStep, 1), engine::ScaleTo::create(kPulseStep, kPulseScale),
-            engine::ScaleTo::create(kPulseStep, 1)));
+        engine::Action* pulse = engine::RepeatForever::create(
+            engine::Sequence::create(engine::DelayTime::create(kPulseWait),
+                                     engine::ScaleTo::create(kPulseStep, kClanListNodePulseScale),
+                                     engine::ScaleTo::create(kPulseStep, 1),
+                                     engine::ScaleTo::create(kPulseStep, kClanListNodePulseScale),
+                                     engine::ScaleTo::create(kPulseStep, 1)));
         pulse->setTag(kPulseActionTag);
         back->runAction(pulse);
     }
     const int64_t slotOne = clans->getTotems()[1];
     if (member.id == totemHolderId &&
-        !place(back, engine::Sprite::createWithSpriteFrameName(kTotemFrame), kOpponentTotemPosition)) {
+        !place(back, engine::Sprite::createWithSpriteFrameName(kClanListNodeTotemFrame),
+               kOpponentTotemPosition)) {
         return nullptr;
     }
     if (slotOne == 0 && member.id == greyTotemId &&

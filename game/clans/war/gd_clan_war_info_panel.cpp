@@ -17,32 +17,32 @@ using clan_layout::centreOf;
 using clan_layout::place;
 
 constexpr const char* kBadgeBackFrame = "GDCS_warInfoBadgeBack.png";
-constexpr const char* kScoreFrame = "CA_Clan_logo.png";
-constexpr const char* kXpFrame = "CA_ClanXp.png";
+constexpr const char* kClanWarInfoScoreFrame = "CA_Clan_logo.png";
+constexpr const char* kClanWarInfoXpFrame = "CA_ClanXp.png";
 constexpr const char* kLineFrame = "GDCS_warInfoLine.png";
 constexpr float kBadgeBackY = 132.56f;
-const engine::Color4B kVersusColour(140, 32, 23, 255);
+const engine::Color4B kClanWarInfoVersusColour(140, 32, 23, 255);
 // "VS" a little under the back's centre: the Persian one is taller in our font and reached
 // the names' line above it.
 constexpr float kVersusDrop = 3;
-constexpr float kBadgeX = 33.81f;
-constexpr float kBadgeStep = 240.78f;
-constexpr float kBadgeY = 31.97f;
-constexpr float kBadgeScale = 0.87f;
+constexpr float kClanWarInfoBadgeX = 33.81f;
+constexpr float kClanWarInfoBadgeStep = 240.78f;
+constexpr float kClanWarInfoBadgeY = 31.97f;
+constexpr float kClanWarInfoBadgeScale = 0.87f;
 constexpr float kNameX = 67.83f;
 constexpr float kNameStep = 172.14f;
 constexpr float kNameY = 49.34f;
 constexpr float kScoreY = 25.51f;
 const engine::Color4B kScoreColour(53, 29, 17, 255);
 constexpr float kScoreIconY = 27.2f;
-constexpr float kResultY = 182.63f;
+constexpr float kClanWarInfoResultY = 182.63f;
 constexpr float kFirstLineY = 82.96f;
 constexpr float kLineStep = 24.41f;
 constexpr float kTotalGap = 5.8f;
 constexpr float kKeyX = 43.78f;
 constexpr float kNumberX = 257.57f;
 const engine::Color4B kNumberColour(250, 120, 8, 255);
-constexpr float kXpIconX = 269.09f;
+constexpr float kClanWarInfoXpIconX = 269.09f;
 constexpr float kXpIconScale = 1.3f;
 const engine::Vec2 kLinePosition(144.58f, 43.61f);
 
@@ -69,20 +69,21 @@ bool GDClanWarInfoPanel::setBadgeDetail(const GDClanWarLogInfoNode& war) {
         return false;
     }
     const engine::Size size = back->getContentSize();
-    versus->setTextColor(kVersusColour);
+    versus->setTextColor(kClanWarInfoVersusColour);
     place(back, versus, engine::Vec2(size.width / 2, size.height / 2 - kVersusDrop));
     for (int n = 0; n < 2; ++n) {
         const GDClanWarLogInfoBase clan = war.getClanByIndex(n);
         GDClanBadge* badge = GDClanBadge::create(clan.clanFlag, clan.getClanType());
         gdLabel* name = gdLabel::create(clan.clanName, 11, LabelStyle::FirstOutline);
         gdLabel* score = gdLabel::create(std::to_string(clan.clanScore), 11, LabelStyle::FirstPlain);
-        auto* icon = engine::Sprite::createWithSpriteFrameName(kScoreFrame);
+        auto* icon = engine::Sprite::createWithSpriteFrameName(kClanWarInfoScoreFrame);
         if (!badge || !name || !score || !icon) {
             return false;
         }
-        badge->setScale(kBadgeScale);
+        badge->setScale(kClanWarInfoBadgeScale);
         badge->setTouchEnabled(false);
-        place(back, badge, engine::Vec2(kBadgeX + kBadgeStep * n, kBadgeY));
+        place(back, badge,
+              engine::Vec2(kClanWarInfoBadgeX + kClanWarInfoBadgeStep * n, kClanWarInfoBadgeY));
         const bool left = n == 0;
         name->setHorizontalAlignment(left ? engine::TextHAlignment::LEFT
                                           : engine::TextHAlignment::RIGHT);
@@ -104,7 +105,7 @@ bool GDClanWarInfoPanel::setWarDetail(const GDClanWarLogInfoNode& war) {
     }
     const engine::Color3B colour = war.getResultColor();
     result->setTextColor(engine::Color4B(colour.r, colour.g, colour.b, 255));
-    place(_frame, result, engine::Vec2(_frameSize.width / 2, kResultY));
+    place(_frame, result, engine::Vec2(_frameSize.width / 2, kClanWarInfoResultY));
 
     const GDClanWarLogInfoBase own = war.getFirstClan();
     const std::array<std::pair<const char*, long long>, 3> lines = {{
@@ -120,7 +121,7 @@ bool GDClanWarInfoPanel::setWarDetail(const GDClanWarLogInfoNode& war) {
         gdLabel* key = gdLabel::createByKey(lines[i].first, 13, LabelStyle::FirstOutline);
         gdLabel* number =
             gdLabel::create(std::to_string(lines[i].second), 13, LabelStyle::FirstOutline);
-        auto* icon = engine::Sprite::createWithSpriteFrameName(kXpFrame);
+        auto* icon = engine::Sprite::createWithSpriteFrameName(kClanWarInfoXpFrame);
         if (!key || !number || !icon) {
             return false;
         }
@@ -132,7 +133,7 @@ bool GDClanWarInfoPanel::setWarDetail(const GDClanWarLogInfoNode& war) {
         number->setHorizontalAlignment(engine::TextHAlignment::RIGHT);
         place(_frame, number, engine::Vec2(kNumberX, y));
         icon->setScale(kXpIconScale);
-        place(_frame, icon, engine::Vec2(kXpIconX, y));
+        place(_frame, icon, engine::Vec2(kClanWarInfoXpIconX, y));
         y -= kLineStep;
     }
     return place(_frame, engine::Sprite::createWithSpriteFrameName(kLineFrame), kLinePosition) !=

@@ -15,10 +15,10 @@ namespace Galdora {
 
 namespace {
 
-const engine::Size kListSize(360, 140);
+const engine::Size kClanWarLogListSize(360, 140);
 constexpr const char* kSearchFrame = "GDCS_search_warLog.png";
-constexpr float kBadgeScale = 0.3f;
-constexpr float kRowInset = 5;
+constexpr float kClanWarLogBadgeScale = 0.3f;
+constexpr float kClanWarLogRowInset = 5;
 constexpr float kSecondBadgeShare = 0.92f;
 constexpr float kSearchScale = 0.6f;
 
@@ -33,8 +33,8 @@ bool GDClanWarLog::init(const rapidjson::Value& json, LayerExtension* host) {
     _entries.clear();
     _host = host;
     GameHelpers::addLocalizedSpriteFrames("CommonAssets");
-    return GDClanListViewBase::init(kListSize, true) && setWarLogDetails(json) && fillList() &&
-           createHeader();
+    return GDClanListViewBase::init(kClanWarLogListSize, true) && setWarLogDetails(json) &&
+           fillList() && createHeader();
 }
 
 bool GDClanWarLog::setWarLogDetails(const rapidjson::Value& json) {
@@ -108,17 +108,17 @@ bool GDClanWarLog::addChildToList(int index) {
     row->addChild(back);
 
     for (GDClanBadge* badge : {firstBadge, secondBadge}) {
-        badge->setScale(kBadgeScale);
+        badge->setScale(kClanWarLogBadgeScale);
         badge->setTouchEnabled(false);
     }
     firstBadge->setAnchorPoint(engine::Vec2(0, 0.5f));
-    firstBadge->setPosition(engine::Vec2(kRowInset, middle));
+    firstBadge->setPosition(engine::Vec2(kClanWarLogRowInset, middle));
     row->addChild(firstBadge);
-    const float secondX = kSecondBadgeShare * size.width - kRowInset;
+    const float secondX = kSecondBadgeShare * size.width - kClanWarLogRowInset;
     secondBadge->setAnchorPoint(engine::Vec2(1, 0.5f));
     secondBadge->setPosition(engine::Vec2(secondX, middle));
     row->addChild(secondBadge);
-    const float badgeWidth = kBadgeScale * firstBadge->getContentSize().width;
+    const float badgeWidth = kClanWarLogBadgeScale * firstBadge->getContentSize().width;
 
     gdLabel* firstName = gdLabel::create(first.clanName, 11, engine::Size(0, size.height),
                                          engine::TextHAlignment::LEFT,
@@ -131,18 +131,19 @@ bool GDClanWarLog::addChildToList(int index) {
         return false;
     }
     firstName->setAnchorPoint(engine::Vec2(0, 0.5f));
-    firstName->setPosition(engine::Vec2(kRowInset + badgeWidth + kRowInset, middle));
+    firstName->setPosition(
+        engine::Vec2(kClanWarLogRowInset + badgeWidth + kClanWarLogRowInset, middle));
     row->addChild(firstName);
     secondName->setAnchorPoint(engine::Vec2(1, 0.5f));
-    secondName->setPosition(engine::Vec2(secondX - badgeWidth - kRowInset, middle));
+    secondName->setPosition(engine::Vec2(secondX - badgeWidth - kClanWarLogRowInset, middle));
     row->addChild(secondName);
     result->setPosition(engine::Vec2(size.width / 2, middle));
     row->addChild(result);
 
     search->setTag(index);
     search->setScale(kSearchScale);
-    search->setPosition(
-        engine::Vec2(size.width - kSearchScale * search->getContentSize().width + kRowInset, middle));
+    search->setPosition(engine::Vec2(
+        size.width - kSearchScale * search->getContentSize().width + kClanWarLogRowInset, middle));
     search->addTouchEventListener(
         [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
             onShowHistoryButtonClick(sender, type);

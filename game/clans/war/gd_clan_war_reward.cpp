@@ -12,7 +12,7 @@ namespace Galdora {
 namespace {
 
 const engine::Vec2 kChestPosition(118.26f, 34.64f);
-constexpr float kChestScale = 0.5f;
+constexpr float kClanWarRewardChestScale = 0.5f;
 
 }  // namespace
 
@@ -35,7 +35,7 @@ bool GDClanWarReward::init() {
     if (!_chest) {
         return false;
     }
-    _chest->setScale(kChestScale);
+    _chest->setScale(kClanWarRewardChestScale);
     _chest->setPosition(kChestPosition);
     _chest->setAnimation(0, "ready", true);
     addChild(_chest);

@@ -24,12 +24,12 @@ namespace {
 
 using clan_layout::place;
 
-constexpr const char* kBackgroundFrame = "GDCS_background.png";
-constexpr const char* kPanelFrame = "GD_CLAN_FIGHT_back.png";
-constexpr const char* kDividerFrame = "GD_CLAN_FIGHT_line.png";
-constexpr const char* kVersusFrame = "GD_Clan_VS.png";
-constexpr const char* kTimerFrame = "GD_CLAN_FIGHT_timer.png";
-constexpr const char* kFinishedKey = "DN_FINISH_BTN_TEXT";
+constexpr const char* kClanWarBackgroundFrame = "GDCS_background.png";
+constexpr const char* kClanWarPanelFrame = "GD_CLAN_FIGHT_back.png";
+constexpr const char* kClanWarDividerFrame = "GD_CLAN_FIGHT_line.png";
+constexpr const char* kClanWarVersusFrame = "GD_Clan_VS.png";
+constexpr const char* kClanWarTimerFrame = "GD_CLAN_FIGHT_timer.png";
+constexpr const char* kClanWarFinishedKey = "DN_FINISH_BTN_TEXT";
 constexpr const char* kFightDoneKey = "GD_CLAN_FIGHT_DONE_MSG";
 constexpr const char* kCloseKey = "clan_war_close";
 const engine::Vec2 kPanelPosition(234.55f, 162.15f);
@@ -38,12 +38,12 @@ const engine::Vec2 kVersusPosition(232.94f, 182.93f);
 const engine::Vec2 kRewardPosition(223.72f, 105.06f);
 const engine::Vec2 kTimerBackPosition(238.37f, 67.42f);
 const engine::Vec2 kPhasePosition(237.52f, 64.87f);
-const engine::Vec2 kTimerPosition(236.94f, 52.36f);
+const engine::Vec2 kClanWarTimerPosition(236.94f, 52.36f);
 const engine::Color4B kTimerColour(83, 41, 29, 255);
 constexpr float kTimerScale = 1.1f;
 const engine::Vec2 kOwnRosterPosition(105, 130);
 const engine::Vec2 kOpponentRosterPosition(363, 130);
-constexpr float kFlashSeconds = 0.1f;
+constexpr float kClanWarFlashSeconds = 0.1f;
 const engine::Color3B kFlashGrey(128, 128, 128);
 constexpr int kWarPhase = 2;
 
@@ -95,16 +95,16 @@ bool GDClanWarScene::init() {
     }
     const engine::Director* director = engine::Director::getInstance();
     const engine::Size visible = director->getVisibleSize();
-    _background = place(this, engine::Sprite::createWithSpriteFrameName(kBackgroundFrame),
-                        director->getVisibleOrigin() +
-                            engine::Vec2(visible.width / 2, visible.height / 2));
+    _background =
+        place(this, engine::Sprite::createWithSpriteFrameName(kClanWarBackgroundFrame),
+              director->getVisibleOrigin() + engine::Vec2(visible.width / 2, visible.height / 2));
     if (!_background) {
         return false;
     }
-    _panel = place(_background, engine::Sprite::createWithSpriteFrameName(kPanelFrame),
+    _panel = place(_background, engine::Sprite::createWithSpriteFrameName(kClanWarPanelFrame),
                    kPanelPosition);
     if (!_panel ||
-        !place(_background, engine::Sprite::createWithSpriteFrameName(kDividerFrame),
+        !place(_background, engine::Sprite::createWithSpriteFrameName(kClanWarDividerFrame),
                kDividerPosition) ||
         !createSceneParts() || !createHintButton()) {
         return false;
@@ -117,7 +117,8 @@ bool GDClanWarScene::createSceneParts() {
     _panel->removeAllChildren();
     _timerLabel = nullptr;
     _phaseLabel = nullptr;
-    if (!place(_panel, engine::Sprite::createWithSpriteFrameName(kVersusFrame), kVersusPosition) ||
+    if (!place(_panel, engine::Sprite::createWithSpriteFrameName(kClanWarVersusFrame),
+               kVersusPosition) ||
         !place(_panel, GDClanWarReward::create(0), kRewardPosition)) {
         return false;
     }
@@ -127,7 +128,8 @@ bool GDClanWarScene::createSceneParts() {
         _warTimes = own->getData()->warTimes;
         _warStatus = own->getData()->getClanWarStatus();
     }
-    if (!place(_panel, engine::Sprite::createWithSpriteFrameName(kTimerFrame), kTimerBackPosition)) {
+    if (!place(_panel, engine::Sprite::createWithSpriteFrameName(kClanWarTimerFrame),
+               kTimerBackPosition)) {
         return false;
     }
     const char* key = phaseKey(_warStatus);
@@ -135,7 +137,7 @@ bool GDClanWarScene::createSceneParts() {
                                                 LabelStyle::FirstOutlineShadow),
                         kPhasePosition);
     _timerLabel = place(_panel, gdLabel::create("", 13, LabelStyle::FirstOutlineShadow),
-                        kTimerPosition);
+                        kClanWarTimerPosition);
     if (!_phaseLabel || !_timerLabel) {
         return false;
     }
@@ -145,7 +147,7 @@ bool GDClanWarScene::createSceneParts() {
         own ? own->getData()->getWarTime(GDClanDetail::warEnd) : 0;
     const int64_t remaining = warEnd - UserSystem::getInstance()->getNowTime();
     if (remaining < 0) {
-        _timerLabel->setString(GameHelpers::getLocalString(kFinishedKey));
+        _timerLabel->setString(GameHelpers::getLocalString(kClanWarFinishedKey));
         closeWhenOver();
     } else {
         _timerLabel->setString(GameHelpers::GetTimeFormattedShort(remaining));
@@ -214,7 +216,7 @@ void GDClanWarScene::oneSecondUpdate(float) {
         }
     }
     if (remaining < 0) {
-        _timerLabel->setString(GameHelpers::getLocalString(kFinishedKey));
+        _timerLabel->setString(GameHelpers::getLocalString(kClanWarFinishedKey));
         closeWhenOver();
         return;
     }
@@ -222,9 +224,9 @@ void GDClanWarScene::oneSecondUpdate(float) {
 }
 
 void GDClanWarScene::setFlash() {
-    engine::Action* flash = engine::Sequence::create(engine::TintTo::create(kFlashSeconds, kFlashGrey),
-                                                     engine::TintTo::create(kFlashSeconds,
-                                                                            engine::Color3B::WHITE));
+    engine::Action* flash = engine::Sequence::create(
+        engine::TintTo::create(kClanWarFlashSeconds, kFlashGrey),
+        engine::TintTo::create(kClanWarFlashSeconds, engine::Color3B::WHITE));
     flash->setTag(kFlashActionTag);
     _panel->runAction(flash);
 }

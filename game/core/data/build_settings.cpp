@@ -10,12 +10,12 @@ namespace Galdora {
 
 namespace {
 
-std::unique_ptr<BuildSettings>& instanceSlot() {
+std::unique_ptr<BuildSettings>& buildSettingsInstanceSlot() {
     static std::unique_ptr<BuildSettings> instance;
     return instance;
 }
 
-std::string textMember(const rapidjson::Value& object, const char* key) {
+std::string buildSettingsTextMember(const rapidjson::Value& object, const char* key) {
     return ParserHelper::tryGetValueByKey<std::string>(object, key).value_or(std::string());
 }
 
@@ -37,7 +37,7 @@ std::map<std::string, std::string> textTable(const rapidjson::Value& object, con
 }  // namespace
 
 BuildSettings* BuildSettings::getInstance() {
-    auto& instance = instanceSlot();
+    auto& instance = buildSettingsInstanceSlot();
     if (!instance) {
         instance.reset(new BuildSettings());
     }
@@ -45,7 +45,7 @@ BuildSettings* BuildSettings::getInstance() {
 }
 
 void BuildSettings::destroyInstance() {
-    instanceSlot().reset();
+    buildSettingsInstanceSlot().reset();
 }
 
 bool BuildSettings::loadAtStartup() {
@@ -70,18 +70,18 @@ bool BuildSettings::loadFromText(const std::string& json) {
     if (!ParserHelper::parseDocument(json, document, 1u << 20) || !document.IsObject()) {
         return false;
     }
-    _apiUserName = textMember(document, "apiUserName");
-    _firstSigningText = textMember(document, "firstSigningText");
-    _secondSigningText = textMember(document, "secondSigningText");
+    _apiUserName = buildSettingsTextMember(document, "apiUserName");
+    _firstSigningText = buildSettingsTextMember(document, "firstSigningText");
+    _secondSigningText = buildSettingsTextMember(document, "secondSigningText");
     _serverHosts = textTable(document, "serverHosts");
-    _logEndpointHost = textMember(document, "logEndpointHost");
+    _logEndpointHost = buildSettingsTextMember(document, "logEndpointHost");
     _marketLinks = textTable(document, "marketLinks");
-    _makerWebSite = textMember(document, "makerWebSite");
+    _makerWebSite = buildSettingsTextMember(document, "makerWebSite");
     _supportMails = textTable(document, "supportMails");
-    _webShareAddress = textMember(document, "webShareAddress");
+    _webShareAddress = buildSettingsTextMember(document, "webShareAddress");
     _analyticsTokens = textTable(document, "analyticsTokens");
-    _itemsCacheSalt = textMember(document, "itemsCacheSalt");
-    _campaignCacheSalt = textMember(document, "campaignCacheSalt");
+    _itemsCacheSalt = buildSettingsTextMember(document, "itemsCacheSalt");
+    _campaignCacheSalt = buildSettingsTextMember(document, "campaignCacheSalt");
     return true;
 }
 

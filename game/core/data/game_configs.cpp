@@ -21,9 +21,9 @@ namespace Galdora {
 namespace {
 
 using Json = rapidjson::Value;
-using Table = std::unordered_map<ConfigType, ConfigValue>;
+using GameConfigsTable = std::unordered_map<ConfigType, ConfigValue>;
 
-std::unique_ptr<GameConfigs>& instanceSlot() {
+std::unique_ptr<GameConfigs>& gameConfigsInstanceSlot() {
     static std::unique_ptr<GameConfigs> instance;
     return instance;
 }
@@ -45,7 +45,7 @@ ConfigValue integerList(const Json& array) {
 // read that has no default.
 class ConfigReader {
   public:
-    ConfigReader(const Json& config, Table& table) : c(config), t(table) {}
+    ConfigReader(const Json& config, GameConfigsTable& table) : c(config), t(table) {}
 
     void read() {
         text(93, "p");
@@ -248,7 +248,7 @@ class ConfigReader {
     }
 
     const Json& c;
-    Table& t;
+    GameConfigsTable& t;
 };
 
 const ConfigValue::List& emptyList() {
@@ -357,7 +357,7 @@ std::string ConfigValue::describe() const {
 }
 
 GameConfigs* GameConfigs::getInstance() {
-    auto& instance = instanceSlot();
+    auto& instance = gameConfigsInstanceSlot();
     if (!instance) {
         instance.reset(new GameConfigs());
     }
@@ -365,7 +365,7 @@ GameConfigs* GameConfigs::getInstance() {
 }
 
 void GameConfigs::destroyInstance() {
-    instanceSlot().reset();
+    gameConfigsInstanceSlot().reset();
 }
 
 void GameConfigs::initDefault() {
@@ -377,7 +377,7 @@ void GameConfigs::initDefault() {
 }
 
 bool GameConfigs::initFromServer(const rapidjson::Value& data) {
-    Table next;
+    GameConfigsTable next;
     try {
         ConfigReader(ParserHelper::getObject(ParserHelper::getMember(data, "config")), next).read();
     } catch (const std::exception& error) {

@@ -85,12 +85,12 @@ const ServerOptionRow kServerOptionRows[] = {
 };
 const std::array<int, 2> kDefaultVerificationPrize = {0, 50};
 
-engine::RefPtr<GameOptions>& instanceSlot() {
+engine::RefPtr<GameOptions>& gameOptionsInstanceSlot() {
     static engine::RefPtr<GameOptions> instance;
     return instance;
 }
 
-engine::KeyValueStore* store() {
+engine::KeyValueStore* gameOptionsStore() {
     return engine::KeyValueStore::getInstance();
 }
 
@@ -120,7 +120,7 @@ void readJsonFile(const std::string& name, rapidjson::Document& document) {
 GameOptions::GameOptions() = default;
 
 GameOptions* GameOptions::getInstance() {
-    auto& instance = instanceSlot();
+    auto& instance = gameOptionsInstanceSlot();
     if (!instance) {
         auto* options = new GameOptions();
         instance = options;
@@ -130,7 +130,7 @@ GameOptions* GameOptions::getInstance() {
 }
 
 void GameOptions::purgeGameOptions() {
-    instanceSlot().reset();
+    gameOptionsInstanceSlot().reset();
 }
 
 void GameOptions::loadInfo() {
@@ -231,13 +231,13 @@ void GameOptions::initLanguageOptions(const rapidjson::Value& value) {
     if (candidate.empty()) {
         candidate = getLanguageCode(firstAllowed);
     }
-    const std::string chosen = store()->getStringForKey(kSelectedLanguageKey, candidate);
+    const std::string chosen = gameOptionsStore()->getStringForKey(kSelectedLanguageKey, candidate);
     if (auto language = languageForCode(chosen)) {
         const bool allowed = std::find(_allowedLanguages.begin(), _allowedLanguages.end(),
                                        *language) != _allowedLanguages.end();
         _currentLanguage = allowed ? *language : firstAllowed;
     }
-    store()->setStringForKey(kSelectedLanguageKey, getCurrentLanguageCode());
+    gameOptionsStore()->setStringForKey(kSelectedLanguageKey, getCurrentLanguageCode());
 }
 
 void GameOptions::loadStringTable() {
@@ -295,16 +295,16 @@ std::string GameOptions::getLocalizedString(const std::string& key) {
 
 void GameOptions::setCurrentLanguage(Language language) {
     _currentLanguage = language;
-    store()->setStringForKey(kSelectedLanguageKey, getCurrentLanguageCode());
+    gameOptionsStore()->setStringForKey(kSelectedLanguageKey, getCurrentLanguageCode());
 }
 
 void GameOptions::loadUserOptions() {
     const auto percentage = [](const char* percentKey, const char* enabledKey, bool& enabled) {
-        int percent = store()->getIntegerForKey(percentKey, -1);
+        int percent = gameOptionsStore()->getIntegerForKey(percentKey, -1);
         if (percent == -1) {
-            enabled = store()->getBoolForKey(enabledKey, enabled);
+            enabled = gameOptionsStore()->getBoolForKey(enabledKey, enabled);
             percent = enabled ? 100 : 0;
-            store()->setIntegerForKey(percentKey, percent);
+            gameOptionsStore()->setIntegerForKey(percentKey, percent);
         }
         return percent;
     };
@@ -312,16 +312,16 @@ void GameOptions::loadUserOptions() {
     const int music = percentage("MusicPercentage", "MusicEnabled", _musicEnabled);
     CoreHooks::get().setMusicVolume(music);
     CoreHooks::get().setSoundVolume(sound);
-    _tutorialEnabled = store()->getBoolForKey("TutorialEnabled", _tutorialEnabled);
+    _tutorialEnabled = gameOptionsStore()->getBoolForKey("TutorialEnabled", _tutorialEnabled);
 }
 
 bool GameOptions::getTutorialCompleted(const std::string& name) const {
-    return store()->getBoolForKey(name, false);
+    return gameOptionsStore()->getBoolForKey(name, false);
 }
 
 void GameOptions::setCenterSignedIn(bool signedIn) {
     _centerSignedIn = signedIn;
-    store()->setBoolForKey("CenterSignedIn", signedIn);
+    gameOptionsStore()->setBoolForKey("CenterSignedIn", signedIn);
 }
 
 bool GameOptions::initServerConfig(const rapidjson::Value& data) {

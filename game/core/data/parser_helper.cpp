@@ -22,11 +22,11 @@ const char* const kOutOfRange = "json: index out of range";
 // The largest working copy of a parsed text kept for the thread's next parse.
 constexpr size_t kKeptScratchBytes = 2u << 20;
 
-using Json = ParserHelper::Json;
+using Json = rapidjson::Value;
 
 // The number's integer value when it fits Integer.
 template <class Integer>
-std::optional<Integer> integerValue(const Json& value) {
+std::optional<Integer> parserHelperIntegerValue(const Json& value) {
     return OutsideNumber::integer<Integer>(value);
 }
 
@@ -38,7 +38,7 @@ std::optional<T> convert(const Json& value) {
         }
         return std::nullopt;
     } else if constexpr (std::is_integral_v<T>) {
-        return integerValue<T>(value);
+        return parserHelperIntegerValue<T>(value);
     } else if constexpr (std::is_floating_point_v<T>) {
         if constexpr (std::is_same_v<T, float>) {
             return OutsideNumber::finiteFloat(value);
@@ -234,7 +234,7 @@ T ParserHelper::tryGetArrayItem(const Json& array, unsigned index, T defaultValu
     if (!array.IsArray() || index >= array.Size()) {
         return defaultValue;
     }
-    return integerValue<T>(array[index]).value_or(defaultValue);
+    return parserHelperIntegerValue<T>(array[index]).value_or(defaultValue);
 }
 
 template <class T>

@@ -28,7 +28,7 @@ constexpr std::string_view kRecordStart = R"({"Id":)";
 // Bodies nested deeper than this are redacted whole.
 constexpr int kMaxRedactDepth = 32;
 
-std::unique_ptr<ErrorCache>& instanceSlot() {
+std::unique_ptr<ErrorCache>& errorCacheInstanceSlot() {
     static std::unique_ptr<ErrorCache> instance;
     return instance;
 }
@@ -303,7 +303,7 @@ std::string ErrorCache::redactUrl(const std::string& url) {
 // --- Queue -----------------------------------------------------------------------------------
 
 ErrorCache* ErrorCache::getInstance() {
-    auto& instance = instanceSlot();
+    auto& instance = errorCacheInstanceSlot();
     if (!instance) {
         instance.reset(new ErrorCache());
     }
@@ -311,7 +311,7 @@ ErrorCache* ErrorCache::getInstance() {
 }
 
 void ErrorCache::destroyInstance() {
-    auto& instance = instanceSlot();
+    auto& instance = errorCacheInstanceSlot();
     if (instance && engine::Director::hasInstance()) {
         engine::Director::getInstance()->getScheduler()->unscheduleAllForTarget(instance.get());
     }
@@ -545,7 +545,7 @@ void ErrorCache::sendFront() {
     request->setRequestData(buffer.GetString(), buffer.GetSize());
     const int64_t id = record.id;
     request->setResponseCallback([id](engine::HttpClient*, engine::HttpResponse* response) {
-        if (ErrorCache* cache = instanceSlot().get()) {
+        if (ErrorCache* cache = errorCacheInstanceSlot().get()) {
             cache->onLogReply(id, response);
         }
     });

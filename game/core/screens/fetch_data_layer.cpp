@@ -25,13 +25,13 @@ namespace Galdora {
 namespace {
 
 const engine::Color4B kDimColor(0, 0, 0, 100);
-constexpr float kSpinnerTurnSeconds = 1.0f;
-constexpr int kSpinnerZOrder = 1;
+constexpr float kFetchDataLayerSpinnerTurnSeconds = 1.0f;
+constexpr int kFetchDataLayerSpinnerZOrder = 1;
 
 const char* const kHostUnavailableKey = "NETWORK_HOST_UNAVAILABLE";
 const char* const kAuthKey = "NETWORK_AUTH";
 const char* const kInternalKey = "NETWORK_INTERNAL";
-const char* const kUnknownKey = "NETWORK_UNKNOWN";
+const char* const kFetchDataLayerUnknownKey = "NETWORK_UNKNOWN";
 const char* const kErrorKeyPrefix = "NETWORK_ERROR_";
 const char* const kExceptionText = "Network Exception: %s";
 
@@ -42,7 +42,7 @@ bool isEnvelopeStatus(long status) {
     return status == 200 || status == 201 || status == 202 || status == 400 || status == 503;
 }
 
-std::string lowerAscii(std::string text) {
+std::string fetchDataLayerLowerAscii(std::string text) {
     for (char& c : text) {
         if (c >= 'A' && c <= 'Z') {
             c = static_cast<char>(c - 'A' + 'a');
@@ -51,7 +51,7 @@ std::string lowerAscii(std::string text) {
     return text;
 }
 
-void showError(const std::string& text) {
+void fetchDataLayerShowError(const std::string& text) {
     CoreHooks::get().showError(text);
 }
 
@@ -121,10 +121,10 @@ bool FetchDataLayer::init(engine::HttpRequest* request, bool dimmed) {
     const engine::Size visible = director->getVisibleSize();
     _spinner->setPosition(origin.x + std::trunc(visible.width / 2),
                           origin.y + std::trunc(visible.height / 2));
-    _spinner->runAction(
-        engine::RepeatForever::create(engine::RotateBy::create(kSpinnerTurnSeconds, -360)));
+    _spinner->runAction(engine::RepeatForever::create(
+        engine::RotateBy::create(kFetchDataLayerSpinnerTurnSeconds, -360)));
     _spinner->setScale(1);
-    addChild(_spinner, kSpinnerZOrder);
+    addChild(_spinner, kFetchDataLayerSpinnerZOrder);
     setTouchMode(ClaimNoTouches);
     setPopEnabled(false);
     return true;
@@ -146,7 +146,7 @@ std::string FetchDataLayer::createHMAC(const engine::HttpRequest* request,
     }
     const BuildSettings* settings = BuildSettings::getInstance();
     message += settings->getFirstSigningText();
-    message += lowerAscii(kSignedPathRoot + request->getUrl());
+    message += fetchDataLayerLowerAscii(kSignedPathRoot + request->getUrl());
     message += uniqueId;
     message += settings->getSecondSigningText();
     return CryptoHelper::md5Hex(message);
@@ -251,10 +251,10 @@ void FetchDataLayer::readReply(engine::HttpResponse* response) {
         // A "data" that is not a text cannot be shown: handled as a missing one.
         if (!data.IsString()) {
             recordError(response);
-            showError(GameHelpers::getLocalString(kUnknownKey));
+            fetchDataLayerShowError(GameHelpers::getLocalString(kFetchDataLayerUnknownKey));
             fetchFailed(FetchFailCause::ForceMessageWithoutData, reply);
         } else if (status == 400) {
-            showError(std::string(data.GetString(), data.GetStringLength()));
+            fetchDataLayerShowError(std::string(data.GetString(), data.GetStringLength()));
             fetchFailed(FetchFailCause::ForceMessageRefused, reply);
         } else {
             RequestHooks::get().showMessage(std::string(data.GetString(), data.GetStringLength()));
@@ -272,13 +272,14 @@ void FetchDataLayer::readReply(engine::HttpResponse* response) {
         NotificationSystem::getInstance()->addServerMessage(ServerMessage(data));
         fetchFailed(FetchFailCause::ServerMessage, reply);
     } else if (msg == "MAINTENANCE_MODE") {
-        showError(GameHelpers::getLocalString("NETWORK_ERROR_MAINTENANCE_MODE"));
+        fetchDataLayerShowError(GameHelpers::getLocalString("NETWORK_ERROR_MAINTENANCE_MODE"));
         fetchFailed(FetchFailCause::MaintenanceMode, reply);
     } else if (msg == "INVALID_CLIENT_VERSION") {
-        showError(GameHelpers::getLocalString("NETWORK_ERROR_INVALID_CLIENT_VERSION"));
+        fetchDataLayerShowError(
+            GameHelpers::getLocalString("NETWORK_ERROR_INVALID_CLIENT_VERSION"));
         fetchFailed(FetchFailCause::InvalidClientVersion, reply);
     } else {
-        showError(unknownMessageText(msg));
+        fetchDataLayerShowError(unknownMessageText(msg));
         fetchFailed(FetchFailCause::UnknownMessage, reply);
     }
 }
@@ -286,21 +287,21 @@ void FetchDataLayer::readReply(engine::HttpResponse* response) {
 void FetchDataLayer::failByStatus(engine::HttpResponse* response) {
     switch (response->getResponseCode()) {
         case -1:
-            showError(GameHelpers::getLocalString(kHostUnavailableKey));
+            fetchDataLayerShowError(GameHelpers::getLocalString(kHostUnavailableKey));
             fetchFailed(FetchFailCause::HostUnavailable, nullValue());
             break;
         case 401:
-            showError(GameHelpers::getLocalString(kAuthKey));
+            fetchDataLayerShowError(GameHelpers::getLocalString(kAuthKey));
             fetchFailed(FetchFailCause::Unauthorized, nullValue());
             break;
         case 500:
             recordError(response);
-            showError(GameHelpers::getLocalString(kInternalKey));
+            fetchDataLayerShowError(GameHelpers::getLocalString(kInternalKey));
             fetchFailed(FetchFailCause::InternalServerError, nullValue());
             break;
         default:
             recordError(response);
-            showError(GameHelpers::getLocalString(kUnknownKey));
+            fetchDataLayerShowError(GameHelpers::getLocalString(kFetchDataLayerUnknownKey));
             fetchFailed(FetchFailCause::UnexpectedStatus, nullValue());
             break;
     }

@@ -32,7 +32,7 @@ namespace {
 constexpr float kOpenSeconds = 0.4f;
 constexpr float kCloseSeconds = 0.3f;
 constexpr float kBlurFadeSeconds = 0.5f;
-const engine::Color4B kDimColor(0, 0, 0, 190);
+const engine::Color4B kLayerExtensionDimColor(0, 0, 0, 190);
 
 // The blur pass: the capture is drawn this wide, in pixels.
 constexpr int kBlurTargetWidth = 480;
@@ -41,7 +41,7 @@ constexpr float kBlurSamples = 8.0f;
 const char* const kBlurVertexShader = "shaders/blur.vsh";
 const char* const kBlurFragmentShader = "shaders/blur.fsh";
 
-const char* const kSharedPopupSheet = "SharedPopup";
+const char* const kLayerExtensionSharedPopupSheet = "SharedPopup";
 const char* const kEmptyListFrame = "SP_Container.png";
 const char* const kEmptyListTextKey = "EMPTY_LISTVIEW_TEXT";
 constexpr float kEmptyListTextSize = 12;
@@ -456,7 +456,7 @@ void LayerExtension::sendRequestFailed(const std::string& apiName, FetchFailCaus
 
 void LayerExtension::setBlur(bool on) {
     if (on && !_blur && !blurSwitchOn()) {
-        setFillColor(kDimColor);
+        setFillColor(kLayerExtensionDimColor);
     }
     _blur = on;
 }
@@ -470,7 +470,7 @@ void LayerExtension::blurNow() {
         return;
     }
     if (!blurSwitchOn()) {
-        setFillColor(kDimColor);
+        setFillColor(kLayerExtensionDimColor);
         return;
     }
     const bool wasVisible = isVisible();
@@ -561,7 +561,7 @@ bool LayerExtension::setEmptyLayoutToListView(engine::ui::ListView* listView, bo
         return false;
     }
     listView->removeAllItems();
-    GameHelpers::addLocalizedSpriteFrames(kSharedPopupSheet);
+    GameHelpers::addLocalizedSpriteFrames(kLayerExtensionSharedPopupSheet);
     auto* container = engine::Scale9Sprite::createWithSpriteFrameName(kEmptyListFrame);
     if (!container) {
         return false;

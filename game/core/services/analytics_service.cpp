@@ -5,14 +5,14 @@
 namespace Galdora {
 
 namespace {
-std::unique_ptr<AnalyticsService>& instanceSlot() {
+std::unique_ptr<AnalyticsService>& analyticsServiceInstanceSlot() {
     static std::unique_ptr<AnalyticsService> instance;
     return instance;
 }
 }  // namespace
 
 AnalyticsService* AnalyticsService::getInstance() {
-    auto& instance = instanceSlot();
+    auto& instance = analyticsServiceInstanceSlot();
     if (!instance) {
         instance.reset(new AnalyticsService());
     }
@@ -20,7 +20,7 @@ AnalyticsService* AnalyticsService::getInstance() {
 }
 
 void AnalyticsService::destroyInstance() {
-    instanceSlot().reset();
+    analyticsServiceInstanceSlot().reset();
 }
 
 void AnalyticsService::initialize(const std::string& gameKey, const std::string&) {

@@ -5,14 +5,14 @@
 namespace Galdora {
 
 namespace {
-std::unique_ptr<AttributionService>& instanceSlot() {
+std::unique_ptr<AttributionService>& attributionServiceInstanceSlot() {
     static std::unique_ptr<AttributionService> instance;
     return instance;
 }
 }  // namespace
 
 AttributionService* AttributionService::getInstance() {
-    auto& instance = instanceSlot();
+    auto& instance = attributionServiceInstanceSlot();
     if (!instance) {
         instance.reset(new AttributionService());
     }
@@ -20,7 +20,7 @@ AttributionService* AttributionService::getInstance() {
 }
 
 void AttributionService::destroyInstance() {
-    instanceSlot().reset();
+    attributionServiceInstanceSlot().reset();
 }
 
 void AttributionService::configure(const std::string& appToken, const std::string& environment) {

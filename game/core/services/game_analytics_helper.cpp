@@ -65,8 +65,8 @@ std::string nameAt(const char* const (&names)[N], int value) {
     return names[static_cast<size_t>(value)];
 }
 
-void report(int change, const char* currency, const std::string& itemType,
-            const std::string& itemId) {
+void gameAnalyticsHelperReport(int change, const char* currency, const std::string& itemType,
+                               const std::string& itemId) {
     if (change == 0) {
         return;
     }
@@ -86,10 +86,10 @@ void GameAnalyticsHelper::addResourceEvent(int gemChange, int goldChange, EGAIte
                                            EGAItemId itemId, int cardCount) {
     const std::string type = getAnalyticsItemTypeString(itemType);
     const std::string id = getAnalyticsItemIdString(itemId);
-    report(gemChange, "GEM", type, id);
-    report(goldChange, "GOLD", type, id);
+    gameAnalyticsHelperReport(gemChange, "GEM", type, id);
+    gameAnalyticsHelperReport(goldChange, "GOLD", type, id);
     if (cardCount > 0) {
-        report(cardCount, "CARD", type, id);
+        gameAnalyticsHelperReport(cardCount, "CARD", type, id);
     }
 }
 

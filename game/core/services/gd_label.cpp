@@ -15,7 +15,7 @@ namespace {
 // Configuration number of the switch that allows localized digits.
 constexpr ConfigType kLocalDigitsConfig = 67;
 
-const engine::Size kShadowOffset(0, -0.5f);
+const engine::Size kLabelShadowOffset(0, -0.5f);
 constexpr int kOutlineSize = 1;
 
 struct StyleLook {
@@ -188,7 +188,7 @@ std::string gdLabel::formatWithCommas(const std::string& text) {
 
 void gdLabel::setShadow(bool enabled) {
     if (enabled) {
-        enableShadow(engine::Color4B::BLACK, kShadowOffset, 0);
+        enableShadow(engine::Color4B::BLACK, kLabelShadowOffset, 0);
     } else {
         disableEffect(engine::LabelEffect::SHADOW);
     }

@@ -20,7 +20,8 @@ void setCountAt(std::array<int, N>& counts, int index, int count) {
 }
 
 // The member when it is an array; null otherwise.
-const rapidjson::Value* arrayMember(const rapidjson::Value& object, const char* key) {
+const rapidjson::Value* notificationSystemArrayMember(const rapidjson::Value& object,
+                                                      const char* key) {
     if (!object.IsObject()) {
         return nullptr;
     }
@@ -36,7 +37,7 @@ NotificationSystem* NotificationSystem::getInstance() {
 }
 
 void NotificationSystem::initUINotifications(const rapidjson::Value& loginData) {
-    const rapidjson::Value* flags = arrayMember(loginData, "notifications");
+    const rapidjson::Value* flags = notificationSystemArrayMember(loginData, "notifications");
     if (!flags) {
         return;
     }
@@ -71,7 +72,8 @@ bool NotificationSystem::isMapBuildingNotification(int buildingId) const {
 }
 
 void NotificationSystem::initServerMessages(const rapidjson::Value& baseInfoData) {
-    const rapidjson::Value* messages = arrayMember(baseInfoData, "customMessages");
+    const rapidjson::Value* messages =
+        notificationSystemArrayMember(baseInfoData, "customMessages");
     if (!messages) {
         return;
     }

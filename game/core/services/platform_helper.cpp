@@ -18,7 +18,7 @@ engine::HostLink* link() {
     return engine::HostLink::getInstance();
 }
 
-std::string text(const char* method) {
+std::string platformHelperText(const char* method) {
     return link()->callStaticStringMethod(engine::PLATFORM_LINK_CLASS, method, kTextResult);
 }
 
@@ -57,19 +57,19 @@ std::string PlatformHelper::getLocalUDID() {
 }
 
 std::string PlatformHelper::getUDIDByPlatform() {
-    return text("getUDID");
+    return platformHelperText("getUDID");
 }
 
 std::string PlatformHelper::getGUID() {
-    return text("getGUID");
+    return platformHelperText("getGUID");
 }
 
 std::string PlatformHelper::getDeviceInfo() {
-    return text("getDeviceInfo");
+    return platformHelperText("getDeviceInfo");
 }
 
 std::string PlatformHelper::getCurrentLanguage() {
-    return text("getCurrentLanguage");
+    return platformHelperText("getCurrentLanguage");
 }
 
 bool PlatformHelper::isConnectedToCenter() {
@@ -117,8 +117,8 @@ void PlatformHelper::updateAcountSavedData(const std::string& playerId) {
     command("updateSavedGame", kOneText, playerId);
 }
 
-void PlatformHelper::shareCodeOnSocialNetworks(const std::string& text) {
-    command("openSendStringIntent", kOneText, text);
+void PlatformHelper::shareCodeOnSocialNetworks(const std::string& platformHelperText) {
+    command("openSendStringIntent", kOneText, platformHelperText);
 }
 
 void PlatformHelper::openReviewIntent(const std::string& storePage) {

@@ -10,17 +10,17 @@
 namespace Galdora {
 
 namespace {
-engine::KeyValueStore* store() {
+engine::KeyValueStore* userDataStorageStore() {
     return engine::KeyValueStore::getInstance();
 }
 }  // namespace
 
 void UserDataStorage::firstTimeDefaults() {
-    if (!store()->getBoolForKey("FirstLaunch", true)) {
+    if (!userDataStorageStore()->getBoolForKey("FirstLaunch", true)) {
         return;
     }
     resetDefaults();
-    store()->setBoolForKey("TutorialEnabled", true);
+    userDataStorageStore()->setBoolForKey("TutorialEnabled", true);
 }
 
 void UserDataStorage::startupDefaults() {
@@ -28,17 +28,17 @@ void UserDataStorage::startupDefaults() {
 }
 
 void UserDataStorage::resetDefaults() {
-    store()->setBoolForKey("HasFailedLogin", true);
-    store()->setIntegerForKey("SoundPercentage", 100);
-    store()->setIntegerForKey("MusicPercentage", 100);
-    store()->setBoolForKey("FirstLaunch", false);
+    userDataStorageStore()->setBoolForKey("HasFailedLogin", true);
+    userDataStorageStore()->setIntegerForKey("SoundPercentage", 100);
+    userDataStorageStore()->setIntegerForKey("MusicPercentage", 100);
+    userDataStorageStore()->setBoolForKey("FirstLaunch", false);
     ServiceHooks::get().purgeShop();
     UserSystem::getInstance()->resetUserSystem();
 }
 
 void UserDataStorage::onLogout() {
-    store()->setBoolForKey("HasFailedLogin", true);
-    store()->setBoolForKey("FirstLaunch", false);
+    userDataStorageStore()->setBoolForKey("HasFailedLogin", true);
+    userDataStorageStore()->setBoolForKey("FirstLaunch", false);
     ServiceHooks& hooks = ServiceHooks::get();
     hooks.purgeShop();
     UserSystem::getInstance()->resetUserSystem();

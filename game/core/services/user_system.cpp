@@ -40,7 +40,7 @@ constexpr ConfigType kChestSkipSecondsConfig = 123;
 constexpr ConfigType kTrainSkipSecondsConfig = 124;
 constexpr ConfigType kEasterRechargeConfig = 114;
 
-std::unique_ptr<UserSystem>& instanceSlot() {
+std::unique_ptr<UserSystem>& userSystemInstanceSlot() {
     static std::unique_ptr<UserSystem> instance;
     return instance;
 }
@@ -84,7 +84,7 @@ bool isArrayMember(const Json& object, const char* key) {
 }  // namespace
 
 UserSystem* UserSystem::getInstance() {
-    auto& instance = instanceSlot();
+    auto& instance = userSystemInstanceSlot();
     if (!instance) {
         instance.reset(new UserSystem());
     }
@@ -92,7 +92,7 @@ UserSystem* UserSystem::getInstance() {
 }
 
 void UserSystem::destroyInstance() {
-    instanceSlot().reset();
+    userSystemInstanceSlot().reset();
 }
 
 bool UserSystem::init(const rapidjson::Value& data) {

@@ -10,9 +10,9 @@ constexpr int kOffSizeLess = 2;
 constexpr float kOffAboveMain = 2;
 constexpr uint8_t kUpdatedOffOpacity = 200;
 constexpr float kMainLabelY = -1;
-constexpr float kStrokeWidth = 4;
+constexpr float kIconLabelPairStrokeWidth = 4;
 constexpr float kStrokeStartY = 5;
-const engine::Color4F kStrokeColor(1, 0, 0, 0.8f);
+const engine::Color4F kIconLabelPairStrokeColor(1, 0, 0, 0.8f);
 
 gdLabel* makeOffLabel(const std::string& text, int fontSize) {
     return gdLabel::create(text, static_cast<float>(fontSize - kOffSizeLess), engine::Size::ZERO,
@@ -118,9 +118,9 @@ void IconLabelPair::createLine(const engine::Size& size) {
     if (!_offLabel) {
         return;
     }
-    auto* line = engine::DrawNode::create(kStrokeWidth);
+    auto* line = engine::DrawNode::create(kIconLabelPairStrokeWidth);
     line->drawLine(engine::Vec2(0, kStrokeStartY), engine::Vec2(size.width, size.height),
-                   kStrokeColor);
+                   kIconLabelPairStrokeColor);
     line->setName(kStrokeName);
     _stroke = line;
     _offLabel->addChild(line);

@@ -3,8 +3,8 @@
 namespace Galdora {
 
 namespace {
-const char* const kTitleKey = "MAINTENANCE_TITLE";
-const char* const kBodyKey = "NETWORK_ERROR_MAINTENACE_MODE";
+const char* const kMaintenanceTitleKey = "MAINTENANCE_TITLE";
+const char* const kMaintenanceBodyKey = "NETWORK_ERROR_MAINTENACE_MODE";
 const char* const kButtonKey = "OK";
 }  // namespace
 
@@ -13,7 +13,8 @@ MaintenancePopup* MaintenancePopup::create() {
 }
 
 bool MaintenancePopup::init() {
-    if (!initSystemPopup({kTitleKey, kBodyKey, kButtonKey}, [this] { popThis(); })) {
+    if (!initSystemPopup({kMaintenanceTitleKey, kMaintenanceBodyKey, kButtonKey},
+                         [this] { popThis(); })) {
         return false;
     }
     setCloseOnOutsideTouch(true);

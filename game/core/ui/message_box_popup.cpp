@@ -21,20 +21,20 @@ namespace {
 using engine::Size;
 using engine::Vec2;
 
-const char* const kFrame = "9Slice2.png";
-const char* const kTitlePlate = "Title_Header.png";
-const char* const kPositiveFrame = "BUTTON_N1.png";
-const char* const kNegativeFrame = "BUTTON_N2.png";
+const char* const kMessageBoxFrame = "9Slice2.png";
+const char* const kMessageBoxTitlePlate = "Title_Header.png";
+const char* const kMessageBoxPositiveFrame = "BUTTON_N1.png";
+const char* const kMessageBoxNegativeFrame = "BUTTON_N2.png";
 const char* const kNewsPositiveFrame = "CA_YesButton.png";
 const char* const kNewsNegativeFrame = "CA_NoButton.png";
 const char* const kViewFrame = "BUTTON_N1.png";
-const char* const kWaitFrame = "LWait.png";
+const char* const kMessageBoxWaitFrame = "LWait.png";
 const char* const kYesKey = "YES";
 const char* const kNoKey = "NO";
 const char* const kViewKey = "VIEW";
 const char* const kPictureTag = "image";
 
-constexpr float kTitleSize = 12;
+constexpr float kMessageBoxTitleSize = 12;
 const Size kNewsTitleBox(100, 0);
 const engine::Color4B kNewsTitleColor(131, 38, 20, 255);
 constexpr float kMessageWidth = 200;
@@ -43,14 +43,14 @@ constexpr float kMessageSize = 9;
 const engine::Color4B kMessageColor(255, 226, 188, 255);
 const engine::Color4B kDarkMessageColor(90, 55, 33, 255);  // on the light style-5 text
 const engine::Color4B kNewsMessageColor(42, 20, 0, 255);
-constexpr float kButtonScale = 0.65f;
+constexpr float kMessageBoxButtonScale = 0.65f;
 constexpr float kButtonGap = 10;  // from the middle to each of two buttons' inner edge
 
 // Vertical layout, from the top of the frame down and from its bottom up.
 constexpr float kTitleHeightShare = 0.62f;
-constexpr float kTitleGap = 4;
+constexpr float kMessageBoxTitleGap = 4;
 constexpr float kTitleMargin = 16;
-constexpr float kRowGap = 4;
+constexpr float kMessageBoxRowGap = 4;
 constexpr float kBottomMargin = 12;
 constexpr float kPlateBelowTop = 4;
 constexpr float kMessageBelowTop = 8;
@@ -61,16 +61,16 @@ constexpr float kButtonsAboveBottom = 16;
 constexpr float kNewsColumnX = 68.05f;
 constexpr float kNewsTitleBelowTop = 30.16f;
 constexpr float kNewsTextShift = 60;
-constexpr float kPictureScale = 0.6f;
-constexpr float kPictureY = 14;
+constexpr float kMessageBoxPictureScale = 0.6f;
+constexpr float kMessageBoxPictureY = 14;
 constexpr float kPictureRoom = 60;  // above the scaled picture
 
 const Vec2 kOneButtonCloseInset(11, 10);
-const Vec2 kCloseInset(11.37f, 10.17f);
-constexpr int kCloseZOrder = 6;
+const Vec2 kMessageBoxCloseInset(11.37f, 10.17f);
+constexpr int kMessageBoxCloseZOrder = 6;
 
 constexpr float kWaitScale = 0.9f;
-constexpr int kWaitZOrder = 1;
+constexpr int kMessageBoxWaitZOrder = 1;
 constexpr float kWaitTurnSeconds = 1;
 constexpr float kWaitTurnDegrees = 180;
 
@@ -147,10 +147,10 @@ MessageBoxPopup::ButtonSpec MessageBoxPopup::choiceButton(ButtonType type, const
                                                           ButtonCallback callback) {
     switch (type) {
         case ButtonType::Positive:
-            return {kPositiveFrame, GameOptions::getInstance()->getLocalizedString(key),
+            return {kMessageBoxPositiveFrame, GameOptions::getInstance()->getLocalizedString(key),
                     std::move(callback)};
         case ButtonType::Negative:
-            return {kNegativeFrame, GameOptions::getInstance()->getLocalizedString(key),
+            return {kMessageBoxNegativeFrame, GameOptions::getInstance()->getLocalizedString(key),
                     std::move(callback)};
         default:
             return {};
@@ -172,8 +172,8 @@ bool MessageBoxPopup::initOneButton(const std::string& title, const std::string&
                                     ButtonCallback callback, const std::string& buttonText,
                                     CloseCallback onClose, LabelStyle) {
     return build({Form::OneButton, title, message, LabelStyle::FirstOutlineShadow,
-                  ButtonSpec{kPositiveFrame, buttonText, std::move(callback)}, ButtonSpec{},
-                  std::move(onClose)},
+                  ButtonSpec{kMessageBoxPositiveFrame, buttonText, std::move(callback)},
+                  ButtonSpec{}, std::move(onClose)},
                  {});
 }
 
@@ -217,7 +217,7 @@ bool MessageBoxPopup::initNews(const std::string& title, const std::string& mess
     }
     if (!builtIn) {
         PopupParts::loadSheets({"Loading"});
-        auto* spinner = engine::Sprite::createWithSpriteFrameName(kWaitFrame);
+        auto* spinner = engine::Sprite::createWithSpriteFrameName(kMessageBoxWaitFrame);
         if (!spinner) {
             return false;
         }
@@ -229,7 +229,7 @@ bool MessageBoxPopup::initNews(const std::string& title, const std::string& mess
                 engine::RotateBy::create(kWaitTurnSeconds, kWaitTurnDegrees)),
             engine::EaseSineInOut::create(
                 engine::RotateBy::create(kWaitTurnSeconds, -kWaitTurnDegrees)))));
-        getContentNode()->addChild(spinner, kWaitZOrder);
+        getContentNode()->addChild(spinner, kMessageBoxWaitZOrder);
         _waitSpinner = spinner;
         requestPicture(picture);
     }
@@ -254,7 +254,7 @@ bool MessageBoxPopup::build(BoxSpec spec, const std::string& reporterFrame) {
     auto* director = engine::Director::getInstance();
     const Size visible = director->getVisibleSize();
     auto* content = engine::Sprite::create();
-    auto* frame = engine::Scale9Sprite::createWithSpriteFrameName(kFrame);
+    auto* frame = engine::Scale9Sprite::createWithSpriteFrameName(kMessageBoxFrame);
     if (!content || !frame) {
         return false;
     }
@@ -270,21 +270,21 @@ bool MessageBoxPopup::build(BoxSpec spec, const std::string& reporterFrame) {
     // Title.
     engine::Sprite* plate = nullptr;
     if (news) {
-        _titleLabel =
-            gdLabel::create(spec.title, kTitleSize, kNewsTitleBox, engine::TextHAlignment::CENTER,
-                            engine::TextVAlignment::CENTER, LabelStyle::FirstPlain);
+        _titleLabel = gdLabel::create(spec.title, kMessageBoxTitleSize, kNewsTitleBox,
+                                      engine::TextHAlignment::CENTER,
+                                      engine::TextVAlignment::CENTER, LabelStyle::FirstPlain);
         if (!_titleLabel) {
             return false;
         }
         _titleLabel->setTextColor(kNewsTitleColor);
         frame->addChild(_titleLabel);
     } else {
-        plate = engine::Sprite::createWithSpriteFrameName(kTitlePlate);
+        plate = engine::Sprite::createWithSpriteFrameName(kMessageBoxTitlePlate);
         if (!plate) {
             return false;
         }
         frame->addChild(plate);
-        _titleLabel = PopupParts::addCentredLabel(plate, spec.title, kTitleSize);
+        _titleLabel = PopupParts::addCentredLabel(plate, spec.title, kMessageBoxTitleSize);
         if (!_titleLabel) {
             return false;
         }
@@ -315,7 +315,7 @@ bool MessageBoxPopup::build(BoxSpec spec, const std::string& reporterFrame) {
     const float messageHeight = _messageLabel->getContentSize().height;
 
     // Buttons.
-    const float itemScale = news ? 1.0f : kButtonScale;
+    const float itemScale = news ? 1.0f : kMessageBoxButtonScale;
     _firstItem = makeItem(spec.first, itemScale);
     _secondItem = makeItem(spec.second, itemScale);
     if ((!spec.first.frame.empty() && !_firstItem) ||
@@ -343,23 +343,23 @@ bool MessageBoxPopup::build(BoxSpec spec, const std::string& reporterFrame) {
     float height = 0;
     if (news) {
         const float pictureHeight =
-            reporter ? reporter->getContentSize().height * kPictureScale : 0;
-        height = titleHeight + kTitleGap + kTitleMargin +
-                 (std::max(pictureHeight, messageHeight) + kRowGap) +
-                 (lead ? lead->getContentSize().height + kRowGap : 0) +
-                 (view ? scaledSize(view).height + kRowGap : 0) + kBottomMargin;
+            reporter ? reporter->getContentSize().height * kMessageBoxPictureScale : 0;
+        height = titleHeight + kMessageBoxTitleGap + kTitleMargin +
+                 (std::max(pictureHeight, messageHeight) + kMessageBoxRowGap) +
+                 (lead ? lead->getContentSize().height + kMessageBoxRowGap : 0) +
+                 (view ? scaledSize(view).height + kMessageBoxRowGap : 0) + kBottomMargin;
     } else {
         float buttons = 0;
         if (spec.form == Form::OneButton) {
             buttons = lead ? scaledSize(lead).height : 0;
         } else if (_firstItem) {
-            buttons = scaledSize(_firstItem).height + kRowGap;
+            buttons = scaledSize(_firstItem).height + kMessageBoxRowGap;
         } else if (_secondItem) {
             // The second button alone counts at its natural height.
-            buttons = _secondItem->getContentSize().height + kRowGap;
+            buttons = _secondItem->getContentSize().height + kMessageBoxRowGap;
         }
-        height = titleHeight * kTitleHeightShare + kTitleGap + kTitleMargin +
-                 (messageHeight + kRowGap) + buttons + kBottomMargin;
+        height = titleHeight * kTitleHeightShare + kMessageBoxTitleGap + kTitleMargin +
+                 (messageHeight + kMessageBoxRowGap) + buttons + kBottomMargin;
     }
     const Size frameSize(width, height);
     frame->setContentSize(frameSize);
@@ -388,7 +388,7 @@ bool MessageBoxPopup::build(BoxSpec spec, const std::string& reporterFrame) {
         }
         menu->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
         menu->setContentSize(Size(width, menuHeight));
-        const float viewRoom = view ? scaledSize(view).height + kRowGap : 0;
+        const float viewRoom = view ? scaledSize(view).height + kMessageBoxRowGap : 0;
         menu->setPosition(textX, viewRoom + menuHeight / 2 + kButtonsAboveBottom);
         menu->setName("menu");
         frame->addChild(menu);
@@ -415,8 +415,8 @@ bool MessageBoxPopup::build(BoxSpec spec, const std::string& reporterFrame) {
             _closeButton->setPosition(Vec2(width, height) - kOneButtonCloseInset);
             content->addChild(_closeButton);
         } else {
-            _closeButton->setPosition(Vec2(width, height) - kCloseInset);
-            frame->addChild(_closeButton, kCloseZOrder);
+            _closeButton->setPosition(Vec2(width, height) - kMessageBoxCloseInset);
+            frame->addChild(_closeButton, kMessageBoxCloseZOrder);
         }
     }
     if (news) {
@@ -442,7 +442,7 @@ engine::ui::Button* MessageBoxPopup::makeViewButton() {
                      view, GameOptions::getInstance()->getLocalizedString(kViewKey))) {
         return nullptr;
     }
-    view->setScale(kButtonScale);
+    view->setScale(kMessageBoxButtonScale);
     view->setName("view");
     view->addTouchEventListener(
         [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
@@ -499,7 +499,7 @@ void MessageBoxPopup::onHttpRequestCompleted(engine::HttpClient*, engine::HttpRe
     files->writeDataToFile(std::vector<unsigned char>(data.begin(), data.end()), path);
     addPicture(picture);
     const Size frame = _frame->getContentSize();
-    const float needed = picture->getContentSize().height * kPictureScale + kPictureRoom;
+    const float needed = picture->getContentSize().height * kMessageBoxPictureScale + kPictureRoom;
     if (frame.height < needed) {
         // The box grows upwards and downwards around its middle; the content node follows so
         // that touches on the grown part stay inside the box.
@@ -513,9 +513,9 @@ void MessageBoxPopup::onHttpRequestCompleted(engine::HttpClient*, engine::HttpRe
 }
 
 void MessageBoxPopup::addPicture(engine::Sprite* picture) {
-    picture->setScale(kPictureScale);
+    picture->setScale(kMessageBoxPictureScale);
     picture->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE_BOTTOM);
-    picture->setPosition(kNewsColumnX, kPictureY);
+    picture->setPosition(kNewsColumnX, kMessageBoxPictureY);
     picture->setName("picture");
     _frame->addChild(picture);
 }
@@ -528,7 +528,7 @@ void MessageBoxPopup::placeNewsTop() {
         frame.width / 2 + kNewsTextShift,
         frame.height - kMessageBelowTop - titleHeight * kMessageBelowTitleShare);
     if (_closeButton) {
-        _closeButton->setPosition(Vec2(frame.width, frame.height) - kCloseInset);
+        _closeButton->setPosition(Vec2(frame.width, frame.height) - kMessageBoxCloseInset);
     }
 }
 

@@ -20,9 +20,9 @@ namespace {
 const char* const kBackground = "MP_Background.png";
 const char* const kSheetFile = "MessagePopup.plist";
 constexpr float kStartAboveTop = 40;
-constexpr float kTextSize = 9;
-const engine::Size kTextBox(260, 50);
-constexpr float kSlideSeconds = 0.5f;
+constexpr float kMessageTextSize = 9;
+const engine::Size kMessageTextBox(260, 50);
+constexpr float kMessageSlideSeconds = 0.5f;
 constexpr float kShowSeconds = 3;
 constexpr int kStackDepth = 5;
 
@@ -43,7 +43,7 @@ bool MessagePopup::init(const std::string& text, bool isError) {
     auto* background = engine::Sprite::createWithSpriteFrameName(kBackground);
     const auto alignment =
         static_cast<engine::TextHAlignment>(GameOptions::getInstance()->getTextAlignment());
-    auto* label = gdLabel::create(text, kTextSize, kTextBox, alignment,
+    auto* label = gdLabel::create(text, kMessageTextSize, kMessageTextBox, alignment,
                                   engine::TextVAlignment::CENTER, LabelStyle::FirstOutlineShadow);
     if (!background || !label) {
         return false;
@@ -62,9 +62,11 @@ bool MessagePopup::init(const std::string& text, bool isError) {
 
     _drop = static_cast<float>(messagesCount) * kDropStep + kDropBase;
     background->runAction(engine::Sequence::create(
-        engine::EaseSineOut::create(engine::MoveBy::create(kSlideSeconds, engine::Vec2(0, -_drop))),
+        engine::EaseSineOut::create(
+            engine::MoveBy::create(kMessageSlideSeconds, engine::Vec2(0, -_drop))),
         engine::DelayTime::create(kShowSeconds),
-        engine::EaseSineOut::create(engine::MoveBy::create(kSlideSeconds, engine::Vec2(0, _drop))),
+        engine::EaseSineOut::create(
+            engine::MoveBy::create(kMessageSlideSeconds, engine::Vec2(0, _drop))),
         engine::CallFuncN::create([this](engine::Node* node) { removeCallback(node); })));
     messagesCount = messagesCount < kStackDepth - 1 ? messagesCount + 1 : 0;
     return true;
@@ -99,7 +101,8 @@ bool MessagePopup::onTouchBegan(engine::Touch* touch) {
     _leaving = true;
     _background->stopAllActions();
     _background->runAction(engine::Sequence::create(
-        engine::EaseSineOut::create(engine::MoveBy::create(kSlideSeconds, engine::Vec2(0, _drop))),
+        engine::EaseSineOut::create(
+            engine::MoveBy::create(kMessageSlideSeconds, engine::Vec2(0, _drop))),
         engine::CallFuncN::create([this](engine::Node* node) { removeCallback(node); })));
     return true;
 }

@@ -16,26 +16,26 @@ namespace Galdora {
 
 namespace {
 
-const char* const kSheet = "SharedPopup";
-const char* const kFrame = "9SliceMainCadr.png";
+const char* const kPopupSheet = "SharedPopup";
+const char* const kPopupFrame = "9SliceMainCadr.png";
 const char* const kAlternativeFrame = "9Slice2.png";
 // The alternative frame's sheet: a popup of that frame can open where no screen loaded it yet.
 const char* const kAlternativeSheet = "CommonAssets";
 const char* const kLight = "SP_Light.png";
-const char* const kTitlePlate = "Title_Header.png";
+const char* const kPopupTitlePlate = "Title_Header.png";
 const char* const kUnderline = "Header_UnderLine.png";
 
 constexpr float kContentBelowCentre = 21.5f;
 // What a panel shrunk to fit the view keeps clear of the visible area's top and bottom.
 constexpr float kFitMargin = 2;
 constexpr int kHeaderAboveZOrder = 61;
-constexpr float kIconInset = 34;
-constexpr float kIconY = 14;
+constexpr float kPopupIconInset = 34;
+constexpr float kPopupIconY = 14;
 constexpr float kTitlePlateY = 2;
-constexpr float kTitleSize = 10;
+constexpr float kPopupTitleSize = 10;
 constexpr float kUnderlineGap = 12;
 constexpr int kFrameDecorZOrder = 6;
-const engine::Vec2 kClosePosition(325.39f, 198.4f);
+const engine::Vec2 kPopupClosePosition(325.39f, 198.4f);
 
 struct Header {
     bool shown;
@@ -106,7 +106,7 @@ bool PopupPanel::init(PopupType type, const engine::Size& size, bool playSound,
     setBlur(true);
     setCloseOnOutsideTouch(true);
     setTouchMode(ClaimAllTouches);
-    PopupParts::loadSheets({kSheet});
+    PopupParts::loadSheets({kPopupSheet});
     if (alternativeFrame) {
         PopupParts::loadSheets({kAlternativeSheet});
     }
@@ -114,7 +114,7 @@ bool PopupPanel::init(PopupType type, const engine::Size& size, bool playSound,
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     auto* content = engine::Sprite::create();
     auto* frame = engine::Scale9Sprite::createWithSpriteFrameName(
-        alternativeFrame ? kAlternativeFrame : kFrame);
+        alternativeFrame ? kAlternativeFrame : kPopupFrame);
     if (!content || !frame) {
         return false;
     }
@@ -153,7 +153,7 @@ bool PopupPanel::init(PopupType type, const engine::Size& size, bool playSound,
 bool PopupPanel::addHeader(PopupType type) {
     const Header& header = headerOf(type);
     auto* light = engine::Sprite::createWithSpriteFrameName(kLight);
-    auto* plate = engine::Sprite::createWithSpriteFrameName(kTitlePlate);
+    auto* plate = engine::Sprite::createWithSpriteFrameName(kPopupTitlePlate);
     if (!light || !plate) {
         return false;
     }
@@ -169,8 +169,8 @@ bool PopupPanel::addHeader(PopupType type) {
             return false;
         }
         left->setFlippedX(true);
-        left->setPosition(kIconInset, kIconY);
-        right->setPosition(lightSize.width - kIconInset, kIconY);
+        left->setPosition(kPopupIconInset, kPopupIconY);
+        right->setPosition(lightSize.width - kPopupIconInset, kPopupIconY);
         light->addChild(left);
         light->addChild(right);
     }
@@ -178,7 +178,7 @@ bool PopupPanel::addHeader(PopupType type) {
     plate->setPosition(lightSize.width / 2, kTitlePlateY);
     light->addChild(plate);
     _titleLabel = PopupParts::addCentredLabel(
-        plate, GameOptions::getInstance()->getLocalizedString(header.titleKey), kTitleSize);
+        plate, GameOptions::getInstance()->getLocalizedString(header.titleKey), kPopupTitleSize);
     return _titleLabel != nullptr;
 }
 
@@ -201,7 +201,7 @@ bool PopupPanel::addCloseButton(const engine::Size& naturalSize, bool sized) {
     if (!_closeButton) {
         return false;
     }
-    engine::Vec2 position = kClosePosition;
+    engine::Vec2 position = kPopupClosePosition;
     if (sized && naturalSize.width > 0 && naturalSize.height > 0) {
         position.x *= _frameSize.width / naturalSize.width;
         position.y *= _frameSize.height / naturalSize.height;

@@ -10,19 +10,19 @@ namespace Galdora {
 
 namespace {
 
-const char* const kFrame = "9Slice2.png";
+const char* const kSystemFrame = "9Slice2.png";
 const char* const kTitlePlate = "Title_Header.png";
-const char* const kButtonFrame = "BUTTON_N1.png";
+const char* const kSystemButtonFrame = "BUTTON_N1.png";
 
 constexpr float kTitleBelowTop = 2;
-constexpr float kTitleSize = 12;
-constexpr float kBodySize = 10;
+constexpr float kSystemTitleSize = 12;
+constexpr float kSystemBodySize = 10;
 constexpr float kBodyMargin = 40;  // the body is the frame's width less this
 constexpr float kBodyY = 60;
-constexpr float kButtonScale = 0.8f;
-constexpr float kButtonY = 27;
-const engine::Vec2 kClosePosition(248.35f, 99.48f);
-constexpr int kCloseZOrder = 6;
+constexpr float kSystemButtonScale = 0.8f;
+constexpr float kSystemButtonY = 27;
+const engine::Vec2 kSystemClosePosition(248.35f, 99.48f);
+constexpr int kSystemCloseZOrder = 6;
 
 }  // namespace
 
@@ -46,10 +46,10 @@ bool SystemPopup::initSystemPopup(const Texts& texts, std::function<void()> onBu
     addChild(container);
     setContentNode(container);
 
-    auto* frame = engine::Scale9Sprite::createWithSpriteFrameName(kFrame);
+    auto* frame = engine::Scale9Sprite::createWithSpriteFrameName(kSystemFrame);
     auto* plate = engine::Sprite::createWithSpriteFrameName(kTitlePlate);
     auto* button =
-        engine::ui::Button::create(kButtonFrame, {}, {}, engine::ui::TextureResType::PLIST);
+        engine::ui::Button::create(kSystemButtonFrame, {}, {}, engine::ui::TextureResType::PLIST);
     auto* close = PopupParts::createCloseButton(PopupParts::onTouchEnded([this] { popThis(); }));
     if (!frame || !plate || !button || !close) {
         return false;
@@ -62,12 +62,12 @@ bool SystemPopup::initSystemPopup(const Texts& texts, std::function<void()> onBu
     plate->setPosition(kFrameWidth / 2, kFrameHeight - kTitleBelowTop);
     frame->addChild(plate);
     auto* title = PopupParts::addCentredLabel(
-        plate, GameOptions::getInstance()->getLocalizedString(texts.titleKey), kTitleSize);
+        plate, GameOptions::getInstance()->getLocalizedString(texts.titleKey), kSystemTitleSize);
 
-    auto* body =
-        gdLabel::createByKey(texts.bodyKey, kBodySize, engine::Size(kFrameWidth - kBodyMargin, 0),
-                             engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER,
-                             LabelStyle::FirstOutlineShadow);
+    auto* body = gdLabel::createByKey(
+        texts.bodyKey, kSystemBodySize, engine::Size(kFrameWidth - kBodyMargin, 0),
+        engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER,
+        LabelStyle::FirstOutlineShadow);
     if (!title || !body) {
         return false;
     }
@@ -76,8 +76,8 @@ bool SystemPopup::initSystemPopup(const Texts& texts, std::function<void()> onBu
     body->setPosition(kFrameWidth / 2, kBodyY);
     frame->addChild(body);
 
-    button->setScale(kButtonScale);
-    button->setPosition(engine::Vec2(kFrameWidth / 2, kButtonY));
+    button->setScale(kSystemButtonScale);
+    button->setPosition(engine::Vec2(kFrameWidth / 2, kSystemButtonY));
     button->setName("button");
     button->addTouchEventListener(PopupParts::onTouchEnded(std::move(onButton)));
     if (!PopupParts::addCentredLabel(
@@ -86,9 +86,9 @@ bool SystemPopup::initSystemPopup(const Texts& texts, std::function<void()> onBu
     }
     frame->addChild(button);
 
-    close->setPosition(kClosePosition);
+    close->setPosition(kSystemClosePosition);
     close->setName("close");
-    frame->addChild(close, kCloseZOrder);
+    frame->addChild(close, kSystemCloseZOrder);
     return true;
 }
 

@@ -37,19 +37,19 @@ namespace {
 
 using engine::Vec2;
 
-constexpr const char* kSheet = "Pvp";
-constexpr const char* kFightFrame = "BUTTONS_Fight.png";
+constexpr const char* kPvpSheet = "Pvp";
+constexpr const char* kPvpFightFrame = "BUTTONS_Fight.png";
 constexpr const char* kFindFrame = "BUTTONS_Blue.png";
 constexpr const char* kEnergyFrame = "CA_Energy.png";
-constexpr const char* kGoldFrame = "CA_Gold.png";
-constexpr const char* kPanelFrame = "PVP_StateHolder.png";
+constexpr const char* kPvpGoldFrame = "CA_Gold.png";
+constexpr const char* kPvpPanelFrame = "PVP_StateHolder.png";
 constexpr const char* kNightFrame = "PVP_RoosterNight.jpg";
-constexpr const char* kVersusFrame = "PVP_Versus.png";
-constexpr const char* kFlashFrame = "PVP_Flash.png";
+constexpr const char* kPvpVersusFrame = "PVP_Versus.png";
+constexpr const char* kPvpFlashFrame = "PVP_Flash.png";
 
-constexpr const char* kFightKey = "FIGHT";
+constexpr const char* kPvpFightKey = "FIGHT";
 constexpr const char* kFindKey = "FINDNEW";
-constexpr const char* kLevelKey = "lvl";
+constexpr const char* kPvpLevelKey = "lvl";
 constexpr const char* kAlertKey = "PVP_ALERT";
 constexpr const char* kTutorialKey = "TUT_KNOW_FIRST_OPPONENT";
 constexpr const char* kBeginUnreadableKey = "FIGHT_BEGIN_FAILED";
@@ -59,10 +59,10 @@ constexpr const char* kStartSound = "NewUI/NU_StartWar";
 constexpr const char* kMusic = "music/NU_MainMenu.mp3";
 
 const engine::Size kFightPanelSize(100, 100);
-constexpr float kSlideSeconds = 0.4f;
-constexpr float kIconScale = 0.64f;
+constexpr float kPvpSlideSeconds = 0.4f;
+constexpr float kPvpIconScale = 0.64f;
 constexpr float kButtonFontSize = 14;
-constexpr float kCostFontSize = 10;
+constexpr float kPvpCostFontSize = 10;
 const Vec2 kFightButtonPosition(50, 64);
 const Vec2 kFindButtonPosition(50, 22);
 constexpr float kCostIconLeft = 14;
@@ -74,12 +74,12 @@ constexpr float kBounceSeconds = 0.4f;
 constexpr float kPlayerPanelZ = 5;
 constexpr float kVersusRise = 20;
 constexpr float kVersusStartScale = 10;
-constexpr float kFlashScale = 4;
+constexpr float kPvpFlashScale = 4;
 constexpr const char* kVersusParticlesFile = "particles/vs_particle_texture2.plist";
 constexpr float kVersusParticlesScale = 0.5f;
 constexpr float kVersusParticlesRateShare = 0.6f;
 
-const engine::Color3B kOrange(250, 120, 8);
+const engine::Color3B kPvpOrange(250, 120, 8);
 const engine::Color3B kBoostGreen(83, 186, 68);
 const engine::Color3B kStandGreen(0, 255, 0);
 const engine::Color3B kStandRed(255, 0, 0);
@@ -98,7 +98,7 @@ constexpr std::array<StatCell, 4> kStatCells = {{
     {"agility", RoosterStat::Agility, Vec2(0.6f, 0.18f)},
 }};
 constexpr float kBoostShare = 0.17f;
-const Vec2 kNameShare(0.5f, 0.78f);
+const Vec2 kPvpNameShare(0.5f, 0.78f);
 const Vec2 kLevelKeyShare(0.4f, 0.78f);
 const Vec2 kLevelShare(0.6f, 0.78f);
 
@@ -121,8 +121,8 @@ const rapidjson::Value* fightData(const rapidjson::Value& reply) {
     return &data;
 }
 
-gdLabel* addLabel(engine::Node* parent, const std::string& text, const char* name,
-                  const Vec2& position) {
+gdLabel* pvpAddLabel(engine::Node* parent, const std::string& text, const char* name,
+                     const Vec2& position) {
     gdLabel* label = gdLabel::create(text, kPanelFontSize, LabelStyle::FirstOutlineShadow);
     if (label) {
         label->setName(name);
@@ -174,7 +174,7 @@ bool Pvp::init(GameType gameType, const Vec2& roosterPosition, int fightParam) {
     }
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     setContentSize(visible);
-    PopupParts::loadSheets({kSheet});
+    PopupParts::loadSheets({kPvpSheet});
 
     const bool snow = GameConfigs::getInstance()->getConfig(kSnowConfig).asBool();
     _homeSkeleton = HouseSkeleton::create(snow);
@@ -217,9 +217,9 @@ bool Pvp::createFightPanel() {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     _fightPanel =
         LayoutPanel::create(0, kFightPanelSize, Vec2(visible.width / 2, visible.height / 2),
-                            nullptr, nullptr, POPUP_CLOSE_BOTTOM, kSlideSeconds, false, 0);
+                            nullptr, nullptr, POPUP_CLOSE_BOTTOM, kPvpSlideSeconds, false, 0);
     _fightButton =
-        engine::ui::Button::create(kFightFrame, {}, {}, engine::ui::TextureResType::PLIST);
+        engine::ui::Button::create(kPvpFightFrame, {}, {}, engine::ui::TextureResType::PLIST);
     if (!_fightPanel || !_fightButton) {
         return false;
     }
@@ -231,11 +231,11 @@ bool Pvp::createFightPanel() {
         if (!sprite) {
             return;
         }
-        sprite->setScale(kIconScale);
+        sprite->setScale(kPvpIconScale);
         sprite->setPosition(Vec2(kCostIconLeft, 0));
         button->addChild(sprite);
         if (gdLabel* label =
-                gdLabel::create(std::to_string(cost), kCostFontSize, LabelStyle::FirstOutline)) {
+                gdLabel::create(std::to_string(cost), kPvpCostFontSize, LabelStyle::FirstOutline)) {
             label->setPosition(Vec2(kCostIconLeft * 2.5f, 0));
             button->addChild(label);
         }
@@ -251,7 +251,7 @@ bool Pvp::createFightPanel() {
     _fightButton->setName(kFightButtonName);
     _fightButton->setPosition(kFightButtonPosition);
     _fightButton->setVisible(false);
-    addTitle(_fightButton, kFightKey);
+    addTitle(_fightButton, kPvpFightKey);
     addCost(_fightButton, kEnergyFrame,
             GameOptions::getInstance()->getAPCostForGameType(static_cast<int>(_gameType)));
     _fightButton->addTouchEventListener(PopupParts::onTouchEnded([this] { onFightButton(); }));
@@ -266,7 +266,7 @@ bool Pvp::createFightPanel() {
         find->setName(kFindButtonName);
         find->setPosition(kFindButtonPosition);
         addTitle(find, kFindKey);
-        addCost(find, kGoldFrame,
+        addCost(find, kPvpGoldFrame,
                 GameConfigs::getInstance()->getConfig(kFindOpponentCostConfig).asInt());
         find->addTouchEventListener(PopupParts::onTouchEnded([this] { findNewOpponent(); }));
         _fightPanel->addChildToLayout(find);
@@ -277,7 +277,7 @@ bool Pvp::createFightPanel() {
 bool Pvp::createRoosterPanels() {
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
     for (const bool opponent : {false, true}) {
-        auto* frame = engine::Sprite::createWithSpriteFrameName(kPanelFrame);
+        auto* frame = engine::Sprite::createWithSpriteFrameName(kPvpPanelFrame);
         if (!frame) {
             return false;
         }
@@ -286,7 +286,7 @@ bool Pvp::createRoosterPanels() {
         const float top = visible.height - ServiceHooks::get().topBarBackgroundHeight();
         auto* panel = LayoutPanel::create(
             0, size, Vec2(0, top - size.height / 2 - kPanelsGap), nullptr, nullptr,
-            opponent ? POPUP_CLOSE_RIGHT : POPUP_CLOSE_LEFT, kSlideSeconds, false, 0);
+            opponent ? POPUP_CLOSE_RIGHT : POPUP_CLOSE_LEFT, kPvpSlideSeconds, false, 0);
         if (!panel) {
             return false;
         }
@@ -310,16 +310,17 @@ void Pvp::createPanelLabels(LayoutPanel* panel) {
         return Vec2(size.width * share.x, size.height * share.y);
     };
     // The name stands above the level line.
-    addLabel(layout, "", "name", at(kNameShare) + Vec2(0, size.height * 0.25f));
-    addLabel(layout, GameHelpers::getLocalString(kLevelKey), "lvl", at(kLevelKeyShare));
-    if (gdLabel* level = addLabel(layout, "", "level", at(kLevelShare))) {
-        level->setColor(kOrange);
+    pvpAddLabel(layout, "", "name", at(kPvpNameShare) + Vec2(0, size.height * 0.25f));
+    pvpAddLabel(layout, GameHelpers::getLocalString(kPvpLevelKey), "lvl", at(kLevelKeyShare));
+    if (gdLabel* level = pvpAddLabel(layout, "", "level", at(kLevelShare))) {
+        level->setColor(kPvpOrange);
     }
     for (const StatCell& cell : kStatCells) {
-        addLabel(layout, "", cell.name, at(cell.share));
+        pvpAddLabel(layout, "", cell.name, at(cell.share));
         if (cell.stat != RoosterStat::HP) {
-            if (gdLabel* boost = addLabel(layout, "", (std::string(cell.name) + "_boost").c_str(),
-                                          at(cell.share + Vec2(kBoostShare, 0)))) {
+            if (gdLabel* boost =
+                    pvpAddLabel(layout, "", (std::string(cell.name) + "_boost").c_str(),
+                                at(cell.share + Vec2(kBoostShare, 0)))) {
                 boost->setColor(kBoostGreen);
             }
         }
@@ -408,7 +409,7 @@ void Pvp::addNightLayer() {
 
 void Pvp::setVersus() {
     if (!_versusSprite) {
-        _versusSprite = engine::Sprite::createWithSpriteFrameName(kVersusFrame);
+        _versusSprite = engine::Sprite::createWithSpriteFrameName(kPvpVersusFrame);
         if (!_versusSprite) {
             return;
         }
@@ -430,8 +431,8 @@ void Pvp::setFlash() {
     if (_gameType == GameType::Arena) {
         addNightLayer();
     }
-    if (auto* flash = engine::Sprite::createWithSpriteFrameName(kFlashFrame)) {
-        flash->setScale(kFlashScale);
+    if (auto* flash = engine::Sprite::createWithSpriteFrameName(kPvpFlashFrame)) {
+        flash->setScale(kPvpFlashScale);
         flash->setPosition(Vec2(HouseSkeleton::kWidth / 2, HouseSkeleton::kHeight / 2));
         flash->runAction(engine::Sequence::create(engine::FadeOut::create(kBounceSeconds),
                                                   engine::RemoveSelf::create()));

@@ -21,22 +21,22 @@ namespace Galdora {
 namespace {
 
 constexpr const char* kHudSheet = "HUD";
-constexpr const char* kFightSheet = "FightScene";
-constexpr const char* kVsFrame = "HUD_VS.png";
+constexpr const char* kFightHudFightSheet = "FightScene";
+constexpr const char* kFightHudVsFrame = "HUD_VS.png";
 constexpr const char* kVsBackgroundFrame = "HUD_VSBg.png";
 constexpr const char* kContainerFrames[2] = {"HUD_BarContainerRight.png",
                                              "HUD_BarContainerLeft.png"};
 constexpr const char* kHpFrames[2] = {"HUD_BarRight.png", "HUD_BarLeft.png"};
 constexpr const char* kDamageFrames[2] = {"HUD_DamageBarRight.png", "HUD_DamageBarLeft.png"};
-constexpr const char* kItemContainerFrame = "HUD_ItemContainer.png";
-constexpr const char* kItemIconFolder = "item_icons/";
+constexpr const char* kFightHudItemContainerFrame = "HUD_ItemContainer.png";
+constexpr const char* kFightHudItemIconFolder = "item_icons/";
 constexpr const char* kRageBackgroundFrame = "HUD_RageBarBG.png";
 constexpr const char* kRageForegroundFrame = "HUD_RageBarFG.png";
 constexpr const char* kRageFillFrame = "HUD_RageBarFill.png";
 constexpr const char* kRageFullFrame = "HUD_RageFull.png";
 constexpr const char* kMaskLeftFrame = "lowHealthMaskL.png";
 constexpr const char* kMaskRightFrame = "lowHealthMaskR.png";
-constexpr const char* kSmallButtonFrame = "BUTTON_BlueSmall.png";
+constexpr const char* kFightHudSmallButtonFrame = "BUTTON_BlueSmall.png";
 constexpr const char* kLargeButtonFrame = "BUTTON_BlueLarge.png";
 constexpr const char* kOrbSkeleton = "Fight/Rage/skeleton.json";
 constexpr const char* kOrbAtlas = "Fight/Rage/skeleton.atlas";
@@ -50,7 +50,7 @@ constexpr const char* kAutoFight = "AUTO_FIGHT";
 constexpr const char* kManualFight = "MANUAL_FIGHT";
 constexpr const char* kExit = "EXIT";
 
-constexpr int kHeaderZOrder = 15;
+constexpr int kFightHudHeaderZOrder = 15;
 constexpr int kOrbZOrder = -5;
 constexpr float kContainerOffsetX = 120;
 constexpr float kContainerOffsetY = 20;
@@ -58,11 +58,11 @@ constexpr float kVsTopMargin = 2;
 constexpr float kVsBackgroundDrop = 10;
 constexpr float kRageBarDrop = 32;
 constexpr float kOrbOffsetX = 50;
-constexpr float kNameSize = 7;
-const engine::Size kNameBox(150, 50);
-constexpr float kIconScale = 0.3f;
+constexpr float kFightHudNameSize = 7;
+const engine::Size kFightHudNameBox(150, 50);
+constexpr float kFightHudIconScale = 0.3f;
 constexpr float kIconDistances[3] = {35, 70, 105};
-constexpr float kFadeTime = 0.8f;
+constexpr float kFightHudFadeTime = 0.8f;
 constexpr float kMoveUpDistance = 200;
 constexpr float kMoveUpTime = 1.5f;
 const engine::Vec2 kMenuOffset(-100, 25);
@@ -92,7 +92,7 @@ bool FightHUD::initWithScene(FightScene* scene, GameType gameType) {
     _fightVariety = UserSystem::getInstance()->getFightVariety();
     setTouchMode(ClaimNoTouches);
     GameHelpers::addLocalizedSpriteFrames(kHudSheet);
-    GameHelpers::addLocalizedSpriteFrames(kFightSheet);
+    GameHelpers::addLocalizedSpriteFrames(kFightHudFightSheet);
 
     engine::Director* director = engine::Director::getInstance();
     const engine::Size visible = director->getVisibleSize();
@@ -100,13 +100,13 @@ bool FightHUD::initWithScene(FightScene* scene, GameType gameType) {
     const float centreX = origin.x + visible.width / 2;
     const float top = origin.y + visible.height;
 
-    engine::Sprite* vs = engine::Sprite::createWithSpriteFrameName(kVsFrame);
+    engine::Sprite* vs = engine::Sprite::createWithSpriteFrameName(kFightHudVsFrame);
     if (vs == nullptr) {
         return false;
     }
     vs->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE_TOP);
     vs->setPosition(engine::Vec2(centreX, top - kVsTopMargin));
-    addChild(vs, kHeaderZOrder);
+    addChild(vs, kFightHudHeaderZOrder);
     if (engine::Sprite* vsBackground =
             engine::Sprite::createWithSpriteFrameName(kVsBackgroundFrame)) {
         const engine::Size size = vs->getContentSize();
@@ -124,7 +124,7 @@ bool FightHUD::initWithScene(FightScene* scene, GameType gameType) {
         }
         container->setPosition(engine::Vec2(
             centreX + (left ? -kContainerOffsetX : kContainerOffsetX), top - kContainerOffsetY));
-        addChild(container, kHeaderZOrder, left ? kLeftContainerTag : kRightContainerTag);
+        addChild(container, kFightHudHeaderZOrder, left ? kLeftContainerTag : kRightContainerTag);
         _container[index] = container;
         _bars[index] = makeBars(container, kHpFrames[index], kDamageFrames[index]);
         if (_bars[index].hp == nullptr || _bars[index].damage == nullptr) {
@@ -134,7 +134,7 @@ bool FightHUD::initWithScene(FightScene* scene, GameType gameType) {
 
     std::vector<engine::ui::MenuItem*> items;
     for (const char* name : {kFastSpeed, kNormalSpeed}) {
-        items.push_back(makeButton(name, kSmallButtonFrame, false));
+        items.push_back(makeButton(name, kFightHudSmallButtonFrame, false));
     }
     for (const char* name : {kAutoFight, kManualFight}) {
         items.push_back(makeButton(name, kLargeButtonFrame, false));
@@ -155,7 +155,7 @@ bool FightHUD::initWithScene(FightScene* scene, GameType gameType) {
     if (_fightVariety == 3 || _fightVariety == 4) {
         _menu->setVisible(false);
     }
-    addChild(_menu, kHeaderZOrder);
+    addChild(_menu, kFightHudHeaderZOrder);
 
     if (_gameType == GameType::Replay || _fightVariety == 1) {
         _playMode = kAutomatic;
@@ -267,7 +267,7 @@ void FightHUD::postInit() {
     for (bool left : {true, false}) {
         const int index = sideIndex(left);
         gdLabel* name =
-            gdLabel::create("", kNameSize, kNameBox,
+            gdLabel::create("", kFightHudNameSize, kFightHudNameBox,
                             left ? engine::TextHAlignment::LEFT : engine::TextHAlignment::RIGHT,
                             engine::TextVAlignment::CENTER, LabelStyle::FirstOutline);
         if (name != nullptr) {
@@ -302,15 +302,15 @@ engine::Node* FightHUD::addIcon(engine::Node* column, const RoosterData* rooster
     if (item == nullptr) {
         return nullptr;
     }
-    engine::Sprite* holder = engine::Sprite::createWithSpriteFrameName(kItemContainerFrame);
+    engine::Sprite* holder = engine::Sprite::createWithSpriteFrameName(kFightHudItemContainerFrame);
     if (holder == nullptr) {
         return nullptr;
     }
     holder->setPosition(engine::Vec2(0, -distance));
-    if (engine::Sprite* icon = engine::Sprite::create(kItemIconFolder + item->getIcon())) {
+    if (engine::Sprite* icon = engine::Sprite::create(kFightHudItemIconFolder + item->getIcon())) {
         const engine::Size size = holder->getContentSize();
         icon->setPosition(engine::Vec2(size.width / 2, size.height / 2));
-        icon->setScale(kIconScale);
+        icon->setScale(kFightHudIconScale);
         holder->addChild(icon);
     }
     column->addChild(holder);
@@ -322,7 +322,7 @@ engine::Node* FightHUD::makeColumn(const RoosterData* rooster, bool left) {
     engine::Node* container = _container[sideIndex(left)];
     const float halfWidth = container->getContentSize().width / 2;
     column->setPosition(container->getPosition() + engine::Vec2(left ? -halfWidth : halfWidth, 0));
-    addChild(column, kHeaderZOrder);
+    addChild(column, kFightHudHeaderZOrder);
     for (int i = 0; i < 3; ++i) {
         addIcon(column, rooster, static_cast<int>(RoosterItemSlot::FirstWeapon) + i,
                 kIconDistances[i]);
@@ -401,7 +401,7 @@ void FightHUD::setLeftRageBarBg(engine::Sprite* sprite) {
 }
 
 void FightHUD::decreaseHP(int leftHp, int rightHp) {
-    _fadeTimer = kFadeTime;
+    _fadeTimer = kFightHudFadeTime;
     _previousLeftHp = _leftHp;
     _previousRightHp = _rightHp;
     _leftHp = leftHp;
@@ -499,7 +499,7 @@ void FightHUD::raidResetHUD(int hp) {
     engine::ui::ProgressTimer* bar = _bars[sideIndex(false)].hp;
     bar->setPercentage(100);
     bar->setVisible(true);
-    _fadeTimer = kFadeTime;
+    _fadeTimer = kFightHudFadeTime;
 }
 
 void FightHUD::raidSetBossRage() {

@@ -30,27 +30,27 @@ namespace Galdora {
 namespace {
 
 constexpr const char* kFightEffect = "UI/fight";
-constexpr const char* kWinSound = "UI/win";
-constexpr const char* kLoseSound = "UI/loose";
+constexpr const char* kFightWinSound = "UI/win";
+constexpr const char* kFightLoseSound = "UI/loose";
 constexpr const char* kRageSoundFormat = "Fight/rage_attacksfx_%d";
 constexpr const char* kAttackSoundFormat = "%d/%s";
 constexpr const char* kHitSoundFolder = "Hits/";
-constexpr const char* kStartAnimation = "Start";
-constexpr const char* kIdleAnimation = "Idle";
+constexpr const char* kFightStartAnimation = "Start";
+constexpr const char* kFightIdleAnimation = "Idle";
 constexpr const char* kDefenseAnimation = "Defense";
-constexpr const char* kWinAnimation = "Win";
-constexpr const char* kLoseAnimation = "Lose";
-constexpr const char* kAnkhAnimation = "ankh";
+constexpr const char* kFightWinAnimation = "Win";
+constexpr const char* kFightLoseAnimation = "Lose";
+constexpr const char* kFightAnkhAnimation = "ankh";
 constexpr const char* kRageHitAnimation = "Hit-Rage";
-constexpr const char* kCriticalAnimation = "Critical cycles";
+constexpr const char* kFightCriticalAnimation = "Critical cycles";
 constexpr const char* kCompletionKey = "fight_animation_done";
-constexpr float kRoosterScale = 0.8f;
+constexpr float kFightRoosterScale = 0.8f;
 constexpr float kRoosterOffsetX = 120;
 constexpr float kRoosterOffsetY = -115;
 constexpr float kDamageLabelRise = 175;
 constexpr float kShakeTime = 0.4f;
-constexpr float kShakeStrength = 10;
-constexpr int kCriticalTrack = 1;
+constexpr float kFightShakeStrength = 10;
+constexpr int kFightCriticalTrack = 1;
 
 const char* beginEvent(GameType gameType) {
     switch (gameType) {
@@ -77,7 +77,7 @@ const char* beginEvent(GameType gameType) {
     }
 }
 
-engine::Scheduler* scheduler() {
+engine::Scheduler* fightScheduler() {
     return engine::Director::getInstance()->getScheduler();
 }
 
@@ -90,12 +90,12 @@ bool isCommitApi(const std::string& apiName) {
     return false;
 }
 
-WeaponShopItem* weaponIn(const RoosterData* rooster, RoosterItemSlot slot) {
+WeaponShopItem* fightWeaponIn(const RoosterData* rooster, RoosterItemSlot slot) {
     return rooster != nullptr ? dynamic_cast<WeaponShopItem*>(rooster->getAllocatedItem(slot))
                               : nullptr;
 }
 
-bool isHealingPotion(const ShopItemBase* item) {
+bool fightIsHealingPotion(const ShopItemBase* item) {
     return item != nullptr && item->getType() == ShopItemType::Consumable &&
            item->getSubType() == FightRules::kHealingPotionSubType;
 }
@@ -193,7 +193,7 @@ bool FightScene::initRoosters() {
         skeleton->setDirection(left ? RoosterDirection::PlayerSide
                                     : RoosterDirection::OpponentSide);
         skeleton->toggleStandAnimation(true, false, engine::Color3B::WHITE, 1, !left);
-        skeleton->setScale(kRoosterScale, false);
+        skeleton->setScale(kFightRoosterScale, false);
         skeleton->setPosition(
             centre + engine::Vec2(left ? -kRoosterOffsetX : kRoosterOffsetX, kRoosterOffsetY));
         _cameraNode->addChild(skeleton, kBackZOrder);
@@ -285,12 +285,12 @@ void FightScene::onEnter() {
     if (!UserSystem::getInstance()->getIsTutorial()) {
         return;
     }
-    scheduler()->setTimeScale(0);
+    fightScheduler()->setTimeScale(0);
     ServiceHooks& hooks = ServiceHooks::get();
     // Without the tutorial step nothing would ever restore time. Starting a step clears its
     // close callback, so the callback comes after.
     if (!hooks.startTutorialStep(kTutorialFightStep, this, {})) {
-        scheduler()->setTimeScale(1);
+        fightScheduler()->setTimeScale(1);
         return;
     }
     engine::RefPtr<FightScene> self(this);
@@ -318,7 +318,7 @@ void FightScene::onExit() {
     SoundManager::stopMusic();
     SoundManager::stopEffects();
     // The fast or frozen time of the fight must not outlive it.
-    scheduler()->setTimeScale(1);
+    fightScheduler()->setTimeScale(1);
     if (UserSystem::getInstance()->getIsTutorial()) {
         ServiceHooks::get().setTutorialCloseCallback({});
     }
@@ -329,7 +329,7 @@ void FightScene::setTimeScaleToNormal(int step, const std::vector<engine::Node*>
     if (step == kRageTutorialStep && !nodes.empty() && _hud != nullptr) {
         _hud->setLeftRageBarBg(dynamic_cast<engine::Sprite*>(nodes.front()));
     }
-    scheduler()->setTimeScale(1);
+    fightScheduler()->setTimeScale(1);
     if (_rageTutorialShown) {
         _rageTutorialFinished = true;
         engine::Director::getInstance()->resume();
@@ -345,9 +345,10 @@ void FightScene::update(float dt) {
             if (_leftSkeleton == nullptr || _rightSkeleton == nullptr) {
                 return;
             }
-            _rightSkeleton->setAnimation(0, kStartAnimation, false);
+            _rightSkeleton->setAnimation(0, kFightStartAnimation, false);
             _state = WaitingForStart;
-            playOnce(_leftSkeleton, kStartAnimation, &FightScene::startAnimationFinishedCallback);
+            playOnce(_leftSkeleton, kFightStartAnimation,
+                     &FightScene::startAnimationFinishedCallback);
             break;
         case ChooseAttacker:
             if (!_hitAnimationRunning) {
@@ -422,7 +423,7 @@ void FightScene::beginTurn() {
     for (bool left : {true, false}) {
         if (!(left ? _left : _right).shieldUp) {
             if (engine::TrackEntry* idle =
-                    getSkeleton(left)->setAnimation(0, kIdleAnimation, true)) {
+                    getSkeleton(left)->setAnimation(0, kFightIdleAnimation, true)) {
                 idle->setTimeScale(kSkeletonTimeScale);
             }
         }
@@ -564,17 +565,17 @@ void FightScene::doAction(FightAction action, float attackGrade, float defenseGr
             item = _punchItem;
             break;
         case FightAction::FirstWeapon:
-            item = weaponIn(actingRooster, RoosterItemSlot::FirstWeapon);
+            item = fightWeaponIn(actingRooster, RoosterItemSlot::FirstWeapon);
             break;
         case FightAction::SecondWeapon:
-            item = weaponIn(actingRooster, RoosterItemSlot::SecondWeapon);
+            item = fightWeaponIn(actingRooster, RoosterItemSlot::SecondWeapon);
             break;
         case FightAction::Shield:
             acting.shieldUp = true;
             acting.shield.current = -1;
             break;
         case FightAction::Consumable:
-            item = weaponIn(actingRooster, RoosterItemSlot::Consumable);
+            item = fightWeaponIn(actingRooster, RoosterItemSlot::Consumable);
             break;
         case FightAction::Rage:
             item = _rageItem;
@@ -596,7 +597,7 @@ void FightScene::doAction(FightAction action, float attackGrade, float defenseGr
         if (item->getSubType() != 0) {
             ++acting.itemUses[static_cast<int>(item->getId())];
         }
-        const bool potion = isHealingPotion(item);
+        const bool potion = fightIsHealingPotion(item);
         if (potion) {
             acting.shieldUp = false;
             target.shieldUp = false;
@@ -714,9 +715,9 @@ void FightScene::impactTime(int hits) {
     }
 
     if (_critical) {
-        runAction(engine::Shake::create(kShakeTime, kShakeStrength));
+        runAction(engine::Shake::create(kShakeTime, kFightShakeStrength));
         if (_background != nullptr) {
-            _background->setAnimation(kCriticalTrack, kCriticalAnimation, false);
+            _background->setAnimation(kFightCriticalTrack, kFightCriticalAnimation, false);
         }
         showFeedback(FeedbackType::Critical);
     }
@@ -796,8 +797,8 @@ bool FightScene::checkAnkhUsage() {
     }
     _state = Reviving;
     RoosterSkeleton* skeleton = defenderSkeleton();
-    engine::TrackEntry* lose = skeleton->setAnimation(0, kLoseAnimation, false);
-    engine::TrackEntry* ankh = skeleton->addAnimation(0, kAnkhAnimation, false);
+    engine::TrackEntry* lose = skeleton->setAnimation(0, kFightLoseAnimation, false);
+    engine::TrackEntry* ankh = skeleton->addAnimation(0, kFightAnkhAnimation, false);
     if (lose != nullptr) {
         lose->setTimeScale(kSkeletonTimeScale);
     }
@@ -822,14 +823,14 @@ bool FightScene::checkFightFinished() {
     }
     const bool won = leftStands;
     _state = won ? Won : Lost;
-    SoundManager::playSound(won ? kWinSound : kLoseSound);
+    SoundManager::playSound(won ? kFightWinSound : kFightLoseSound);
     RoosterSkeleton* winner = won ? _leftSkeleton : _rightSkeleton;
     RoosterSkeleton* loser = won ? _rightSkeleton : _leftSkeleton;
-    if (engine::TrackEntry* lose = loser->setAnimation(0, kLoseAnimation, false)) {
+    if (engine::TrackEntry* lose = loser->setAnimation(0, kFightLoseAnimation, false)) {
         lose->setTimeScale(kSkeletonTimeScale);
     }
     // The left rooster's animation ends the fight when it won, the right one's when it lost.
-    playOnce(winner, kWinAnimation, &FightScene::endingAnimationFinishedCallback);
+    playOnce(winner, kFightWinAnimation, &FightScene::endingAnimationFinishedCallback);
     concludeFight();
     return true;
 }
@@ -847,12 +848,12 @@ void FightScene::automaticFight() {
 void FightScene::manualFight() {
     _automatic = false;
     _fastSpeed = false;
-    scheduler()->setTimeScale(1);
+    fightScheduler()->setTimeScale(1);
 }
 
 void FightScene::normalSpeedFight() {
     _fastSpeed = false;
-    scheduler()->setTimeScale(1);
+    fightScheduler()->setTimeScale(1);
 }
 
 void FightScene::fastSpeedFight() {
@@ -860,18 +861,18 @@ void FightScene::fastSpeedFight() {
         return;
     }
     _fastSpeed = true;
-    scheduler()->setTimeScale(kFastTimeScale);
+    fightScheduler()->setTimeScale(kFastTimeScale);
 }
 
 void FightScene::tutorialCallback() {
-    scheduler()->setTimeScale(1);
+    fightScheduler()->setTimeScale(1);
 }
 
 // --- Commit ----------------------------------------------------------------------------------
 
 void FightScene::concludeFight() {
     _analytics.fightEndEvent();
-    scheduler()->setTimeScale(1);
+    fightScheduler()->setTimeScale(1);
     _hud->fightFinished();
 
     const char* apiName = FightCommitBody::getApiName(_gameType);

@@ -40,7 +40,7 @@ constexpr float kFocusShift = 50;
 
 constexpr float kFeedbackRise = 160;
 
-std::string numbered(const char* format, int number) {
+std::string fightScenePresentationNumbered(const char* format, int number) {
     return GameHelpers::formatLocalized(format, number);
 }
 
@@ -58,7 +58,7 @@ bool FightScene::initBackground() {
     } else if (getGameType() == GameType::PatternTraining) {
         _backgroundNumber = 1;
     }
-    _musicPath = numbered(kMusicFormat, _backgroundNumber);
+    _musicPath = fightScenePresentationNumbered(kMusicFormat, _backgroundNumber);
 
     const engine::Size size = _cameraNode->getContentSize();
     _background = FightBackground::addLayers(_cameraNode, _backgroundNumber,

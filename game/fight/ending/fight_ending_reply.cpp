@@ -14,7 +14,7 @@ using Json = rapidjson::Value;
 // The wallet arrays are read by UserSystem::updateWallet, which takes five integers.
 constexpr unsigned kWalletSize = 5;
 
-const Json& arrayMember(const Json& data, const char* key) {
+const Json& fightEndingReplyArrayMember(const Json& data, const char* key) {
     return ParserHelper::getArray(ParserHelper::getMember(data, key));
 }
 
@@ -42,33 +42,33 @@ std::optional<FightEndingReply> FightEndingReply::read(const Json& data, GameTyp
         return std::nullopt;
     }
     try {
-        const Json& levelInfo = arrayMember(data, "roosterLevelInfo");
+        const Json& levelInfo = fightEndingReplyArrayMember(data, "roosterLevelInfo");
         const Json& level = ParserHelper::getArrayItem<const Json&>(levelInfo, 0);
         const Json& levelReward = ParserHelper::getArrayItem<const Json&>(levelInfo, 1);
         reply.roosterLevel = ParserHelper::getArrayItem<int>(level, 0);
         reply.roosterXp = ParserHelper::getArrayItem<int>(level, 1);
         reply.levelUpGold = ParserHelper::getArrayItem<int>(levelReward, 1);
 
-        const Json& walletChange = arrayMember(data, "walletChange");
+        const Json& walletChange = fightEndingReplyArrayMember(data, "walletChange");
         requireWalletArray(data, "walletChange");
         requireWalletArray(data, "wallet");
         reply.gemsWon = ParserHelper::getArrayItem<int>(walletChange, 0);
         reply.goldWon = ParserHelper::getArrayItem<int>(walletChange, 1);
 
-        const Json& score = arrayMember(data, "score");
+        const Json& score = fightEndingReplyArrayMember(data, "score");
         reply.score = ParserHelper::getArrayItem<int>(score, 0);
         reply.shownScore = ParserHelper::getArrayItem<int>(score, 1);
         reply.crown = ParserHelper::tryGetValueByKey<int>(data, "crown");
 
         if (gameType == GameType::Clan) {
             reply.hasTotem = ParserHelper::tryGetValueByKey<bool>(data, "hasTotem").value_or(false);
-            const Json& clanScore = arrayMember(data, "clanMemberScore");
+            const Json& clanScore = fightEndingReplyArrayMember(data, "clanMemberScore");
             if (clanScore.Size() > 1) {
                 reply.clanScore = ParserHelper::getArrayItem<int>(clanScore, 1);
             }
         }
 
-        const Json& levelUp = arrayMember(data, "levelUp");
+        const Json& levelUp = fightEndingReplyArrayMember(data, "levelUp");
         reply.playerLevelUp = ParserHelper::getArrayItem<bool>(levelUp, 0);
         reply.roosterLevelUp = ParserHelper::getArrayItem<bool>(levelUp, 1);
 
@@ -80,7 +80,7 @@ std::optional<FightEndingReply> FightEndingReply::read(const Json& data, GameTyp
             reply.hasChest = true;
         }
         if (ParserHelper::memberValid(data, "piggyBankGem")) {
-            const Json& piggyBank = arrayMember(data, "piggyBankGem");
+            const Json& piggyBank = fightEndingReplyArrayMember(data, "piggyBankGem");
             reply.piggyBankGems = ParserHelper::getArrayItem<int>(piggyBank, 0);
             reply.piggyBankLevelUpGems = ParserHelper::getArrayItem<int>(piggyBank, 1);
         }

@@ -41,21 +41,21 @@ constexpr const char* kWinFrame = "GE_WinScreen.png";
 constexpr const char* kLoseFrame = "GE_LoseScreen.png";
 constexpr const char* kWinLeafFrame = "GE_LeafWin.png";
 constexpr const char* kLoseLeafFrame = "GE_LeafLose.png";
-constexpr const char* kGoldFrame = "CA_Gold.png";
+constexpr const char* kGameEndingGoldFrame = "CA_Gold.png";
 constexpr const char* kChestFrame = "CA_Chest.png";
 constexpr const char* kChestFullFrame = "CA_ChestUnAvailable.png";
-constexpr const char* kGemFrame = "CA_Gem.png";
-constexpr const char* kScoreFrame = "CA_Score.png";
+constexpr const char* kGameEndingGemFrame = "CA_Gem.png";
+constexpr const char* kGameEndingScoreFrame = "CA_Score.png";
 constexpr const char* kClanScoreFrame = "CA_Clan_logo.png";
-constexpr const char* kTotemFrame = "GDCS_totem_result.png";
+constexpr const char* kGameEndingTotemFrame = "GDCS_totem_result.png";
 constexpr const char* kHpFrame = "CA_HpIcon.png";
-constexpr const char* kLiveOpsFrame = "GE_LiveOps.png";
+constexpr const char* kGameEndingLiveOpsFrame = "GE_LiveOps.png";
 constexpr const char* kXpBarFrame = "GE_XpBar.png";
 constexpr const char* kXpBarCoverFrame = "GE_XpBarCover.png";
 constexpr const char* kLevelFieldFrame = "GE_LevelField.png";
 constexpr const char* kHeadBackFrame = "HUD_Profile_Ind_BG.png";
 constexpr const char* kHeadRingFrame = "HUD_Profile_Ind_Ring.png";
-constexpr const char* kAddFriendFrame = "BUTTON_AddFriend.png";
+constexpr const char* kGameEndingAddFriendFrame = "BUTTON_AddFriend.png";
 constexpr const char* kFeatherFrame = "wing.png";
 
 constexpr const char* kWinnerKey = "WINNER_UPPER";
@@ -68,22 +68,22 @@ constexpr const char* kRaidFailedKey = "RAID_YOU_FAILED_IN_FIGHT";
 constexpr const char* kFriendRequestSentKey = "FRIEND_REQUEST_SENT";
 constexpr const char* kAddFriendApi = "addFriend_request";
 
-constexpr const char* kWinSound = "NewUI/NU_WinSFX";
-constexpr const char* kLoseSound = "NewUI/NU_LoseSFX";
+constexpr const char* kGameEndingWinSound = "NewUI/NU_WinSFX";
+constexpr const char* kGameEndingLoseSound = "NewUI/NU_LoseSFX";
 constexpr const char* kLevelUpSound = "UI/Upgrade";
 constexpr const char* kRendererRecreatedEvent = "event_renderer_recreated";
 
-const engine::Color4B kBackdrop(0, 0, 0, 120);
-const engine::Color3B kOrange(250, 120, 8);
+const engine::Color4B kGameEndingBackdrop(0, 0, 0, 120);
+const engine::Color3B kGameEndingOrange(250, 120, 8);
 const engine::Color3B kObjectiveRed(255, 1, 1);
 const engine::Color3B kBonusGreen(0, 200, 0);
 
-const engine::Size kRowSize(180, 24);
+const engine::Size kGameEndingRowSize(180, 24);
 constexpr float kRowLeft = 10;
 constexpr float kRowDropWin = 110.77f;
 constexpr float kRowDropLose = 105.93f;
 constexpr float kIconLabelGap = 4;
-constexpr float kRowFontSize = 12;
+constexpr float kGameEndingRowFontSize = 12;
 constexpr float kBannerFontSize = 22;
 constexpr float kBannerRise = 62;
 constexpr float kLoseBannerTilt = -4;
@@ -103,20 +103,20 @@ constexpr float kOnlineLeafScale = 0.8f;
 const engine::Vec2 kOnlineXpScale(0.4f, 0.6f);
 constexpr float kHeadBackScale = 1.33f;
 constexpr float kHeadSkeletonScale = 0.6f;
-const engine::Vec2 kXpBarOffset(10, -42);
+const engine::Vec2 kGameEndingXpBarOffset(10, -42);
 constexpr float kLevelFieldGap = 6;
-constexpr float kLevelFontSize = 11;
+constexpr float kGameEndingLevelFontSize = 11;
 constexpr float kTapFontSize = 10;
 constexpr float kTapRise = 12;
 constexpr float kTapInset = 8;
 
 constexpr float kXpRunSeconds = 0.5f;
 constexpr float kXpDropSeconds = 0.05f;
-constexpr float kGrowSeconds = 0.3f;
+constexpr float kGameEndingGrowSeconds = 0.3f;
 constexpr float kGrowFrom = 0.1f;
 constexpr float kGoldFadeSeconds = 0.3f;
-constexpr float kPulseSeconds = 0.5f;
-constexpr float kPulseScale = 1.2f;
+constexpr float kGameEndingPulseSeconds = 0.5f;
+constexpr float kGameEndingPulseScale = 1.2f;
 constexpr float kLevelPulseSeconds = 0.1f;
 constexpr int kFeatherCount = 12;
 constexpr float kFeatherFallSeconds = 4;
@@ -177,7 +177,7 @@ GameEndingPopup* GameEndingPopup::create(const rapidjson::Value& data, bool win,
 bool GameEndingPopup::init(const rapidjson::Value& data, bool win, GameType gameType,
                            const std::vector<RoosterData*>& onlineTeam) {
     std::optional<FightEndingReply> reply = FightEndingReply::read(data, gameType);
-    if (!reply || !LayerExtension::initWithColor(kBackdrop)) {
+    if (!reply || !LayerExtension::initWithColor(kGameEndingBackdrop)) {
         return false;
     }
     _reply = *reply;
@@ -219,7 +219,7 @@ bool GameEndingPopup::init(const rapidjson::Value& data, bool win, GameType game
 
     if (!UserSystem::getInstance()->getIsTutorial()) {
         setScale(kGrowFrom);
-        runAction(engine::ScaleTo::create(kGrowSeconds, 1));
+        runAction(engine::ScaleTo::create(kGameEndingGrowSeconds, 1));
     }
     auto* listener = engine::EventListenerCustom::create(kRendererRecreatedEvent, [this](auto*) {
         for (engine::Node* node : getChildren()) {
@@ -376,7 +376,7 @@ void GameEndingPopup::createEndingBackground() {
 void GameEndingPopup::createRewardsRow() {
     auto* row = engine::Node::create();
     row->setName(kRewardsRowName);
-    row->setContentSize(kRowSize);
+    row->setContentSize(kGameEndingRowSize);
     row->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
     const engine::Vec2 centre(getContentSize().width / 2, getContentSize().height / 2);
     row->setPosition(centre - engine::Vec2(kRowLeft, _win ? kRowDropWin : kRowDropLose));
@@ -396,7 +396,7 @@ void GameEndingPopup::createRewardsRow() {
     engine::Node* first = nullptr;
     if (_gameType == GameType::Clan) {
         first = addRewardIcon(
-            kTotemFrame, kGoldIconName,
+            kGameEndingTotemFrame, kGoldIconName,
             _reply.hasTotem ? GameHelpers::getLocalString(_win ? kTotemTakenKey : kTotemFoundKey)
                             : std::string());
     } else {
@@ -408,12 +408,12 @@ void GameEndingPopup::createRewardsRow() {
             gold = OutsideNumber::add(gold, OutsideNumber::clampDouble<int64_t>(
                                                 static_cast<double>(gold) * bonus->value / 100.0));
         }
-        first = addRewardIcon(kGoldFrame, kGoldIconName, std::to_string(gold));
+        first = addRewardIcon(kGameEndingGoldFrame, kGoldIconName, std::to_string(gold));
         if (first && bonusShown) {
             if (auto* label = dynamic_cast<gdLabel*>(first->getChildByName("amount"))) {
                 label->setColor(kBonusGreen);
             }
-            if (auto* badge = engine::Sprite::createWithSpriteFrameName(kLiveOpsFrame)) {
+            if (auto* badge = engine::Sprite::createWithSpriteFrameName(kGameEndingLiveOpsFrame)) {
                 badge->setRotation(kLiveOpsBadgeTilt);
                 badge->setPosition(
                     engine::Vec2(first->getContentSize().width, first->getContentSize().height));
@@ -444,10 +444,10 @@ void GameEndingPopup::createRewardsRow() {
             addRewardIcon(kClanScoreFrame, kThirdIconName, std::to_string(_reply.clanScore));
             break;
         case GameType::Campaign:
-            addRewardIcon(kGemFrame, kThirdIconName, std::to_string(_reply.gemsWon));
+            addRewardIcon(kGameEndingGemFrame, kThirdIconName, std::to_string(_reply.gemsWon));
             break;
         default:
-            addRewardIcon(kScoreFrame, kThirdIconName, std::to_string(_reply.shownScore));
+            addRewardIcon(kGameEndingScoreFrame, kThirdIconName, std::to_string(_reply.shownScore));
             break;
     }
     if (_gameType == GameType::Clan && !_reply.hasTotem && first && _rewardIcons.size() >= 2) {
@@ -465,7 +465,8 @@ engine::Node* GameEndingPopup::addRewardIcon(const char* frame, const char* name
     }
     icon->setName(name);
     if (!text.empty()) {
-        if (gdLabel* amount = gdLabel::create(text, kRowFontSize, LabelStyle::FirstOutlineShadow)) {
+        if (gdLabel* amount =
+                gdLabel::create(text, kGameEndingRowFontSize, LabelStyle::FirstOutlineShadow)) {
             amount->setName("amount");
             amount->setAnchorPoint(engine::Vec2(0, 0.5f));
             amount->setPosition(engine::Vec2(icon->getContentSize().width + kIconLabelGap,
@@ -496,7 +497,7 @@ void GameEndingPopup::placeRewardIcons() {
         default:
             return;
     }
-    const engine::Vec2 middle(kRowSize.width / 2, kRowSize.height / 2);
+    const engine::Vec2 middle(kGameEndingRowSize.width / 2, kGameEndingRowSize.height / 2);
     for (size_t i = 0; i < offsets.size(); ++i) {
         _rewardIcons[i]->setPosition(middle + engine::Vec2(offsets[i], 0));
     }
@@ -508,13 +509,14 @@ void GameEndingPopup::showObjective() {
         return;
     }
     const std::string text = level->getObjectiveString();
-    if (gdLabel* objective = gdLabel::create(text, kRowFontSize, LabelStyle::FirstOutline)) {
+    if (gdLabel* objective =
+            gdLabel::create(text, kGameEndingRowFontSize, LabelStyle::FirstOutline)) {
         objective->setName(kObjectiveName);
         objective->setColor(kObjectiveRed);
         objective->setPosition(_rewardsRow->getPosition());
-        objective->runAction(engine::RepeatForever::create(
-            engine::Sequence::create(engine::ScaleTo::create(kPulseSeconds, kPulseScale),
-                                     engine::ScaleTo::create(kPulseSeconds, 1))));
+        objective->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            engine::ScaleTo::create(kGameEndingPulseSeconds, kGameEndingPulseScale),
+            engine::ScaleTo::create(kGameEndingPulseSeconds, 1))));
         addChild(objective, 3);
     }
 }
@@ -543,10 +545,10 @@ engine::ui::LoadingBar* GameEndingPopup::addXpBar(const engine::Vec2& position, 
                                             field->getContentSize().width / 2,
                                         0));
         addChild(field, 5);
-        if (gdLabel* label =
-                gdLabel::create(std::to_string(level), kLevelFontSize, LabelStyle::FirstOutline)) {
+        if (gdLabel* label = gdLabel::create(std::to_string(level), kGameEndingLevelFontSize,
+                                             LabelStyle::FirstOutline)) {
             label->setName(kLevelLabelName);
-            label->setColor(kOrange);
+            label->setColor(kGameEndingOrange);
             label->setPosition(engine::Vec2(field->getContentSize().width / 2,
                                             field->getContentSize().height / 2));
             field->addChild(label);
@@ -562,7 +564,7 @@ void GameEndingPopup::createXpBar() {
     const engine::Vec2 centre(getContentSize().width / 2, getContentSize().height / 2);
     const float from = xpPercent(_oldXp, _oldLevel);
     engine::ui::LoadingBar* bar =
-        addXpBar(centre + kXpBarOffset, _oldLevel, from, engine::Vec2(1, 1));
+        addXpBar(centre + kGameEndingXpBarOffset, _oldLevel, from, engine::Vec2(1, 1));
     if (!bar) {
         return;
     }
@@ -587,8 +589,8 @@ void GameEndingPopup::createOnlineXpBars() {
     for (size_t i = 0; i < _onlineTeam.size() && i < 2; ++i) {
         const RoosterData* rooster = _onlineTeam[i];
         engine::ui::LoadingBar* bar = addXpBar(
-            centre + kXpBarOffset + engine::Vec2(i == 0 ? -spread : spread, 0), rooster->getLevel(),
-            xpPercent(rooster->getXp(), rooster->getLevel()), kOnlineXpScale);
+            centre + kGameEndingXpBarOffset + engine::Vec2(i == 0 ? -spread : spread, 0),
+            rooster->getLevel(), xpPercent(rooster->getXp(), rooster->getLevel()), kOnlineXpScale);
         if (!_xpBar) {
             _xpBar = bar;
         }
@@ -601,9 +603,9 @@ void GameEndingPopup::addLevelCallback() {
     const int level = rooster ? rooster->getLevel() : _reply.roosterLevel;
     if (_levelLabel) {
         _levelLabel->setString(std::to_string(level));
-        _levelLabel->runAction(
-            engine::Sequence::create(engine::ScaleTo::create(kLevelPulseSeconds, kPulseScale),
-                                     engine::ScaleTo::create(kLevelPulseSeconds, 1)));
+        _levelLabel->runAction(engine::Sequence::create(
+            engine::ScaleTo::create(kLevelPulseSeconds, kGameEndingPulseScale),
+            engine::ScaleTo::create(kLevelPulseSeconds, 1)));
     }
     AnalyticsWrapper::trackEvent("levelup");
     if (std::find(kTrackedLevels.begin(), kTrackedLevels.end(), level) != kTrackedLevels.end()) {
@@ -649,8 +651,8 @@ void GameEndingPopup::setRoosterHead(const engine::Vec2& position, RoosterData* 
 }
 
 void GameEndingPopup::createAddFriendButton() {
-    auto* button =
-        engine::ui::Button::create(kAddFriendFrame, {}, {}, engine::ui::TextureResType::PLIST);
+    auto* button = engine::ui::Button::create(kGameEndingAddFriendFrame, {}, {},
+                                              engine::ui::TextureResType::PLIST);
     if (!button) {
         return;
     }
@@ -695,15 +697,16 @@ bool GameEndingPopup::setRaidInfo(bool success, int tapCount) {
     if (success) {
         label = gdLabel::create(
             GameHelpers::formatLocalized(GameHelpers::getLocalString(kRaidTapsKey), tapCount),
-            kRowFontSize, LabelStyle::FirstOutlineShadow);
-    } else if ((label = gdLabel::createByKey(kRaidFailedKey, kRowFontSize,
+            kGameEndingRowFontSize, LabelStyle::FirstOutlineShadow);
+    } else if ((label = gdLabel::createByKey(kRaidFailedKey, kGameEndingRowFontSize,
                                              LabelStyle::FirstOutlineShadow))) {
         label->setColor(engine::Color3B::RED);
     }
     if (!label) {
         return false;
     }
-    label->setPosition(engine::Vec2(kRowSize.width / 2 + 10, kRowSize.height / 2));
+    label->setPosition(
+        engine::Vec2(kGameEndingRowSize.width / 2 + 10, kGameEndingRowSize.height / 2));
     _rewardsRow->addChild(label);
     return true;
 }
@@ -725,7 +728,7 @@ void GameEndingPopup::sendRequestSuccedded(const std::string& apiName,
 void GameEndingPopup::onEnter() {
     LayerExtension::onEnter();
     SoundManager::stopMusic();
-    SoundManager::playSound(_win ? kWinSound : kLoseSound);
+    SoundManager::playSound(_win ? kGameEndingWinSound : kGameEndingLoseSound);
     if (UserSystem::getInstance()->getIsTutorial()) {
         ScreenOpeners::get().closeTutorialNow();
         ServiceHooks& hooks = ServiceHooks::get();

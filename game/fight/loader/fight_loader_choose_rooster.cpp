@@ -17,10 +17,10 @@ namespace {
 using engine::ui::TextureResType;
 using engine::ui::Widget;
 
-const char* const kSheets[] = {"InventoryScene", "FightSceneLoader"};
+const char* const kFightLoaderChooseRoosterSheets[] = {"InventoryScene", "FightSceneLoader"};
 // The roosters of an online team.
 constexpr size_t kTeamSize = 2;
-constexpr const char* kRaceIconFormat = "IS_Race%d.png";
+constexpr const char* kFightLoaderChooseRoosterRaceIconFormat = "IS_Race%d.png";
 constexpr const char* kSimpleGlowFrame = "FSL_SelectedRooster.png";
 constexpr const char* kSimpleChosenFrame = "FSL_SelectedRoosterBlue.png";
 constexpr const char* kDetailGlowFrame = "FSL_BackSelectedRooster.png";
@@ -28,22 +28,22 @@ constexpr const char* kDetailChosenFrame = "FSL_BlueSelectedRooster.png";
 constexpr const char* kIconHolderFrame = "FSL_SelectedRooster.png";
 constexpr const char* kTickNormalFrame = "FSL_SelectedRooster.png";
 constexpr const char* kTickPressedFrame = "FSL_SelectedRoosterBlue.png";
-constexpr const char* kTickFrame = "FSL_Tik.png";
-constexpr const char* kLevelKey = "INV_LEVEL";
+constexpr const char* kFightLoaderChooseRoosterTickFrame = "FSL_Tik.png";
+constexpr const char* kFightLoaderChooseRoosterLevelKey = "INV_LEVEL";
 
-constexpr float kFirstRowY = 113.3f;
-constexpr float kRowStep = 32;
+constexpr float kFightLoaderChooseRoosterFirstRowY = 113.3f;
+constexpr float kFightLoaderChooseRoosterRowStep = 32;
 const engine::Size kSimpleRowSize(30, 30);
 const engine::Size kDetailRowSize(147.18f, 30);
 const engine::Vec2 kDetailGlowPosition(89.16f, 15);
 const engine::Vec2 kIconHolderPosition(16.1f, 15);
-const engine::Vec2 kNamePosition(69.95f, 8.88f);
+const engine::Vec2 kFightLoaderChooseRoosterNamePosition(69.95f, 8.88f);
 const engine::Vec2 kLevelTitlePosition(51.55f, 21.47f);
-const engine::Vec2 kLevelPosition(51.55f, 7.81f);
-constexpr float kNameSize = 10;
-constexpr float kLevelTitleSize = 10;
-constexpr float kLevelSize = 14;
-const engine::Color3B kLevelColor(250, 120, 8);
+const engine::Vec2 kFightLoaderChooseRoosterLevelPosition(51.55f, 7.81f);
+constexpr float kFightLoaderChooseRoosterNameSize = 10;
+constexpr float kFightLoaderChooseRoosterLevelTitleSize = 10;
+constexpr float kFightLoaderChooseRoosterLevelSize = 14;
+const engine::Color3B kFightLoaderChooseRoosterLevelColor(250, 120, 8);
 const engine::Vec2 kTickButtonPosition(154.54f, 15);
 constexpr float kTickButtonScale = 0.4f;
 constexpr float kTickScale = 2;
@@ -99,10 +99,10 @@ bool FightLoaderChooseRooster::init(Callback callback, bool detail) {
             _chosen.push_back(race);
         }
     }
-    for (const char* sheet : kSheets) {
+    for (const char* sheet : kFightLoaderChooseRoosterSheets) {
         GameHelpers::addLocalizedSpriteFrames(sheet);
     }
-    float y = kFirstRowY;
+    float y = kFightLoaderChooseRoosterFirstRowY;
     for (Race race = kFirstRace; race <= kLastRace; ++race) {
         if (!roosters->getRoosterDataByRace(race)) {
             continue;
@@ -110,7 +110,7 @@ bool FightLoaderChooseRooster::init(Callback callback, bool detail) {
         if (!(detail ? addDetailRow(race, y) : addSimpleRow(race, y))) {
             return false;
         }
-        y -= kRowStep;
+        y -= kFightLoaderChooseRoosterRowStep;
     }
     return true;
 }
@@ -119,7 +119,7 @@ bool FightLoaderChooseRooster::addSimpleRow(Race race, float y) {
     auto* row = engine::ui::Layout::create();
     engine::Sprite* glow = engine::Sprite::createWithSpriteFrameName(kSimpleGlowFrame);
     engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName(
-        GameHelpers::formatLocalized(kRaceIconFormat, race));
+        GameHelpers::formatLocalized(kFightLoaderChooseRoosterRaceIconFormat, race));
     if (!row || !glow || !icon) {
         return false;
     }
@@ -148,12 +148,15 @@ bool FightLoaderChooseRooster::addDetailRow(Race race, float y) {
     engine::Sprite* glow = engine::Sprite::createWithSpriteFrameName(kDetailGlowFrame);
     engine::Sprite* holder = engine::Sprite::createWithSpriteFrameName(kIconHolderFrame);
     engine::Sprite* icon = engine::Sprite::createWithSpriteFrameName(
-        GameHelpers::formatLocalized(kRaceIconFormat, race));
-    gdLabel* name = gdLabel::create(rooster->getName(), kNameSize, LabelStyle::FirstOutlineShadow);
-    gdLabel* levelTitle =
-        gdLabel::createByKey(kLevelKey, kLevelTitleSize, LabelStyle::FirstOutlineShadow);
-    gdLabel* level = gdLabel::create(std::to_string(rooster->getLevel()), kLevelSize,
-                                     LabelStyle::FirstOutlineShadow);
+        GameHelpers::formatLocalized(kFightLoaderChooseRoosterRaceIconFormat, race));
+    gdLabel* name = gdLabel::create(rooster->getName(), kFightLoaderChooseRoosterNameSize,
+                                    LabelStyle::FirstOutlineShadow);
+    gdLabel* levelTitle = gdLabel::createByKey(kFightLoaderChooseRoosterLevelKey,
+                                               kFightLoaderChooseRoosterLevelTitleSize,
+                                               LabelStyle::FirstOutlineShadow);
+    gdLabel* level =
+        gdLabel::create(std::to_string(rooster->getLevel()), kFightLoaderChooseRoosterLevelSize,
+                        LabelStyle::FirstOutlineShadow);
     auto* tick =
         engine::ui::Button::create(kTickNormalFrame, kTickPressedFrame, {}, TextureResType::PLIST);
     if (!row || !glow || !holder || !icon || !name || !levelTitle || !level || !tick) {
@@ -173,14 +176,14 @@ bool FightLoaderChooseRooster::addDetailRow(Race race, float y) {
     holder->addChild(icon);
     row->addChild(holder);
     name->setAnchorPoint(engine::Vec2(0, 0.5f));
-    name->setPosition(kNamePosition);
+    name->setPosition(kFightLoaderChooseRoosterNamePosition);
     row->addChild(name);
     for (gdLabel* label : {levelTitle, level}) {
-        label->setColor(kLevelColor);
+        label->setColor(kFightLoaderChooseRoosterLevelColor);
         row->addChild(label);
     }
     levelTitle->setPosition(kLevelTitlePosition);
-    level->setPosition(kLevelPosition);
+    level->setPosition(kFightLoaderChooseRoosterLevelPosition);
     tick->setPosition(kTickButtonPosition);
     tick->setScale(kTickButtonScale);
     tick->setTag(race);
@@ -237,7 +240,8 @@ engine::ui::Button* FightLoaderChooseRooster::getTickButton(int race) const {
 }
 
 void FightLoaderChooseRooster::markTicked(engine::ui::Button* button, const char* rankKey) {
-    if (engine::Sprite* mark = engine::Sprite::createWithSpriteFrameName(kTickFrame)) {
+    if (engine::Sprite* mark =
+            engine::Sprite::createWithSpriteFrameName(kFightLoaderChooseRoosterTickFrame)) {
         mark->setPosition(centreOf(button));
         mark->setScale(kTickScale);
         mark->setName(kTickName);

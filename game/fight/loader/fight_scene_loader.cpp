@@ -34,16 +34,16 @@ using engine::ui::TextureResType;
 using engine::ui::Widget;
 using PanelType = InventoryBottomPanel::PanelType;
 
-const char* const kSheets[] = {"Pvp", "FightSceneLoader", "InventoryScene", "LeaguePanel",
-                               "Buttons"};
+const char* const kFightSceneLoaderSheets[] = {"Pvp", "FightSceneLoader", "InventoryScene",
+                                               "LeaguePanel", "Buttons"};
 constexpr const char* kOnlineButtonFrame = "BUTTONS_Fight.png";
-constexpr const char* kBadgeFrame = "FSL_LeagueBadge.png";
+constexpr const char* kFightSceneLoaderBadgeFrame = "FSL_LeagueBadge.png";
 constexpr const char* kLeagueBadgeFormat = "LEAGUE_Badge%d.png";
 constexpr const char* kTotemFrame = "FSL_totem_blankBack.png";
-constexpr const char* kCrownFrame = "CA_Crown.png";
+constexpr const char* kFightSceneLoaderCrownFrame = "CA_Crown.png";
 constexpr const char* kScoreKey = "FSL_SCORE";
 constexpr const char* kCrownKey = "FSL_CROWN";
-constexpr const char* kOpeningAnimation = "Opening";
+constexpr const char* kFightSceneLoaderOpeningAnimation = "Opening";
 constexpr const char* kStartAnimation = "Start";
 
 // Server configuration switch of the online team fight.
@@ -58,7 +58,7 @@ constexpr int kConsumableTab = 4;
 constexpr int kFirstLeague = 1;
 constexpr int kLastLeague = 6;
 constexpr int64_t kEndlessOnline = -1;
-constexpr int64_t kDaySeconds = 86400;
+constexpr int64_t kFightSceneLoaderDaySeconds = 86400;
 constexpr int kArmorSlots = 3;
 
 // Places on the background, from its centre.
@@ -71,14 +71,14 @@ const engine::Vec2 kSecondOpponentFightOffset(200, -45);
 constexpr float kOpponentOutside = 50;
 constexpr float kSecondOpponentOutside = 130;
 constexpr float kSecondOpponentY = -45;
-constexpr float kRoosterScale = 0.85f;
+constexpr float kFightSceneLoaderRoosterScale = 0.85f;
 constexpr float kTeamScale = 0.75f;
 constexpr float kSecondTeamScale = 0.65f;
-const engine::Size kTouchAreaSize(160, 140);
+const engine::Size kFightSceneLoaderTouchAreaSize(160, 140);
 constexpr float kTouchAreaLeft = 80;
 
 // Places on the screen.
-constexpr float kBottomPanelY = 20.31f;
+constexpr float kFightSceneLoaderBottomPanelY = 20.31f;
 const engine::Vec2 kChooserPlace(86.44f, 192.66f);  // y from the top
 const engine::Vec2 kBadgePlace(429.36f, 64.8f);     // y from the top
 const engine::Vec2 kOnlineButtonPosition(433.42f, 90.48f);
@@ -87,20 +87,20 @@ constexpr float kOnlineChooseSize = 13;
 constexpr float kOnlineLabelSize = 11;
 constexpr float kOnlineTimeSize = 12;
 constexpr float kOnlineTimeRise = 20;
-constexpr float kBadgeTextSize = 8.4f;
+constexpr float kFightSceneLoaderBadgeTextSize = 8.4f;
 constexpr float kBadgeValueSize = 9;
 // The badge's titles end where a gap before their values begins, whatever their length.
 const engine::Vec2 kScoreTitlePosition(33, 14);
-const engine::Vec2 kScorePosition(36, 14);
+const engine::Vec2 kFightSceneLoaderScorePosition(36, 14);
 const engine::Vec2 kCrownTitlePosition(33, 3);
-const engine::Vec2 kCrownPosition(36, 3);
+const engine::Vec2 kFightSceneLoaderCrownPosition(36, 3);
 const engine::Vec2 kTitleAnchor(1, 0.5f);
 const engine::Vec2 kValueAnchor(0, 0.5f);
 const engine::Vec2 kCrownIconPosition(58, 3);
 constexpr float kCrownIconScale = 0.4f;
 constexpr float kTotemDropSeconds = 0.3f;
-constexpr float kPulseScale = 1.1f;
-constexpr float kPulseSeconds = 0.1f;
+constexpr float kFightSceneLoaderPulseScale = 1.1f;
+constexpr float kFightSceneLoaderPulseSeconds = 0.1f;
 constexpr unsigned kPulses = 2;
 
 const engine::Color3B kOpponentStandColor(255, 60, 60);
@@ -179,7 +179,7 @@ bool FightSceneLoader::init(GameType gameType, int64_t id) {
     }
     _gameType = gameType;
     _id = id;
-    for (const char* sheet : kSheets) {
+    for (const char* sheet : kFightSceneLoaderSheets) {
         GameHelpers::addLocalizedSpriteFrames(sheet);
     }
     auto* director = engine::Director::getInstance();
@@ -228,8 +228,9 @@ bool FightSceneLoader::showPlayer() {
     }
     _shownRooster = roosterToShow(current);
     _shownRoosterId = _shownRooster->getId();
-    _playerSkeleton = addRoosterSkeleton(_shownRooster, kPlayerOffset, kRoosterScale,
-                                         RoosterDirection::PlayerSide, 1);
+    _playerSkeleton =
+        addRoosterSkeleton(_shownRooster, kPlayerOffset, kFightSceneLoaderRoosterScale,
+                           RoosterDirection::PlayerSide, 1);
     if (!_playerSkeleton) {
         return false;
     }
@@ -274,7 +275,7 @@ void FightSceneLoader::addRoosterTouchArea(RoosterSkeleton* skeleton) {
         return;
     }
     area->setName(kRoosterTouchAreaName);
-    area->setContentSize(kTouchAreaSize);
+    area->setContentSize(kFightSceneLoaderTouchAreaSize);
     area->setPosition(skeleton->getPosition() - engine::Vec2(kTouchAreaLeft, 0));
     area->setTouchEnabled(true);
     const auto self = std::weak_ptr<bool>(_alive);
@@ -288,7 +289,7 @@ void FightSceneLoader::addRoosterTouchArea(RoosterSkeleton* skeleton) {
 
 void FightSceneLoader::playOpening(RoosterSkeleton* skeleton) {
     if (_gameType != GameType::PatternTraining &&
-        skeleton->setAnimation(0, kOpeningAnimation, false)) {
+        skeleton->setAnimation(0, kFightSceneLoaderOpeningAnimation, false)) {
         skeleton->addAnimation(0, RoosterSkeleton::kIdleAnimation, true);
     } else {
         skeleton->setAnimation(0, RoosterSkeleton::kIdleAnimation, true);
@@ -318,8 +319,9 @@ bool FightSceneLoader::setBottomPanel() {
         return false;
     }
     const auto* director = engine::Director::getInstance();
-    _bottomPanel->setPosition(director->getVisibleOrigin() +
-                              engine::Vec2(director->getVisibleSize().width / 2, kBottomPanelY));
+    _bottomPanel->setPosition(
+        director->getVisibleOrigin() +
+        engine::Vec2(director->getVisibleSize().width / 2, kFightSceneLoaderBottomPanelY));
     _bottomPanel->setButtonEnable(_mayStart);
     addChild(_bottomPanel);
     return true;
@@ -352,7 +354,8 @@ void FightSceneLoader::showLeagueBadge() {
         _badge->removeFromParent();
         _badge = nullptr;
     }
-    auto* badge = engine::ui::Button::create(kBadgeFrame, {}, {}, TextureResType::PLIST);
+    auto* badge =
+        engine::ui::Button::create(kFightSceneLoaderBadgeFrame, {}, {}, TextureResType::PLIST);
     if (!badge) {
         return;
     }
@@ -379,11 +382,11 @@ void FightSceneLoader::showLeagueBadge() {
         int value;
         engine::Vec2 titlePosition;
         engine::Vec2 valuePosition;
-    } rows[] = {{kScoreKey, standing.score, kScoreTitlePosition, kScorePosition},
-                {kCrownKey, standing.crowns, kCrownTitlePosition, kCrownPosition}};
+    } rows[] = {{kScoreKey, standing.score, kScoreTitlePosition, kFightSceneLoaderScorePosition},
+                {kCrownKey, standing.crowns, kCrownTitlePosition, kFightSceneLoaderCrownPosition}};
     for (const auto& row : rows) {
-        gdLabel* title =
-            gdLabel::createByKey(row.key, kBadgeTextSize, LabelStyle::FirstOutlineShadow);
+        gdLabel* title = gdLabel::createByKey(row.key, kFightSceneLoaderBadgeTextSize,
+                                              LabelStyle::FirstOutlineShadow);
         gdLabel* value = gdLabel::create(std::to_string(row.value), kBadgeValueSize,
                                          LabelStyle::FirstOutlineShadow);
         if (title && value) {
@@ -395,7 +398,8 @@ void FightSceneLoader::showLeagueBadge() {
             badge->addChild(value);
         }
     }
-    if (engine::Sprite* crown = engine::Sprite::createWithSpriteFrameName(kCrownFrame)) {
+    if (engine::Sprite* crown =
+            engine::Sprite::createWithSpriteFrameName(kFightSceneLoaderCrownFrame)) {
         crown->setPosition(kCrownIconPosition);
         crown->setScale(kCrownIconScale);
         badge->addChild(crown);
@@ -405,7 +409,8 @@ void FightSceneLoader::showLeagueBadge() {
 }
 
 void FightSceneLoader::showTotemBadge() {
-    auto* badge = engine::ui::Button::create(kBadgeFrame, {}, {}, TextureResType::PLIST);
+    auto* badge =
+        engine::ui::Button::create(kFightSceneLoaderBadgeFrame, {}, {}, TextureResType::PLIST);
     if (!badge) {
         return;
     }
@@ -479,8 +484,9 @@ void FightSceneLoader::updateOnlineButtonTime(int64_t endTime) {
         _onlineTimeLabel->setVisible(false);
         return;
     }
-    _onlineTimeLabel->setString(left <= kDaySeconds ? GameHelpers::GetTimeFormattedShort(left)
-                                                    : GameHelpers::getFutureDaysString(left));
+    _onlineTimeLabel->setString(left <= kFightSceneLoaderDaySeconds
+                                    ? GameHelpers::GetTimeFormattedShort(left)
+                                    : GameHelpers::getFutureDaysString(left));
 }
 
 void FightSceneLoader::oneSecondUpdate(float) {
@@ -656,8 +662,9 @@ void FightSceneLoader::inventoryBottomPanelCallback(int tag) {
                 if (_onlineChooseLabel) {
                     _onlineChooseLabel->runAction(engine::Repeat::create(
                         engine::Sequence::create(
-                            engine::ScaleTo::create(kPulseSeconds, kPulseScale),
-                            engine::ScaleTo::create(kPulseSeconds, 1)),
+                            engine::ScaleTo::create(kFightSceneLoaderPulseSeconds,
+                                                    kFightSceneLoaderPulseScale),
+                            engine::ScaleTo::create(kFightSceneLoaderPulseSeconds, 1)),
                         kPulses));
                 }
                 return;
@@ -771,8 +778,9 @@ void FightSceneLoader::roosterCallback(int race) {
     roosters->setCurrentRooster(rooster->getId());
     if (_playerSkeleton) {
         _playerSkeleton->changeRoosterData(_shownRooster);
-    } else if ((_playerSkeleton = addRoosterSkeleton(_shownRooster, kPlayerOffset, kRoosterScale,
-                                                     RoosterDirection::PlayerSide, 1))) {
+    } else if ((_playerSkeleton =
+                    addRoosterSkeleton(_shownRooster, kPlayerOffset, kFightSceneLoaderRoosterScale,
+                                       RoosterDirection::PlayerSide, 1))) {
         addRoosterTouchArea(_playerSkeleton);
     }
     setBottomPanel();
@@ -1002,9 +1010,9 @@ void FightSceneLoader::showOpponentRooster(RoosterData* opponent) {
     if (_opponentSkeleton) {
         _opponentSkeleton->removeFromParent();
     }
-    _opponentSkeleton =
-        addRoosterSkeleton(opponent, engine::Vec2(outside + kOpponentOutside, kPlayerOffset.y),
-                           team ? kTeamScale : kRoosterScale, RoosterDirection::OpponentSide, 1);
+    _opponentSkeleton = addRoosterSkeleton(
+        opponent, engine::Vec2(outside + kOpponentOutside, kPlayerOffset.y),
+        team ? kTeamScale : kFightSceneLoaderRoosterScale, RoosterDirection::OpponentSide, 1);
     if (_opponentSkeleton) {
         _opponentSkeleton->setAnimation(0, RoosterSkeleton::kIdleAnimation, true);
         if (team) {

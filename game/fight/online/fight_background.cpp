@@ -20,7 +20,7 @@ constexpr const char* kFarAtlas = "common/Backgrounds/%d/back/skeleton.atlas";
 constexpr const char* kMainLoop = "Main Loop";
 constexpr int kExtraTrack = 10;
 
-std::string numbered(const char* format, int number) {
+std::string fightBackgroundNumbered(const char* format, int number) {
     return GameHelpers::formatLocalized(format, number);
 }
 
@@ -74,14 +74,15 @@ engine::SkeletonAnimation* FightBackground::addLayers(engine::Node* parent, int 
                                                       const engine::Vec2& centre) {
     const float scale = 1.0f / engine::Director::getInstance()->getContentScaleFactor();
     auto* main = engine::SkeletonAnimation::createWithJsonFile(
-        numbered(kMainSkeleton, backgroundNumber), numbered(kMainAtlas, backgroundNumber), scale);
+        fightBackgroundNumbered(kMainSkeleton, backgroundNumber),
+        fightBackgroundNumbered(kMainAtlas, backgroundNumber), scale);
     if (main == nullptr) {
         return nullptr;
     }
     if (backgroundNumber == 1 || backgroundNumber == 2 || backgroundNumber == 5) {
         if (auto* far = engine::SkeletonAnimation::createWithJsonFile(
-                numbered(kFarSkeleton, backgroundNumber), numbered(kFarAtlas, backgroundNumber),
-                scale)) {
+                fightBackgroundNumbered(kFarSkeleton, backgroundNumber),
+                fightBackgroundNumbered(kFarAtlas, backgroundNumber), scale)) {
             far->setPosition(centre);
             far->setAnimation(0, backgroundNumber == 1 ? "bg_shamo" : "animation", true);
             parent->addChild(far, kFarZOrder);

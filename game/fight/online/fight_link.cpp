@@ -12,7 +12,7 @@ namespace Galdora {
 namespace {
 
 // The socket messages come from the dispatcher ahead of the screens' own listeners.
-constexpr int kListenerPriority = 1;
+constexpr int kFightLinkListenerPriority = 1;
 
 class SocketFightLink : public FightLink {
   public:
@@ -46,7 +46,7 @@ class SocketFightLink : public FightLink {
                 }
             });
         engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(
-            _listener.get(), kListenerPriority);
+            _listener.get(), kFightLinkListenerPriority);
     }
 
     void stopListening() override {

@@ -12,12 +12,12 @@ namespace Galdora {
 
 namespace {
 
-constexpr const char* kButtonFrame = "RFS_moveBack.png";
-constexpr std::array<const char*, FightMoveSelector::kMoveCount> kIconFrames = {
+constexpr const char* kFightMoveSelectorButtonFrame = "RFS_moveBack.png";
+constexpr std::array<const char*, FightMoveSelector::kMoveCount> kFightMoveSelectorIconFrames = {
     "RFS_moveAttack.png", "RFS_moveDefence.png", "RFS_moveSwitch.png"};
-constexpr float kButtonScale = 0.7f;
+constexpr float kFightMoveSelectorButtonScale = 0.7f;
 constexpr float kButtonSpacing = 50;
-constexpr float kButtonY = 40;
+constexpr float kFightMoveSelectorButtonY = 40;
 
 }  // namespace
 
@@ -57,16 +57,16 @@ bool FightMoveSelector::initWithFight(FightSession* fight) {
                      configs->getConfigQuietly(FightSession::kSwitchTurnsConfig).asInt());
     const float middle = engine::Director::getInstance()->getVisibleSize().width / 2;
     for (int move = 0; move < kMoveCount; ++move) {
-        auto* button =
-            engine::ui::Button::create(kButtonFrame, {}, {}, engine::ui::TextureResType::PLIST);
-        auto* icon =
-            engine::Sprite::createWithSpriteFrameName(kIconFrames[static_cast<size_t>(move)]);
+        auto* button = engine::ui::Button::create(kFightMoveSelectorButtonFrame, {}, {},
+                                                  engine::ui::TextureResType::PLIST);
+        auto* icon = engine::Sprite::createWithSpriteFrameName(
+            kFightMoveSelectorIconFrames[static_cast<size_t>(move)]);
         if (button == nullptr || icon == nullptr) {
             return false;
         }
-        button->setScale(kButtonScale);
-        button->setPosition(
-            engine::Vec2(static_cast<float>(move - 1) * kButtonSpacing + middle, kButtonY));
+        button->setScale(kFightMoveSelectorButtonScale);
+        button->setPosition(engine::Vec2(static_cast<float>(move - 1) * kButtonSpacing + middle,
+                                         kFightMoveSelectorButtonY));
         button->setTag(move);
         const engine::Size size = button->getContentSize();
         icon->setPosition(engine::Vec2(size.width / 2, size.height / 2));

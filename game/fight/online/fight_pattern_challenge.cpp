@@ -18,12 +18,12 @@ namespace Galdora {
 
 namespace {
 
-constexpr const char* kRageStartSound = "Fight/rage_start";
-constexpr const char* kStartTargetsKey = "challenge_start_targets";
+constexpr const char* kFightPatternChallengeRageStartSound = "Fight/rage_start";
+constexpr const char* kFightPatternChallengeStartTargetsKey = "challenge_start_targets";
 
-constexpr float kRollX = 88;
-constexpr float kRollY = 96;
-constexpr float kRageMusicShare = 0.2f;
+constexpr float kFightPatternChallengeRollX = 88;
+constexpr float kFightPatternChallengeRollY = 96;
+constexpr float kFightPatternChallengeRageMusicShare = 0.2f;
 // The roll's chance of the punch while the opponent's lock holds the attacker to it.
 constexpr int kLockedPunchChance = 360;
 
@@ -104,7 +104,9 @@ bool FightPatternChallenge::createStand(bool fromCaller, FightAction action) {
     if (roll != nullptr) {
         const float width = engine::Director::getInstance()->getVisibleSize().width;
         roll->setName(kRollName);
-        roll->setPosition(engine::Vec2(_defence ? width - kRollX : kRollX, kRollY));
+        roll->setPosition(engine::Vec2(
+            _defence ? width - kFightPatternChallengeRollX : kFightPatternChallengeRollX,
+            kFightPatternChallengeRollY));
         engine::RefPtr<FightPatternChallenge> self(this);
         roll->setFinishCallback([self] {
             if (!self->_finished && self->getParent() != nullptr) {
@@ -114,7 +116,8 @@ bool FightPatternChallenge::createStand(bool fromCaller, FightAction action) {
         screen->addChild(roll, kRollZOrder);
     } else if (_action != FightAction::Rage) {
         // Without the roll the targets start on the next frame.
-        scheduleOnce([this](float) { startTargetActions(); }, 0, kStartTargetsKey);
+        scheduleOnce([this](float) { startTargetActions(); }, 0,
+                     kFightPatternChallengeStartTargetsKey);
     }
 
     _actionItem = actionItemOf(attacker, _action);
@@ -131,14 +134,14 @@ void FightPatternChallenge::startTargetActions() {
     if (_finished) {
         return;
     }
-    unschedule(kStartTargetsKey);
+    unschedule(kFightPatternChallengeStartTargetsKey);
     switch (_action) {
         case FightAction::Rage:
             if (!_rage) {
                 _rage = true;
-                SoundManager::_musicVolumePercent =
-                    static_cast<int>(static_cast<float>(_savedMusicVolume) * kRageMusicShare);
-                SoundManager::playSound(kRageStartSound);
+                SoundManager::_musicVolumePercent = static_cast<int>(
+                    static_cast<float>(_savedMusicVolume) * kFightPatternChallengeRageMusicShare);
+                SoundManager::playSound(kFightPatternChallengeRageStartSound);
                 _rageTimeLeft = static_cast<float>(static_cast<int>(
                     GameConfigs::getInstance()->getConfigQuietly(kRageTimeConfig).asDouble()));
             }
@@ -209,7 +212,7 @@ void FightPatternChallenge::emit(float attackFactor, float defenceFactor, FightA
     _fight->emitAction(_action, attackFactor, defenceFactor, type, perfect);
     SoundManager::_musicVolumePercent = _savedMusicVolume;
     unscheduleUpdate();
-    unschedule(kStartTargetsKey);
+    unschedule(kFightPatternChallengeStartTargetsKey);
     removeFromParent();
 }
 

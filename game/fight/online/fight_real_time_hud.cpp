@@ -19,9 +19,9 @@ constexpr const char* kSmallGlassFrame = "RFS_smallPartGlass.png";
 constexpr const char* kLargeBackFrame = "RFS_bigPartBack.png";
 constexpr const char* kLargeBarFrame = "RFS_bigPartColor.png";
 constexpr const char* kLargeGlassFrame = "RFS_bigPartGlass.png";
-constexpr const char* kRaceIconFormat = "SHOP_Race_%d.png";
+constexpr const char* kFightRealTimeHudRaceIconFormat = "SHOP_Race_%d.png";
 constexpr const char* kItemContainerFrame = "HUD_ItemContainer.png";
-constexpr const char* kItemIconFolder = "item_icons/";
+constexpr const char* kFightRealTimeHudItemIconFolder = "item_icons/";
 
 constexpr const char* kHealBackSkeleton = "Abilities/heal/healBack.json";
 constexpr const char* kHealBackAtlas = "Abilities/heal/healBack.atlas";
@@ -38,7 +38,7 @@ constexpr const char* kPoisonBackAnimation = "Ability_poison_back";
 
 const engine::Vec2 kSmallBackPosition(10, 10);
 const engine::Vec2 kSmallIconPosition(110.57f, 15.12f);
-constexpr float kSmallIconScale = 0.55f;
+constexpr float kFightRealTimeHudSmallIconScale = 0.55f;
 const engine::Vec2 kSmallBarPosition(53.2f, 12.46f);
 const engine::Vec2 kSmallGlassPosition(55.02f, 12.33f);
 const engine::Vec2 kBackAbilityPosition(61.19f, 13.23f);
@@ -49,7 +49,7 @@ const engine::Vec2 kLargeBarPosition(132.61f, 16.5f);
 const engine::Vec2 kLargeGlassPosition(130.63f, 16.7f);
 const engine::Vec2 kFrontAbilityPosition(105.57f, 18.47f);
 const engine::Vec2 kWeaponNodePosition(100, -24);
-constexpr float kItemIconScale = 0.35f;
+constexpr float kFightRealTimeHudItemIconScale = 0.35f;
 constexpr float kBarSeconds = 0.2f;
 
 constexpr std::array<RoosterItemSlot, 3> kWeaponSlots = {
@@ -58,12 +58,12 @@ constexpr std::array<int, 3> kMaskBits = {FightRealTimeHUD::kFirstWeaponBit,
                                           FightRealTimeHUD::kSecondWeaponBit,
                                           FightRealTimeHUD::kConsumableBit};
 
-std::string raceFrame(int race) {
-    return GameHelpers::formatLocalized(kRaceIconFormat, race);
+std::string fightRealTimeHudRaceFrame(int race) {
+    return GameHelpers::formatLocalized(kFightRealTimeHudRaceIconFormat, race);
 }
 
-engine::Sprite* addSprite(engine::Node* parent, const std::string& frame,
-                          const engine::Vec2& position) {
+engine::Sprite* fightRealTimeHudAddSprite(engine::Node* parent, const std::string& frame,
+                                          const engine::Vec2& position) {
     engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
     if (sprite != nullptr) {
         sprite->setPosition(position);
@@ -73,8 +73,9 @@ engine::Sprite* addSprite(engine::Node* parent, const std::string& frame,
 }
 
 // A bar that fills from the midpoint's end.
-engine::ui::ProgressTimer* addBar(engine::Node* parent, const char* frame,
-                                  const engine::Vec2& position, const engine::Vec2& midpoint) {
+engine::ui::ProgressTimer* fightRealTimeHudAddBar(engine::Node* parent, const char* frame,
+                                                  const engine::Vec2& position,
+                                                  const engine::Vec2& midpoint) {
     engine::Sprite* sprite = engine::Sprite::createWithSpriteFrameName(frame);
     auto* bar = sprite != nullptr ? engine::ui::ProgressTimer::create(sprite) : nullptr;
     if (bar != nullptr) {
@@ -124,23 +125,29 @@ bool FightRealTimeHUD::initWithFighters(Fighter* first, Fighter* second) {
     GameHelpers::addLocalizedSpriteFrames(kRFightSheet);
     GameHelpers::addLocalizedSpriteFrames(kShopSheet);
 
-    engine::Sprite* small = addSprite(this, kSmallBackFrame, kSmallBackPosition);
+    engine::Sprite* small = fightRealTimeHudAddSprite(this, kSmallBackFrame, kSmallBackPosition);
     if (small == nullptr) {
         return false;
     }
-    _smallIcon = addSprite(small, raceFrame(_records[1].race), kSmallIconPosition);
-    _smallBar = addBar(small, kSmallBarFrame, kSmallBarPosition, engine::Vec2(1, 0));
-    engine::Sprite* smallGlass = addSprite(small, kSmallGlassFrame, kSmallGlassPosition);
+    _smallIcon = fightRealTimeHudAddSprite(small, fightRealTimeHudRaceFrame(_records[1].race),
+                                           kSmallIconPosition);
+    _smallBar =
+        fightRealTimeHudAddBar(small, kSmallBarFrame, kSmallBarPosition, engine::Vec2(1, 0));
+    engine::Sprite* smallGlass =
+        fightRealTimeHudAddSprite(small, kSmallGlassFrame, kSmallGlassPosition);
     _healBack = addAbility(small, kHealBackSkeleton, kHealBackAtlas, kBackAbilityPosition);
     _attackBack = addAbility(small, kAttackBackSkeleton, kAttackBackAtlas, kBackAbilityPosition);
 
-    engine::Sprite* large = addSprite(small, kLargeBackFrame, kLargeBackPosition);
+    engine::Sprite* large = fightRealTimeHudAddSprite(small, kLargeBackFrame, kLargeBackPosition);
     if (large == nullptr) {
         return false;
     }
-    _largeIcon = addSprite(large, raceFrame(_records[0].race), kLargeIconPosition);
-    _largeBar = addBar(large, kLargeBarFrame, kLargeBarPosition, engine::Vec2(0, 0));
-    engine::Sprite* largeGlass = addSprite(large, kLargeGlassFrame, kLargeGlassPosition);
+    _largeIcon = fightRealTimeHudAddSprite(large, fightRealTimeHudRaceFrame(_records[0].race),
+                                           kLargeIconPosition);
+    _largeBar =
+        fightRealTimeHudAddBar(large, kLargeBarFrame, kLargeBarPosition, engine::Vec2(0, 0));
+    engine::Sprite* largeGlass =
+        fightRealTimeHudAddSprite(large, kLargeGlassFrame, kLargeGlassPosition);
     _healFront = addAbility(large, kHealFrontSkeleton, kHealFrontAtlas, kFrontAbilityPosition);
     _attackFront =
         addAbility(large, kAttackFrontSkeleton, kAttackFrontAtlas, kFrontAbilityPosition);
@@ -151,7 +158,7 @@ bool FightRealTimeHUD::initWithFighters(Fighter* first, Fighter* second) {
         _attackFront == nullptr) {
         return false;
     }
-    _smallIcon->setScale(kSmallIconScale);
+    _smallIcon->setScale(kFightRealTimeHudSmallIconScale);
     _smallIcon->setFlippedX(true);
     _largeIcon->setScale(kLargeIconScale);
     _largeIcon->setFlippedX(true);
@@ -203,8 +210,10 @@ void FightRealTimeHUD::changeActiveRooster(bool smallIsSecond, Fighter* fighter)
     _largeBar->runAction(engine::ProgressTo::create(kBarSeconds, getPercentage(largeRecord)));
     _smallBar->stopAllActions();
     _smallBar->runAction(engine::ProgressTo::create(kBarSeconds, getPercentage(smallRecord)));
-    _largeIcon->setSpriteFrame(raceFrame(_records[static_cast<size_t>(largeRecord)].race));
-    _smallIcon->setSpriteFrame(raceFrame(_records[static_cast<size_t>(smallRecord)].race));
+    _largeIcon->setSpriteFrame(
+        fightRealTimeHudRaceFrame(_records[static_cast<size_t>(largeRecord)].race));
+    _smallIcon->setSpriteFrame(
+        fightRealTimeHudRaceFrame(_records[static_cast<size_t>(smallRecord)].race));
     if (fighter != nullptr) {
         updateWeaponPart(fighter);
     }
@@ -284,10 +293,11 @@ engine::Sprite* FightRealTimeHUD::createItemIcon(const RoosterShopItem* item) {
     if (holder == nullptr) {
         return nullptr;
     }
-    if (engine::Sprite* icon = engine::Sprite::create(kItemIconFolder + item->getIcon())) {
+    if (engine::Sprite* icon =
+            engine::Sprite::create(kFightRealTimeHudItemIconFolder + item->getIcon())) {
         const engine::Size size = holder->getContentSize();
         icon->setPosition(engine::Vec2(size.width / 2, size.height / 2));
-        icon->setScale(kItemIconScale);
+        icon->setScale(kFightRealTimeHudItemIconScale);
         holder->addChild(icon);
     }
     return holder;
@@ -306,7 +316,7 @@ void FightRealTimeHUD::setWeaponRemoveAbility(int race, int slot) {
     const size_t place = slot == 3 ? 0 : 1;
     _weaponNode->removeChildByTag(kMarkerTags[place]);
     if (engine::Sprite* marker =
-            addSprite(_weaponNode, kRemoveFrame, engine::Vec2(kPlaces[place], 0))) {
+            fightRealTimeHudAddSprite(_weaponNode, kRemoveFrame, engine::Vec2(kPlaces[place], 0))) {
         marker->setName(kRemoveMarkerName);
     }
 }

@@ -34,11 +34,11 @@ constexpr int kNoSlotMark = 6;
 // A defence graded below this ends the opponent's defence mode.
 constexpr float kDefenseModeGrade = 1.1f;
 
-int64_t now() {
+int64_t fightSessionNow() {
     return UserSystem::getInstance()->getNowTime();
 }
 
-float config(int number) {
+float fightSessionConfig(int number) {
     return GameConfigs::getInstance()->getConfigQuietly(number).asFloat();
 }
 
@@ -232,7 +232,7 @@ bool FightSession::startFight(bool isHost) {
     _activeFighterIndex = {{0, 0}, {1, 0}};
     updateAttackerAndDefender();
     setState(FightState::TurnOver);
-    _turnStartTime = now();
+    _turnStartTime = fightSessionNow();
     return true;
 }
 
@@ -450,7 +450,7 @@ void FightSession::doMove(int move) {
     switch (static_cast<FightMove>(move)) {
         case FightMove::DefenseMode:
             queue(FightEvent{.paramInt = toHostTeam(0), .payloadType = FightEvent::DefenseMode});
-            _defenseTime = now();
+            _defenseTime = fightSessionNow();
             _turnsSinceDefenseMode = 0;
             setState(FightState::MoveUnderWay);
             break;
@@ -620,11 +620,11 @@ void FightSession::updateAttackerAndDefender() {
     if (_ui != nullptr) {
         _ui->updateActiveTeamsAndFighters(_activeFighterIndex);
     }
-    _turnStartTime = now();
+    _turnStartTime = fightSessionNow();
 }
 
 void FightSession::emitSwitchTeams() {
-    _turnStartTime = now();
+    _turnStartTime = fightSessionNow();
     _currentAbility = FightAbility::None;
     const int next = _passTurn ? _defendingTeam : _attackingTeam;
     const Fighter* first = getFighter(0, 0);
@@ -644,7 +644,7 @@ void FightSession::emitSwitchFighter() {
                      .paramInt2 = index,
                      .paramInt3 = static_cast<int>(ability),
                      .payloadType = FightEvent::SwitchFighter});
-    _switchFightersTime = now();
+    _switchFightersTime = fightSessionNow();
     _turnsSinceFighterSwitch = 0;
 }
 
@@ -776,7 +776,7 @@ void FightSession::checkRope() {
         _state == FightState::Finished || _ui->isRopeVisible() || _timeoutRunning) {
         return;
     }
-    if (static_cast<float>(now() - _turnStartTime) > kRopeDelaySeconds) {
+    if (static_cast<float>(fightSessionNow() - _turnStartTime) > kRopeDelaySeconds) {
         _ui->setRopeVisible(true, [alive = std::weak_ptr<int>(_lifetime), this] {
             if (!alive.expired()) {
                 ropeEndAnimation();
@@ -846,7 +846,7 @@ void FightSession::startTimeoutCountdown() {
         return;
     }
     auto* countdown = engine::Sequence::create(
-        {engine::DelayTime::create(config(kGracePeriodConfig)),
+        {engine::DelayTime::create(fightSessionConfig(kGracePeriodConfig)),
          engine::CallFunc::create([alive = std::weak_ptr<int>(_lifetime), this] {
              if (!alive.expired()) {
                  timeoutWin();
@@ -920,9 +920,9 @@ FightAbility FightSession::abilityOfRace(Race race) {
 float FightSession::getAbilityValue(FightAbility ability) const {
     switch (ability) {
         case FightAbility::Heal:
-            return config(kHealAbilityConfig) / 100.0f;
+            return fightSessionConfig(kHealAbilityConfig) / 100.0f;
         case FightAbility::Damage:
-            return config(kDamageAbilityConfig) / 100.0f;
+            return fightSessionConfig(kDamageAbilityConfig) / 100.0f;
         case FightAbility::RemoveWeapon: {
             const Fighter* target = getFighter(_defendingTeam, 0) != nullptr ? _defender : nullptr;
             if (_opponentRemovedWeaponAction > 0 || target == nullptr) {

@@ -15,12 +15,12 @@ namespace Galdora {
 
 namespace {
 
-std::unique_ptr<FightSystem>& instanceSlot() {
+std::unique_ptr<FightSystem>& fightSystemInstanceSlot() {
     static std::unique_ptr<FightSystem> instance;
     return instance;
 }
 
-engine::Scheduler* scheduler() {
+engine::Scheduler* fightSystemScheduler() {
     return engine::Director::getInstance()->getScheduler();
 }
 
@@ -31,7 +31,7 @@ constexpr const char* kOpponentRoosters[] = {"opponentFirstRooster", "opponentSe
 }  // namespace
 
 FightSystem* FightSystem::getInstance() {
-    auto& instance = instanceSlot();
+    auto& instance = fightSystemInstanceSlot();
     if (!instance) {
         instance = std::make_unique<FightSystem>(FightLink::createDefault());
     }
@@ -39,7 +39,7 @@ FightSystem* FightSystem::getInstance() {
 }
 
 void FightSystem::destroyInstance() {
-    instanceSlot().reset();
+    fightSystemInstanceSlot().reset();
 }
 
 FightSystem::FightSystem(std::unique_ptr<FightLink> link) : _link(std::move(link)) {}
@@ -87,10 +87,10 @@ void FightSystem::initiateFight(std::unique_ptr<FightSession> fight, int64_t hos
             receiveSocketMessage(type, text);
         });
     }
-    scheduler()->schedule([this](float dt) { updateInbound(dt); }, this, kInboundInterval, false,
-                          kInboundKey);
-    scheduler()->schedule([this](float dt) { updateOutbound(dt); }, this, kOutboundInterval, false,
-                          kOutboundKey);
+    fightSystemScheduler()->schedule([this](float dt) { updateInbound(dt); }, this,
+                                     kInboundInterval, false, kInboundKey);
+    fightSystemScheduler()->schedule([this](float dt) { updateOutbound(dt); }, this,
+                                     kOutboundInterval, false, kOutboundKey);
 }
 
 bool FightSystem::initiateFromBeginReply(const rapidjson::Value& data, int64_t fightId,
@@ -138,7 +138,7 @@ void FightSystem::finalizeFight() {
     }
     _link->stopListening();
     if (engine::Director::hasInstance()) {
-        scheduler()->unscheduleAllForTarget(this);
+        fightSystemScheduler()->unscheduleAllForTarget(this);
     }
     _inbound.clear();
     _outbound.clear();

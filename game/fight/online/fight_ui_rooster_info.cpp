@@ -15,10 +15,10 @@ namespace Galdora {
 
 namespace {
 
-constexpr const char* kContainerFrame = "HUD_BarContainerRight.png";
+constexpr const char* kFightUiRoosterInfoContainerFrame = "HUD_BarContainerRight.png";
 constexpr const char* kHpBarFrame = "HUD_BarRight.png";
 constexpr const char* kDamageBarFrame = "HUD_DamageBarRight.png";
-const engine::Vec2 kItemRowPosition(0, -18);
+const engine::Vec2 kFightUiRoosterInfoItemRowPosition(0, -18);
 constexpr std::array<float, 3> kItemPlaces = {-30, 0, 30};
 constexpr std::array<RoosterItemSlot, 3> kItemSlots = {
     RoosterItemSlot::FirstWeapon, RoosterItemSlot::SecondWeapon, RoosterItemSlot::Consumable};
@@ -55,7 +55,7 @@ bool FightUIRoosterInfo::initWithFighter(Fighter* fighter, bool mirrored) {
     _fighter = fighter;
     _shownHitPoints = fighter->getHitPoints();
     GameHelpers::addLocalizedSpriteFrames(kHudSheet);
-    _container = engine::Sprite::createWithSpriteFrameName(kContainerFrame);
+    _container = engine::Sprite::createWithSpriteFrameName(kFightUiRoosterInfoContainerFrame);
     if (_container == nullptr) {
         return false;
     }
@@ -68,7 +68,7 @@ bool FightUIRoosterInfo::initWithFighter(Fighter* fighter, bool mirrored) {
     }
 
     _itemRow = engine::Node::create();
-    _itemRow->setPosition(kItemRowPosition);
+    _itemRow->setPosition(kFightUiRoosterInfoItemRowPosition);
     addChild(_itemRow);
     const RoosterData* rooster = fighter->getRoosterData();
     for (size_t i = 0; i < kItemSlots.size(); ++i) {

@@ -16,8 +16,9 @@ constexpr int kMatchMessageType = 1;
 
 using Json = rapidjson::Value;
 
-// The member as a whole number, or nullopt when it is missing or not a number.
-std::optional<long long> number(const Json& object, const char* key) {
+// The member as a whole onlineFightMatchNumber, or nullopt when it is missing or not a
+// onlineFightMatchNumber.
+std::optional<long long> onlineFightMatchNumber(const Json& object, const char* key) {
     if (!object.IsObject() || !object.HasMember(key) || !object[key].IsNumber()) {
         return std::nullopt;
     }
@@ -45,9 +46,9 @@ std::optional<OnlineFightMatch::Agreement> OnlineFightMatch::hear(SocketEventTyp
     }
     if (type == SocketEventType::FightMessage) {
         // Relay events share the type; only the match message names the fight and its host.
-        const auto kind = number(document, "Type");
-        const auto fightId = number(document, "FightId");
-        const auto host = number(document, "Host");
+        const auto kind = onlineFightMatchNumber(document, "Type");
+        const auto fightId = onlineFightMatchNumber(document, "FightId");
+        const auto host = onlineFightMatchNumber(document, "Host");
         if (kind == kMatchMessageType && fightId && host) {
             _matched = true;
             _validating = true;
@@ -62,15 +63,15 @@ std::optional<OnlineFightMatch::Agreement> OnlineFightMatch::hear(SocketEventTyp
         return std::nullopt;
     }
     const auto found = document.FindMember("PayLoad");
-    if (found == document.MemberEnd() || number(document, "FightId") != _fightId) {
+    if (found == document.MemberEnd() || onlineFightMatchNumber(document, "FightId") != _fightId) {
         return std::nullopt;
     }
     const Json& payload = found->value;
-    const auto sender = number(payload, "BeginSender");
+    const auto sender = onlineFightMatchNumber(payload, "BeginSender");
     if (!sender || *sender == _link.getLocalUserId()) {
         return std::nullopt;
     }
-    if (const auto background = number(payload, "BackgroundType")) {
+    if (const auto background = onlineFightMatchNumber(payload, "BackgroundType")) {
         _backgroundType = static_cast<int>(*background);
     }
     // The other phone may not have heard this phone yet.

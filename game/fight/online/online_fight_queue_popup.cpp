@@ -15,18 +15,18 @@ namespace Galdora {
 
 namespace {
 
-const char* const kPanelFrame = "9Slice2.png";
+const char* const kOnlineFightQueuePanelFrame = "9Slice2.png";
 const char* const kCancelFrame = "BUTTON_N2.png";
-const char* const kDotFrame = "dot.png";
-const engine::Size kPanelSize(200, 100);
-constexpr float kPanelDrop = 21.5f;
+const char* const kOnlineFightQueueDotFrame = "dot.png";
+const engine::Size kOnlineFightQueuePanelSize(200, 100);
+constexpr float kOnlineFightQueuePanelDrop = 21.5f;
 constexpr float kStatusLift = 20;
 constexpr float kStatusSize = 14;
 constexpr float kCancelDrop = 20;
 constexpr float kCancelScale = 0.75f;
 constexpr float kCancelZoom = -0.01f;
 constexpr float kCancelTextSize = 12;
-constexpr float kDotScale = 0.5f;
+constexpr float kOnlineFightQueueDotScale = 0.5f;
 constexpr float kDotLift = 4;
 const float kDotOffsets[] = {10, 0, -10};
 constexpr float kDotDelayStep = 0.15f;
@@ -57,7 +57,7 @@ bool OnlineFightQueuePopup::init(int64_t firstRoosterId, int64_t secondRoosterId
     setBlur(true);
     PopupParts::loadSheets({"CommonAssets", "SharedPopup", "Buttons"});
 
-    auto* panel = engine::Scale9Sprite::createWithSpriteFrameName(kPanelFrame);
+    auto* panel = engine::Scale9Sprite::createWithSpriteFrameName(kOnlineFightQueuePanelFrame);
     _statusLabel = gdLabel::createByKey(kWaitKey, kStatusSize, LabelStyle::FirstOutline);
     _cancelButton =
         engine::ui::Button::create(kCancelFrame, "", "", engine::ui::TextureResType::PLIST);
@@ -67,13 +67,15 @@ bool OnlineFightQueuePopup::init(int64_t firstRoosterId, int64_t secondRoosterId
     }
     const auto* director = engine::Director::getInstance();
     const engine::Size visible = director->getVisibleSize();
-    panel->setContentSize(kPanelSize);
-    panel->setPosition(director->getVisibleOrigin() +
-                       engine::Vec2(visible.width / 2, visible.height / 2 - kPanelDrop));
+    panel->setContentSize(kOnlineFightQueuePanelSize);
+    panel->setPosition(
+        director->getVisibleOrigin() +
+        engine::Vec2(visible.width / 2, visible.height / 2 - kOnlineFightQueuePanelDrop));
     addChild(panel);
     setContentNode(panel);
 
-    const engine::Vec2 centre(kPanelSize.width / 2, kPanelSize.height / 2);
+    const engine::Vec2 centre(kOnlineFightQueuePanelSize.width / 2,
+                              kOnlineFightQueuePanelSize.height / 2);
     _statusLabel->setPosition(centre + engine::Vec2(0, kStatusLift));
     panel->addChild(_statusLabel);
     _cancelButton->setPosition(centre - engine::Vec2(0, kCancelDrop));
@@ -86,11 +88,11 @@ bool OnlineFightQueuePopup::init(int64_t firstRoosterId, int64_t secondRoosterId
     _cancelButton->addChild(cancelText);
     panel->addChild(_cancelButton);
     for (size_t n = 0; n < _dots.size(); ++n) {
-        _dots[n] = engine::Sprite::createWithSpriteFrameName(kDotFrame);
+        _dots[n] = engine::Sprite::createWithSpriteFrameName(kOnlineFightQueueDotFrame);
         if (!_dots[n]) {
             return false;
         }
-        _dots[n]->setScale(kDotScale);
+        _dots[n]->setScale(kOnlineFightQueueDotScale);
         _dots[n]->setPosition(centre + engine::Vec2(kDotOffsets[n], kDotLift));
         _dots[n]->setVisible(false);
         panel->addChild(_dots[n]);

@@ -15,7 +15,7 @@ constexpr const char* kDefenseBonusHolder = "FIGHTSCENE_DefenseBonusHolder.png";
 constexpr const char* kAttackBonusBar = "FIGHTSCENE_AttackBonusHolderBar.png";
 constexpr const char* kDefenseBonusBar = "FIGHTSCENE_DefenseBonusHolderBar.png";
 
-ConfigValue config(int number) {
+ConfigValue patternGradingConfig(int number) {
     return GameConfigs::getInstance()->getConfigQuietly(number);
 }
 
@@ -23,11 +23,11 @@ ConfigValue config(int number) {
 
 PatternGrading PatternGrading::fromConfig(bool defence) {
     PatternGrading grading;
-    grading.missLimit = config(kMissLimitConfig).asFloat();
-    grading.perfectLimit = config(kPerfectLimitConfig).asFloat();
-    grading.radius = config(kRadiusConfig).asInt();
+    grading.missLimit = patternGradingConfig(kMissLimitConfig).asFloat();
+    grading.perfectLimit = patternGradingConfig(kPerfectLimitConfig).asFloat();
+    grading.radius = patternGradingConfig(kRadiusConfig).asInt();
     for (const ConfigValue& value :
-         config(defence ? kDefenseScoreConfig : kAttackScoreConfig).asList()) {
+         patternGradingConfig(defence ? kDefenseScoreConfig : kAttackScoreConfig).asList()) {
         grading.scores.push_back(value.asFloat());
     }
     return grading;
@@ -35,7 +35,7 @@ PatternGrading PatternGrading::fromConfig(bool defence) {
 
 std::unique_ptr<WeaponPatternData> PatternGrading::readList(int configNumber) {
     auto list = std::make_unique<WeaponPatternData>();
-    if (!list->initFromJson(config(configNumber).asString())) {
+    if (!list->initFromJson(patternGradingConfig(configNumber).asString())) {
         return nullptr;
     }
     return list;

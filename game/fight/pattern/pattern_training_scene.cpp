@@ -26,14 +26,14 @@ namespace {
 
 constexpr const char* kSharedPopupSheet = "SharedPopup";
 constexpr const char* kExitFrame = "CloseBigIcon.png";
-constexpr const char* kIdleAnimation = "pattern_idle";
+constexpr const char* kPatternTrainingIdleAnimation = "pattern_idle";
 constexpr const char* kHitAnimation = "pattern_hit";
 constexpr const char* kRollName = "fight_roll";
 constexpr float kDummyDrop = 5;
 constexpr float kExitMargin = 24;
 constexpr int kExitZOrder = 60;
 
-engine::Scheduler* scheduler() {
+engine::Scheduler* patternTrainingScheduler() {
     return engine::Director::getInstance()->getScheduler();
 }
 
@@ -103,7 +103,7 @@ bool PatternTrainingScene::initWithGameType(GameType gameType) {
     _dummy = engine::SkeletonAnimation::createWithJsonFile(kDummySkeleton, kDummyAtlas);
     if (_dummy != nullptr) {
         _dummy->setPosition(opponent->getPosition() + engine::Vec2(0, -kDummyDrop));
-        _dummy->setAnimation(0, kIdleAnimation, true);
+        _dummy->setAnimation(0, kPatternTrainingIdleAnimation, true);
         getCameraNode()->addChild(_dummy, kFrontZOrder);
     }
     opponent->setVisible(false);
@@ -266,7 +266,7 @@ void PatternTrainingScene::impactTime(int hits) {
     FightScene::impactTime(hits);
     if (_dummy != nullptr) {
         _dummy->setAnimation(0, kHitAnimation, false);
-        _dummy->addAnimation(0, kIdleAnimation, true);
+        _dummy->addAnimation(0, kPatternTrainingIdleAnimation, true);
     }
 }
 
@@ -301,11 +301,11 @@ void PatternTrainingScene::exitButtonCallback() {
     }
     box->setTag(kExitBoxTag);
     pushPopup(box);
-    scheduler()->setTimeScale(0);
+    patternTrainingScheduler()->setTimeScale(0);
 }
 
 void PatternTrainingScene::onRejectExitCallback() {
-    scheduler()->setTimeScale(1);
+    patternTrainingScheduler()->setTimeScale(1);
     removeChildByTag(kExitBoxTag);
 }
 
@@ -320,7 +320,7 @@ void PatternTrainingScene::onConfirmExitCallback() {
         roll->setVisible(false);
         roll->removeFromParent();
     }
-    scheduler()->setTimeScale(1);
+    patternTrainingScheduler()->setTimeScale(1);
     setState(Won);
     concludeFight();
 }
@@ -329,7 +329,7 @@ void PatternTrainingScene::onConfirmExitCallback() {
 
 void PatternTrainingScene::concludeFight() {
     getFightAnalytics().fightEndEvent();
-    scheduler()->setTimeScale(1);
+    patternTrainingScheduler()->setTimeScale(1);
     if (SocketConnection* socket = SocketConnection::get()) {
         socket->setFightFinished();
     }

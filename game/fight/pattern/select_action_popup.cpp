@@ -22,8 +22,8 @@ namespace Galdora {
 namespace {
 
 constexpr const char* kSmallButtonFrame = "FIGHTSCENE_ActionSlotButtonSmall.png";
-constexpr const char* kButtonFrame = "FIGHTSCENE_ActionSlotButton.png";
-constexpr const char* kRandomFrame = "FIGHTSCENE_Random.png";
+constexpr const char* kSelectActionButtonFrame = "FIGHTSCENE_ActionSlotButton.png";
+constexpr const char* kSelectActionRandomFrame = "FIGHTSCENE_Random.png";
 constexpr const char* kNumberContainerFrame = "FIGHTSCENE_NumberContainer.png";
 constexpr const char* kCooldownFrame = "FIGHTSCENE_CoolDownCircle.png";
 constexpr const char* kTimeBarBackFrame = "FIGHTSCENE_TimeBarBack.png";
@@ -41,15 +41,15 @@ constexpr int kTutorialDoneState = 5;
 // Where the n-th button goes, from the bottom centre of the visible area.
 constexpr engine::Vec2 kButtonPlaces[] = {{-90, 24}, {-48, 40}, {0, 40}, {47, 40}, {90, 24}};
 constexpr engine::Vec2 kExtraButtonPlace{-135, 5};
-constexpr float kIconScale = 0.7f;
+constexpr float kSelectActionIconScale = 0.7f;
 constexpr engine::Vec2 kNumberOffset{14, -14};
 constexpr float kTimeBarRise = 8;
-constexpr float kFadeTime = 0.2f;
+constexpr float kSelectActionFadeTime = 0.2f;
 constexpr float kOpenDelay = 0.2f;
 constexpr float kPopInStep = 0.1f;
 constexpr float kPopInTime = 0.2f;
-constexpr float kPulseTime = 0.5f;
-constexpr float kPulseScale = 1.1f;
+constexpr float kSelectActionPulseTime = 0.5f;
+constexpr float kSelectActionPulseScale = 1.1f;
 constexpr engine::Color3B kDisabledTint{128, 128, 128};
 // The consumables of this subtype cannot be chosen here.
 constexpr int kUnchoosableConsumable = 32;
@@ -124,7 +124,7 @@ bool SelectActionPopup::init(FightScene* fightScene) {
 void SelectActionPopup::onEnter() {
     LayerExtension::onEnter();
     if (_shade != nullptr) {
-        _shade->runAction(engine::FadeIn::create(kFadeTime));
+        _shade->runAction(engine::FadeIn::create(kSelectActionFadeTime));
     }
     scheduleOnce([this](float) { openTransitionFinished(); }, kOpenDelay, kOpenKey);
 }
@@ -132,7 +132,7 @@ void SelectActionPopup::onEnter() {
 void SelectActionPopup::addButton(FightAction action) {
     const RoosterData* rooster = _fightScene->getLeftRooster();
     const bool small = action == FightAction::Punch || action == FightAction::Consumable;
-    const char* frame = small ? kSmallButtonFrame : kButtonFrame;
+    const char* frame = small ? kSmallButtonFrame : kSelectActionButtonFrame;
     // The button is this popup's grandchild: it never outlives it.
     engine::ui::MenuItemSprite* button = engine::ui::MenuItemSprite::create(
         buttonFrame(frame, false), buttonFrame(frame, false), buttonFrame(frame, true),
@@ -157,7 +157,7 @@ void SelectActionPopup::addButton(FightAction action) {
         case FightAction::SecondWeapon:
             icon = ActionPopupBase::getActionIcon(rooster, action);
             if (icon != nullptr) {
-                icon->setScale(kIconScale);
+                icon->setScale(kSelectActionIconScale);
                 if (engine::Sprite* number =
                         engine::Sprite::createWithSpriteFrameName(kNumberContainerFrame)) {
                     number->setPosition(centre + kNumberOffset);
@@ -170,7 +170,7 @@ void SelectActionPopup::addButton(FightAction action) {
                 rooster != nullptr &&
                 (rooster->getAllocatedItem(RoosterItemSlot::FirstWeapon) != nullptr ||
                  rooster->getAllocatedItem(RoosterItemSlot::SecondWeapon) != nullptr);
-            icon = engine::Sprite::createWithSpriteFrameName(kRandomFrame);
+            icon = engine::Sprite::createWithSpriteFrameName(kSelectActionRandomFrame);
             enabled = anyWeapon;
             break;
         }
@@ -181,7 +181,7 @@ void SelectActionPopup::addButton(FightAction action) {
             if (item != nullptr && item->getSubType() != kUnchoosableConsumable) {
                 icon = ActionPopupBase::getActionIcon(rooster, action);
                 if (icon != nullptr) {
-                    icon->setScale(kIconScale);
+                    icon->setScale(kSelectActionIconScale);
                 }
             }
             break;
@@ -238,9 +238,9 @@ void SelectActionPopup::openTransitionFinished() {
     for (engine::Node* child : _menu->getChildren()) {
         if (_tutorialMode) {
             child->setScale(1);
-            child->runAction(engine::RepeatForever::create(
-                engine::Sequence::create(engine::ScaleTo::create(kPulseTime, kPulseScale),
-                                         engine::ScaleTo::create(kPulseTime, 1.0f))));
+            child->runAction(engine::RepeatForever::create(engine::Sequence::create(
+                engine::ScaleTo::create(kSelectActionPulseTime, kSelectActionPulseScale),
+                engine::ScaleTo::create(kSelectActionPulseTime, 1.0f))));
         } else {
             child->runAction(engine::Sequence::create(
                 engine::DelayTime::create(kPopInStep * static_cast<float>(index)),

@@ -31,7 +31,7 @@ constexpr float kHandMax = 1.1f;
 constexpr float kHandMin = 0.9f;
 constexpr int kHandZOrder = 20;
 
-engine::Scheduler* scheduler() {
+engine::Scheduler* tutPatternActionScheduler() {
     return engine::Director::getInstance()->getScheduler();
 }
 
@@ -126,7 +126,7 @@ void TutPatternActionPopup::startTargetActions() {
             return;
         case 2:
             ScreenOpeners::get().closeTutorialNow();
-            scheduler()->setTimeScale(0);
+            tutPatternActionScheduler()->setTimeScale(0);
             startStep(kDefenseStep);
             return;
         default:
@@ -146,12 +146,12 @@ void TutPatternActionPopup::tutorialSystemCallback(int step) {
     switch (step) {
         case kPerfectHitStep:
         case kDefenseStep:
-            scheduler()->setTimeScale(1);
+            tutPatternActionScheduler()->setTimeScale(1);
             advancePhase();
             startTargetActions();
             break;
         case kLastTextStep:
-            scheduler()->setTimeScale(1);
+            tutPatternActionScheduler()->setTimeScale(1);
             [[fallthrough]];
         case kComboStep:
             setPhase(kFinishedPhase);
@@ -168,7 +168,7 @@ void TutPatternActionPopup::tutorialSystemCallback(int step) {
 }
 
 void TutPatternActionPopup::tutorialCallback() {
-    scheduler()->setTimeScale(1);
+    tutPatternActionScheduler()->setTimeScale(1);
     FightScene* fight = getFightScene();
     if (fight->tutorialFightPhase == 1) {
         const int variety = fight->getFightVariety();
@@ -189,7 +189,7 @@ void TutPatternActionPopup::update(float dt) {
     if (isFinished() || _stepShowing) {
         return;
     }
-    engine::Scheduler* time = scheduler();
+    engine::Scheduler* time = tutPatternActionScheduler();
     const float grade = currentGrade();
     const bool scripted = _popupPhase <= kLastScriptedPhase;
     if (grade < kSlowGrade) {
@@ -246,7 +246,7 @@ bool TutPatternActionPopup::onTouchBegan(engine::Touch* touch, engine::Event* ev
             }
         } else if (current < _lastTargetTag ||
                    (current == _lastTargetTag && lastGrade >= kPerfectGrade)) {
-            scheduler()->setTimeScale(1);
+            tutPatternActionScheduler()->setTimeScale(1);
             return PatternActionPopup::onTouchBegan(touch, event);
         }
     }
@@ -254,7 +254,7 @@ bool TutPatternActionPopup::onTouchBegan(engine::Touch* touch, engine::Event* ev
         _hand->setVisible(false);
     }
     ScreenOpeners::get().closeTutorialNow();
-    scheduler()->setTimeScale(0);
+    tutPatternActionScheduler()->setTimeScale(0);
     if (_popupPhase == 3) {
         startStep(kEarlyDefenseTapStep);
         return true;
@@ -263,7 +263,7 @@ bool TutPatternActionPopup::onTouchBegan(engine::Touch* touch, engine::Event* ev
         startStep(kEarlyAttackTapStep);
         return true;
     }
-    scheduler()->setTimeScale(1);
+    tutPatternActionScheduler()->setTimeScale(1);
     return PatternActionPopup::onTouchBegan(touch, event);
 }
 

@@ -13,7 +13,7 @@ namespace {
 constexpr const char* kPunchFrame = "FIGHTSCENE_Punch.png";
 constexpr const char* kShieldFrame = "FIGHTSCENE_Shield.png";
 constexpr const char* kRageFrame = "FIGHTSCENE_Rage.png";
-constexpr const char* kItemIconFolder = "item_icons/";
+constexpr const char* kActionPopupBaseItemIconFolder = "item_icons/";
 
 const RoosterShopItem* slotItem(const RoosterData* rooster, RoosterItemSlot slot) {
     return rooster != nullptr ? rooster->getAllocatedItem(slot) : nullptr;
@@ -32,8 +32,9 @@ engine::Sprite* ActionPopupBase::getActionIcon(const RoosterData* rooster, Fight
         default: {
             // The weapons and the consumable show their item's icon.
             const RoosterShopItem* item = actionItemOf(rooster, action);
-            return item != nullptr ? engine::Sprite::create(kItemIconFolder + item->getIcon())
-                                   : nullptr;
+            return item != nullptr
+                       ? engine::Sprite::create(kActionPopupBaseItemIconFolder + item->getIcon())
+                       : nullptr;
         }
     }
 }

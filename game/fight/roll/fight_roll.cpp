@@ -19,10 +19,10 @@ namespace Galdora {
 
 namespace {
 
-constexpr const char* kSheet = "FightScene";
+constexpr const char* kFightRollSheet = "FightScene";
 constexpr const char* kAttackStandFrame = "FIGHTSCENE_AttackModeStand.png";
 constexpr const char* kDefenseStandFrame = "FIGHTSCENE_DefenseModeStand.png";
-constexpr const char* kBackgroundFrame = "FIGHTSCENE_RollBg.png";
+constexpr const char* kFightRollBackgroundFrame = "FIGHTSCENE_RollBg.png";
 constexpr const char* kPivotFrame = "FIGHTSCENE_RollPivot.png";
 constexpr const char* kRageCircleFrame = "FIGHTSCENE_RageCircle.png";
 constexpr const char* kBandFrame = "FIGHTSCENE_RollBar.png";
@@ -32,7 +32,7 @@ const engine::Vec2 kAttackBackgroundPosition(-43, -54);
 const engine::Vec2 kDefenseBackgroundPosition(43, -54);
 const engine::Vec2 kWheelOffset(0, 2.8f);
 const engine::Vec2 kPivotOffset(0, 45);
-constexpr float kIconScale = 0.5f;
+constexpr float kFightRollIconScale = 0.5f;
 constexpr float kIconFinishScale = 0.8f;
 constexpr float kIconFinishTime = 0.8f;
 constexpr float kPivotWobble = 3;
@@ -40,13 +40,13 @@ constexpr float kPivotWobbleTime = 0.05f;
 constexpr float kPivotReturnTime = 0.2f;
 constexpr int kWheelZOrder = 1;
 constexpr int kRageCircleZOrder = 2;
-constexpr int kIconZOrder = 3;
+constexpr int kFightRollIconZOrder = 3;
 constexpr int kPivotZOrder = 4;
 constexpr int kTopBandZOrder = 10;
 // Four full turns before the wheel settles on its band.
 constexpr float kSpinDegrees = 1440;
 // The share of the remaining turn the wheel makes each frame.
-constexpr float kSlowDown = 32;
+constexpr float kFightRollSlowDown = 32;
 // A frame's step below which the wheel counts as stopped.
 constexpr float kStoppedStep = 0.6f;
 
@@ -79,9 +79,9 @@ bool FightRoll::initWithAction(FightAction action, const DrawChanceHolder& chanc
     _rooster = rooster;
     _attacking = attacking;
 
-    GameHelpers::addLocalizedSpriteFrames(kSheet);
+    GameHelpers::addLocalizedSpriteFrames(kFightRollSheet);
     engine::Sprite* stand = frame(attacking ? kAttackStandFrame : kDefenseStandFrame);
-    _background = frame(kBackgroundFrame);
+    _background = frame(kFightRollBackgroundFrame);
     if (stand == nullptr || _background == nullptr) {
         return false;
     }
@@ -95,8 +95,8 @@ bool FightRoll::initWithAction(FightAction action, const DrawChanceHolder& chanc
     _icon = ActionPopupBase::getActionIcon(rooster, _shownAction);
     if (_icon != nullptr) {
         _icon->setPosition(centre);
-        _icon->setScale(rage ? 1.0f : kIconScale);
-        addChild(_icon, kIconZOrder);
+        _icon->setScale(rage ? 1.0f : kFightRollIconScale);
+        addChild(_icon, kFightRollIconZOrder);
     }
 
     if (!createProgressBars()) {
@@ -195,7 +195,7 @@ void FightRoll::changeIcon(FightAction action) {
 void FightRoll::update(float dt) {
     Node::update(dt);
     const float rotation = _wheel->getRotation();
-    const float step = (_targetRotation - rotation) / kSlowDown;
+    const float step = (_targetRotation - rotation) / kFightRollSlowDown;
     _wheel->setRotation(rotation + step);
 
     const int turned = (static_cast<int>(_wheel->getRotation()) % 360 + 360) % 360;

@@ -22,10 +22,10 @@ constexpr const char* kWeaponCard = "ARSENAL_Weapon_Card";
 constexpr const char* kArmorCard = "ARSENAL_Armor_Card";
 constexpr const char* kWeaponBar = "ARSENAL_Weapon_Level_Bar_";
 constexpr const char* kArmorBar = "ARSENAL_Armor_Level_Bar_";
-constexpr const char* kNewBadgeFrame = "SHOP_NewBadge.png";
+constexpr const char* kArsenalItemCardNewBadgeFrame = "SHOP_NewBadge.png";
 constexpr const char* kLockedSignFrame = "ARSENAL_Locked_Sign.png";
 constexpr const char* kUnknownKey = "UNKNOWN_WEAPON";
-constexpr const char* kNewKey = "NEW";
+constexpr const char* kArsenalItemCardNewKey = "NEW";
 
 const engine::Vec2 kButtonOffset(0, -2);
 constexpr float kButtonZoom = -0.05f;
@@ -36,20 +36,20 @@ constexpr int kPairFontSize = 8;
 constexpr float kPairWidthLess = 2;
 const engine::Vec2 kPairPosition(3, 18);
 const engine::Vec2 kOwnedPairPosition(3, 32);
-constexpr float kLevelFontSize = 12;
-const engine::Vec2 kNewBadgeOffset(-26, 34);
+constexpr float kArsenalItemCardLevelFontSize = 12;
+const engine::Vec2 kArsenalItemCardNewBadgeOffset(-26, 34);
 constexpr float kNewFontSize = 9;
-constexpr float kBarY = 16;
+constexpr float kArsenalItemCardBarY = 16;
 constexpr float kBarBackScale = 0.9f;
 constexpr float kFullPercent = 99.9f;
-constexpr float kPulseSeconds = 1;
+constexpr float kArsenalItemCardPulseSeconds = 1;
 constexpr uint8_t kReflectionOpacity = 200;
 constexpr float kCountFontSize = 8;
 constexpr float kCountDrop = 1;
 const engine::Vec2 kLockedSignOffset(2, 10);
 
 // Drawing order on the button.
-constexpr int kBackgroundZ = -1;
+constexpr int kArsenalItemCardBackgroundZ = -1;
 constexpr int kPictureZ = 1;
 constexpr int kPartsZ = 2;
 constexpr int kLockedSignZ = 5;
@@ -173,8 +173,8 @@ void ArsenalItemCard::updateRarityAndName(const RoosterShopItem& item) {
         _levelLabel->removeFromParent();
         _levelLabel = nullptr;
     }
-    if (!_levelLabel &&
-        (_levelLabel = gdLabel::create("1", kLevelFontSize, LabelStyle::FirstOutlineShadow))) {
+    if (!_levelLabel && (_levelLabel = gdLabel::create("1", kArsenalItemCardLevelFontSize,
+                                                       LabelStyle::FirstOutlineShadow))) {
         _levelLabel->setPosition(holder == _rarityPair ? engine::Vec2::ZERO : centreOf(holder));
         holder->addChild(_levelLabel);
     }
@@ -187,7 +187,7 @@ void ArsenalItemCard::updateItemBackground() {
             return;
         }
         _itemBackground->setPosition(centreOf(_button) + engine::Vec2(0, kItemBackgroundRise));
-        _button->addChild(_itemBackground, kBackgroundZ);
+        _button->addChild(_itemBackground, kArsenalItemCardBackgroundZ);
     } else {
         _itemBackground->setSpriteFrame(frame);
     }
@@ -227,11 +227,13 @@ void ArsenalItemCard::updateNewBadge(const RoosterShopItem& item) {
         InventorySystem::getInstance()->getInvetoryItemData(static_cast<int>(item.getId()));
     const bool isNew = record && record->getNewFlag();
     if (!_newBadge && isNew) {
-        if (!(_newBadge = engine::Sprite::createWithSpriteFrameName(kNewBadgeFrame))) {
+        if (!(_newBadge =
+                  engine::Sprite::createWithSpriteFrameName(kArsenalItemCardNewBadgeFrame))) {
             return;
         }
-        PopupParts::addCentredLabel(_newBadge, GameHelpers::getLocalString(kNewKey), kNewFontSize);
-        _newBadge->setPosition(centreOf(_button) + kNewBadgeOffset);
+        PopupParts::addCentredLabel(_newBadge, GameHelpers::getLocalString(kArsenalItemCardNewKey),
+                                    kNewFontSize);
+        _newBadge->setPosition(centreOf(_button) + kArsenalItemCardNewBadgeOffset);
         _button->addChild(_newBadge, kPartsZ);
     }
     if (_newBadge) {
@@ -255,7 +257,7 @@ void ArsenalItemCard::updateCardProgress(const RoosterShopItem& item, ShopItemTy
     const std::string prefix = getBarName(type);
     const std::string barFrame = prefix + (full ? "Full.png" : "Not_Full.png");
 
-    const engine::Vec2 barPlace(_button->getContentSize().width / 2, kBarY);
+    const engine::Vec2 barPlace(_button->getContentSize().width / 2, kArsenalItemCardBarY);
     if (!_barBack) {
         _barBack = engine::Sprite::createWithSpriteFrameName(prefix + "Back.png");
         _bar = engine::ui::LoadingBar::create(barFrame, TextureResType::PLIST, percent);
@@ -312,8 +314,8 @@ void ArsenalItemCard::setPulse(bool full) {
     _pulsing = full;
     if (full) {
         auto* pulse = engine::RepeatForever::create(engine::Sequence::create(
-            engine::TintTo::create(kPulseSeconds, engine::Color3B::GRAY),
-            engine::TintTo::create(kPulseSeconds, engine::Color3B::WHITE)));
+            engine::TintTo::create(kArsenalItemCardPulseSeconds, engine::Color3B::GRAY),
+            engine::TintTo::create(kArsenalItemCardPulseSeconds, engine::Color3B::WHITE)));
         pulse->setTag(kPulseTag);
         _bar->runAction(pulse);
     } else {

@@ -23,24 +23,24 @@ namespace {
 using engine::ui::TableView;
 using engine::ui::TableViewCell;
 
-constexpr const char* kBackgroundFrame = "ARSENAL_Background.png";
-constexpr const char* kShadowFrame = "ARSENAL_Shadow.png";
+constexpr const char* kArsenalBackgroundFrame = "ARSENAL_Background.png";
+constexpr const char* kArsenalShadowFrame = "ARSENAL_Shadow.png";
 constexpr const char* kScrollBarFrame = "ARSENAL_ScrollBar.png";
 constexpr const char* kScrollFieldFrame = "ARSENAL_ScrollBarField.png";
 constexpr const char* kScrollButtonFrame = "ARSENAL_ScrollButton.png";
-constexpr const char* kHeaderFrame = "ARSENAL_Header.png";
+constexpr const char* kArsenalHeaderFrame = "ARSENAL_Header.png";
 constexpr const char* kHeaderLineFrame = "ARSENAL_HeaderLine.png";
 
 constexpr const char* kWeaponsKey = "MY_WEAPONS";
 constexpr const char* kArmorKey = "MY_ARMORS";
 constexpr const char* kNotOwnedKey = "WHAT_YOU_DONT_HAVE";
-constexpr const char* kLevelFormat = "LEVEL %d";
+constexpr const char* kArsenalLevelFormat = "LEVEL %d";
 
 const engine::Size kPickScreenSize(480, 270);
 constexpr float kTableMargin = 40;
 constexpr float kPickWidthFactor = 0.83f;
 constexpr float kBackgroundDrop = 400;
-constexpr float kBackgroundSeconds = 1;
+constexpr float kArsenalBackgroundSeconds = 1;
 const engine::Vec2 kShadowOffset(164.97f, 0.17f);
 constexpr int kShadowZ = 20;
 const engine::Vec2 kScrollBarOffset(-192, -25);
@@ -49,20 +49,20 @@ const engine::Vec2 kSliderOffset(-190, -25);
 constexpr int kSliderZ = 40;
 constexpr float kScrollRotation = 90;
 constexpr float kTableLeftOfCentre = 210;
-constexpr float kTableTilt = 30;
-constexpr float kTableSeconds = 2;
+constexpr float kArsenalTableTilt = 30;
+constexpr float kArsenalTableSeconds = 2;
 
-const engine::Vec2 kHeaderPosition(160, 15);
-constexpr float kHeaderFontSize = 12;
-const engine::Color3B kHeaderColor(233, 128, 83);
-const engine::Vec2 kLevelPosition(5, 15);
-constexpr float kLevelFontSize = 16;
-const engine::Color3B kLevelColor(114, 85, 87);
+const engine::Vec2 kArsenalHeaderPosition(160, 15);
+constexpr float kArsenalHeaderFontSize = 12;
+const engine::Color3B kArsenalHeaderColor(233, 128, 83);
+const engine::Vec2 kArsenalLevelPosition(5, 15);
+constexpr float kArsenalLevelFontSize = 16;
+const engine::Color3B kArsenalLevelColor(114, 85, 87);
 const engine::Vec2 kLineOffset(-15, -10);
 
 // The tutorial step of the arsenal's hint button, and where the button stands.
-constexpr int kHintStep = 34;
-constexpr int kHintPosition = 2;
+constexpr int kArsenalHintStep = 34;
+constexpr int kArsenalHintPosition = 2;
 
 }  // namespace
 
@@ -114,13 +114,13 @@ bool ArsenalScene::init(PickCallback pickCallback) {
     }
     updateShopItems();
     createTable();
-    ScreenOpeners::get().hintButton(_background, this, kHintStep, kHintPosition);
+    ScreenOpeners::get().hintButton(_background, this, kArsenalHintStep, kArsenalHintPosition);
     return _table != nullptr;
 }
 
 bool ArsenalScene::initBackground() {
-    _background = engine::Sprite::createWithSpriteFrameName(kBackgroundFrame);
-    auto* shadow = engine::Sprite::createWithSpriteFrameName(kShadowFrame);
+    _background = engine::Sprite::createWithSpriteFrameName(kArsenalBackgroundFrame);
+    auto* shadow = engine::Sprite::createWithSpriteFrameName(kArsenalShadowFrame);
     auto* scrollBar = engine::Sprite::createWithSpriteFrameName(kScrollBarFrame);
     _slider = engine::ui::Slider::create();
     if (!_background || !shadow || !scrollBar || !_slider ||
@@ -141,8 +141,8 @@ bool ArsenalScene::initBackground() {
         _background->setPosition(centre);
     } else {
         _background->setPosition(centre + engine::Vec2(0, kBackgroundDrop));
-        _background->runAction(
-            engine::EaseExponentialOut::create(engine::MoveTo::create(kBackgroundSeconds, centre)));
+        _background->runAction(engine::EaseExponentialOut::create(
+            engine::MoveTo::create(kArsenalBackgroundSeconds, centre)));
     }
 
     const engine::Vec2 middle(size.width / 2, size.height / 2);
@@ -178,9 +178,9 @@ void ArsenalScene::createTable() {
     _tableFrame->setAnchorPoint(engine::Vec2::ANCHOR_BOTTOM_LEFT);
     _tableFrame->setPosition(
         engine::Vec2(_background->getContentSize().width / 2 - kTableLeftOfCentre, 0));
-    _tableFrame->setRotation3D(engine::Vec3(kTableTilt, 0, 0));
+    _tableFrame->setRotation3D(engine::Vec3(kArsenalTableTilt, 0, 0));
     _tableFrame->runAction(engine::EaseExponentialOut::create(
-        engine::RotateTo3D::create(kTableSeconds, engine::Vec3(0, 0, 0))));
+        engine::RotateTo3D::create(kArsenalTableSeconds, engine::Vec3(0, 0, 0))));
     _background->addChild(_tableFrame);
 
     _table->setDirection(engine::ui::ScrollView::Direction::VERTICAL);
@@ -315,19 +315,19 @@ void ArsenalScene::fillHeader(TableViewCell* cell, int header) {
     if (isPickMode() && header != kOwnedWeaponsHeader && header != kOwnedArmorHeader) {
         return;
     }
-    auto* plate = engine::Sprite::createWithSpriteFrameName(kHeaderFrame);
+    auto* plate = engine::Sprite::createWithSpriteFrameName(kArsenalHeaderFrame);
     if (!plate) {
         return;
     }
     plate->setName(kHeaderName);
-    plate->setPosition(kHeaderPosition);
+    plate->setPosition(kArsenalHeaderPosition);
     cell->addChild(plate);
     const char* key = header == kOwnedWeaponsHeader ? kWeaponsKey
                       : header == kOwnedArmorHeader ? kArmorKey
                                                     : kNotOwnedKey;
     if (gdLabel* title =
-            gdLabel::createByKey(key, kHeaderFontSize, LabelStyle::FirstOutlineShadow)) {
-        title->setColor(kHeaderColor);
+            gdLabel::createByKey(key, kArsenalHeaderFontSize, LabelStyle::FirstOutlineShadow)) {
+        title->setColor(kArsenalHeaderColor);
         const engine::Size size = plate->getContentSize();
         title->setPosition(engine::Vec2(size.width / 2, size.height / 2));
         plate->addChild(title);
@@ -335,15 +335,15 @@ void ArsenalScene::fillHeader(TableViewCell* cell, int header) {
 }
 
 void ArsenalScene::fillLevelHeader(TableViewCell* cell, int level) {
-    gdLabel* label = gdLabel::create(GameHelpers::formatLocalized(kLevelFormat, level),
-                                     kLevelFontSize, LabelStyle::FirstOutlineShadow);
+    gdLabel* label = gdLabel::create(GameHelpers::formatLocalized(kArsenalLevelFormat, level),
+                                     kArsenalLevelFontSize, LabelStyle::FirstOutlineShadow);
     if (!label) {
         return;
     }
     label->setName(kMinLevelName);
     label->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE_LEFT);
-    label->setPosition(kLevelPosition);
-    label->setColor(kLevelColor);
+    label->setPosition(kArsenalLevelPosition);
+    label->setColor(kArsenalLevelColor);
     cell->addChild(label);
     if (auto* line = engine::Sprite::createWithSpriteFrameName(kHeaderLineFrame)) {
         line->setAnchorPoint(engine::Vec2::ANCHOR_TOP_LEFT);

@@ -29,9 +29,9 @@ namespace {
 
 using engine::ui::Widget;
 
-constexpr const char* kBackgroundFrame = "9Slice2.png";
-constexpr const char* kRowFrame = "RP_container02.png";
-constexpr const char* kBarFrame = "RP_container01.png";
+constexpr const char* kRepairBackgroundFrame = "9Slice2.png";
+constexpr const char* kRepairRowFrame = "RP_container02.png";
+constexpr const char* kRepairBarFrame = "RP_container01.png";
 constexpr const char* kBarFillFrame = "RP_barFill.png";
 constexpr const char* kBarReflectionFrame = "RP_barReflection.png";
 constexpr const char* kUpSignFrame = "RP_upSign.png";
@@ -39,7 +39,7 @@ constexpr const char* kHammerFrame = "REPAIRPOPUP_Hammer.png";
 constexpr const char* kTimerFrame = "CA_Timer_Bg.png";
 constexpr const char* kRaceStampFrame = "CPS_RaceUnavailable.png";
 
-constexpr const char* kLevelKey = "RP_LEVEL";
+constexpr const char* kRepairLevelKey = "RP_LEVEL";
 constexpr const char* kRarityKey = "RP_RARITY";
 constexpr const char* kDefenseKey = "RP_DEFENSE";
 constexpr const char* kDamageKey = "RP_DAMAGE";
@@ -47,7 +47,7 @@ constexpr const char* kDrawChanceKey = "RP_DRAW_CHANCE";
 constexpr const char* kDrawLowKey = "DRAW_CHANCE_LOW";
 constexpr const char* kDrawMediumKey = "DRAW_CHANCE_MEDIUM";
 constexpr const char* kDrawHighKey = "DRAW_CHANCE_HIGH";
-constexpr const char* kDurabilityKey = "DURABILITY";
+constexpr const char* kRepairDurabilityKey = "DURABILITY";
 constexpr const char* kRaceKey = "RP_RACE";
 constexpr const char* kRaceFormat = "CLAN_RACE_%d";
 constexpr const char* kRarityFormat = "RARITY_%d";
@@ -59,13 +59,13 @@ constexpr const char* kSkipTimeKey = "SKIP_TIME";
 constexpr const char* kRepairTimeKey = "REPAIR_TIME";
 constexpr const char* kAreYouSureKey = "ARE_YOU_SURE";
 constexpr const char* kTimerRequiredKey = "TIMER_REQUIRED";
-constexpr const char* kRaceUnavailableKey = "SHOP_RACE_UNAVAILABLE";
+constexpr const char* kRepairRaceUnavailableKey = "SHOP_RACE_UNAVAILABLE";
 
 constexpr const char* kRepairSound = "UI/repair_item";
 constexpr const char* kUpgradeSound = "NewUI/item_upgrade";
 constexpr const char* kRepairSkipEvent = "repair_skip";
 constexpr const char* kRepairStartEvent = "repair_start";
-constexpr const char* kUpgradeEvent = "item_upgrade";
+constexpr const char* kRepairUpgradeEvent = "item_upgrade";
 
 // Server configuration: the damage factors of the attack patterns.
 constexpr int kAttackPatternBonusConfig = 110;
@@ -77,12 +77,12 @@ constexpr float kTitleWidthLess = 40;
 constexpr float kTitleHeight = 100;
 constexpr float kTitleRise = 80;
 constexpr int kTitleZ = 10;
-const engine::Vec2 kCloseInset(10, 10);
+const engine::Vec2 kRepairCloseInset(10, 10);
 
 const engine::Vec2 kFirstRow(81.34f, 155);
-constexpr float kRowStep = 15.36f;
-constexpr float kRowFontSize = 8.6f;
-constexpr float kRowTextInset = 4;
+constexpr float kRepairRowStep = 15.36f;
+constexpr float kRepairRowFontSize = 8.6f;
+constexpr float kRepairRowTextInset = 4;
 constexpr float kRowTextY = 6;
 constexpr float kLevelBarRight = 14;
 constexpr float kBadgeRight = 5;
@@ -102,14 +102,14 @@ const engine::Vec2 kHintTextPosition(9.54f, 5);
 // our font a Persian title reached into the last row's text above.
 const engine::Vec2 kUpgradeOffset(-90, -83);
 const engine::Vec2 kRepairBoxOffset(90, -83);
-constexpr float kPriceIconScale = 0.6f;
+constexpr float kRepairPriceIconScale = 0.6f;
 // The skip button is drawn small beside the timer.
 constexpr float kSkipScale = 0.6f;
 constexpr int kTopTitleFontSize = 8;
 constexpr int kSkipTitleFontSize = 14;
 constexpr float kHammerGap = 2;
 const engine::Vec2 kSkipPosition(30, 0);
-const engine::Vec2 kTimerPosition(-30, 0);
+const engine::Vec2 kRepairTimerPosition(-30, 0);
 constexpr float kTimerFontSize = 8;
 
 constexpr float kPreviewScale = 0.6f;
@@ -158,7 +158,7 @@ bool RepairPanel::init(RoosterShopItem* item) {
     PopupParts::loadSheets({"CommonAssets", "RepairPopup", "SharedPopup", "ConfirmPurchaseScene",
                             "Buttons", "RepairPanel", "TopBar"});
 
-    _background = engine::Scale9Sprite::createWithSpriteFrameName(kBackgroundFrame);
+    _background = engine::Scale9Sprite::createWithSpriteFrameName(kRepairBackgroundFrame);
     _holder = _background ? engine::Sprite::create() : nullptr;
     if (!_holder) {
         _background = nullptr;
@@ -184,7 +184,7 @@ bool RepairPanel::init(RoosterShopItem* item) {
     if (auto* close =
             PopupParts::createCloseButton(PopupParts::onTouchEnded([this] { popThis(); }))) {
         const engine::Size size = _background->getContentSize();
-        close->setPosition(engine::Vec2(size.width, size.height) - kCloseInset);
+        close->setPosition(engine::Vec2(size.width, size.height) - kRepairCloseInset);
         _background->addChild(close, kTitleZ);
     }
     return true;
@@ -287,15 +287,16 @@ void RepairPanel::createContainers() {
             : "";
 
     float y = kFirstRow.y;
-    engine::Sprite* level = addRow(
-        GameHelpers::formatLocalized(GameHelpers::getLocalString(kLevelKey), record->getLevel()),
-        "", y);
+    engine::Sprite* level =
+        addRow(GameHelpers::formatLocalized(GameHelpers::getLocalString(kRepairLevelKey),
+                                            record->getLevel()),
+               "", y);
     engine::Sprite* rarity = addRow(GameHelpers::getLocalString(kRarityKey), "", y);
     _statRowY = y;
     addRow(statKey.empty() ? "" : GameHelpers::getLocalString(statKey.c_str()), statText, y);
     addRow(drawKey.empty() ? "" : GameHelpers::getLocalString(drawKey.c_str()), drawText, y);
     _durabilityRowY = y;
-    addRow(GameHelpers::getLocalString(kDurabilityKey),
+    addRow(GameHelpers::getLocalString(kRepairDurabilityKey),
            GameHelpers::formatLocalized("%d / %d", record->getRemainingUses(), _item->getMaxUses()),
            y);
     addRow(GameHelpers::getLocalString(kRaceKey), raceText, y);
@@ -312,25 +313,27 @@ engine::Sprite* RepairPanel::addRow(const std::string& left, const std::string& 
     if (left.empty()) {
         return nullptr;
     }
-    auto* row = engine::Sprite::createWithSpriteFrameName(kRowFrame);
+    auto* row = engine::Sprite::createWithSpriteFrameName(kRepairRowFrame);
     if (!row) {
-        y -= kRowStep;
+        y -= kRepairRowStep;
         return nullptr;
     }
     row->setPosition(engine::Vec2(kFirstRow.x, y));
-    y -= kRowStep;
+    y -= kRepairRowStep;
     _rows->addChild(row);
-    if (gdLabel* label = gdLabel::create(left, kRowFontSize, LabelStyle::FirstOutlineShadow)) {
+    if (gdLabel* label =
+            gdLabel::create(left, kRepairRowFontSize, LabelStyle::FirstOutlineShadow)) {
         label->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE_LEFT);
-        label->setPosition(engine::Vec2(kRowTextInset, kRowTextY));
+        label->setPosition(engine::Vec2(kRepairRowTextInset, kRowTextY));
         row->addChild(label);
     }
     if (!right.empty()) {
-        if (gdLabel* label = gdLabel::create(right, kRowFontSize, LabelStyle::FirstOutlineShadow)) {
+        if (gdLabel* label =
+                gdLabel::create(right, kRepairRowFontSize, LabelStyle::FirstOutlineShadow)) {
             label->setHorizontalAlignment(engine::TextHAlignment::RIGHT);
             label->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE_RIGHT);
             label->setPosition(
-                engine::Vec2(row->getContentSize().width - kRowTextInset, kRowTextY));
+                engine::Vec2(row->getContentSize().width - kRepairRowTextInset, kRowTextY));
             row->addChild(label);
         }
     }
@@ -349,7 +352,7 @@ void RepairPanel::createLevelProgressBar(engine::Node* row, const engine::Vec2& 
         }
         return;
     }
-    auto* frame = engine::Sprite::createWithSpriteFrameName(kBarFrame);
+    auto* frame = engine::Sprite::createWithSpriteFrameName(kRepairBarFrame);
     if (!frame) {
         return;
     }
@@ -429,7 +432,7 @@ void RepairPanel::createButtons() {
             _upgradeButton =
                 makePriceButton(Currency::Gold, _item->getUpgradeGoldCost(), kUpgradeTag);
             if (_upgradeButton) {
-                _upgradeButton->setIconScale(kPriceIconScale);
+                _upgradeButton->setIconScale(kRepairPriceIconScale);
                 _upgradeButton->setTopTitle(GameHelpers::getLocalString(kReadyToUpgradeKey),
                                             kTopTitleFontSize, engine::Color3B::WHITE);
                 _upgradeButton->setPosition(centreOf(_background) + kUpgradeOffset);
@@ -481,7 +484,7 @@ void RepairPanel::createRepairBox() {
             _repairButton =
                 makePriceButton(Currency::Gold, record->getRepairTotalCost(), kRepairTag);
             if (_repairButton) {
-                _repairButton->setIconScale(kPriceIconScale);
+                _repairButton->setIconScale(kRepairPriceIconScale);
                 _repairButton->setTopTitle(GameHelpers::getLocalString(kReadyToRepairKey),
                                            kTopTitleFontSize, engine::Color3B::WHITE);
                 setPriceColour(_repairButton, user->getCurrency(Currency::Gold));
@@ -525,7 +528,7 @@ void RepairPanel::createRepairBox() {
             _timer = engine::Sprite::createWithSpriteFrameName(kTimerFrame);
             _timeLabel = nullptr;
             if (_timer) {
-                _timer->setPosition(kTimerPosition);
+                _timer->setPosition(kRepairTimerPosition);
                 _repairBox->addChild(_timer);
                 const engine::Vec2 middle = centreOf(_timer);
                 if (gdLabel* title = gdLabel::createByKey(kRepairTimeKey, kTimerFontSize,
@@ -622,9 +625,10 @@ void RepairPanel::setRooster(const engine::Vec2& position) {
         _raceStamp->setScale(kStampScale);
         _raceStamp->setPosition(position + engine::Vec2(0, kStampRise));
         _background->addChild(_raceStamp);
-        if (gdLabel* text = gdLabel::createByKey(
-                kRaceUnavailableKey, kStampFontSize, kStampTextArea, engine::TextHAlignment::CENTER,
-                engine::TextVAlignment::CENTER, LabelStyle::FirstOutlineShadow)) {
+        if (gdLabel* text =
+                gdLabel::createByKey(kRepairRaceUnavailableKey, kStampFontSize, kStampTextArea,
+                                     engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER,
+                                     LabelStyle::FirstOutlineShadow)) {
             text->setColor(kStampColor);
             text->setRotation(kStampTextRotation);
             text->setPosition(centreOf(_raceStamp));
@@ -824,7 +828,7 @@ void RepairPanel::repairReplied(const rapidjson::Value& data) {
 
 bool RepairPanel::upgradeReplied(const rapidjson::Value& data) {
     SoundManager::playSound(kUpgradeSound);
-    AnalyticsWrapper::trackEvent(kUpgradeEvent);
+    AnalyticsWrapper::trackEvent(kRepairUpgradeEvent);
     UserSystem* user = UserSystem::getInstance();
     InventoryItemData* record = getRecord();
     if (hasMember(data, "wallet")) {

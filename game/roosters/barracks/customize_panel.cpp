@@ -34,37 +34,37 @@ constexpr const char* kColorFrame = "CPN_color.png";
 constexpr const char* kPartFrame = "CPN_itemBack.png";
 constexpr const char* kRandomFrame = "CPN_button2.png";
 constexpr const char* kSaveFrame = "CPN_button1.png";
-constexpr const char* kGemFrame = "CA_Gem.png";
+constexpr const char* kCustomizeGemFrame = "CA_Gem.png";
 
 constexpr const char* kRandomKey = "CP_RANDOM";
 constexpr const char* kSaveKey = "SAVE";
-constexpr const char* kNoGemsKey = "DONT_HAVE_ENOUGH_GEM";
+constexpr const char* kCustomizeNoGemsKey = "DONT_HAVE_ENOUGH_GEM";
 
 constexpr const char* kDiceSound = "NewUI/NU_DiceSFX";
 constexpr const char* kSaveSound = "NewUI/NU_SaveRoosterSFX";
-constexpr const char* kBuyEvent = "buy_rooster";
+constexpr const char* kCustomizeBuyEvent = "buy_rooster";
 constexpr const char* kEditEvent = "rooster_edit";
 
 const engine::Vec2 kFirstTabPosition(15.49f, 192.58f);
-constexpr float kTabStep = 27.44f;
-const engine::Size kListSize(120, 148);
-const engine::Vec2 kListPosition(95.65f, 123.65f);
+constexpr float kCustomizeTabStep = 27.44f;
+const engine::Size kCustomizeListSize(120, 148);
+const engine::Vec2 kCustomizeListPosition(95.65f, 123.65f);
 constexpr float kRowShare = 0.36f;
 constexpr float kPartMargin = 4;
 constexpr float kPartGap = 6;
 constexpr int kIconZ = 1;
-constexpr float kGrowSeconds = 0.2f;
+constexpr float kCustomizeGrowSeconds = 0.2f;
 constexpr float kGrowDelayStep = 0.1f;
 constexpr float kPaletteY = 28.17f;
 constexpr float kPaletteMargin = 10;
 const engine::Vec2 kRandomPosition(24, 9.81f);
 const engine::Vec2 kSavePosition(133.91f, 9.81f);
-constexpr float kButtonTextSize = 8;
+constexpr float kCustomizeButtonTextSize = 8;
 constexpr float kCostedSaveLabelX = 41.23f;
 constexpr float kCostX = 3.18f;
 constexpr float kGemX = 21.32f;
-constexpr float kGemScale = 0.47f;
-const engine::Color3B kShortColor(240, 70, 79);
+constexpr float kCustomizeGemScale = 0.47f;
+const engine::Color3B kCustomizeShortColor(240, 70, 79);
 // The slot whose icons share one set for races 1 to 3, and the race with its own.
 constexpr Slot kSharedIconSlot = 2;
 constexpr Race kOwnIconRace = 4;
@@ -147,7 +147,8 @@ bool CustomizePanel::setButtons() {
 engine::ui::Button* CustomizePanel::addPanelButton(const char* frame, const engine::Vec2& position,
                                                    const char* titleKey) {
     auto* button = engine::ui::Button::create(frame, {}, {}, TextureResType::PLIST);
-    gdLabel* title = gdLabel::createByKey(titleKey, kButtonTextSize, LabelStyle::FirstOutline);
+    gdLabel* title =
+        gdLabel::createByKey(titleKey, kCustomizeButtonTextSize, LabelStyle::FirstOutline);
     if (!button || !title) {
         return nullptr;
     }
@@ -179,27 +180,27 @@ void CustomizePanel::showCost() {
     }
     const float middle = _saveButton->getContentSize().height / 2;
     _saveLabel->setPositionX(kCostedSaveLabelX);
-    _costLabel =
-        gdLabel::create(std::to_string(_saveCost), kButtonTextSize, LabelStyle::FirstOutline);
-    auto* gem = engine::Sprite::createWithSpriteFrameName(kGemFrame);
+    _costLabel = gdLabel::create(std::to_string(_saveCost), kCustomizeButtonTextSize,
+                                 LabelStyle::FirstOutline);
+    auto* gem = engine::Sprite::createWithSpriteFrameName(kCustomizeGemFrame);
     if (_costLabel) {
         _costLabel->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE_LEFT);
         _costLabel->setPosition(engine::Vec2(kCostX, middle));
         _costLabel->setColor(UserSystem::getInstance()->getCurrency(Currency::Gem) < _saveCost
-                                 ? kShortColor
+                                 ? kCustomizeShortColor
                                  : engine::Color3B::WHITE);
         _saveButton->addChild(_costLabel);
     }
     if (gem) {
         gem->setPosition(engine::Vec2(kGemX, middle));
-        gem->setScale(kGemScale);
+        gem->setScale(kCustomizeGemScale);
         _saveButton->addChild(gem);
     }
 }
 
 bool CustomizePanel::setTabIcons() {
     for (int tab = 0; tab < kTabCount; ++tab) {
-        const engine::Vec2 position = kFirstTabPosition - engine::Vec2(0, kTabStep * tab);
+        const engine::Vec2 position = kFirstTabPosition - engine::Vec2(0, kCustomizeTabStep * tab);
         const int look = tab == _selectedTab ? 2 : 1;
         if (!addTabButton(GameHelpers::formatLocalized(kTabFrameFormat, tab + 1, look), tab,
                           position)) {
@@ -214,9 +215,9 @@ bool CustomizePanel::initPartsList() {
     if (!_partsList) {
         return false;
     }
-    _partsList->setContentSize(kListSize);
+    _partsList->setContentSize(kCustomizeListSize);
     _partsList->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
-    _partsList->setPosition(kListPosition);
+    _partsList->setPosition(kCustomizeListPosition);
     _partsList->setDirection(engine::ui::ScrollView::Direction::VERTICAL);
     _partsList->setClippingEnabled(true);
     _partsList->setScrollBarEnabled(false);
@@ -322,7 +323,7 @@ void CustomizePanel::updateMainBody() {
     const Race race = getRooster()->getRace();
     const RoosterSlotData* slots = data ? data->getRoosterSlotData(race) : nullptr;
     const int count = slots ? static_cast<int>(slots->getPartIds(currentSlot()).size()) : 0;
-    const engine::Size rowSize(kListSize.width, kListSize.height * kRowShare);
+    const engine::Size rowSize(kCustomizeListSize.width, kCustomizeListSize.height * kRowShare);
     engine::ui::Layout* row = nullptr;
     for (int part = 1; part <= count; ++part) {
         const int column = (part - 1) % 2;
@@ -355,7 +356,8 @@ void CustomizePanel::updateMainBody() {
         button->setScale(0);
         button->runAction(engine::Sequence::create(
             {engine::DelayTime::create(static_cast<float>(part - 1) * kGrowDelayStep),
-             engine::EaseExponentialOut::create(engine::ScaleTo::create(kGrowSeconds, 1))}));
+             engine::EaseExponentialOut::create(
+                 engine::ScaleTo::create(kCustomizeGrowSeconds, 1))}));
         row->addChild(button);
     }
     _partsList->jumpToTop();
@@ -425,7 +427,7 @@ void CustomizePanel::saveCallback(engine::Ref* sender, Widget::TouchEventType ty
     }
     ScreenOpeners& openers = ScreenOpeners::get();
     if (!openers.pleaseBuyPopup.isSet()) {
-        CoreHooks::get().showError(GameHelpers::getLocalString(kNoGemsKey));
+        CoreHooks::get().showError(GameHelpers::getLocalString(kCustomizeNoGemsKey));
         return;
     }
     engine::RefPtr<CustomizePanel> self(this);
@@ -518,7 +520,7 @@ void CustomizePanel::onRoosterAdded(const rapidjson::Value& reply) {
     }
     RoosterSystem* roosters = RoosterSystem::getInstance();
     if (roosters->getUserRoostersDataSize() >= 1) {
-        AnalyticsWrapper::trackEvent(kBuyEvent);
+        AnalyticsWrapper::trackEvent(kCustomizeBuyEvent);
     }
     if (const rapidjson::Value* rooster = nonNullMember(*data, "rooster")) {
         if (roosters->addUserRoostersData(*rooster) && roosters->getUserRoostersDataSize() == 1) {

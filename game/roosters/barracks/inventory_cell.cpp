@@ -14,29 +14,29 @@ namespace {
 using engine::ui::TextureResType;
 using engine::ui::Widget;
 
-constexpr const char* kCardFrame = "ARSENAL_Card_Back.png";
-constexpr const char* kInfoFrame = "IPN_infoButton.png";
+constexpr const char* kInventoryCellCardFrame = "ARSENAL_Card_Back.png";
+constexpr const char* kInventoryCellInfoFrame = "IPN_infoButton.png";
 constexpr const char* kAssignedFrame = "IPN_assign.png";
 constexpr const char* kBrokenFrame = "IPN_broken.png";
-constexpr const char* kHammerFrame = "IPN_hammer.png";
+constexpr const char* kInventoryCellHammerFrame = "IPN_hammer.png";
 constexpr const char* kUsesFrame = "IPN_numberContainer.png";
-constexpr const char* kLockFrame = "IPN_lock.png";
-constexpr const char* kIconFolder = "item_icons/";
+constexpr const char* kInventoryCellLockFrame = "IPN_lock.png";
+constexpr const char* kInventoryCellIconFolder = "item_icons/";
 
-constexpr float kColumnStep = 57.11f;
+constexpr float kInventoryCellColumnStep = 57.11f;
 constexpr float kColumnStart = 4.15f;
 constexpr float kCardZoom = -0.05f;
-constexpr float kCardScale = 0.68f;
-constexpr float kIconScale = 0.6f;
-const engine::Vec2 kInfoPosition(14, 14);
+constexpr float kInventoryCellCardScale = 0.68f;
+constexpr float kInventoryCellIconScale = 0.6f;
+const engine::Vec2 kInventoryCellInfoPosition(14, 14);
 constexpr float kInfoScale = 1.666f;
 const engine::Vec2 kHammerPosition(61.46f, 12.01f);
 const engine::Vec2 kUsesPosition(11, 62.93f);
 constexpr float kUsesTextSize = 8;
 const engine::Vec2 kLockPosition(35.76f, 39.33f);
-constexpr float kLockScale = 1.32f;
+constexpr float kInventoryCellLockScale = 1.32f;
 constexpr int kLockZOrder = 10;
-constexpr int kIconZOrder = -1;
+constexpr int kInventoryCellIconZOrder = -1;
 
 engine::Sprite* addMark(engine::Node* parent, const char* frame, const engine::Vec2& position) {
     engine::Sprite* mark = engine::Sprite::createWithSpriteFrameName(frame);
@@ -67,17 +67,18 @@ bool InventoryCell::init(CardCallback onCard, InfoCallback onInfo) {
 
 bool InventoryCell::makeParts() {
     _card = TableButton::create(
-        kCardFrame,
+        kInventoryCellCardFrame,
         [this](engine::Ref* sender, Widget::TouchEventType type) { onCardTouched(sender, type); });
-    _infoButton = engine::ui::Button::create(kInfoFrame, {}, {}, TextureResType::PLIST);
+    _infoButton =
+        engine::ui::Button::create(kInventoryCellInfoFrame, {}, {}, TextureResType::PLIST);
     if (!_card || !_infoButton) {
         return false;
     }
     _card->setAnchorPoint(engine::Vec2::ANCHOR_BOTTOM_LEFT);
     _card->setZoomScale(kCardZoom);
-    _card->setScale(kCardScale);
+    _card->setScale(kInventoryCellCardScale);
     addChild(_card);
-    _infoButton->setPosition(kInfoPosition);
+    _infoButton->setPosition(kInventoryCellInfoPosition);
     _infoButton->setScale(kInfoScale);
     _infoButton->addTouchEventListener(
         [this](engine::Ref* sender, Widget::TouchEventType type) { onInfoTouched(sender, type); });
@@ -87,13 +88,13 @@ bool InventoryCell::makeParts() {
     const engine::Vec2 centre(size.width / 2, size.height / 2);
     _assigned = addMark(_card, kAssignedFrame, centre);
     _broken = addMark(_card, kBrokenFrame, centre);
-    _hammer = addMark(_card, kHammerFrame, kHammerPosition);
+    _hammer = addMark(_card, kInventoryCellHammerFrame, kHammerPosition);
     _usesBox = addMark(_card, kUsesFrame, kUsesPosition);
-    _lock = addMark(_card, kLockFrame, kLockPosition);
+    _lock = addMark(_card, kInventoryCellLockFrame, kLockPosition);
     if (!_assigned || !_broken || !_hammer || !_usesBox || !_lock) {
         return false;
     }
-    _lock->setScale(kLockScale);
+    _lock->setScale(kInventoryCellLockScale);
     _lock->setLocalZOrder(kLockZOrder);
     _usesLabel = gdLabel::create("", kUsesTextSize, LabelStyle::FirstOutline);
     if (!_usesLabel) {
@@ -111,17 +112,17 @@ bool InventoryCell::updateItem(RoosterShopItem* item, int column, bool locked,
     if (!_card && !makeParts()) {
         return false;
     }
-    _card->setPosition(engine::Vec2(column * kColumnStep + kColumnStart, 0));
+    _card->setPosition(engine::Vec2(column * kInventoryCellColumnStep + kColumnStart, 0));
 
     if (_icon) {
         _icon->removeFromParent();
         _icon = nullptr;
     }
-    if (item && (_icon = engine::Sprite::create(kIconFolder + item->getIcon()))) {
+    if (item && (_icon = engine::Sprite::create(kInventoryCellIconFolder + item->getIcon()))) {
         const engine::Size size = _card->getContentSize();
-        _icon->setScale(kIconScale);
+        _icon->setScale(kInventoryCellIconScale);
         _icon->setPosition(engine::Vec2(size.width / 2, size.height / 2));
-        _card->addChild(_icon, kIconZOrder);
+        _card->addChild(_icon, kInventoryCellIconZOrder);
     }
     _infoButton->setTag(item ? static_cast<int>(item->getId()) : -1);
 

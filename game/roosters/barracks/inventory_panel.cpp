@@ -25,16 +25,16 @@ using engine::ui::TextureResType;
 using engine::ui::Widget;
 
 constexpr const char* kFilterFrame = "IPN_filterButton.png";
-constexpr const char* kTabFrameFormat = "IPN_%d_%d.png";
+constexpr const char* kInventoryTabFrameFormat = "IPN_%d_%d.png";
 constexpr const char* kScrollTrackFrame = "IPN_scrollBar2.png";
 constexpr const char* kSliderBarFrame = "IPN_scrollBar3.png";
 constexpr const char* kSliderBallFrame = "IPN_scrollBar1.png";
-constexpr const char* kHeaderLineFrame = "IPN_hLine.png";
-constexpr const char* kRarityIconFormat = "CA_Rarity_%d.png";
+constexpr const char* kInventoryHeaderLineFrame = "IPN_hLine.png";
+constexpr const char* kInventoryRarityIconFormat = "CA_Rarity_%d.png";
 constexpr const char* kHeaderLineName = "header";
 
 constexpr const char* kFilterKeys[] = {"INV_FILTER_0", "INV_FILTER_1"};
-constexpr const char* kLevelKey = "ROOSTER_LEVEL";
+constexpr const char* kInventoryLevelKey = "ROOSTER_LEVEL";
 constexpr const char* kRarityKeyFormat = "RARITY_%d";
 constexpr const char* kNeedsRepairKey = "ITEM_NEEDS_REPAIR";
 constexpr const char* kUnderRepairKey = "ITEM_UNDER_REPAIR";
@@ -47,19 +47,19 @@ constexpr const char* kWeaponSound = "NewUI/NU_WeaponUseSFX";
 
 const engine::Vec2 kFilterPosition(154.85f, 27.17f);
 constexpr float kFilterTextSize = 8;
-const engine::Vec2 kFirstTabPosition(155.8f, 159.58f);
-constexpr float kTabStep = 25.733f;
+const engine::Vec2 kInventoryFirstTabPosition(155.8f, 159.58f);
+constexpr float kInventoryTabStep = 25.733f;
 const engine::Vec2 kTablePosition(76.4f, 16.38f);
 const engine::Vec2 kScrollPosition(10, 85.77f);
-constexpr float kScrollRotation = 90;
+constexpr float kInventoryScrollRotation = 90;
 constexpr int kScrollTrackZ = 35;
-constexpr int kSliderZ = 40;
+constexpr int kInventorySliderZ = 40;
 constexpr float kCellWidth = 120;
 
-const engine::Vec2 kLevelTextPosition(6, 12);
-const engine::Vec2 kRarityIconPosition(12.58f, 10);
-constexpr float kRarityIconScale = 0.7f;
-const engine::Vec2 kRarityTextPosition(26, 12);
+const engine::Vec2 kInventoryPanelLevelTextPosition(6, 12);
+const engine::Vec2 kInventoryRarityIconPosition(12.58f, 10);
+constexpr float kInventoryRarityIconScale = 0.7f;
+const engine::Vec2 kInventoryRarityTextPosition(26, 12);
 constexpr float kHeaderTextSize = 11;
 const engine::Color3B kHeaderTextColor(166, 201, 231);
 constexpr float kDimmedOpacity = 128;
@@ -182,9 +182,10 @@ bool InventoryPanel::setButtons() {
 bool InventoryPanel::setTabIcons() {
     for (int tab = 0; tab < kTabCount; ++tab) {
         const int look = tab == _currentTab ? 2 : 1;
-        const engine::Vec2 position = kFirstTabPosition - engine::Vec2(0, kTabStep * tab);
+        const engine::Vec2 position =
+            kInventoryFirstTabPosition - engine::Vec2(0, kInventoryTabStep * tab);
         engine::ui::Button* button = addTabButton(
-            GameHelpers::formatLocalized(kTabFrameFormat, tab + 1, look), tab, position);
+            GameHelpers::formatLocalized(kInventoryTabFrameFormat, tab + 1, look), tab, position);
         if (!button) {
             return false;
         }
@@ -221,17 +222,17 @@ bool InventoryPanel::createTable() {
     _tableFrame->addChild(_table);
 
     track->setPosition(kScrollPosition);
-    track->setRotation(kScrollRotation);
+    track->setRotation(kInventoryScrollRotation);
     getBackground()->addChild(track, kScrollTrackZ);
     _slider->setPosition(kScrollPosition);
-    _slider->setRotation(kScrollRotation);
+    _slider->setRotation(kInventoryScrollRotation);
     _slider->setZoomScale(0);
     _slider->setMaxPercent(kSliderMaxPercent);
     _slider->setTouchEnabled(true);
     _slider->addEventListener([this](engine::Ref* sender, engine::ui::Slider::EventType type) {
         sliderCallback(sender, type);
     });
-    getBackground()->addChild(_slider, kSliderZ);
+    getBackground()->addChild(_slider, kInventorySliderZ);
     return true;
 }
 
@@ -244,9 +245,9 @@ bool InventoryPanel::isPatternTraining() const {
 void InventoryPanel::updateTabs() {
     for (engine::ui::Button* button : getTabButtons()) {
         const int tab = button->getTag();
-        button->loadTextureNormal(
-            GameHelpers::formatLocalized(kTabFrameFormat, tab + 1, tab == _currentTab ? 2 : 1),
-            TextureResType::PLIST);
+        button->loadTextureNormal(GameHelpers::formatLocalized(kInventoryTabFrameFormat, tab + 1,
+                                                               tab == _currentTab ? 2 : 1),
+                                  TextureResType::PLIST);
     }
 }
 
@@ -416,28 +417,28 @@ void InventoryPanel::showHeader(engine::Node* header, int key) {
     }
     header->removeAllChildren();
     header->setVisible(true);
-    if (auto* line = engine::Sprite::createWithSpriteFrameName(kHeaderLineFrame)) {
+    if (auto* line = engine::Sprite::createWithSpriteFrameName(kInventoryHeaderLineFrame)) {
         line->setName(kHeaderLineName);
         line->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE_TOP);
         line->setPosition(engine::Vec2(kCellWidth / 2, InventoryRows::kHeaderHeight));
         header->addChild(line);
     }
     std::string text;
-    engine::Vec2 textPosition = kLevelTextPosition;
+    engine::Vec2 textPosition = kInventoryPanelLevelTextPosition;
     GameOptions* options = GameOptions::getInstance();
     if (_filter == 0) {
-        text =
-            GameHelpers::formatLocalized(options->getLocalizedString(std::string(kLevelKey)), key);
+        text = GameHelpers::formatLocalized(
+            options->getLocalizedString(std::string(kInventoryLevelKey)), key);
     } else if (isRarity(key)) {
         auto* icon = engine::Sprite::createWithSpriteFrameName(
-            GameHelpers::formatLocalized(kRarityIconFormat, key));
+            GameHelpers::formatLocalized(kInventoryRarityIconFormat, key));
         if (icon) {
-            icon->setPosition(kRarityIconPosition);
-            icon->setScale(kRarityIconScale);
+            icon->setPosition(kInventoryRarityIconPosition);
+            icon->setScale(kInventoryRarityIconScale);
             header->addChild(icon);
         }
         text = options->getLocalizedString(GameHelpers::formatLocalized(kRarityKeyFormat, key));
-        textPosition = kRarityTextPosition;
+        textPosition = kInventoryRarityTextPosition;
     } else {
         return;
     }

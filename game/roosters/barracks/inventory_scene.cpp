@@ -30,16 +30,16 @@ using engine::ui::TextureResType;
 using engine::ui::Widget;
 using Code = InventoryBottomPanel;
 
-constexpr const char* kBackgroundFrame = "IS_Background.png";
+constexpr const char* kInventoryBackgroundFrame = "IS_Background.png";
 constexpr const char* kLevelBackFrame = "IS_LevelBarBack.png";
 constexpr const char* kLevelMiddleFrame = "IS_LevelBarMiddle.png";
 constexpr const char* kLevelFrontFrame = "IS_LevelBarFront.png";
 constexpr const char* kTrainingIconFrame = "IS_Training.png";
-constexpr const char* kCreateFrame = "IS_Button.png";
+constexpr const char* kInventoryCreateFrame = "IS_Button.png";
 
 constexpr const char* kLevelKey = "INV_LEVEL";
-constexpr const char* kCreateKey = "INV_CREATE";
-constexpr const char* kSkipTitleKey = "TR_GEM_SKIP_TITLE";
+constexpr const char* kInventoryCreateKey = "INV_CREATE";
+constexpr const char* kInventorySkipTitleKey = "TR_GEM_SKIP_TITLE";
 constexpr const char* kSkipMessageKey = "TR_GEM_SKIP_MSG";
 
 constexpr const char* kDefaultRoosterApi = "game_defaultrooster";
@@ -51,31 +51,31 @@ constexpr std::array<int, Code::kConsumableTag - Code::kWeaponTag + 1> kSlotTabs
     InventoryPanel::Consumable};
 
 constexpr const char* kOpenSound = "Fight/inventory_open";
-constexpr const char* kIdleAnimation = "Idle";
+constexpr const char* kInventoryIdleAnimation = "Idle";
 constexpr const char* kOpeningAnimation = "Opening";
 
-const engine::Vec2 kChooserPosition(70.02f, 227.11f);
+const engine::Vec2 kInventoryChooserPosition(70.02f, 227.11f);
 constexpr float kHolderY = 132;
 const engine::Size kTouchAreaSize(160, 140);
 const engine::Vec2 kTouchAreaPosition(-80, 0);
 const engine::Vec2 kDetailsPosition(212.75f, 96.02f);
-const engine::Vec2 kNamePosition(10, 16.16f);
-constexpr float kNameSize = 11;
-const engine::Vec2 kLevelTextPosition(-10.32f, 16.16f);
-constexpr float kLevelTextSize = 9;
+const engine::Vec2 kInventoryNamePosition(10, 16.16f);
+constexpr float kInventoryNameSize = 11;
+const engine::Vec2 kInventoryLevelTextPosition(-10.32f, 16.16f);
+constexpr float kInventoryLevelTextSize = 9;
 const engine::Vec2 kLevelNumberPosition(-10.32f, 3.04f);
 constexpr float kLevelNumberSize = 12;
-const engine::Color3B kLevelColor(250, 120, 8);
+const engine::Color3B kInventoryLevelColor(250, 120, 8);
 const engine::Vec2 kLevelBarPosition(54.02f, 5.0f);
 const engine::Vec2 kTrainingOffset(0, 80);
 constexpr float kTrainingSize = 11;
 const engine::Color3B kTrainingColor(164, 190, 227);
 const engine::Vec2 kTrainingIconPosition(-16.49f, 8.12f);
-constexpr float kBottomPanelY = 20.31f;
+constexpr float kInventoryBottomPanelY = 20.31f;
 constexpr float kHintLift = 12;
 constexpr float kCreateButtonX = 60.5f;
 constexpr float kCreateButtonRise = 53.67f;
-constexpr float kCreateTitleSize = 9;
+constexpr float kInventoryCreateTitleSize = 9;
 // The remaining training time when there is none to count.
 constexpr int64_t kNoTraining = -100;
 
@@ -106,7 +106,7 @@ bool InventoryScene::init() {
     setTouchMode(ClaimNoTouches);
 
     GameHelpers::addLocalizedSpriteFrames(kSheet);
-    _background = engine::Sprite::createWithSpriteFrameName(kBackgroundFrame);
+    _background = engine::Sprite::createWithSpriteFrameName(kInventoryBackgroundFrame);
     _chooser = InventoryChooseRooster::create([this](Race race) { roosterCallback(race); },
                                               [this] { roosterCustomizeCallback(); });
     if (!_background || !_chooser || !initRoosterHolder() || !initTrainingLabel()) {
@@ -117,7 +117,7 @@ bool InventoryScene::init() {
     _background->setPosition(director->getVisibleOrigin() +
                              engine::Vec2(visible.width / 2, visible.height / 2));
     addChild(_background);
-    _chooser->setPosition(kChooserPosition);
+    _chooser->setPosition(kInventoryChooserPosition);
     _background->addChild(_chooser);
 
     const RoosterData* current = RoosterSystem::getInstance()->getCurrentRoosterData();
@@ -196,7 +196,7 @@ void InventoryScene::roosterCallback(Race race) {
     setBottomPanel();
     if (_skeleton) {
         _skeleton->setAnimation(0, kOpeningAnimation, false);
-        _skeleton->addAnimation(0, kIdleAnimation, true);
+        _skeleton->addAnimation(0, kInventoryIdleAnimation, true);
     }
 }
 
@@ -210,7 +210,7 @@ void InventoryScene::showSkeleton(RoosterData* rooster, bool silhouette) {
         return;
     }
     _skeleton->setDirection(RoosterDirection::PlayerSide);
-    _skeleton->setAnimation(0, kIdleAnimation, true);
+    _skeleton->setAnimation(0, kInventoryIdleAnimation, true);
     if (silhouette && _skeleton->getSkeleton()) {
         _skeleton->getSkeleton()->setColor(engine::Color3B::BLACK);
     }
@@ -230,8 +230,10 @@ void InventoryScene::setRoosterDetails() {
         return;
     }
     auto* details = engine::Node::create();
-    gdLabel* name = gdLabel::create(_shownRooster->getName(), kNameSize, LabelStyle::FirstPlain);
-    gdLabel* levelText = gdLabel::createByKey(kLevelKey, kLevelTextSize, LabelStyle::FirstPlain);
+    gdLabel* name =
+        gdLabel::create(_shownRooster->getName(), kInventoryNameSize, LabelStyle::FirstPlain);
+    gdLabel* levelText =
+        gdLabel::createByKey(kLevelKey, kInventoryLevelTextSize, LabelStyle::FirstPlain);
     gdLabel* level = gdLabel::create(std::to_string(_shownRooster->getLevel()), kLevelNumberSize,
                                      LabelStyle::FirstPlain);
     auto* back = engine::Sprite::createWithSpriteFrameName(kLevelBackFrame);
@@ -242,14 +244,14 @@ void InventoryScene::setRoosterDetails() {
     }
     details->setPosition(kDetailsPosition);
     name->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE_LEFT);
-    name->setPosition(kNamePosition);
+    name->setPosition(kInventoryNamePosition);
     details->addChild(name);
     levelText->setName("level_text");
-    levelText->setColor(kLevelColor);
-    levelText->setPosition(kLevelTextPosition);
+    levelText->setColor(kInventoryLevelColor);
+    levelText->setPosition(kInventoryLevelTextPosition);
     details->addChild(levelText);
     level->setName("level");
-    level->setColor(kLevelColor);
+    level->setColor(kInventoryLevelColor);
     level->setPosition(kLevelNumberPosition);
     details->addChild(level);
     back->setPosition(kLevelBarPosition);
@@ -281,9 +283,9 @@ void InventoryScene::setBottomPanel() {
         // Measured from the visible area's bottom, as the tutorial's create button is: the
         // background, centred on the view, is taller than a 16:9 view.
         const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-        _bottomPanel->setPosition(engine::Vec2(
-            visible.width / 2,
-            _background->getContentSize().height / 2 - visible.height / 2 + kBottomPanelY));
+        _bottomPanel->setPosition(
+            engine::Vec2(visible.width / 2, _background->getContentSize().height / 2 -
+                                                visible.height / 2 + kInventoryBottomPanelY));
         _background->addChild(_bottomPanel);
     }
 }
@@ -511,10 +513,11 @@ void InventoryScene::startTutorials() {
     setPopEnabled(false);
     const int step = UserSystem::getInstance()->tutorialStep;
     if (step == kCreateStep && !_createButton) {
-        _createButton = engine::ui::Button::create(kCreateFrame, {}, {}, TextureResType::PLIST);
-        if (!_createButton ||
-            !PopupParts::addCentredLabel(_createButton, GameHelpers::getLocalString(kCreateKey),
-                                         kCreateTitleSize)) {
+        _createButton =
+            engine::ui::Button::create(kInventoryCreateFrame, {}, {}, TextureResType::PLIST);
+        if (!_createButton || !PopupParts::addCentredLabel(
+                                  _createButton, GameHelpers::getLocalString(kInventoryCreateKey),
+                                  kInventoryCreateTitleSize)) {
             _createButton = nullptr;
             return;
         }
@@ -611,7 +614,7 @@ void InventoryScene::sendTrainClaim(bool trainingOver) {
     }
     GameOptions* options = GameOptions::getInstance();
     MessageBoxPopup* box = MessageBoxPopup::create(
-        options->getLocalizedString(std::string(kSkipTitleKey)),
+        options->getLocalizedString(std::string(kInventorySkipTitleKey)),
         GameHelpers::formatLocalized(options->getLocalizedString(std::string(kSkipMessageKey)),
                                      _skipPrice),
         MessageBoxPopup::selector(this, &InventoryScene::confirmSkipGem),
@@ -684,7 +687,7 @@ void InventoryScene::sendRequestFailed(const std::string& apiName, FetchFailCaus
 namespace {
 
 // The reply's "data", or null when it has none.
-const rapidjson::Value* replyData(const rapidjson::Value& reply) {
+const rapidjson::Value* inventoryReplyData(const rapidjson::Value& reply) {
     if (!reply.IsObject()) {
         return nullptr;
     }
@@ -711,7 +714,7 @@ bool readIntegers(const rapidjson::Value& array, size_t count, std::vector<int>&
 }  // namespace
 
 void InventoryScene::onTrainClaimed(const rapidjson::Value& reply) {
-    const rapidjson::Value* data = replyData(reply);
+    const rapidjson::Value* data = inventoryReplyData(reply);
     if (!data) {
         return;
     }
@@ -747,7 +750,7 @@ void InventoryScene::onTrainClaimed(const rapidjson::Value& reply) {
 }
 
 void InventoryScene::onDefaultRooster(const rapidjson::Value& reply) {
-    const rapidjson::Value* data = replyData(reply);
+    const rapidjson::Value* data = inventoryReplyData(reply);
     const rapidjson::Value* idMember = data ? ParserHelper::findMember(*data, "id") : nullptr;
     const std::optional<int64_t> id = idMember ? OutsideNumber::integer(*idMember) : std::nullopt;
     if (!id) {
@@ -761,7 +764,7 @@ void InventoryScene::onDefaultRooster(const rapidjson::Value& reply) {
 }
 
 void InventoryScene::onEquipped(const rapidjson::Value& reply) {
-    const rapidjson::Value* data = replyData(reply);
+    const rapidjson::Value* data = inventoryReplyData(reply);
     RoosterData* stored =
         _shownRooster ? RoosterSystem::getInstance()->getRoosterDataByRace(_shownRooster->getRace())
                       : nullptr;

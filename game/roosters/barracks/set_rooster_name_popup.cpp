@@ -16,33 +16,33 @@ namespace {
 
 using engine::ui::TextureResType;
 
-constexpr const char* kFrame = "9Slice2.png";
-constexpr const char* kHeaderFrame = "Title_Header.png";
-constexpr const char* kFieldFrame = "CA_TextField3.png";
-constexpr const char* kConfirmFrame = "BUTTON_N1.png";
+constexpr const char* kSetRoosterNameFrame = "9Slice2.png";
+constexpr const char* kSetRoosterNameHeaderFrame = "Title_Header.png";
+constexpr const char* kSetRoosterNameFieldFrame = "CA_TextField3.png";
+constexpr const char* kSetRoosterNameConfirmFrame = "BUTTON_N1.png";
 constexpr const char* kConfirmDisabledFrame = "BUTTON_N3.png";
 
-constexpr const char* kTitleKey = "SET_ROOSTER_NAME_TITLE";
+constexpr const char* kSetRoosterNameTitleKey = "SET_ROOSTER_NAME_TITLE";
 constexpr const char* kNameKey = "ROOSTER_NAME";
 constexpr const char* kPlaceholderKey = "ROOSTER_NAME_PLACEHOLDER";
 constexpr const char* kEmptyKey = "NAME_EMPTY";
-constexpr const char* kConfirmKey = "CONFIRM";
+constexpr const char* kSetRoosterNameConfirmKey = "CONFIRM";
 
-const engine::Color4B kBackdrop(0, 0, 0, 190);
-const engine::Size kFrameSize(260, 100);
-const engine::Vec2 kHeaderPosition(130, 98);
-const engine::Size kTitleBox(250, 100);
-constexpr float kTextSize = 10;
-const engine::Vec2 kNamePosition(20, 60);
+const engine::Color4B kSetRoosterNameBackdrop(0, 0, 0, 190);
+const engine::Size kSetRoosterNameFrameSize(260, 100);
+const engine::Vec2 kSetRoosterNameHeaderPosition(130, 98);
+const engine::Size kSetRoosterNameTitleBox(250, 100);
+constexpr float kSetRoosterNameTextSize = 10;
+const engine::Vec2 kSetRoosterNameNamePosition(20, 60);
 const engine::Vec2 kFieldPosition(182.53f, 60);
 constexpr int kFieldTextSize = 8;
 const engine::Color4B kFieldTextColor(80, 80, 80, 255);
 const engine::Color4B kPlaceholderColor(127, 127, 127, 255);
 const engine::Color4B kEmptyColor(200, 80, 80, 255);
-const engine::Vec2 kConfirmPosition(130, 27);
-constexpr float kConfirmScale = 0.8f;
-constexpr float kConfirmTextSize = 12;
-const engine::Vec2 kClosePosition(248.63f, 89.51f);
+const engine::Vec2 kSetRoosterNameConfirmPosition(130, 27);
+constexpr float kSetRoosterNameConfirmScale = 0.8f;
+constexpr float kSetRoosterNameConfirmTextSize = 12;
+const engine::Vec2 kSetRoosterNameClosePosition(248.63f, 89.51f);
 constexpr int kCloseZ = 10;
 
 }  // namespace
@@ -53,27 +53,29 @@ SetRoosterNamePopup* SetRoosterNamePopup::create(CustomizePanel* panel) {
 }
 
 bool SetRoosterNamePopup::init(CustomizePanel* panel) {
-    if (!panel || !LayerExtension::initWithColor(kBackdrop)) {
+    if (!panel || !LayerExtension::initWithColor(kSetRoosterNameBackdrop)) {
         return false;
     }
     _panel = panel;
     PopupParts::loadSheets({"CommonAssets", "SharedPopup", "Buttons", "Loading", "Clan"});
 
     auto* holder = engine::Node::create();
-    auto* frame = engine::Scale9Sprite::createWithSpriteFrameName(kFrame);
-    auto* header = engine::Sprite::createWithSpriteFrameName(kHeaderFrame);
-    gdLabel* title =
-        gdLabel::createByKey(kTitleKey, kTextSize, kTitleBox, engine::TextHAlignment::CENTER,
-                             engine::TextVAlignment::CENTER, LabelStyle::FirstOutline);
-    gdLabel* name = gdLabel::createByKey(kNameKey, kTextSize, LabelStyle::FirstOutline);
-    auto* field = engine::Sprite::createWithSpriteFrameName(kFieldFrame);
-    _confirmButton =
-        engine::ui::Button::create(kConfirmFrame, {}, kConfirmDisabledFrame, TextureResType::PLIST);
+    auto* frame = engine::Scale9Sprite::createWithSpriteFrameName(kSetRoosterNameFrame);
+    auto* header = engine::Sprite::createWithSpriteFrameName(kSetRoosterNameHeaderFrame);
+    gdLabel* title = gdLabel::createByKey(kSetRoosterNameTitleKey, kSetRoosterNameTextSize,
+                                          kSetRoosterNameTitleBox, engine::TextHAlignment::CENTER,
+                                          engine::TextVAlignment::CENTER, LabelStyle::FirstOutline);
+    gdLabel* name =
+        gdLabel::createByKey(kNameKey, kSetRoosterNameTextSize, LabelStyle::FirstOutline);
+    auto* field = engine::Sprite::createWithSpriteFrameName(kSetRoosterNameFieldFrame);
+    _confirmButton = engine::ui::Button::create(kSetRoosterNameConfirmFrame, {},
+                                                kConfirmDisabledFrame, TextureResType::PLIST);
     _closeButton = PopupParts::createCloseButton(PopupParts::onTouchEnded([this] { popThis(); }));
     if (!holder || !frame || !header || !title || !name || !field || !_confirmButton ||
         !_closeButton ||
-        !PopupParts::addCentredLabel(_confirmButton, GameHelpers::getLocalString(kConfirmKey),
-                                     kConfirmTextSize)) {
+        !PopupParts::addCentredLabel(_confirmButton,
+                                     GameHelpers::getLocalString(kSetRoosterNameConfirmKey),
+                                     kSetRoosterNameConfirmTextSize)) {
         return false;
     }
     _editBox = engine::ui::EditBox::create(field->getContentSize());
@@ -85,18 +87,18 @@ bool SetRoosterNamePopup::init(CustomizePanel* panel) {
     holder->setPosition(director->getVisibleOrigin() +
                         engine::Vec2(visible.width / 2, visible.height / 2));
     addChild(holder);
-    frame->setContentSize(kFrameSize);
+    frame->setContentSize(kSetRoosterNameFrameSize);
     holder->addChild(frame);
     setContentNode(frame);
 
-    header->setPosition(kHeaderPosition);
+    header->setPosition(kSetRoosterNameHeaderPosition);
     frame->addChild(header);
     title->setColor(engine::Color3B::WHITE);
     const engine::Size headerSize = header->getContentSize();
     title->setPosition(engine::Vec2(headerSize.width / 2, headerSize.height / 2));
     header->addChild(title);
     name->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE_LEFT);
-    name->setPosition(kNamePosition);
+    name->setPosition(kSetRoosterNameNamePosition);
     frame->addChild(name);
     field->setPosition(kFieldPosition);
     frame->addChild(field);
@@ -118,13 +120,13 @@ bool SetRoosterNamePopup::init(CustomizePanel* panel) {
     _editBox->setDelegate(this);
     field->addChild(_editBox);
 
-    _confirmButton->setPosition(kConfirmPosition);
-    _confirmButton->setScale(kConfirmScale);
+    _confirmButton->setPosition(kSetRoosterNameConfirmPosition);
+    _confirmButton->setScale(kSetRoosterNameConfirmScale);
     _confirmButton->addTouchEventListener(PopupParts::onTouchEnded([this] { onConfirm(); }));
     frame->addChild(_confirmButton);
     setConfirmEnabled(false);
 
-    _closeButton->setPosition(kClosePosition);
+    _closeButton->setPosition(kSetRoosterNameClosePosition);
     frame->addChild(_closeButton, kCloseZ);
     return true;
 }

@@ -53,12 +53,12 @@ constexpr const char* kGlowDefenseBack = "FIGHTSCENE_GlowDefenseBack.png";
 constexpr const char* kGlowDefenseFront = "FIGHTSCENE_GlowDefenseFront.png";
 const engine::Vec2 kGlowFrontPosition(0, -50);
 const engine::Vec2 kGlowBackPosition(0, -80);
-const engine::Vec2 kAnchorBottomMiddle(0.5f, 0);
+const engine::Vec2 kRoosterSkeletonAnchorBottomMiddle(0.5f, 0);
 
-constexpr const char* kLevelKey = "LEVEL_NUMBER";
-constexpr float kLevelSize = 12;
-const engine::Vec2 kLevelPosition(0, -100);
-const engine::Color4B kLevelColor(250, 120, 8, 255);
+constexpr const char* kRoosterSkeletonLevelKey = "LEVEL_NUMBER";
+constexpr float kRoosterSkeletonLevelSize = 12;
+const engine::Vec2 kRoosterSkeletonLevelPosition(0, -100);
+const engine::Color4B kRoosterSkeletonLevelColor(250, 120, 8, 255);
 
 const char* const kRageHitFiles[] = {"Fight/RageHitEffect/skeleton.json",
                                      "Fight/RageHitEffect/skeleton.atlas"};
@@ -67,7 +67,7 @@ constexpr float kRageHitSeconds = 2;
 constexpr int kRageHitCount = 4;
 
 constexpr const char* kReloadEvent = "reload";
-constexpr const char* kImpactEvent = "impact";
+constexpr const char* kRoosterSkeletonImpactEvent = "impact";
 constexpr const char* kAttackEventPrefix = "att";
 constexpr int kHighestImpact = 9;
 constexpr const char* kEmptyAttachment = "null";
@@ -363,7 +363,8 @@ void RoosterSkeleton::attackAnimationEvent(engine::TrackEntry*,
     if (name.rfind(kAttackEventPrefix, 0) != 0) {
         if (name == kReloadEvent) {
             refreshPresentation();
-        } else if (name == kImpactEvent && event.intValue <= kHighestImpact && _impactCallback) {
+        } else if (name == kRoosterSkeletonImpactEvent && event.intValue <= kHighestImpact &&
+                   _impactCallback) {
             // A copy: the callback may replace itself.
             const std::function<void(int)> callback = _impactCallback;
             callback(event.intValue == 0 ? 1 : event.intValue);
@@ -469,7 +470,7 @@ void RoosterSkeleton::toggleGlow(bool show, bool attack) {
     const auto makeGlow = [&](const char* frame, const engine::Vec2& position, int z) {
         engine::Sprite* glow = engine::Sprite::createWithSpriteFrameName(frame);
         if (glow) {
-            glow->setAnchorPoint(kAnchorBottomMiddle);
+            glow->setAnchorPoint(kRoosterSkeletonAnchorBottomMiddle);
             glow->setPosition(position);
             glow->setScale(inverseScale());
             addChild(glow, z);
@@ -491,16 +492,18 @@ void RoosterSkeleton::toggleLevelLabel(bool show) {
         return;
     }
     if (!_levelLabel) {
-        _levelLabel = gdLabel::create("", kLevelSize, LabelStyle::FirstOutlineShadow);
+        _levelLabel =
+            gdLabel::create("", kRoosterSkeletonLevelSize, LabelStyle::FirstOutlineShadow);
         if (!_levelLabel) {
             return;
         }
-        _levelLabel->setPosition(kLevelPosition);
-        _levelLabel->setTextColor(kLevelColor);
+        _levelLabel->setPosition(kRoosterSkeletonLevelPosition);
+        _levelLabel->setTextColor(kRoosterSkeletonLevelColor);
         addChild(_levelLabel);
     }
     _levelLabel->setString(GameHelpers::formatLocalized(
-        GameOptions::getInstance()->getLocalizedString(kLevelKey), _rooster->getLevel()));
+        GameOptions::getInstance()->getLocalizedString(kRoosterSkeletonLevelKey),
+        _rooster->getLevel()));
     _levelLabel->setScale(inverseScale());
 }
 

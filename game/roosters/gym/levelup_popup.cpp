@@ -24,7 +24,7 @@ constexpr const char* kUserBackground = "ULU_back.png";
 constexpr const char* kRoosterBackground = "RLU_back.png";
 constexpr const char* kHeaderBack = "LU_headerBack.png";
 constexpr const char* kHeader = "RLU_header.png";
-const engine::Color3B kLevelColour(250, 120, 8);
+const engine::Color3B kLevelupLevelColour(250, 120, 8);
 
 // User form.
 const engine::Vec2 kUserLevelPosition(103.53f, 174.35f);
@@ -32,7 +32,7 @@ const engine::Vec2 kUserLvlPosition(103.53f, 155.54f);
 constexpr float kUserRewardY = 64.62f;
 constexpr float kUserTitleY = 125.06f;
 const engine::Vec2 kGemIconPosition(126.33f, 50.85f);
-constexpr float kGemIconScale = 0.62f;
+constexpr float kLevelupGemIconScale = 0.62f;
 const engine::Vec2 kGemLabelPosition(98.07f, 49.46f);
 
 // Rooster form.
@@ -47,7 +47,7 @@ constexpr float kRoosterNameY = 160.75f;
 constexpr float kRoosterTitleY = 144.94f;
 constexpr float kRewardsTitleY = 69.25f;
 constexpr float kStatBoxY = 100;
-const RoosterStatNode::Positions kStatPositions = {
+const RoosterStatNode::Positions kLevelupStatPositions = {
     engine::Vec2(-43, 19.49f), engine::Vec2(-43, -7.83f), engine::Vec2(56.49f, -7.83f),
     engine::Vec2(56.49f, 18.67f)};
 
@@ -55,8 +55,8 @@ const RoosterStatNode::Positions kStatPositions = {
 const engine::Vec2 kRewardLabelOffset(-28.42f, -1.18f);
 constexpr float kRewardFontSize = 11;
 
-gdLabel* addLabel(engine::Node* parent, const std::string& text, float size,
-                  const engine::Vec2& position, bool key) {
+gdLabel* levelupAddLabel(engine::Node* parent, const std::string& text, float size,
+                         const engine::Vec2& position, bool key) {
     gdLabel* label = key ? gdLabel::createByKey(text, size, LabelStyle::FirstOutlineShadow)
                          : gdLabel::create(text, size, LabelStyle::FirstOutlineShadow);
     if (label) {
@@ -67,7 +67,7 @@ gdLabel* addLabel(engine::Node* parent, const std::string& text, float size,
 }
 
 // The non-null array member, or null.
-const rapidjson::Value* arrayMember(const rapidjson::Value& object, const char* name) {
+const rapidjson::Value* levelupArrayMember(const rapidjson::Value& object, const char* name) {
     if (!object.IsObject()) {
         return nullptr;
     }
@@ -75,8 +75,8 @@ const rapidjson::Value* arrayMember(const rapidjson::Value& object, const char* 
     return member != object.MemberEnd() && member->value.IsArray() ? &member->value : nullptr;
 }
 
-// The integers of an array; reading stops at the first entry that is not one.
-std::vector<int> integers(const rapidjson::Value& array) {
+// The levelupIntegers of an array; reading stops at the first entry that is not one.
+std::vector<int> levelupIntegers(const rapidjson::Value& array) {
     std::vector<int> values;
     for (const auto& entry : array.GetArray()) {
         if (!entry.IsInt()) {
@@ -90,7 +90,7 @@ std::vector<int> integers(const rapidjson::Value& array) {
 // Element [entry][index] of an array of arrays when it is an integer.
 std::optional<int> nestedInt(const rapidjson::Value& object, const char* name, unsigned entry,
                              unsigned index) {
-    const rapidjson::Value* list = arrayMember(object, name);
+    const rapidjson::Value* list = levelupArrayMember(object, name);
     if (!list || list->Size() <= entry || !(*list)[entry].IsArray() ||
         (*list)[entry].Size() <= index || !(*list)[entry][index].IsInt()) {
         return std::nullopt;
@@ -154,25 +154,26 @@ bool LevelupPopup::buildUser(engine::Sprite* background) {
     const UserSystem* user = UserSystem::getInstance();
     const float middle = background->getContentSize().width / 2;
     gdLabel* level =
-        addLabel(background, std::to_string(user->level), 22, kUserLevelPosition, false);
+        levelupAddLabel(background, std::to_string(user->level), 22, kUserLevelPosition, false);
     // "lvl" is the key of its own short text, translated where the language has one.
-    gdLabel* lvl = addLabel(background, "lvl", 12, kUserLvlPosition, true);
+    gdLabel* lvl = levelupAddLabel(background, "lvl", 12, kUserLvlPosition, true);
     if (!level || !lvl) {
         return false;
     }
-    level->setColor(kLevelColour);
-    lvl->setColor(kLevelColour);
+    level->setColor(kLevelupLevelColour);
+    lvl->setColor(kLevelupLevelColour);
     auto* gem = engine::Sprite::createWithSpriteFrameName("CA_Gem.png");
-    if (!addLabel(background, "LP_REWARD", 11, engine::Vec2(middle, kUserRewardY), true) ||
-        !addLabel(background, "USER_LEVEL_UP", 12, engine::Vec2(middle, kUserTitleY), true) ||
+    if (!levelupAddLabel(background, "LP_REWARD", 11, engine::Vec2(middle, kUserRewardY), true) ||
+        !levelupAddLabel(background, "USER_LEVEL_UP", 12, engine::Vec2(middle, kUserTitleY),
+                         true) ||
         !gem) {
         return false;
     }
-    gem->setScale(kGemIconScale);
+    gem->setScale(kLevelupGemIconScale);
     gem->setPosition(kGemIconPosition);
     background->addChild(gem);
-    return addLabel(background, std::to_string(user->levelUpGemReward), 11, kGemLabelPosition,
-                    false) != nullptr;
+    return levelupAddLabel(background, std::to_string(user->levelUpGemReward), 11,
+                           kGemLabelPosition, false) != nullptr;
 }
 
 bool LevelupPopup::buildRooster(engine::Sprite* background) {
@@ -209,11 +210,13 @@ bool LevelupPopup::buildRooster(engine::Sprite* background) {
 
     header->setPosition(engine::Vec2(middle, kHeaderY));
     background->addChild(header, kHeaderZ);
-    if (!addLabel(background, std::to_string(rooster->getLevel()), 20,
-                  engine::Vec2(middle, kRoosterLevelY), false) ||
-        !addLabel(background, rooster->getName(), 14, engine::Vec2(middle, kRoosterNameY), false) ||
-        !addLabel(background, "ROOSTER_LEVEL_UP", 12, engine::Vec2(middle, kRoosterTitleY), true) ||
-        !addLabel(background, "REWARDS", 11, engine::Vec2(middle, kRewardsTitleY), true)) {
+    if (!levelupAddLabel(background, std::to_string(rooster->getLevel()), 20,
+                         engine::Vec2(middle, kRoosterLevelY), false) ||
+        !levelupAddLabel(background, rooster->getName(), 14, engine::Vec2(middle, kRoosterNameY),
+                         false) ||
+        !levelupAddLabel(background, "ROOSTER_LEVEL_UP", 12, engine::Vec2(middle, kRoosterTitleY),
+                         true) ||
+        !levelupAddLabel(background, "REWARDS", 11, engine::Vec2(middle, kRewardsTitleY), true)) {
         return false;
     }
     if (const int gems = PiggyBankManager::getInstance()->getPendingLevelUpGems(); gems > 0) {
@@ -227,22 +230,22 @@ bool LevelupPopup::initWithReply(const rapidjson::Value& reply) {
         return false;
     }
     engine::Node* background = getContentNode();
-    _statNode = RoosterStatNode::create(nullptr, kStatPositions);
+    _statNode = RoosterStatNode::create(nullptr, kLevelupStatPositions);
     if (!_statNode) {
         return false;
     }
     _statNode->setPosition(engine::Vec2(background->getContentSize().width / 2, kStatBoxY));
     _statNode->setTrainingVisible(false);
     background->addChild(_statNode);
-    if (const rapidjson::Value* stats = arrayMember(reply, "stats")) {
-        const std::vector<int> values = integers(*stats);
+    if (const rapidjson::Value* stats = levelupArrayMember(reply, "stats")) {
+        const std::vector<int> values = levelupIntegers(*stats);
         if (values.size() >= 4) {
             _statNode->setRoosterStats(values[0], values[1], values[2], values[3]);
         }
     }
     int durability = 0;
-    if (const rapidjson::Value* train = arrayMember(reply, "train")) {
-        const std::vector<int> values = integers(*train);
+    if (const rapidjson::Value* train = levelupArrayMember(reply, "train")) {
+        const std::vector<int> values = levelupIntegers(*train);
         if (values.size() >= 3) {
             _statNode->setRoosterTrainingStats(values[0], values[1], values[2]);
         }
@@ -284,8 +287,8 @@ void LevelupPopup::showRewards(std::optional<int> gold, std::optional<int> xp, i
         icon->setScale(entry.scale);
         icon->setPosition(entry.position);
         _rewards->addChild(icon);
-        addLabel(_rewards, std::to_string(*entry.number), kRewardFontSize,
-                 entry.position + kRewardLabelOffset, false);
+        levelupAddLabel(_rewards, std::to_string(*entry.number), kRewardFontSize,
+                        entry.position + kRewardLabelOffset, false);
     }
 }
 

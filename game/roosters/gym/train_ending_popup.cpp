@@ -14,14 +14,14 @@ namespace Galdora {
 
 namespace {
 
-constexpr const char* kFrame = "9Slice2.png";
-constexpr const char* kRowFrame = "SP_Brown_Background.png";
+constexpr const char* kTrainEndingFrame = "9Slice2.png";
+constexpr const char* kTrainEndingRowFrame = "SP_Brown_Background.png";
 constexpr float kFrameWidthFactor = 0.6f;
 constexpr float kFrameHeightFactor = 1.15f;
 constexpr float kFirstRowDrop = 30;
-constexpr float kRowStep = 25;
+constexpr float kTrainEndingRowStep = 25;
 constexpr float kRowFontSize = 10;
-const engine::Color3B kTextColour(236, 231, 214);
+const engine::Color3B kTrainEndingTextColour(236, 231, 214);
 constexpr const char* kCountKey = "TRAIN_PATTERN_COUNT";
 constexpr const char* kQualityKey = "TRAIN_PATTERN_QUALITY";
 constexpr const char* const kResultKeys[] = {"TRAIN_PATTERN_PERFECT", "TRAIN_PATTREN_GOOD",
@@ -39,9 +39,9 @@ constexpr float kShakeSeconds = 0.4f;
 constexpr float kShakeStrength = 10;
 constexpr int kFullOpacity = 255;
 
-const engine::Color3B kGreen(0, 255, 0);
-const engine::Color3B kOrange(255, 127, 0);
-const engine::Color3B kRed(255, 0, 0);
+const engine::Color3B kTrainEndingGreen(0, 255, 0);
+const engine::Color3B kTrainEndingOrange(255, 127, 0);
+const engine::Color3B kTrainEndingRed(255, 0, 0);
 
 bool alignsRight() {
     return static_cast<engine::TextHAlignment>(GameOptions::getInstance()->getTextAlignment()) ==
@@ -67,22 +67,22 @@ int TrainEndingPopup::getTotalPatternCount(const std::vector<int>& results) {
 
 TrainEndingPopup::Grade TrainEndingPopup::getFinalGradeText(float perfect, float total) {
     if (total <= 0) {
-        return {"C", kRed};
+        return {"C", kTrainEndingRed};
     }
     const float percent = perfect / total * 100;
     if (percent >= 100) {
-        return {"A+", kGreen};
+        return {"A+", kTrainEndingGreen};
     }
     if (percent >= 70) {
-        return {"A", kGreen};
+        return {"A", kTrainEndingGreen};
     }
     if (percent >= 50) {
-        return {"B+", kOrange};
+        return {"B+", kTrainEndingOrange};
     }
     if (percent >= 30) {
-        return {"B", kOrange};
+        return {"B", kTrainEndingOrange};
     }
-    return {"C", kRed};
+    return {"C", kTrainEndingRed};
 }
 
 bool TrainEndingPopup::init(const std::vector<int>& results, int longestCombo) {
@@ -100,7 +100,7 @@ bool TrainEndingPopup::init(const std::vector<int>& results, int longestCombo) {
     const auto* director = engine::Director::getInstance();
     const engine::Size visible = director->getVisibleSize();
     _content = engine::Sprite::create();
-    _frame = engine::Scale9Sprite::createWithSpriteFrameName(kFrame);
+    _frame = engine::Scale9Sprite::createWithSpriteFrameName(kTrainEndingFrame);
     if (!_content || !_frame) {
         return false;
     }
@@ -119,21 +119,21 @@ bool TrainEndingPopup::init(const std::vector<int>& results, int longestCombo) {
     const int total = getTotalPatternCount(results);
     engine::Vec2 point(_frameSize.width / 2, _frameSize.height - kFirstRowDrop);
     createInfoRecord(kCountKey, total, point, kFullOpacity);
-    point.y -= kRowStep;
+    point.y -= kTrainEndingRowStep;
     if (gdLabel* heading = gdLabel::createByKey(
             kQualityKey, kRowFontSize * GameOptions::getInstance()->getLabelSizeFactor(),
             LabelStyle::FirstOutlineShadow)) {
-        heading->setColor(kTextColour);
+        heading->setColor(kTrainEndingTextColour);
         heading->setPosition(point);
         _frame->addChild(heading);
     }
     for (int i = 0; i < 3; ++i) {
-        point.y -= kRowStep;
+        point.y -= kTrainEndingRowStep;
         // 80, 60 and 40 percent, in whole numbers: 0.2 * 3 in doubles would cut the last to 101.
         const int opacity = kFullOpacity * (4 - i) / 5;
         createInfoRecord(kResultKeys[i], results[static_cast<size_t>(i)], point, opacity);
     }
-    point.y -= kRowStep;
+    point.y -= kTrainEndingRowStep;
     createInfoRecord(kComboKey, longestCombo, point, kFullOpacity);
 
     const Grade grade =
@@ -161,7 +161,7 @@ bool TrainEndingPopup::init(const std::vector<int>& results, int longestCombo) {
 
 engine::Sprite* TrainEndingPopup::createInfoRecord(const std::string& key, int value,
                                                    const engine::Vec2& position, int opacity) {
-    auto* row = engine::Sprite::createWithSpriteFrameName(kRowFrame);
+    auto* row = engine::Sprite::createWithSpriteFrameName(kTrainEndingRowFrame);
     if (!row) {
         return nullptr;
     }
@@ -187,14 +187,14 @@ engine::Sprite* TrainEndingPopup::createInfoRecord(const std::string& key, int v
                         right ? engine::TextHAlignment::LEFT : engine::TextHAlignment::RIGHT,
                         engine::TextVAlignment::CENTER, LabelStyle::FirstOutlineShadow);
     if (keyLabel) {
-        keyLabel->setColor(kTextColour);
+        keyLabel->setColor(kTrainEndingTextColour);
         keyLabel->setAnchorPoint(right ? engine::Vec2::ANCHOR_MIDDLE_RIGHT
                                        : engine::Vec2::ANCHOR_MIDDLE_LEFT);
         keyLabel->setPosition(engine::Vec2(size.width * keyEdge, size.height / 2));
         row->addChild(keyLabel);
     }
     if (valueLabel) {
-        valueLabel->setColor(kTextColour);
+        valueLabel->setColor(kTrainEndingTextColour);
         valueLabel->setAnchorPoint(right ? engine::Vec2::ANCHOR_MIDDLE_LEFT
                                          : engine::Vec2::ANCHOR_MIDDLE_RIGHT);
         valueLabel->setPosition(engine::Vec2(size.width * valueEdge, size.height / 2));

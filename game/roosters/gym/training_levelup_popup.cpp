@@ -13,7 +13,7 @@ namespace Galdora {
 
 namespace {
 
-constexpr const char* kBackgroundFrame = "TLU_Back.png";
+constexpr const char* kTrainingLevelupBackgroundFrame = "TLU_Back.png";
 constexpr const char* kFirstBelt = "TLU_Belt1.png";
 constexpr const char* kSecondBelt = "TLU_Belt2.png";
 constexpr const char* kTrainerSkeleton = "Training/Master/master.json";
@@ -26,13 +26,13 @@ constexpr float kBeltScale = 0.7f;
 constexpr const char* kLevelUpKey = "TR_LEVEL_UP";
 const engine::Vec2 kLevelUpPosition(236.73f, 108.37f);
 constexpr float kLevelUpFontSize = 8.4f;
-const engine::Vec2 kLevelPosition(238.24f, 72);
+const engine::Vec2 kTrainingLevelupLevelPosition(238.24f, 72);
 constexpr float kLevelFontSize = 35;
-constexpr float kRowTop = 56.54f;
-constexpr float kRowStep = 14.67f;
+constexpr float kTrainingLevelupRowTop = 56.54f;
+constexpr float kTrainingLevelupRowStep = 14.67f;
 constexpr float kKeyRight = 147.97f;
 constexpr float kValueLeft = 151.34f;
-constexpr float kRowFontSize = 7;
+constexpr float kTrainingLevelupRowFontSize = 7;
 const engine::Color3B kValueColor(65, 255, 85);
 
 // Tints of the first belt for levels 1 to 8.
@@ -70,7 +70,7 @@ bool TrainingLevelupPopup::init() {
 
     auto* director = engine::Director::getInstance();
     const engine::Size visible = director->getVisibleSize();
-    auto* background = engine::Sprite::createWithSpriteFrameName(kBackgroundFrame);
+    auto* background = engine::Sprite::createWithSpriteFrameName(kTrainingLevelupBackgroundFrame);
     auto* trainer =
         background ? engine::SkeletonAnimation::createWithJsonFile(
                          kTrainerSkeleton, kTrainerAtlas, 1.0f / director->getContentScaleFactor())
@@ -105,7 +105,7 @@ bool TrainingLevelupPopup::init() {
         return false;
     }
     title->setPosition(kLevelUpPosition);
-    number->setPosition(kLevelPosition);
+    number->setPosition(kTrainingLevelupLevelPosition);
     background->addChild(title);
     background->addChild(number);
 
@@ -113,12 +113,12 @@ bool TrainingLevelupPopup::init() {
     const TrainingRoom::ContentIndices boosts[] = {TrainingRoom::attack, TrainingRoom::defense,
                                                    TrainingRoom::chance};
     for (int row = 0; row < 3; ++row) {
-        const float y = kRowTop - kRowStep * static_cast<float>(row);
-        gdLabel* key =
-            gdLabel::createByKey(keys[row], kRowFontSize, LabelStyle::FirstOutlineShadow);
+        const float y = kTrainingLevelupRowTop - kTrainingLevelupRowStep * static_cast<float>(row);
+        gdLabel* key = gdLabel::createByKey(keys[row], kTrainingLevelupRowFontSize,
+                                            LabelStyle::FirstOutlineShadow);
         gdLabel* value =
             gdLabel::create(std::to_string(gym->getCurrentTrainingRoomValueByKey(boosts[row])),
-                            kRowFontSize, LabelStyle::FirstOutlineShadow);
+                            kTrainingLevelupRowFontSize, LabelStyle::FirstOutlineShadow);
         if (!key || !value) {
             return false;
         }

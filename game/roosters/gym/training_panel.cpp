@@ -28,15 +28,15 @@ using engine::ui::TextureResType;
 using engine::ui::Widget;
 using Room = TrainingRoom;
 
-const engine::Size kPanelSize(282.65f, 207.65f);
-constexpr const char* kMainFrame = "TR_BG1.png";
-constexpr const char* kInfoFrame = "9Slice2.png";
-constexpr const char* kCloseFrame = "CloseBigIcon.png";
-constexpr const char* kBackFrame = "BackBigIcon.png";
+const engine::Size kTrainingPanelSize(282.65f, 207.65f);
+constexpr const char* kTrainingMainFrame = "TR_BG1.png";
+constexpr const char* kTrainingInfoFrame = "9Slice2.png";
+constexpr const char* kTrainingCloseFrame = "CloseBigIcon.png";
+constexpr const char* kTrainingBackFrame = "BackBigIcon.png";
 
-constexpr const char* kTrainerSkeleton = "Training/Master/master.json";
-constexpr const char* kTrainerAtlas = "Training/Master/master.atlas";
-constexpr float kTrainerScale = 0.62f;
+constexpr const char* kTrainingTrainerSkeleton = "Training/Master/master.json";
+constexpr const char* kTrainingTrainerAtlas = "Training/Master/master.atlas";
+constexpr float kTrainingTrainerScale = 0.62f;
 constexpr float kTrainerX = 63.53f;
 constexpr float kTrainerDrop = 47.74f;
 
@@ -50,9 +50,9 @@ constexpr const char* kTicketKey = "TICKET";
 constexpr const char* kDurabilityIcon = "CA_Gym.png";
 constexpr const char* kTicketIcon = "CA_Durability.png";
 constexpr float kHeaderIconScale = 0.6f;
-constexpr const char* kBadgeFrame = "TPI_PlaceHolder.png";
-const engine::Vec2 kBadgePosition(239.9f, 178.19f);
-constexpr float kBadgeScale = 0.7f;
+constexpr const char* kTrainingBadgeFrame = "TPI_PlaceHolder.png";
+const engine::Vec2 kTrainingBadgePosition(239.9f, 178.19f);
+constexpr float kTrainingBadgeScale = 0.7f;
 constexpr const char* kXpEmptyFrame = "TR_XpbarEmpty.png";
 constexpr const char* kXpFrame = "TR_Xpbar.png";
 const engine::Vec2 kXpPosition(239.94f, 155.93f);
@@ -63,7 +63,7 @@ constexpr float kLevelupY = 172.67f;
 constexpr const char* kLevelupKey = "TR_LEVELUP";
 constexpr float kLevelupFontSize = 10;
 constexpr float kLevelupLabelRise = 6;
-constexpr const char* kGoldIcon = "CA_Gold.png";
+constexpr const char* kTrainingGoldIcon = "CA_Gold.png";
 constexpr float kCostIconScale = 0.7f;
 constexpr float kCostFontSize = 8;
 const engine::Color3B kShortColor(240, 70, 79);
@@ -71,9 +71,9 @@ const engine::Color3B kShortColor(240, 70, 79);
 // Rows and totals.
 constexpr const char* kRowsBackground = "TR_Bg2.png";
 constexpr float kRowsBackgroundY = 87.45f;
-constexpr float kFirstRowY = 86.99f;
-constexpr float kRowStep = 33.47f;
-constexpr float kRowX = 20;
+constexpr float kTrainingFirstRowY = 86.99f;
+constexpr float kTrainingRowStep = 33.47f;
+constexpr float kTrainingRowX = 20;
 constexpr const char* kTrainFrame = "TR_TrainButt.png";
 const engine::Vec2 kTrainPosition(216.53f, -12.52f);
 constexpr const char* kTrainKey = "TRAIN";
@@ -85,24 +85,24 @@ constexpr float kTotalsFontSize = 9;
 const engine::Color3B kGoldColor(255, 226, 2);
 
 // Info view.
-constexpr const char* kCardFrame = "TPI_Container.png";
-constexpr const char* kFieldFrame = "TPI_Field.png";
+constexpr const char* kTrainingCardFrame = "TPI_Container.png";
+constexpr const char* kTrainingFieldFrame = "TPI_Field.png";
 constexpr const char* kCurrentLevelKey = "TRAIN_CURRENT_LVL";
 constexpr const char* kNextLevelKey = "TRAIN_NEXT_LVL";
 constexpr const char* kDurabilityColonKey = "DURABILITY_COLON";
 constexpr const char* kPerUnitKey = "TR_PER_UNIT";
 const engine::Color3B kCardTitleColor(192, 169, 137);
-const engine::Color3B kCountColor(255, 196, 1);
+const engine::Color3B kTrainingCountColor(255, 196, 1);
 const engine::Color3B kBetterColor(81, 215, 42);
 constexpr float kCardFontSize = 8;
 constexpr float kCardTitleFontSize = 9;
 constexpr float kFieldStep = 16;
 constexpr float kCardLogoScale = 0.6f;
 constexpr float kFirstCardTop = 196;
-constexpr float kCardGap = 4;
+constexpr float kTrainingCardGap = 4;
 
 // Discount badge.
-constexpr const char* kLiveOpsFrame = "TR_LiveOpsBg.png";
+constexpr const char* kTrainingLiveOpsFrame = "TR_LiveOpsBg.png";
 const engine::Vec2 kLiveOpsPosition(283.03f, 110.63f);
 constexpr const char* kLiveOpsKey = "LIVE_OPS_DISCOUNT_REMAINED_TIME";
 constexpr float kLiveOpsFontSize = 9;
@@ -150,8 +150,8 @@ const rapidjson::Value* replyData(const rapidjson::Value& reply) {
     return member == reply.MemberEnd() || member->value.IsNull() ? nullptr : &member->value;
 }
 
-gdLabel* addLabel(engine::Node* parent, const std::string& text, float size,
-                  const engine::Vec2& position, const engine::Vec2& anchor) {
+gdLabel* trainingAddLabel(engine::Node* parent, const std::string& text, float size,
+                          const engine::Vec2& position, const engine::Vec2& anchor) {
     gdLabel* label = gdLabel::create(text, size, LabelStyle::FirstOutlineShadow);
     if (label) {
         label->setAnchorPoint(anchor);
@@ -161,8 +161,8 @@ gdLabel* addLabel(engine::Node* parent, const std::string& text, float size,
     return label;
 }
 
-engine::Sprite* addSprite(engine::Node* parent, const char* frame, const engine::Vec2& position,
-                          float scale = 1) {
+engine::Sprite* trainingAddSprite(engine::Node* parent, const char* frame,
+                                  const engine::Vec2& position, float scale = 1) {
     auto* sprite = engine::Sprite::createWithSpriteFrameName(frame);
     if (sprite) {
         sprite->setPosition(position);
@@ -186,19 +186,20 @@ bool TrainingPanel::init(RoosterData* rooster, int64_t roosterId, int tickets, b
     _roosterId = roosterId;
     _tickets = tickets;
     _inTraining = inTraining;
-    if (!PopupPanel::init(POPUP_TYPE_TRAINING, kPanelSize, true, false)) {
+    if (!PopupPanel::init(POPUP_TYPE_TRAINING, kTrainingPanelSize, true, false)) {
         return false;
     }
     PopupParts::loadSheets({"Training", "SharedPopup", "LeaguePanel", "CommonAssets", "Arsenal"});
     if (!changeToMainType()) {
         return false;
     }
-    auto* trainer = engine::SkeletonAnimation::createWithJsonFile(kTrainerSkeleton, kTrainerAtlas);
+    auto* trainer = engine::SkeletonAnimation::createWithJsonFile(kTrainingTrainerSkeleton,
+                                                                  kTrainingTrainerAtlas);
     if (!trainer) {
         return false;
     }
     const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
-    trainer->setScale(kTrainerScale);
+    trainer->setScale(kTrainingTrainerScale);
     trainer->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
     trainer->setPosition(engine::Vec2(kTrainerX, visible.height / 2 - kTrainerDrop));
     trainer->setAnimation(0, "animation", true);
@@ -242,14 +243,14 @@ void TrainingPanel::clearContent() {
 }
 
 bool TrainingPanel::changeToMainType() {
-    _frame->setSpriteFrame(kMainFrame);
+    _frame->setSpriteFrame(kTrainingMainFrame);
     _frame->setContentSize(_frameSize);
     clearContent();
     if (!addHeader() || !addRows() || !addTotals()) {
         return false;
     }
     if (_closeButton) {
-        _closeButton->loadTextureNormal(kCloseFrame, TextureResType::PLIST);
+        _closeButton->loadTextureNormal(kTrainingCloseFrame, TextureResType::PLIST);
     }
     _type = TrainingPanelMain;
     updateUI();
@@ -276,12 +277,13 @@ bool TrainingPanel::addHeader() {
         key->setPosition(point);
         _content->addChild(key);
         const float iconX = point.x + key->getContentSize().width + kHeaderIconGap;
-        if (!addSprite(_content, line.icon, engine::Vec2(iconX, point.y), kHeaderIconScale)) {
+        if (!trainingAddSprite(_content, line.icon, engine::Vec2(iconX, point.y),
+                               kHeaderIconScale)) {
             return false;
         }
-        gdLabel* value = addLabel(_content, line.value, kHeaderFontSize,
-                                  engine::Vec2(iconX + kHeaderIconGap, point.y),
-                                  engine::Vec2::ANCHOR_MIDDLE_LEFT);
+        gdLabel* value = trainingAddLabel(_content, line.value, kHeaderFontSize,
+                                          engine::Vec2(iconX + kHeaderIconGap, point.y),
+                                          engine::Vec2::ANCHOR_MIDDLE_LEFT);
         if (!value) {
             return false;
         }
@@ -291,7 +293,8 @@ bool TrainingPanel::addHeader() {
         point.y -= kHeaderStep;
     }
 
-    engine::Sprite* badge = addSprite(_content, kBadgeFrame, kBadgePosition, kBadgeScale);
+    engine::Sprite* badge = trainingAddSprite(_content, kTrainingBadgeFrame, kTrainingBadgePosition,
+                                              kTrainingBadgeScale);
     if (!badge) {
         return false;
     }
@@ -299,7 +302,7 @@ bool TrainingPanel::addHeader() {
     TrainingScene::setNumberOnNode(badge, gym()->getCurrentRoomId(),
                                    engine::Vec2(badgeSize.width / 2, badgeSize.height / 2));
     if (gym()->isValidNextTrainingRoom()) {
-        engine::Sprite* empty = addSprite(_content, kXpEmptyFrame, kXpPosition);
+        engine::Sprite* empty = trainingAddSprite(_content, kXpEmptyFrame, kXpPosition);
         const int maxXp = gym()->getCurrentTrainingRoomValueByKey(Room::maxXp);
         const float percent =
             maxXp > 0 ? static_cast<float>(gym()->getTrainingRoomXp()) / maxXp * 100.0f : 0.0f;
@@ -348,10 +351,11 @@ bool TrainingPanel::addLevelupButton() {
         title->setPositionY(size.height / 2 + kLevelupLabelRise);
         const float y = size.height / 2 - kLevelupLabelRise;
         _levelupCostLabel =
-            addLabel(_levelupButton, std::to_string(cost), kCostFontSize,
-                     engine::Vec2(size.width / 2, y), engine::Vec2::ANCHOR_MIDDLE_RIGHT);
-        if (!_levelupCostLabel || !addSprite(_levelupButton, kGoldIcon,
-                                             engine::Vec2(size.width / 2 + 8, y), kCostIconScale)) {
+            trainingAddLabel(_levelupButton, std::to_string(cost), kCostFontSize,
+                             engine::Vec2(size.width / 2, y), engine::Vec2::ANCHOR_MIDDLE_RIGHT);
+        if (!_levelupCostLabel ||
+            !trainingAddSprite(_levelupButton, kTrainingGoldIcon,
+                               engine::Vec2(size.width / 2 + 8, y), kCostIconScale)) {
             return false;
         }
         colourLevelupCost();
@@ -371,8 +375,8 @@ void TrainingPanel::colourLevelupCost() {
 }
 
 bool TrainingPanel::addRows() {
-    if (!addSprite(_content, kRowsBackground,
-                   engine::Vec2(_frameSize.width / 2, kRowsBackgroundY))) {
+    if (!trainingAddSprite(_content, kRowsBackground,
+                           engine::Vec2(_frameSize.width / 2, kRowsBackgroundY))) {
         return false;
     }
     for (int kind = 0; kind < 3; ++kind) {
@@ -385,7 +389,8 @@ bool TrainingPanel::addRows() {
             return false;
         }
         row->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE_LEFT);
-        row->setPosition(engine::Vec2(kRowX, kFirstRowY - kRowStep * static_cast<float>(kind)));
+        row->setPosition(engine::Vec2(
+            kTrainingRowX, kTrainingFirstRowY - kTrainingRowStep * static_cast<float>(kind)));
         _content->addChild(row);
         _rows.push_back(row);
     }
@@ -402,21 +407,21 @@ bool TrainingPanel::addRows() {
 }
 
 bool TrainingPanel::addTotals() {
-    engine::Sprite* totals = addSprite(_content, kTotalsFrame, kTotalsPosition);
+    engine::Sprite* totals = trainingAddSprite(_content, kTotalsFrame, kTotalsPosition);
     if (!totals) {
         return false;
     }
     const engine::Size size = totals->getContentSize();
     const float y = size.height / 2;
     const float quarter = size.width / 4;
-    if (!addSprite(totals, kTotalGoldIcon, engine::Vec2(quarter - 14, y)) ||
-        !addSprite(totals, kTotalTimeIcon, engine::Vec2(3 * quarter - 14, y))) {
+    if (!trainingAddSprite(totals, kTotalGoldIcon, engine::Vec2(quarter - 14, y)) ||
+        !trainingAddSprite(totals, kTotalTimeIcon, engine::Vec2(3 * quarter - 14, y))) {
         return false;
     }
-    _goldLabel = addLabel(totals, "0", kTotalsFontSize, engine::Vec2(quarter - 4, y),
-                          engine::Vec2::ANCHOR_MIDDLE_LEFT);
-    _timeLabel = addLabel(totals, "", kTotalsFontSize, engine::Vec2(3 * quarter - 4, y),
-                          engine::Vec2::ANCHOR_MIDDLE_LEFT);
+    _goldLabel = trainingAddLabel(totals, "0", kTotalsFontSize, engine::Vec2(quarter - 4, y),
+                                  engine::Vec2::ANCHOR_MIDDLE_LEFT);
+    _timeLabel = trainingAddLabel(totals, "", kTotalsFontSize, engine::Vec2(3 * quarter - 4, y),
+                                  engine::Vec2::ANCHOR_MIDDLE_LEFT);
     if (!_goldLabel || !_timeLabel) {
         return false;
     }
@@ -425,8 +430,8 @@ bool TrainingPanel::addTotals() {
 }
 
 void TrainingPanel::changeToInfoType() {
-    _frame->setSpriteFrame(kInfoFrame);
-    _frame->setContentSize(kPanelSize);
+    _frame->setSpriteFrame(kTrainingInfoFrame);
+    _frame->setContentSize(kTrainingPanelSize);
     _savedChoice.clear();
     for (const TrainingPanelEntity* row : _rows) {
         _savedChoice.push_back(row->getSelectedSlots());
@@ -434,10 +439,10 @@ void TrainingPanel::changeToInfoType() {
     clearContent();
     setInfoContent(false, kFirstCardTop);
     if (gym()->isValidNextTrainingRoom()) {
-        setInfoContent(true, kFirstCardTop / 2 - kCardGap);
+        setInfoContent(true, kFirstCardTop / 2 - kTrainingCardGap);
     }
     if (_closeButton) {
-        _closeButton->loadTextureNormal(kBackFrame, TextureResType::PLIST);
+        _closeButton->loadTextureNormal(kTrainingBackFrame, TextureResType::PLIST);
     }
     _type = TrainingPanelInfo;
     updateUI();
@@ -452,7 +457,7 @@ void TrainingPanel::setInfoContent(bool next, float top) {
         return next ? gym()->getNextTrainingRoomValueByKey(index)
                     : gym()->getCurrentTrainingRoomValueByKey(index);
     };
-    engine::Sprite* card = engine::Sprite::createWithSpriteFrameName(kCardFrame);
+    engine::Sprite* card = engine::Sprite::createWithSpriteFrameName(kTrainingCardFrame);
     if (!card) {
         return;
     }
@@ -478,7 +483,7 @@ void TrainingPanel::setInfoContent(bool next, float top) {
         durability->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE_LEFT);
         durability->setPosition(engine::Vec2(size.width / 2, size.height - 10));
         card->addChild(durability);
-        addLabel(
+        trainingAddLabel(
             card, std::to_string(value(Room::buffCount)), kCardFontSize,
             engine::Vec2(size.width / 2 + durability->getContentSize().width + 4, size.height - 10),
             engine::Vec2::ANCHOR_MIDDLE_LEFT);
@@ -488,19 +493,22 @@ void TrainingPanel::setInfoContent(bool next, float top) {
     };
     for (int kind = 0; kind < 3; ++kind) {
         const float y = size.height - 28 - kFieldStep * static_cast<float>(kind);
-        engine::Sprite* field = addSprite(card, kFieldFrame, engine::Vec2(size.width / 2, y));
+        engine::Sprite* field =
+            trainingAddSprite(card, kTrainingFieldFrame, engine::Vec2(size.width / 2, y));
         if (!field) {
             continue;
         }
         const float middle = field->getContentSize().height / 2;
         const int count = value(slotsOf(kind));
         const int boost = value(boostOf(kind));
-        gdLabel* countLabel = addLabel(field, shown(count, "%dx"), kCardFontSize,
-                                       engine::Vec2(8, middle), engine::Vec2::ANCHOR_MIDDLE_LEFT);
-        gdLabel* boostLabel = addLabel(field, shown(boost, "%d"), kCardFontSize,
-                                       engine::Vec2(30, middle), engine::Vec2::ANCHOR_MIDDLE_LEFT);
+        gdLabel* countLabel =
+            trainingAddLabel(field, shown(count, "%dx"), kCardFontSize, engine::Vec2(8, middle),
+                             engine::Vec2::ANCHOR_MIDDLE_LEFT);
+        gdLabel* boostLabel =
+            trainingAddLabel(field, shown(boost, "%d"), kCardFontSize, engine::Vec2(30, middle),
+                             engine::Vec2::ANCHOR_MIDDLE_LEFT);
         if (countLabel) {
-            countLabel->setColor(kCountColor);
+            countLabel->setColor(kTrainingCountColor);
         }
         if (next) {
             if (countLabel && count > gym()->getCurrentTrainingRoomValueByKey(slotsOf(kind))) {
@@ -511,8 +519,8 @@ void TrainingPanel::setInfoContent(bool next, float top) {
             }
         }
         const auto type = static_cast<TrainingPanelEntityType>(kind);
-        addSprite(field, TrainingPanelEntity::logoFrame(type), engine::Vec2(56, middle),
-                  kCardLogoScale);
+        trainingAddSprite(field, TrainingPanelEntity::logoFrame(type), engine::Vec2(56, middle),
+                          kCardLogoScale);
         if (gdLabel* name = gdLabel::createByKey(TrainingPanelEntity::labelKey(type), kCardFontSize,
                                                  LabelStyle::FirstOutlineShadow)) {
             name->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE_LEFT);
@@ -533,7 +541,7 @@ void TrainingPanel::createEventInfo() {
     if (!discount || _liveOpsBadge) {
         return;
     }
-    _liveOpsBadge = engine::Sprite::createWithSpriteFrameName(kLiveOpsFrame);
+    _liveOpsBadge = engine::Sprite::createWithSpriteFrameName(kTrainingLiveOpsFrame);
     if (!_liveOpsBadge) {
         return;
     }
@@ -541,19 +549,19 @@ void TrainingPanel::createEventInfo() {
     _liveOpsBadge->setPosition(kLiveOpsPosition);
     _frame->addChild(_liveOpsBadge);
     const engine::Size size = _liveOpsBadge->getContentSize();
-    addLabel(_liveOpsBadge, GameHelpers::formatLocalized("%%%d", discount->value),
-             kLiveOpsFontSize + 4, engine::Vec2(size.width / 2, size.height * 0.75f),
-             engine::Vec2::ANCHOR_MIDDLE);
+    trainingAddLabel(_liveOpsBadge, GameHelpers::formatLocalized("%%%d", discount->value),
+                     kLiveOpsFontSize + 4, engine::Vec2(size.width / 2, size.height * 0.75f),
+                     engine::Vec2::ANCHOR_MIDDLE);
     if (gdLabel* key =
             gdLabel::createByKey(kLiveOpsKey, kLiveOpsFontSize, LabelStyle::FirstOutlineShadow)) {
         key->setPosition(engine::Vec2(size.width / 2, size.height / 2));
         _liveOpsBadge->addChild(key);
     }
     const int64_t remaining = discount->end - UserSystem::getInstance()->getNowTime();
-    _liveOpsTimeLabel =
-        addLabel(_liveOpsBadge, GameHelpers::GetTimeFormattedShort(remaining > 0 ? remaining : 0),
-                 kLiveOpsFontSize, engine::Vec2(size.width / 2, size.height * 0.25f),
-                 engine::Vec2::ANCHOR_MIDDLE);
+    _liveOpsTimeLabel = trainingAddLabel(
+        _liveOpsBadge, GameHelpers::GetTimeFormattedShort(remaining > 0 ? remaining : 0),
+        kLiveOpsFontSize, engine::Vec2(size.width / 2, size.height * 0.25f),
+        engine::Vec2::ANCHOR_MIDDLE);
 }
 
 // ---- totals ---------------------------------------------------------------------------------

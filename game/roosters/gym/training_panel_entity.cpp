@@ -17,7 +17,7 @@ using engine::ui::Widget;
 
 constexpr const char* kHolderFrame = "TR_Container1.png";
 constexpr const char* kMarksFrame = "TR_Container2.png";
-constexpr const char* kPlusFrame = "TR_PluseButt.png";
+constexpr const char* kTrainingPanelEntityPlusFrame = "TR_PluseButt.png";
 constexpr const char* kMinusFrame = "TR_Mines.png";
 constexpr const char* kFreeMarkFrame = "TR_EmptyButt.png";
 
@@ -35,7 +35,7 @@ constexpr int kMaxSlotCount = 12;
 constexpr float kLogoScale = 0.8f;
 constexpr float kLabelFontSize = 8;
 constexpr float kValueFontSize = 9;
-const engine::Color3B kValueColor(255, 226, 2);
+const engine::Color3B kTrainingPanelEntityValueColor(255, 226, 2);
 
 }  // namespace
 
@@ -110,7 +110,8 @@ bool TrainingPanelEntity::init(TrainingPanel* panel, TrainingPanelEntityType typ
     holder->addChild(marks);
 
     if (_slotCount > 0) {
-        _plus = engine::ui::Button::create(kPlusFrame, "", "", TextureResType::PLIST);
+        _plus = engine::ui::Button::create(kTrainingPanelEntityPlusFrame, "", "",
+                                           TextureResType::PLIST);
         _minus = engine::ui::Button::create(kMinusFrame, "", "", TextureResType::PLIST);
         if (!_plus || !_minus) {
             return false;
@@ -144,7 +145,7 @@ bool TrainingPanelEntity::init(TrainingPanel* panel, TrainingPanelEntityType typ
     holder->addChild(label);
     _valueLabel->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE_LEFT);
     _valueLabel->setPosition(kValuePosition);
-    _valueLabel->setColor(kValueColor);
+    _valueLabel->setColor(kTrainingPanelEntityValueColor);
     holder->addChild(_valueLabel);
 
     const float markY = marks->getContentSize().height / 2;

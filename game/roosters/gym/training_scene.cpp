@@ -36,20 +36,20 @@ constexpr const char* kBackgroundAtlas = "Training/Background/GYM_background.atl
 const engine::Size kRoomSize(480, 360);
 constexpr float kBackgroundWarmUp = 0.1f;
 
-constexpr const char* kTrainFrame = "TR_Button01.png";
-const engine::Vec2 kTrainPosition(32, 24);
+constexpr const char* kTrainingTrainFrame = "TR_Button01.png";
+const engine::Vec2 kTrainingTrainPosition(32, 24);
 constexpr float kTrainScale = 0.8f;
 const engine::Vec2 kRoomNumberPosition(34.73f, 36.41f);
-constexpr const char* kClaimFrame = "TR_ClaimButton.png";
-const engine::Vec2 kClaimPosition(96.63f, 23.16f);
+constexpr const char* kTrainingClaimFrame = "TR_ClaimButton.png";
+const engine::Vec2 kTrainingClaimPosition(96.63f, 23.16f);
 constexpr float kClaimFontSize = 12;
 constexpr float kCaptionInset = 4;
 const engine::Vec2 kPricePosition(19.31f, 11);
-constexpr const char* kGemFrame = "CA_Gem.png";
+constexpr const char* kTrainingGemFrame = "CA_Gem.png";
 const engine::Vec2 kGemPosition(46.58f, 12.6f);
-constexpr float kGemScale = 0.77f;
+constexpr float kTrainingGemScale = 0.77f;
 const engine::Color3B kShortColour(240, 70, 79);
-constexpr const char* kTimeBoxFrame = "SHARED_TimeContainer.png";
+constexpr const char* kTrainingTimeBoxFrame = "SHARED_TimeContainer.png";
 constexpr float kTimeBoxRise = 55.98f;
 const engine::Vec2 kTimeLabelPosition(56.95f, 7.65f);
 constexpr float kTimeFontSize = 9;
@@ -66,8 +66,8 @@ constexpr float kFlashSeconds = 0.4f;
 constexpr const char* kSkipTitleKey = "TR_GEM_SKIP_TITLE";
 constexpr const char* kSkipTextKey = "TR_GEM_SKIP_MSG";
 constexpr const char* kNoGemsKey = "DONT_HAVE_ENOUGH_GEM";
-constexpr const char* kPageViewEvent = "training_room_page_view";
-constexpr const char* kSkipEvent = "training_skip";
+constexpr const char* kTrainingPageViewEvent = "training_room_page_view";
+constexpr const char* kTrainingSkipEvent = "training_skip";
 constexpr const char* kClaimEvent = "training_claim";
 
 // The rooster's place on the room, from the room's centre, and scale per animation.
@@ -171,7 +171,7 @@ const rapidjson::Value* member(const rapidjson::Value& object, const char* name)
     return found == object.MemberEnd() || found->value.IsNull() ? nullptr : &found->value;
 }
 
-TrainingSystem* gym() {
+TrainingSystem* trainingGym() {
     return TrainingSystem::getInstance();
 }
 
@@ -289,7 +289,7 @@ bool TrainingScene::init() {
                              engine::Vec2(0, (kRoomSize.height - visible.height) / 2));
     _background->update(kBackgroundWarmUp);
     addChild(_background);
-    updateBackground(gym()->getCurrentRoomId());
+    updateBackground(trainingGym()->getCurrentRoomId());
 
     if (!createButtons()) {
         return false;
@@ -318,19 +318,19 @@ bool TrainingScene::init() {
         !createPatternTraining()) {
         return false;
     }
-    AnalyticsWrapper::trackEvent(kPageViewEvent);
+    AnalyticsWrapper::trackEvent(kTrainingPageViewEvent);
     return true;
 }
 
 bool TrainingScene::createButtons() {
-    _trainButton = engine::ui::Button::create(kTrainFrame, "", "", TextureResType::PLIST);
-    _claimButton = engine::ui::Button::create(kClaimFrame, "", "", TextureResType::PLIST);
-    _gemIcon = engine::Sprite::createWithSpriteFrameName(kGemFrame);
-    _timeBox = engine::Sprite::createWithSpriteFrameName(kTimeBoxFrame);
+    _trainButton = engine::ui::Button::create(kTrainingTrainFrame, "", "", TextureResType::PLIST);
+    _claimButton = engine::ui::Button::create(kTrainingClaimFrame, "", "", TextureResType::PLIST);
+    _gemIcon = engine::Sprite::createWithSpriteFrameName(kTrainingGemFrame);
+    _timeBox = engine::Sprite::createWithSpriteFrameName(kTrainingTimeBoxFrame);
     if (!_trainButton || !_claimButton || !_gemIcon || !_timeBox) {
         return false;
     }
-    _trainButton->setPosition(kTrainPosition);
+    _trainButton->setPosition(kTrainingTrainPosition);
     _trainButton->setScale(kTrainScale);
     _trainButton->addTouchEventListener(
         [this](engine::Ref* sender, Widget::TouchEventType type) { trainCallback(sender, type); });
@@ -339,7 +339,7 @@ bool TrainingScene::createButtons() {
     _trainButton->addChild(_roomNumber);
     drawRoomNumber();
 
-    _claimButton->setPosition(kClaimPosition);
+    _claimButton->setPosition(kTrainingClaimPosition);
     _claimButton->addTouchEventListener(
         [this](engine::Ref* sender, Widget::TouchEventType type) { claimCallback(sender, type); });
     addChild(_claimButton);
@@ -356,7 +356,7 @@ bool TrainingScene::createButtons() {
     _claimButton->addChild(_claimCaption);
     _priceLabel->setPosition(kPricePosition);
     _claimButton->addChild(_priceLabel);
-    _gemIcon->setScale(kGemScale);
+    _gemIcon->setScale(kTrainingGemScale);
     _gemIcon->setPosition(kGemPosition);
     _claimButton->addChild(_gemIcon);
     setTrainClaimButtonLabel(kClaimKey);
@@ -435,7 +435,7 @@ void TrainingScene::playRoosterAnimation(const std::string& name) {
 void TrainingScene::drawRoomNumber() {
     if (_roomNumber) {
         _roomNumber->removeAllChildren();
-        setNumberOnNode(_roomNumber, gym()->getCurrentRoomId(), kRoomNumberPosition);
+        setNumberOnNode(_roomNumber, trainingGym()->getCurrentRoomId(), kRoomNumberPosition);
     }
 }
 
@@ -463,7 +463,7 @@ void TrainingScene::updateBackground(int level) {
 
 void TrainingScene::updateScene() {
     const TrainingState state = getTrainingState(_rooster);
-    if (!gym()->isHaveRoom()) {
+    if (!trainingGym()->isHaveRoom()) {
         _trainButton->setVisible(false);
         _claimButton->setVisible(false);
         _timeBox->setVisible(false);
@@ -542,7 +542,7 @@ void TrainingScene::playRoosterTrainAnimation() {
         (_currentAnimation != kIdleAnimation && _currentAnimation != kEndAnimation)) {
         return;
     }
-    const std::vector<std::string> names = getTrainAnimations(gym()->getCurrentRoomId());
+    const std::vector<std::string> names = getTrainAnimations(trainingGym()->getCurrentRoomId());
     const std::string& name =
         names[static_cast<size_t>(engine::Random::lrand48() % static_cast<long>(names.size()))];
     _skeleton->setDirection(name == "Gym-Arc" || name == "Gym-Gun" ? RoosterDirection::OpponentSide
@@ -557,15 +557,15 @@ void TrainingScene::dressShownRooster() {
         return;
     }
     const RoosterData::AssignedItems& items = _rooster->getAssignedItems();
-    gym()->clonePlayerArmorItems(std::vector<int>(items.begin(), items.end()));
+    trainingGym()->clonePlayerArmorItems(std::vector<int>(items.begin(), items.end()));
     if (isRoosterInTraining(_rooster)) {
-        _rooster->setGymArmor(gym()->getCurrentRoomId());
+        _rooster->setGymArmor(trainingGym()->getCurrentRoomId());
     }
 }
 
 void TrainingScene::restoreArmor() {
-    if (_rooster && !gym()->getPlayerArmorItems().empty()) {
-        _rooster->clearGymArmor(gym()->getPlayerArmorItems());
+    if (_rooster && !trainingGym()->getPlayerArmorItems().empty()) {
+        _rooster->clearGymArmor(trainingGym()->getPlayerArmorItems());
     }
 }
 
@@ -574,7 +574,7 @@ void TrainingScene::roosterCallback(int race) {
         return;
     }
     restoreArmor();
-    gym()->clearPlayerArmorItems();
+    trainingGym()->clearPlayerArmorItems();
     RoosterSystem* roosters = RoosterSystem::getInstance();
     RoosterData* chosen = roosters->getRoosterDataByRace(race);
     if (!chosen) {
@@ -685,15 +685,15 @@ void TrainingScene::sendRequestSuccedded(const std::string& apiName,
         if (_currentAnimation != kIdleAnimation) {
             playRoosterAnimation(kIdleAnimation);
         }
-        AnalyticsWrapper::trackEvent(_skipPrice != 0 ? kSkipEvent : kClaimEvent);
+        AnalyticsWrapper::trackEvent(_skipPrice != 0 ? kTrainingSkipEvent : kClaimEvent);
         if (_rooster && data) {
             claimReplied(*data);
         }
         restoreArmor();
     } else if (apiName == kBuildApi && data) {
         if (const std::optional<int> roomId = TrainingSystem::readBuiltRoomId(*data)) {
-            gym()->setCurrentRoomId(*roomId);
-            gym()->setTrainingRoomXp(0);
+            trainingGym()->setCurrentRoomId(*roomId);
+            trainingGym()->setTrainingRoomXp(0);
             drawRoomNumber();
             updateBackground(*roomId);
             updateScene();
@@ -733,10 +733,10 @@ void TrainingScene::claimReplied(const rapidjson::Value& data) {
     }
     if (const rapidjson::Value* roomId = member(data, "trainingRoomId");
         roomId && roomId->IsInt()) {
-        gym()->setCurrentRoomId(roomId->GetInt());
+        trainingGym()->setCurrentRoomId(roomId->GetInt());
     }
     if (const rapidjson::Value* xp = member(data, "xp"); xp && xp->IsInt()) {
-        gym()->setTrainingRoomXp(xp->GetInt());
+        trainingGym()->setTrainingRoomXp(xp->GetInt());
     }
     UserSystem::getInstance()->updateWallet(data, EGAItemTypes::skipTIME, EGAItemId::trainingTime,
                                             true);
@@ -752,7 +752,7 @@ void TrainingScene::claimReplied(const rapidjson::Value& data) {
 void TrainingScene::sendRequestFailed(const std::string& apiName, FetchFailCause cause,
                                       const rapidjson::Value& reply) {
     if (apiName == kBuildApi) {
-        // Without a room there is no gym to show.
+        // Without a room there is no trainingGym to show.
         pop();
     } else if (apiName == kClaimApi) {
         closeSkipBox();
@@ -787,14 +787,14 @@ void TrainingScene::showFlash() {
 
 void TrainingScene::refreshPopup() {
     LayerExtension::refreshPopup();
-    updateBackground(gym()->getCurrentRoomId());
+    updateBackground(trainingGym()->getCurrentRoomId());
     updateScene();
 }
 
 void TrainingScene::onEnter() {
     LayerExtension::onEnter();
     ScreenOpeners::get().topBar(this, true, false, true);
-    if (gym()->getCurrentRoomId() == 0) {
+    if (trainingGym()->getCurrentRoomId() == 0) {
         rapidjson::Document body(rapidjson::kObjectType);
         sendRequest(kBuildApi, body, true);
     }
@@ -807,7 +807,7 @@ void TrainingScene::onEnter() {
 
 void TrainingScene::onExit() {
     restoreArmor();
-    gym()->clearPlayerArmorItems();
+    trainingGym()->clearPlayerArmorItems();
     unschedule(kOneSecondKey);
     LayerExtension::onExit();
 }

@@ -20,7 +20,7 @@ namespace {
 using engine::ui::TextureResType;
 using engine::ui::Widget;
 
-constexpr const char* kBackgroundFrame = "IBP_back_1.png";
+constexpr const char* kInventoryBottomBackgroundFrame = "IBP_back_1.png";
 constexpr const char* kNewRoosterBackgroundFrame = "IBP_back_3.png";
 constexpr const char* kTutorialFrame = "IBP_back_4.png";
 constexpr const char* kCreateFrame = "IS_Button.png";
@@ -33,7 +33,7 @@ constexpr const char* kConsumablePlaceholder = "IBP_Consumable.png";
 constexpr const char* kArmorPlaceholder = "IBP_Armor.png";
 
 constexpr const char* kCreateKey = "INV_CREATE";
-constexpr const char* kFightKey = "FIGHT";
+constexpr const char* kInventoryBottomFightKey = "FIGHT";
 constexpr const char* kPatternTrainingKey = "TRAIN_PATTERNS_START";
 constexpr const char* kSkipKey = "TR_SKIP_BY_GEM";
 constexpr const char* kDefaultKey = "INV_DEFAULT_ROOSTER";
@@ -60,11 +60,11 @@ constexpr float kDurabilitySize = 14;
 const engine::Vec2 kItemRowPosition(289.23f, -1.14f);
 const engine::Size kItemRowBackgroundSize(206.25f, 48);
 const engine::Vec2 kItemRowBackgroundPosition(87.05f, 32.02f);
-const engine::Size kSlotSize(24, 26);
+const engine::Size kInventoryBottomSlotSize(24, 26);
 constexpr float kSlotStep = 30.85f;
 constexpr float kFirstSlotX = 17.34f;
 constexpr float kSlotY = 28.35f;
-constexpr float kIconScale = 0.36f;
+constexpr float kInventoryBottomIconScale = 0.36f;
 constexpr float kPlaceholderDrop = 2;
 // Tags of item slots 0 to 5.
 constexpr std::array<int, kRoosterItemSlotCount> kSlotTags = {
@@ -96,8 +96,8 @@ bool InventoryBottomPanel::init(PanelType type, RoosterData* rooster, Callback c
     GameHelpers::addLocalizedSpriteFrames(kSheet);
 
     const bool newRooster = type == PanelType::NewRooster;
-    _background = engine::Sprite::createWithSpriteFrameName(newRooster ? kNewRoosterBackgroundFrame
-                                                                       : kBackgroundFrame);
+    _background = engine::Sprite::createWithSpriteFrameName(
+        newRooster ? kNewRoosterBackgroundFrame : kInventoryBottomBackgroundFrame);
     if (!_background) {
         return false;
     }
@@ -110,10 +110,10 @@ bool InventoryBottomPanel::init(PanelType type, RoosterData* rooster, Callback c
             return initNewRoosterButton();
         case PanelType::Fight:
         case PanelType::DungeonFight:
-            if (!addMainButton(
-                    kOrangeFrame, kFightTag, kMainButtonPosition,
-                    gameType == kPatternTrainingGameType ? kPatternTrainingKey : kFightKey,
-                    kMainTitleSize)) {
+            if (!addMainButton(kOrangeFrame, kFightTag, kMainButtonPosition,
+                               gameType == kPatternTrainingGameType ? kPatternTrainingKey
+                                                                    : kInventoryBottomFightKey,
+                               kMainTitleSize)) {
                 return false;
             }
             updateRoosterSelectedItems();
@@ -234,7 +234,7 @@ void InventoryBottomPanel::updateRoosterSelectedItems() {
         if (!slot) {
             return;
         }
-        slot->setContentSize(kSlotSize);
+        slot->setContentSize(kInventoryBottomSlotSize);
         slot->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
         slot->setPosition(engine::Vec2(index * kSlotStep + kFirstSlotX, kSlotY));
         _itemRow->addChild(slot);
@@ -243,7 +243,8 @@ void InventoryBottomPanel::updateRoosterSelectedItems() {
 }
 
 void InventoryBottomPanel::fillSlot(engine::ui::Layout* slot, int index) {
-    const engine::Vec2 middle(kSlotSize.width / 2, kSlotSize.height / 2);
+    const engine::Vec2 middle(kInventoryBottomSlotSize.width / 2,
+                              kInventoryBottomSlotSize.height / 2);
     const auto itemSlot = static_cast<RoosterItemSlot>(index);
     // A dungeon fight hides everything but the consumable; its slots open the consumables.
     if (_type == PanelType::DungeonFight && itemSlot != RoosterItemSlot::Consumable) {
@@ -263,7 +264,7 @@ void InventoryBottomPanel::fillSlot(engine::ui::Layout* slot, int index) {
                                                       static_cast<int>(equipped->getId()))
                                                 : nullptr) {
         if ((icon = engine::Sprite::create(kIconFolder + owned->getIcon()))) {
-            icon->setScale(kIconScale);
+            icon->setScale(kInventoryBottomIconScale);
             icon->setPosition(middle);
         }
     }

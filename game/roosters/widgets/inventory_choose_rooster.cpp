@@ -16,8 +16,8 @@ namespace {
 using engine::ui::TextureResType;
 using engine::ui::Widget;
 
-constexpr const char* kPanelFrame = "IS_RoosterSelectPanel.png";
-constexpr const char* kGlowFrame = "IS_SelectedRoosterContainer.png";
+constexpr const char* kInventoryChooseRoosterPanelFrame = "IS_RoosterSelectPanel.png";
+constexpr const char* kInventoryChooseRoosterGlowFrame = "IS_SelectedRoosterContainer.png";
 constexpr const char* kCustomiseFrame = "IS_Customize.png";
 constexpr const char* kDefaultMarkFrame = "IS_DefaultRooster.png";
 constexpr const char* kRaceIconFormat = "IS_Race%d.png";
@@ -25,13 +25,13 @@ constexpr const char* kNewRoosterKey = "INV_NEW_ROOSTER";
 constexpr const char* kRaceNameFormat = "CLAN_RACE_%d";
 
 const engine::Size kRowSize(86.25f, 28);
-constexpr float kFirstRowY = 113.3f;
-constexpr float kRowStep = 32;
+constexpr float kInventoryChooseRoosterFirstRowY = 113.3f;
+constexpr float kInventoryChooseRoosterRowStep = 32;
 const engine::Vec2 kRaceIconPosition(16.1f, 14);
-const engine::Vec2 kNamePosition(31.54f, 20.87f);
+const engine::Vec2 kInventoryChooseRoosterNamePosition(31.54f, 20.87f);
 const engine::Vec2 kRaceNamePosition(31.54f, 5.97f);
-constexpr float kNameSize = 7.4f;
-constexpr float kTextSize = 8.4f;
+constexpr float kInventoryChooseRoosterNameSize = 7.4f;
+constexpr float kInventoryChooseRoosterTextSize = 8.4f;
 const engine::Vec2 kAnchorLeftMiddle(0, 0.5f);
 
 // Places of a race's glow, customise button and default mark.
@@ -78,7 +78,7 @@ bool InventoryChooseRooster::init(ChooseCallback choose, CustomiseCallback custo
     _choose = std::move(choose);
     _customise = std::move(customise);
     GameHelpers::addLocalizedSpriteFrames(kSheet);
-    _panel = engine::Sprite::createWithSpriteFrameName(kPanelFrame);
+    _panel = engine::Sprite::createWithSpriteFrameName(kInventoryChooseRoosterPanelFrame);
     if (!_panel) {
         return false;
     }
@@ -90,7 +90,7 @@ bool InventoryChooseRooster::init(ChooseCallback choose, CustomiseCallback custo
 
 void InventoryChooseRooster::setDetails() {
     _panel->removeAllChildren();
-    if ((_glow = engine::Sprite::createWithSpriteFrameName(kGlowFrame))) {
+    if ((_glow = engine::Sprite::createWithSpriteFrameName(kInventoryChooseRoosterGlowFrame))) {
         _panel->addChild(_glow);
     }
     _customiseButton = engine::ui::Button::create(kCustomiseFrame, {}, {}, TextureResType::PLIST);
@@ -119,19 +119,22 @@ bool InventoryChooseRooster::addRow(Race race) {
     auto* icon =
         engine::ui::ImageView::create(formatRace(kRaceIconFormat, race), TextureResType::PLIST);
     const RoosterData* rooster = RoosterSystem::getInstance()->getRoosterDataByRace(race);
-    gdLabel* name = rooster ? makeLeftLabel(rooster->getName(), kNameSize, kNamePosition)
-                            : makeLeftLabel(GameHelpers::getLocalString(kNewRoosterKey), kTextSize,
-                                            kNamePosition);
+    gdLabel* name = rooster ? makeLeftLabel(rooster->getName(), kInventoryChooseRoosterNameSize,
+                                            kInventoryChooseRoosterNamePosition)
+                            : makeLeftLabel(GameHelpers::getLocalString(kNewRoosterKey),
+                                            kInventoryChooseRoosterTextSize,
+                                            kInventoryChooseRoosterNamePosition);
     gdLabel* raceName =
         makeLeftLabel(GameHelpers::getLocalString(formatRace(kRaceNameFormat, race).c_str()),
-                      kTextSize, kRaceNamePosition);
+                      kInventoryChooseRoosterTextSize, kRaceNamePosition);
     if (!row || !icon || !name || !raceName) {
         return false;
     }
     row->setContentSize(kRowSize);
     row->setAnchorPoint(engine::Vec2::ANCHOR_MIDDLE);
-    row->setPosition(
-        engine::Vec2(_panel->getContentSize().width / 2, kFirstRowY - kRowStep * (race - 1)));
+    row->setPosition(engine::Vec2(
+        _panel->getContentSize().width / 2,
+        kInventoryChooseRoosterFirstRowY - kInventoryChooseRoosterRowStep * (race - 1)));
     row->setTag(race);
     row->setTouchEnabled(true);
     row->addTouchEventListener(

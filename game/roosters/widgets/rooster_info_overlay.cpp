@@ -20,8 +20,8 @@ const engine::Vec2 kBackgroundPosition(27.24f, 3.67f);
 constexpr float kBackgroundScale = 0.87f;
 constexpr int kBackgroundZ = 2;
 constexpr float kLevelY = 26.22f;
-constexpr float kLevelSize = 15;
-const engine::Color4B kLevelColor(2, 254, 205, 255);
+constexpr float kRoosterInfoOverlayLevelSize = 15;
+const engine::Color4B kRoosterInfoOverlayLevelColor(2, 254, 205, 255);
 constexpr float kLevelTitleSize = 10;
 // 12 rather than 10: at 10 the title's glyphs touch the level's in the font labels use.
 constexpr float kLevelTitleBelow = 12;
@@ -29,14 +29,14 @@ constexpr int kRingZ = 3;
 constexpr int kRingEffectZ = 4;
 
 const engine::Vec2 kBarHolderPosition(34.26f, -1.01f);
-const engine::Vec2 kAnchorLeftMiddle(0, 0.5f);
+const engine::Vec2 kRoosterInfoOverlayAnchorLeftMiddle(0, 0.5f);
 constexpr int kBarZ = 1;
 const engine::Vec2 kXpTextPosition(54.66f, 9.34f);
 constexpr float kXpTextSize = 8;
-const engine::Vec2 kNamePosition(14.83f, 15.3f);
-constexpr float kNameSize = 10;
+const engine::Vec2 kRoosterInfoOverlayNamePosition(14.83f, 15.3f);
+constexpr float kRoosterInfoOverlayNameSize = 10;
 
-constexpr float kFadeSeconds = 0.4f;
+constexpr float kRoosterInfoOverlayFadeSeconds = 0.4f;
 constexpr float kLevelUpScale = 1.6f;
 constexpr float kLevelUpSeconds = 0.3f;
 constexpr float kLevelDownSeconds = 0.1f;
@@ -58,7 +58,7 @@ bool RoosterInfoOverlay::init() {
         return false;
     }
     GameHelpers::addLocalizedSpriteFrames(kSheet);
-    setAnchorPoint(kAnchorLeftMiddle);
+    setAnchorPoint(kRoosterInfoOverlayAnchorLeftMiddle);
     if (!initBadge() || !initBar()) {
         return false;
     }
@@ -67,7 +67,7 @@ bool RoosterInfoOverlay::init() {
 }
 
 bool RoosterInfoOverlay::initBadge() {
-    _levelLabel = makeLabel("", kLevelSize, engine::TextHAlignment::CENTER);
+    _levelLabel = makeLabel("", kRoosterInfoOverlayLevelSize, engine::TextHAlignment::CENTER);
     gdLabel* levelTitle = gdLabel::createByKey(
         kLevelKey, kLevelTitleSize, engine::Size::ZERO, engine::TextHAlignment::CENTER,
         engine::TextVAlignment::CENTER, LabelStyle::FirstOutlineShadow);
@@ -75,7 +75,7 @@ bool RoosterInfoOverlay::initBadge() {
         return false;
     }
     _levelLabel->setName("level");
-    _levelLabel->setTextColor(kLevelColor);
+    _levelLabel->setTextColor(kRoosterInfoOverlayLevelColor);
 
     // Without its picture the badge's parts sit on the overlay itself.
     _background = engine::Sprite::createWithSpriteFrameName(kBackgroundFrame);
@@ -106,18 +106,18 @@ bool RoosterInfoOverlay::initBadge() {
 
 bool RoosterInfoOverlay::initBar() {
     _xpLabel = makeLabel("", kXpTextSize, engine::TextHAlignment::LEFT);
-    _nameLabel = makeLabel("", kNameSize, engine::TextHAlignment::LEFT);
+    _nameLabel = makeLabel("", kRoosterInfoOverlayNameSize, engine::TextHAlignment::LEFT);
     if (!_xpLabel || !_nameLabel) {
         return false;
     }
     auto* holder = engine::Node::create();
-    holder->setAnchorPoint(kAnchorLeftMiddle);
+    holder->setAnchorPoint(kRoosterInfoOverlayAnchorLeftMiddle);
     holder->setPosition(kBarHolderPosition);
     addChild(holder);
 
     _xpBarFrame = engine::Sprite::createWithSpriteFrameName(kBarBorderFrame);
     if (_xpBarFrame) {
-        _xpBarFrame->setAnchorPoint(kAnchorLeftMiddle);
+        _xpBarFrame->setAnchorPoint(kRoosterInfoOverlayAnchorLeftMiddle);
         holder->addChild(_xpBarFrame);
     }
     _xpBar = engine::ui::LoadingBar::create(kBarFillFrame, engine::ui::TextureResType::PLIST, 0);
@@ -125,20 +125,20 @@ bool RoosterInfoOverlay::initBar() {
     if (_xpBar) {
         _xpBar->setName("xpBar");
         _xpBar->setDirection(engine::ui::LoadingBar::Direction::LEFT);
-        _xpBar->setAnchorPoint(kAnchorLeftMiddle);
+        _xpBar->setAnchorPoint(kRoosterInfoOverlayAnchorLeftMiddle);
         holder->addChild(_xpBar, kBarZ);
         textParent = _xpBar;
     }
     _xpLabel->setName("xp");
-    _xpLabel->setAnchorPoint(kAnchorLeftMiddle);
+    _xpLabel->setAnchorPoint(kRoosterInfoOverlayAnchorLeftMiddle);
     _xpLabel->setTextColor(engine::Color4B::WHITE);
     _xpLabel->setPosition(kXpTextPosition);
     textParent->addChild(_xpLabel);
 
     _nameLabel->setName("name");
-    _nameLabel->setAnchorPoint(kAnchorLeftMiddle);
+    _nameLabel->setAnchorPoint(kRoosterInfoOverlayAnchorLeftMiddle);
     _nameLabel->setTextColor(engine::Color4B::WHITE);
-    _nameLabel->setPosition(kNamePosition);
+    _nameLabel->setPosition(kRoosterInfoOverlayNamePosition);
     holder->addChild(_nameLabel);
     return true;
 }
@@ -170,8 +170,9 @@ void RoosterInfoOverlay::setXpBarVisible(bool visible) {
             continue;
         }
         node->stopAllActions();
-        node->runAction(visible ? static_cast<engine::Action*>(engine::FadeIn::create(kFadeSeconds))
-                                : engine::FadeOut::create(kFadeSeconds));
+        node->runAction(visible ? static_cast<engine::Action*>(
+                                      engine::FadeIn::create(kRoosterInfoOverlayFadeSeconds))
+                                : engine::FadeOut::create(kRoosterInfoOverlayFadeSeconds));
     }
     _xpBarVisible = visible;
 }

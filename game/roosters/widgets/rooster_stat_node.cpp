@@ -15,7 +15,7 @@ std::string boostText(int boost) {
     return boost > 0 ? "+" + std::to_string(boost) : std::string();
 }
 
-gdLabel* makeLabel(engine::TextHAlignment alignment) {
+gdLabel* roosterStatNodeMakeLabel(engine::TextHAlignment alignment) {
     return gdLabel::create("", kFontSize, engine::Size::ZERO, alignment,
                            engine::TextVAlignment::BOTTOM, LabelStyle::FirstOutlineShadow);
 }
@@ -32,8 +32,8 @@ bool RoosterStatNode::init(const RoosterData* rooster, const Positions& position
         return false;
     }
     for (int stat = 0; stat < kStatCount; ++stat) {
-        gdLabel* value = makeLabel(engine::TextHAlignment::RIGHT);
-        gdLabel* boost = makeLabel(engine::TextHAlignment::LEFT);
+        gdLabel* value = roosterStatNodeMakeLabel(engine::TextHAlignment::RIGHT);
+        gdLabel* boost = roosterStatNodeMakeLabel(engine::TextHAlignment::LEFT);
         if (!value || !boost) {
             return false;
         }

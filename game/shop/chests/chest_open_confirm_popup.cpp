@@ -21,30 +21,30 @@ namespace Galdora {
 
 namespace {
 
-const char* const kSheets[] = {"CommonAssets", "SharedPopup", "Buttons", "Arsenal"};
-const char* const kPanelFrame = "9Slice2.png";
+const char* const kChestOpenConfirmSheets[] = {"CommonAssets", "SharedPopup", "Buttons", "Arsenal"};
+const char* const kChestOpenConfirmPanelFrame = "9Slice2.png";
 const char* const kChestBoxFrame = "CHEST_info2.png";
 const char* const kContentsFrame = "CHEST_info1.png";
-const char* const kCloseFrame = "CloseBigIcon.png";
-const char* const kButtonFrame = "BUTTON_N1.png";
-const char* const kGoldFrame = "CA_Gold.png";
+const char* const kChestOpenConfirmCloseFrame = "CloseBigIcon.png";
+const char* const kChestOpenConfirmButtonFrame = "BUTTON_N1.png";
+const char* const kChestOpenConfirmGoldFrame = "CA_Gold.png";
 const char* const kCardsFrame = "SHOP_AVAILABEL_CARD.png";
 const char* const kContainsKey = "CHEST_CONTAINS_AT_LEAST";
-const char* const kRarityKeyPrefix = "RARITY_";
+const char* const kChestOpenConfirmRarityKeyPrefix = "RARITY_";
 const char* const kGoldRangeFormat = "%d - %d";
-const char* const kTitleKey = "GALDORA";
+const char* const kChestOpenConfirmTitleKey = "GALDORA";
 const char* const kNotificationKey = "NOTIF_CHEST_OPENING";
 const char* const kActivateEvent = "chest_activate";
 const char* const kBuyEvent = "buy_chest";
 const char* const kSkipEvent = "chest_skip";
-const char* const kOpenEvent = "chest_open";
+const char* const kChestOpenConfirmOpenEvent = "chest_open";
 
 constexpr float kPanelShare = 0.9f;
-constexpr float kSkeletonScale = 0.4f;
-constexpr float kTextSize = 10;
+constexpr float kChestOpenConfirmSkeletonScale = 0.4f;
+constexpr float kChestOpenConfirmTextSize = 10;
 constexpr float kSmallSize = 8;
 constexpr float kPairIconScale = 0.6f;
-constexpr float kCloseScale = 0.88f;
+constexpr float kChestOpenConfirmCloseScale = 0.88f;
 constexpr float kButtonBottom = 12;
 constexpr float kNameRise = 14;
 constexpr float kTimeDrop = 14;
@@ -56,13 +56,13 @@ constexpr float kPairsHeight = 0.75f;
 constexpr int kPopupRaise = 100;
 // Where the tutorial puts the action button: near the middle of the screen.
 constexpr float kTutorialButtonY = 0.3f;
-const engine::Color3B kRed = engine::Color3B::RED;
+const engine::Color3B kChestOpenConfirmRed = engine::Color3B::RED;
 
-std::string localized(const std::string& key) {
+std::string chestOpenConfirmLocalized(const std::string& key) {
     return GameOptions::getInstance()->getLocalizedString(key);
 }
 
-bool tutorialRuns() {
+bool chestOpenConfirmTutorialRuns() {
     return UserSystem::getInstance()->getIsTutorial();
 }
 
@@ -87,7 +87,7 @@ bool ChestOpenConfirmPopup::init(LayerExtension* screen, const Chest* chest) {
     if (!screen || !chest || !LayerExtension::init()) {
         return false;
     }
-    for (const char* sheet : kSheets) {
+    for (const char* sheet : kChestOpenConfirmSheets) {
         GameHelpers::addLocalizedSpriteFrames(sheet);
     }
     _screen = screen;
@@ -99,7 +99,7 @@ bool ChestOpenConfirmPopup::init(LayerExtension* screen, const Chest* chest) {
         _shopChest.offEnd = chest->offEnd;
         _shopChest.offPercent = chest->offPercent;
     }
-    _panel = engine::Scale9Sprite::createWithSpriteFrameName(kPanelFrame);
+    _panel = engine::Scale9Sprite::createWithSpriteFrameName(kChestOpenConfirmPanelFrame);
     if (!_panel) {
         return false;
     }
@@ -114,10 +114,10 @@ bool ChestOpenConfirmPopup::init(LayerExtension* screen, const Chest* chest) {
     buildChestBox(*chest);
     buildContents(*chest);
     const engine::Size size = _panel->getContentSize();
-    if (auto* close =
-            engine::ui::Button::create(kCloseFrame, "", "", engine::ui::TextureResType::PLIST)) {
+    if (auto* close = engine::ui::Button::create(kChestOpenConfirmCloseFrame, "", "",
+                                                 engine::ui::TextureResType::PLIST)) {
         close->setTag(kCloseTag);
-        close->setScale(kCloseScale);
+        close->setScale(kChestOpenConfirmCloseScale);
         close->setPosition(engine::Vec2(size.width, size.height));
         close->addTouchEventListener([this](engine::Ref*, engine::ui::Widget::TouchEventType type) {
             if (type == engine::ui::Widget::TouchEventType::ENDED) {
@@ -139,8 +139,9 @@ void ChestOpenConfirmPopup::buildChestBox(const Chest& chest) {
     _panel->addChild(_chestBox);
     const engine::Size boxSize = _chestBox->getContentSize();
     const std::string look = ChestSystem::getChestLookString(chest.type);
-    _skeleton = engine::SkeletonAnimation::createWithJsonFile(
-        "chests/" + look + "/skeleton.json", "chests/" + look + "/skeleton.atlas", kSkeletonScale);
+    _skeleton = engine::SkeletonAnimation::createWithJsonFile("chests/" + look + "/skeleton.json",
+                                                              "chests/" + look + "/skeleton.atlas",
+                                                              kChestOpenConfirmSkeletonScale);
     if (_skeleton) {
         if (_isForShop || chest.state == ChestState::Ready) {
             _skeleton->setAnimation(0, "ready", true);
@@ -151,12 +152,14 @@ void ChestOpenConfirmPopup::buildChestBox(const Chest& chest) {
         _chestBox->addChild(_skeleton);
     }
     _namePosition = engine::Vec2(boxSize.width * 0.65f, boxSize.height / 2 + kNameRise);
-    _nameLabel = gdLabel::createByKey(look, kTextSize, LabelStyle::FirstOutlineShadow);
+    _nameLabel =
+        gdLabel::createByKey(look, kChestOpenConfirmTextSize, LabelStyle::FirstOutlineShadow);
     if (_nameLabel) {
         _nameLabel->setPosition(_namePosition);
         _chestBox->addChild(_nameLabel);
     }
-    _timeLabel = gdLabel::create(chest.getRemainingTimeString(), kTextSize, LabelStyle::FirstPlain);
+    _timeLabel = gdLabel::create(chest.getRemainingTimeString(), kChestOpenConfirmTextSize,
+                                 LabelStyle::FirstPlain);
     if (_timeLabel) {
         _timeLabel->enableShadow(engine::Color4B::BLACK, engine::Size(2, -2));
         _timeLabel->setPosition(_namePosition.x, boxSize.height / 2 - kTimeDrop);
@@ -190,8 +193,9 @@ void ChestOpenConfirmPopup::buildContents(const Chest& chest) {
             continue;
         }
         pair->setIconScale(kPairIconScale);
-        if (auto* caption = gdLabel::createByKey(kRarityKeyPrefix + std::to_string(rarity),
-                                                 kSmallSize, LabelStyle::FirstOutline)) {
+        if (auto* caption =
+                gdLabel::createByKey(kChestOpenConfirmRarityKeyPrefix + std::to_string(rarity),
+                                     kSmallSize, LabelStyle::FirstOutline)) {
             // Under the pair, which stands centred on its origin.
             caption->setAnchorPoint(engine::Vec2(0, 1));
             caption->setPosition(0, -pair->getSize().height / 2);
@@ -203,8 +207,8 @@ void ChestOpenConfirmPopup::buildContents(const Chest& chest) {
     if (highGold > 0) {
         const std::string range = GameHelpers::formatLocalized(
             kGoldRangeFormat, highGold, static_cast<int>(chest.goldRange.first));
-        if (auto* gold =
-                IconLabelPair::create(kGoldFrame, range, static_cast<int>(kSmallSize), 0)) {
+        if (auto* gold = IconLabelPair::create(kChestOpenConfirmGoldFrame, range,
+                                               static_cast<int>(kSmallSize), 0)) {
             gold->setIconScale(kPairIconScale);
             pairs.push_back(gold);
         }
@@ -293,7 +297,8 @@ void ChestOpenConfirmPopup::changeState(bool force) {
                         _anotherChestNote = gdLabel::createByKey(kAnotherChestKey, kSmallSize,
                                                                  LabelStyle::FirstOutline);
                         if (_anotherChestNote) {
-                            _anotherChestNote->setTextColor(engine::Color4B(kRed, 255));
+                            _anotherChestNote->setTextColor(
+                                engine::Color4B(kChestOpenConfirmRed, 255));
                             const engine::Size button = _actionButton->getContentSize();
                             _anotherChestNote->setAnchorPoint(engine::Vec2(0.5f, 0));
                             _anotherChestNote->setPosition(button.width / 2, button.height);
@@ -321,12 +326,13 @@ void ChestOpenConfirmPopup::changeState(bool force) {
 }
 
 void ChestOpenConfirmPopup::makeTextButton(const char* key) {
-    _actionButton =
-        engine::ui::Button::create(kButtonFrame, "", "", engine::ui::TextureResType::PLIST);
+    _actionButton = engine::ui::Button::create(kChestOpenConfirmButtonFrame, "", "",
+                                               engine::ui::TextureResType::PLIST);
     if (!_actionButton) {
         return;
     }
-    if (auto* label = gdLabel::createByKey(key, kTextSize, LabelStyle::FirstOutlineShadow)) {
+    if (auto* label =
+            gdLabel::createByKey(key, kChestOpenConfirmTextSize, LabelStyle::FirstOutlineShadow)) {
         const engine::Size button = _actionButton->getContentSize();
         label->setPosition(button.width / 2, button.height / 2);
         _actionButton->addChild(label);
@@ -342,8 +348,8 @@ void ChestOpenConfirmPopup::makeTextButton(const char* key) {
 }
 
 void ChestOpenConfirmPopup::makePurchaseButton(int price) {
-    _purchaseButton =
-        PurchaseButton::create(Currency::Gem, price, localized(kOpenNowKey), kButtonTag, true);
+    _purchaseButton = PurchaseButton::create(
+        Currency::Gem, price, chestOpenConfirmLocalized(kOpenNowKey), kButtonTag, true);
     _actionButton = _purchaseButton;
     if (!_purchaseButton) {
         return;
@@ -369,8 +375,8 @@ void ChestOpenConfirmPopup::removeActionButton() {
 
 void ChestOpenConfirmPopup::setPriceColour(int price) {
     if (_purchaseButton && _purchaseButton->getPriceLabel()) {
-        _purchaseButton->getPriceLabel()->setTextColor(
-            engine::Color4B(playerGems() < price ? kRed : engine::Color3B::WHITE, 255));
+        _purchaseButton->getPriceLabel()->setTextColor(engine::Color4B(
+            playerGems() < price ? kChestOpenConfirmRed : engine::Color3B::WHITE, 255));
     }
 }
 
@@ -419,7 +425,7 @@ void ChestOpenConfirmPopup::buttonTouched(engine::Ref* sender,
     }
     switch (current->state) {
         case ChestState::Locked:
-            if (tutorialRuns()) {
+            if (chestOpenConfirmTutorialRuns()) {
                 ScreenOpeners::get().closeTutorialNow();
             }
             sendUnlock(current->id);
@@ -453,7 +459,7 @@ void ChestOpenConfirmPopup::sendOpen(int chestId, bool instant) {
 }
 
 void ChestOpenConfirmPopup::sendShopChestRequest(int chestId) {
-    if (tutorialRuns()) {
+    if (chestOpenConfirmTutorialRuns()) {
         ScreenOpeners::get().closeTutorialNow();
         engine::RefPtr<ChestOpenConfirmPopup> self(this);
         ScreenOpeners::get().tutorialStepWithNodes(
@@ -492,10 +498,11 @@ void ChestOpenConfirmPopup::handleUnlockReply(const rapidjson::Value& reply) {
         chest->setState();
         const int64_t now = UserSystem::getInstance()->getNowTime();
         if (now < breakTime) {
-            const std::string typeName = localized(ChestSystem::getChestLookString(chest->type));
+            const std::string typeName =
+                chestOpenConfirmLocalized(ChestSystem::getChestLookString(chest->type));
             LocalNotification::getInstance()->setNotif(
-                localized(kTitleKey),
-                GameHelpers::formatLocalized(localized(kNotificationKey), typeName),
+                chestOpenConfirmLocalized(kChestOpenConfirmTitleKey),
+                GameHelpers::formatLocalized(chestOpenConfirmLocalized(kNotificationKey), typeName),
                 breakTime - now, kNotificationPrefix + std::to_string(chest->id));
         }
     }
@@ -513,7 +520,7 @@ void ChestOpenConfirmPopup::handleOpeningReply(const std::string& apiName,
         GameAnalyticsHelper::getInstance()->addResourceEvent(
             -_shownPrice, 0, EGAItemTypes::skipTIME, EGAItemId::chestOpening, 0);
     } else {
-        AnalyticsWrapper::trackEvent(kOpenEvent);
+        AnalyticsWrapper::trackEvent(kChestOpenConfirmOpenEvent);
     }
     if (!reply.IsObject() || !reply.HasMember("data")) {
         return;
@@ -563,7 +570,7 @@ void ChestOpenConfirmPopup::onEnter() {
             ChestSystem::kChestTimerEvent, [this](engine::EventCustom*) { changeState(false); });
         getEventDispatcher()->addEventListenerWithFixedPriority(_chestTimerListener.get(), 1);
     }
-    if (!tutorialRuns()) {
+    if (!chestOpenConfirmTutorialRuns()) {
         return;
     }
     ScreenOpeners::get().closeTutorialNow();

@@ -22,17 +22,17 @@ namespace Galdora {
 
 namespace {
 
-const char* const kSheets[] = {"Arsenal",     "ChestOpening", "ShopScene",
-                               "SharedPopup", "TopBar",       "CommonAssets"};
+const char* const kChestOpeningSheets[] = {"Arsenal",     "ChestOpening", "ShopScene",
+                                           "SharedPopup", "TopBar",       "CommonAssets"};
 constexpr int kGemSubType = 41;
 constexpr int kGoldSubType = 50;
 constexpr float kChestBackX = 0.7f;
 constexpr float kChestBackY = 0.25f;
 constexpr float kSpawnRise = 75;
 constexpr float kRowX = 0.1f;
-constexpr float kRowY = 0.15f;
-constexpr float kCounterSize = 15;
-constexpr float kCardStep = 0.1f;
+constexpr float kChestOpeningRowY = 0.15f;
+constexpr float kChestOpeningCounterSize = 15;
+constexpr float kChestOpeningCardStep = 0.1f;
 constexpr float kFlightTargetX = 1 / 4.5f;
 constexpr float kFlightTargetY = 0.7f;
 // The preview: up to six armour and weapon cards of the catalogue's first gear ids, 10 to 60
@@ -44,7 +44,7 @@ constexpr int kMockFewestCards = 10;
 constexpr int kMockMostCards = 60;
 constexpr float kMockBarInterval = 0.05f;
 
-bool tutorialRuns() {
+bool chestOpeningTutorialRuns() {
     return UserSystem::getInstance()->getIsTutorial();
 }
 
@@ -135,7 +135,7 @@ void ChestOpeningPopup::addCardsToInventory() {
 }
 
 void ChestOpeningPopup::start(ChestType type, int chestId, float barInterval) {
-    for (const char* sheet : kSheets) {
+    for (const char* sheet : kChestOpeningSheets) {
         GameHelpers::addLocalizedSpriteFrames(sheet);
     }
     setOpenAnimation(false);
@@ -144,7 +144,7 @@ void ChestOpeningPopup::start(ChestType type, int chestId, float barInterval) {
     if (const char* event = purchaseEvent(type)) {
         AnalyticsWrapper::trackEvent(event);
     }
-    if (!tutorialRuns() && TopBar::hasInstance()) {
+    if (!chestOpeningTutorialRuns() && TopBar::hasInstance()) {
         TopBar::getInstance()->setHoldFlyingIcons(true);
     }
     buildScene(type);
@@ -238,13 +238,13 @@ void ChestOpeningPopup::buildScene(ChestType type) {
         addChild(_chestSkeleton, 1);
     }
     _counter = IconLabelPair::create(kCounterFrame, "x" + std::to_string(_cards.size()),
-                                     static_cast<int>(kCounterSize), 0);
+                                     static_cast<int>(kChestOpeningCounterSize), 0);
     if (_counter) {
         _counter->setPosition(backPosition + engine::Vec2(view.width * 0.12f, 0));
         addChild(_counter, 2);
     }
     _spawnPoint = backPosition + engine::Vec2(0, kSpawnRise);
-    _rowOrigin = origin + engine::Vec2(view.width * kRowX, view.height * kRowY);
+    _rowOrigin = origin + engine::Vec2(view.width * kRowX, view.height * kChestOpeningRowY);
 }
 
 // The show
@@ -281,7 +281,7 @@ void ChestOpeningPopup::startCardAnimation() {
         _counter->updatePair(
             kCounterFrame,
             "x" + std::to_string(_cards.size() - 1 - static_cast<size_t>(_currentIndex)),
-            static_cast<int>(kCounterSize), 0);
+            static_cast<int>(kChestOpeningCounterSize), 0);
     }
     ShopItemCard* card = createCard(record);
     if (card) {
@@ -291,8 +291,8 @@ void ChestOpeningPopup::startCardAnimation() {
         const float fillTime =
             toUpgrade < record.countBefore
                 ? 0
-                : kCardStep * static_cast<float>(
-                                  std::min(record.countAdded, toUpgrade - record.countBefore));
+                : kChestOpeningCardStep * static_cast<float>(std::min(
+                                              record.countAdded, toUpgrade - record.countBefore));
         auto* director = engine::Director::getInstance();
         const engine::Size view = director->getVisibleSize();
         const engine::Vec2 target =
@@ -373,14 +373,14 @@ void ChestOpeningPopup::popThis() {
 
 void ChestOpeningPopup::onEnter() {
     LayerExtension::onEnter();
-    if (!tutorialRuns() && TopBar::hasInstance()) {
+    if (!chestOpeningTutorialRuns() && TopBar::hasInstance()) {
         TopBar::getInstance()->changeParent(this, true, true, true);
     }
 }
 
 void ChestOpeningPopup::onExit() {
     unschedule(kBarTimerKey);
-    if (tutorialRuns()) {
+    if (chestOpeningTutorialRuns()) {
         UserSystem::getInstance()->setTutorialStep(0);
         if (TopBar::hasInstance()) {
             TopBar::getInstance()->setBackButtonEnable(true);

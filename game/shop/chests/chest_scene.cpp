@@ -20,12 +20,12 @@ namespace Galdora {
 
 namespace {
 
-const char* const kSheets[] = {"ChestScene", "TopBar", "Buttons"};
+const char* const kChestSheets[] = {"ChestScene", "TopBar", "Buttons"};
 const char* const kOpenEvent = "chest_open";
 constexpr float kSlideTime = 1;
 constexpr float kTurnTime = 2;
 
-bool tutorialRuns() {
+bool chestTutorialRuns() {
     return UserSystem::getInstance()->getIsTutorial();
 }
 
@@ -47,7 +47,7 @@ bool ChestScene::init() {
     setOpenAnimation(false);
     setCloseAnimation(false);
     setTouchMode(ClaimNoTouches);
-    for (const char* sheet : kSheets) {
+    for (const char* sheet : kChestSheets) {
         GameHelpers::addLocalizedSpriteFrames(sheet);
     }
     auto* director = engine::Director::getInstance();
@@ -59,7 +59,7 @@ bool ChestScene::init() {
         return false;
     }
     addChild(_background);
-    if (tutorialRuns()) {
+    if (chestTutorialRuns()) {
         _background->setPosition(centre);
     } else {
         _background->setPosition(centre + engine::Vec2(0, kBackgroundRise));
@@ -71,7 +71,7 @@ bool ChestScene::init() {
     _background->addChild(_container);
     loadSlots();
     loadChests();
-    if (!tutorialRuns()) {
+    if (!chestTutorialRuns()) {
         _container->setRotation3D(engine::Vec3(kTilt, 0, 0));
         _container->runAction(engine::EaseExponentialOut::create(
             engine::RotateTo3D::create(kTurnTime, engine::Vec3(0, 0, 0))));
@@ -180,7 +180,7 @@ void ChestScene::refreshPopup() {
     LayerExtension::refreshPopup();
     removeChests();
     loadChests();
-    if (!tutorialRuns()) {
+    if (!chestTutorialRuns()) {
         if (TopBar* bar = TopBar::getInstance()) {
             bar->changeParent(this, true, true, true);
         }
@@ -205,7 +205,7 @@ void ChestScene::onEnter() {
     if (TopBar* bar = TopBar::getInstance()) {
         bar->changeParent(this, true, true, true);
     }
-    if (tutorialRuns()) {
+    if (chestTutorialRuns()) {
         startTutorialStep(kSlotsStep);
     }
 }

@@ -14,21 +14,21 @@ namespace Galdora {
 
 namespace {
 
-const char* const kSheets[] = {"ChestScene", "CommonAssets"};
+const char* const kChestVisualSheets[] = {"ChestScene", "CommonAssets"};
 const char* const kSaleFormat = "%%%d";
-constexpr int kListenerPriority = 1;
-constexpr float kSkeletonScale = 0.3f;
+constexpr int kChestVisualListenerPriority = 1;
+constexpr float kChestVisualSkeletonScale = 0.3f;
 constexpr float kZoomScale = -0.01f;
 constexpr float kSlotNameSize = 9;
 constexpr float kShopNameSize = 12;
-constexpr float kTimerSize = 9;
+constexpr float kChestVisualTimerSize = 9;
 constexpr float kActionSize = 10;
 constexpr float kGemNumberSize = 9;
-constexpr float kGemIconScale = 0.4f;
+constexpr float kChestVisualGemIconScale = 0.4f;
 constexpr float kCardsSize = 10;
 constexpr float kCardsIconScale = 0.8f;
-constexpr float kPriceSize = 10;
-constexpr float kPriceIconScale = 0.5f;
+constexpr float kChestVisualPriceSize = 10;
+constexpr float kChestVisualPriceIconScale = 0.5f;
 constexpr float kBadgeSize = 10;
 constexpr float kBadgeTurn = 45;
 constexpr float kNameDrop = 0.12f;    // below the middle, as a share of the height
@@ -58,7 +58,7 @@ bool ChestVisual::init(LayerExtension* screen, const Chest* chest) {
     if (!chest || !engine::Node::init()) {
         return false;
     }
-    for (const char* sheet : kSheets) {
+    for (const char* sheet : kChestVisualSheets) {
         GameHelpers::addLocalizedSpriteFrames(sheet);
     }
     _screen = screen;
@@ -75,8 +75,9 @@ bool ChestVisual::init(LayerExtension* screen, const Chest* chest) {
         _isForShop ? kShopFrame : (chest->state == ChestState::Ready ? kReadyFrame : kLockedFrame),
         "", "", engine::ui::TextureResType::PLIST);
     const std::string look = ChestSystem::getChestLookString(chest->type);
-    _skeleton = engine::SkeletonAnimation::createWithJsonFile(
-        "chests/" + look + "/skeleton.json", "chests/" + look + "/skeleton.atlas", kSkeletonScale);
+    _skeleton = engine::SkeletonAnimation::createWithJsonFile("chests/" + look + "/skeleton.json",
+                                                              "chests/" + look + "/skeleton.atlas",
+                                                              kChestVisualSkeletonScale);
     if (!_button || !_skeleton) {
         return false;
     }
@@ -122,7 +123,7 @@ bool ChestVisual::initSlotChest() {
         _timerSprite->setAnchorPoint(engine::Vec2(0.5f, 1));
         _timerSprite->setPosition(size.width / 2, size.height);
         _button->addChild(_timerSprite);
-        _timerLabel = gdLabel::create(_chest.getRemainingTimeString(), kTimerSize,
+        _timerLabel = gdLabel::create(_chest.getRemainingTimeString(), kChestVisualTimerSize,
                                       LabelStyle::FirstPlain);
         if (_timerLabel) {
             setLabelColor(_timerLabel, engine::Color3B::BLACK);
@@ -207,7 +208,7 @@ void ChestVisual::buildActionLabel(ChestState state) {
         _button->addChild(_gemLabel);
     }
     if (_gemIcon) {
-        _gemIcon->setScale(kGemIconScale);
+        _gemIcon->setScale(kChestVisualGemIconScale);
         _gemIcon->setAnchorPoint(engine::Vec2(1, 0.5f));
         _gemIcon->setPosition(size.width / 2 - kGemGap, y);
         _button->addChild(_gemIcon);
@@ -221,14 +222,15 @@ void ChestVisual::buildPricePair() {
         _pricePair = nullptr;
     }
     const int price = _onSale ? _chest.getPriceInGemForShop() : _listPrice;
-    _pricePair = _onSale && price != _listPrice
-                     ? IconLabelPair::create(kGemFrame, price, _listPrice,
-                                             static_cast<int>(kPriceSize), 0)
-                     : IconLabelPair::create(kGemFrame, price, static_cast<int>(kPriceSize), 0);
+    _pricePair =
+        _onSale && price != _listPrice
+            ? IconLabelPair::create(kGemFrame, price, _listPrice,
+                                    static_cast<int>(kChestVisualPriceSize), 0)
+            : IconLabelPair::create(kGemFrame, price, static_cast<int>(kChestVisualPriceSize), 0);
     if (!_pricePair) {
         return;
     }
-    _pricePair->setIconScale(kPriceIconScale);
+    _pricePair->setIconScale(kChestVisualPriceIconScale);
     _pricePair->setMainLabelColor(playerHolds(price) ? engine::Color3B::WHITE
                                                      : engine::Color3B::RED);
     const engine::Size size = _button->getContentSize();
@@ -358,7 +360,8 @@ void ChestVisual::onEnter() {
     if (!_chestTimerListener) {
         _chestTimerListener = engine::EventListenerCustom::create(
             ChestSystem::kChestTimerEvent, [this](engine::EventCustom*) { oneSecondUpdate(); });
-        dispatcher->addEventListenerWithFixedPriority(_chestTimerListener.get(), kListenerPriority);
+        dispatcher->addEventListenerWithFixedPriority(_chestTimerListener.get(),
+                                                      kChestVisualListenerPriority);
     }
     if (!_liveOpsListener) {
         _liveOpsListener = engine::EventListenerCustom::create(
@@ -367,7 +370,8 @@ void ChestVisual::onEnter() {
                     onLiveOpsEvent(static_cast<int>(liveOps->type));
                 }
             });
-        dispatcher->addEventListenerWithFixedPriority(_liveOpsListener.get(), kListenerPriority);
+        dispatcher->addEventListenerWithFixedPriority(_liveOpsListener.get(),
+                                                      kChestVisualListenerPriority);
     }
 }
 

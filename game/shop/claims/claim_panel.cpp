@@ -9,18 +9,18 @@ namespace Galdora {
 
 namespace {
 
-const char* const kSheets[] = {"CommonAssets", "ClaimPanel"};
-const char* const kBackFrame = "CP_claimBack.png";
+const char* const kClaimSheets[] = {"CommonAssets", "ClaimPanel"};
+const char* const kClaimBackFrame = "CP_claimBack.png";
 const char* const kRewardFrame = "CP_claimReward.png";
 
 constexpr float kFirstRowY = 70;
-constexpr float kRowStep = 22;
+constexpr float kClaimRowStep = 22;
 constexpr float kColumnOffset = 40;
-constexpr float kIconX = 8.93f;
+constexpr float kClaimIconX = 8.93f;
 constexpr float kIconY = 7.78f;
 constexpr float kAmountX = 38.37f;
-constexpr float kAmountY = 6.52f;
-constexpr float kAmountSize = 8;
+constexpr float kClaimAmountY = 6.52f;
+constexpr float kClaimAmountSize = 8;
 
 }  // namespace
 
@@ -53,10 +53,10 @@ bool ClaimPanel::init(int gem, int gold, int xp) {
     _rewards = {gem, gold, xp};
     setBlur(true);
     setTouchMode(ClaimAllTouches);
-    for (const char* sheet : kSheets) {
+    for (const char* sheet : kClaimSheets) {
         GameHelpers::addLocalizedSpriteFrames(sheet);
     }
-    auto* back = engine::Sprite::createWithSpriteFrameName(kBackFrame);
+    auto* back = engine::Sprite::createWithSpriteFrameName(kClaimBackFrame);
     if (!back) {
         return false;
     }
@@ -88,20 +88,20 @@ bool ClaimPanel::init(int gem, int gold, int xp) {
         if (auto* plate = engine::Sprite::createWithSpriteFrameName(kRewardFrame)) {
             plate->setPosition(x, y);
             if (auto* icon = engine::Sprite::createWithSpriteFrameName(getRewardLogoName(type))) {
-                icon->setPosition(kIconX, kIconY);
+                icon->setPosition(kClaimIconX, kIconY);
                 icon->setScale(getScale(type));
                 plate->addChild(icon);
             }
-            if (auto* label =
-                    gdLabel::create(std::to_string(amount), kAmountSize, LabelStyle::FirstPlain)) {
-                label->setPosition(kAmountX, kAmountY);
+            if (auto* label = gdLabel::create(std::to_string(amount), kClaimAmountSize,
+                                              LabelStyle::FirstPlain)) {
+                label->setPosition(kAmountX, kClaimAmountY);
                 plate->addChild(label);
             }
             back->addChild(plate);
             _entries.push_back(plate);
         }
         if (placed % 2 == 1) {
-            y -= kRowStep;
+            y -= kClaimRowStep;
         }
         ++placed;
     }

@@ -23,14 +23,14 @@ namespace Galdora {
 
 namespace {
 
-const char* const kSheets[] = {"CommonAssets", "DailyLogin"};
-const char* const kPanelFrame = "DL_panel.png";
-const char* const kCellFrame = "DL_itemBack.png";
+const char* const kDailyLoginSheets[] = {"CommonAssets", "DailyLogin"};
+const char* const kDailyLoginPanelFrame = "DL_panel.png";
+const char* const kDailyLoginCellFrame = "DL_itemBack.png";
 const char* const kGreenCellFrame = "DL_itemBackGreen.png";
 const char* const kTickFrame = "DL_tick.png";
 const char* const kAmountFrame = "DL_rewardContainer.png";
 const char* const kBottomPanelFrame = "DL_bottomPanel.png";
-const char* const kProgressFrame = "DL_progressBar.png";
+const char* const kDailyLoginProgressFrame = "DL_progressBar.png";
 const char* const kCircleFrame = "DL_iconCircle.png";
 const char* const kGlowFrame = "DL_iconCircleGlow.png";
 const char* const kOkFrame = "BUTTON_N1.png";
@@ -38,14 +38,14 @@ const char* const kHeaderKey = "DAILY_LOGIN_HEADER";
 const char* const kDayKey = "DAILY_LOGIN_DAY";
 const char* const kCollectKey = "DAILY_CHAIN_COLLECT";
 const char* const kStepsKey = "DAILY_CHAIN_STEPSTO_COLLECT";
-const char* const kOkKey = "OK";
+const char* const kDailyLoginOkKey = "OK";
 const char* const kDailyClaimEvent = "daily_login_claim";
 const char* const kChainClaimEvent = "daily_chain_claim";
 
-const engine::Color3B kGreen(60, 189, 71);
+const engine::Color3B kDailyLoginGreen(60, 189, 71);
 constexpr float kPanelAboveCentre = 20;
-constexpr float kHeaderBelowTop = 18.51f;
-constexpr float kHeaderSize = 12;
+constexpr float kDailyLoginHeaderBelowTop = 18.51f;
+constexpr float kDailyLoginHeaderSize = 12;
 constexpr float kCellX = 34.97f;
 constexpr float kCellStepX = 44.2333f;
 constexpr float kCellY = 126.7f;
@@ -58,9 +58,9 @@ constexpr float kCellCurrencyY = 12.4f;
 constexpr float kCellCurrencyScale = 0.75f;
 constexpr float kCellItemY = 6.73f;
 constexpr float kCellItemScale = 0.25f;
-constexpr float kAmountY = 9.77f;
+constexpr float kDailyLoginAmountY = 9.77f;
 constexpr float kAmountLabelY = 3.77f;
-constexpr float kAmountSize = 9;
+constexpr float kDailyLoginAmountSize = 9;
 // The first grid shows days 1 to 30; from position 30 on, days 31 to 60.
 constexpr int kSecondGridPosition = 30;
 
@@ -75,8 +75,8 @@ const engine::Vec2 kChainAmountPosition(28.42f, 6.8f);
 constexpr float kChainAmountSize = 10;
 const engine::Vec2 kMultiplierPosition(74.41f, 40.65f);
 constexpr float kMultiplierSize = 12;
-const engine::Vec2 kProgressLabelPosition(74.41f, 27.17f);
-constexpr float kProgressLabelSize = 10;
+const engine::Vec2 kDailyLoginProgressLabelPosition(74.41f, 27.17f);
+constexpr float kDailyLoginProgressLabelSize = 10;
 constexpr float kChainTextY = 41.17f;
 constexpr float kChainTextSize = 9;
 constexpr float kOkY = 5;
@@ -90,11 +90,11 @@ constexpr float kPulseTime = 0.1f;
 constexpr float kCloseDelay = 1;
 constexpr int64_t kRetryDelay = 86400;
 
-constexpr int kHintStep = 38;
-constexpr int kHintPosition = 2;
+constexpr int kDailyLoginHintStep = 38;
+constexpr int kDailyLoginHintPosition = 2;
 // The analytics item of a wallet change by a daily-login claim.
-constexpr int kClaimItemType = 3;
-constexpr int kClaimItemId = 5;
+constexpr int kDailyLoginClaimItemType = 3;
+constexpr int kDailyLoginClaimItemId = 5;
 
 // The chain reward's chest at a scale, or null.
 engine::SkeletonAnimation* createChest(int chestType, float scale) {
@@ -127,10 +127,10 @@ bool DailyLoginPanel::init() {
         return false;
     }
     setBlur(true);
-    for (const char* sheet : kSheets) {
+    for (const char* sheet : kDailyLoginSheets) {
         GameHelpers::addLocalizedSpriteFrames(sheet);
     }
-    _panel = engine::Sprite::createWithSpriteFrameName(kPanelFrame);
+    _panel = engine::Sprite::createWithSpriteFrameName(kDailyLoginPanelFrame);
     if (!_panel) {
         return false;
     }
@@ -141,13 +141,14 @@ bool DailyLoginPanel::init() {
     addChild(_panel);
     setContentNode(_panel);
     const engine::Size size = _panel->getContentSize();
-    if (auto* header = gdLabel::createByKey(kHeaderKey, kHeaderSize, LabelStyle::FirstOutline)) {
-        header->setPosition(size.width / 2, size.height - kHeaderBelowTop);
+    if (auto* header =
+            gdLabel::createByKey(kHeaderKey, kDailyLoginHeaderSize, LabelStyle::FirstOutline)) {
+        header->setPosition(size.width / 2, size.height - kDailyLoginHeaderBelowTop);
         _panel->addChild(header);
     }
     buildGrid();
     buildChainPart();
-    ScreenOpeners::get().hintButton(_panel, this, kHintStep, kHintPosition);
+    ScreenOpeners::get().hintButton(_panel, this, kDailyLoginHintStep, kDailyLoginHintPosition);
     return true;
 }
 
@@ -177,7 +178,7 @@ void DailyLoginPanel::buildCell(int index, int row, int column, int64_t now) {
     DailyLoginSystem* system = DailyLoginSystem::getInstance();
     const bool claimable = !_claimableToday && system->getNextClaimTime() < now &&
                            index == system->getDailyLoginPosition();
-    auto* cell = engine::Sprite::createWithSpriteFrameName(kCellFrame);
+    auto* cell = engine::Sprite::createWithSpriteFrameName(kDailyLoginCellFrame);
     if (!cell) {
         return;
     }
@@ -204,7 +205,7 @@ void DailyLoginPanel::buildCell(int index, int row, int column, int64_t now) {
             }
         }
         if (day) {
-            day->setColor(kGreen);
+            day->setColor(kDailyLoginGreen);
         }
     }
     if (claimable) {
@@ -238,9 +239,9 @@ void DailyLoginPanel::buildCell(int index, int row, int column, int64_t now) {
     }
     if (isNumberContainer(type)) {
         if (auto* container = engine::Sprite::createWithSpriteFrameName(kAmountFrame)) {
-            container->setPosition(size.width / 2, kAmountY);
-            if (auto* amount = gdLabel::create(std::to_string(reward.getReward()), kAmountSize,
-                                               LabelStyle::FirstOutline)) {
+            container->setPosition(size.width / 2, kDailyLoginAmountY);
+            if (auto* amount = gdLabel::create(std::to_string(reward.getReward()),
+                                               kDailyLoginAmountSize, LabelStyle::FirstOutline)) {
                 amount->setPosition(container->getContentSize().width / 2, kAmountLabelY);
                 container->addChild(amount);
             }
@@ -284,7 +285,7 @@ void DailyLoginPanel::buildChainPart() {
     // A reward that needs no claims has no bar to fill and cannot be claimed.
     _chainFull = needed > 0 && progress == needed;
 
-    if (auto* barSprite = engine::Sprite::createWithSpriteFrameName(kProgressFrame)) {
+    if (auto* barSprite = engine::Sprite::createWithSpriteFrameName(kDailyLoginProgressFrame)) {
         _progressBar = engine::ui::ProgressTimer::create(barSprite);
         _progressBar->setType(engine::ui::ProgressTimer::Type::BAR);
         _progressBar->setMidpoint(engine::Vec2(0, 0.5f));
@@ -362,8 +363,8 @@ void DailyLoginPanel::buildChainPart() {
     };
     addLabel("x" + std::to_string(multiplier + 1), kMultiplierSize, kMultiplierPosition);
     if (auto* label = addLabel(std::to_string(progress) + "/" + std::to_string(needed),
-                               kProgressLabelSize, kProgressLabelPosition)) {
-        label->setColor(kGreen);
+                               kDailyLoginProgressLabelSize, kDailyLoginProgressLabelPosition)) {
+        label->setColor(kDailyLoginGreen);
     }
     addLabel(_chainFull ? GameHelpers::getLocalString(kCollectKey)
                         : GameHelpers::formatLocalized(GameHelpers::getLocalString(kStepsKey),
@@ -380,7 +381,8 @@ void DailyLoginPanel::buildChainPart() {
                     popThis();
                 }
             });
-        if (auto* label = gdLabel::createByKey(kOkKey, kOkTextSize, LabelStyle::FirstOutline)) {
+        if (auto* label =
+                gdLabel::createByKey(kDailyLoginOkKey, kOkTextSize, LabelStyle::FirstOutline)) {
             const engine::Size buttonSize = _okButton->getContentSize();
             label->setPosition(buttonSize.width / 2, buttonSize.height / 2);
             _okButton->addChild(label);
@@ -499,8 +501,8 @@ void DailyLoginPanel::applyRewardData(const rapidjson::Value& data, bool chainCl
         }
     }
     UserSystem* user = UserSystem::getInstance();
-    user->updateWallet(data, static_cast<EGAItemTypes>(kClaimItemType),
-                       static_cast<EGAItemId>(kClaimItemId), true);
+    user->updateWallet(data, static_cast<EGAItemTypes>(kDailyLoginClaimItemType),
+                       static_cast<EGAItemId>(kDailyLoginClaimItemId), true);
     user->setPlayerLevelInfo(data);
     const auto items = data.FindMember("items");
     if (items != data.MemberEnd() && items->value.IsArray()) {

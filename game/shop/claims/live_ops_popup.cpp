@@ -18,8 +18,8 @@ namespace Galdora {
 
 namespace {
 
-const char* const kSheets[] = {"CommonAssets", "SharedPopup", "Buttons", "LiveOps"};
-const char* const kCardFrame = "LVO_Background.png";
+const char* const kLiveOpsSheets[] = {"CommonAssets", "SharedPopup", "Buttons", "LiveOps"};
+const char* const kLiveOpsCardFrame = "LVO_Background.png";
 const char* const kCheckFrame = "BUTTON_N1.png";
 const char* const kCheckKey = "LIVE_OPS_CHECK";
 const char* const kNewEventsKey = "LIVE_OPS_NEW_EVENTS";
@@ -29,8 +29,8 @@ const char* const kRaidErrorText = "ERROR loading Raid leaderBoard";
 const engine::Color4B kBackColor(0, 0, 0, 190);
 constexpr float kListBelowTop = 15;
 constexpr float kListHeightLess = 40;
-constexpr float kItemsMargin = 20;
-constexpr float kCardScale = 0.9f;
+constexpr float kLiveOpsItemsMargin = 20;
+constexpr float kLiveOpsCardScale = 0.9f;
 constexpr float kCardPressZoom = -0.01f;
 const engine::Vec2 kPicturePosition(101, 92);
 const engine::Vec2 kCheckPosition(250, 33);
@@ -39,8 +39,8 @@ const engine::Vec2 kNewEventsPosition(80, 195);
 constexpr float kNewEventsSize = 12;
 constexpr float kNewEventsWidth = 100;
 const engine::Color3B kNewEventsColor(125, 118, 108);
-const engine::Vec2 kTitlePosition(243, 151);
-constexpr float kTitleSize = 14;
+const engine::Vec2 kLiveOpsTitlePosition(243, 151);
+constexpr float kLiveOpsTitleSize = 14;
 const engine::Vec2 kDescriptionPosition(243, 122);
 constexpr float kDescriptionSize = 9;
 constexpr float kTextWidth = 144;
@@ -48,18 +48,18 @@ const engine::Color3B kTextColor(81, 77, 71);
 constexpr int kFirstType = 1;
 constexpr int kLastType = 9;
 // The shop's resources tab, opened when the catalogue sells gem packages.
-constexpr int kResourcesCategory = 4;
-constexpr int kGemPackageSubType = 41;
+constexpr int kLiveOpsResourcesCategory = 4;
+constexpr int kLiveOpsGemPackageSubType = 41;
 constexpr int kArenaGameType = 1;
 
-std::string localized(const std::string& key) {
+std::string liveOpsLocalized(const std::string& key) {
     return GameOptions::getInstance()->getLocalizedString(key);
 }
 
-// The localized text of "LIVE_OPS_<type>_<part>", or the record's own text when it is empty.
+// The liveOpsLocalized text of "LIVE_OPS_<type>_<part>", or the record's own text when it is empty.
 std::string textOf(const char* part, LiveOpsType type, const std::string& fallback) {
     const std::string text =
-        localized("LIVE_OPS_" + std::to_string(static_cast<int>(type)) + "_" + part);
+        liveOpsLocalized("LIVE_OPS_" + std::to_string(static_cast<int>(type)) + "_" + part);
     return text.empty() ? fallback : text;
 }
 
@@ -77,7 +77,7 @@ bool LiveOpsPopup::init(LayerExtension* owner) {
     setOpenAnimation(true);
     setCloseAnimation(true);
     setCloseOnOutsideTouch(true);
-    for (const char* sheet : kSheets) {
+    for (const char* sheet : kLiveOpsSheets) {
         GameHelpers::addLocalizedSpriteFrames(sheet);
     }
     auto* director = engine::Director::getInstance();
@@ -100,7 +100,7 @@ bool LiveOpsPopup::init(LayerExtension* owner) {
     _listView->setClippingEnabled(false);
     _listView->setScrollBarEnabled(false);
     _listView->setBounceEnabled(true);
-    _listView->setItemsMargin(kItemsMargin);
+    _listView->setItemsMargin(kLiveOpsItemsMargin);
     _panel->addChild(_listView);
 
     LiveOpsSystem* liveOps = LiveOpsSystem::getInstance();
@@ -114,7 +114,7 @@ bool LiveOpsPopup::init(LayerExtension* owner) {
             continue;
         }
         if (_cards.empty()) {
-            _listView->setContentSize(engine::Size(card->getContentSize().width * kCardScale,
+            _listView->setContentSize(engine::Size(card->getContentSize().width * kLiveOpsCardScale,
                                                    view.height - kListHeightLess));
         }
         _listView->pushBackCustomItem(card);
@@ -134,11 +134,12 @@ engine::ui::Button* LiveOpsPopup::createButtonOptimized(LiveOpsType type,
     if (pictureName.empty()) {
         return nullptr;
     }
-    auto* card = engine::ui::Button::create(kCardFrame, "", "", engine::ui::TextureResType::PLIST);
+    auto* card =
+        engine::ui::Button::create(kLiveOpsCardFrame, "", "", engine::ui::TextureResType::PLIST);
     if (!card) {
         return nullptr;
     }
-    card->setScale(kCardScale);
+    card->setScale(kLiveOpsCardScale);
     card->setZoomScale(kCardPressZoom);
     card->setTag(static_cast<int>(type));
     card->addTouchEventListener([this](engine::Ref* sender, engine::ui::Widget::TouchEventType t) {
@@ -165,10 +166,10 @@ engine::ui::Button* LiveOpsPopup::createButtonOptimized(LiveOpsType type,
         label->setColor(kNewEventsColor);
         card->addChild(label);
     }
-    if (auto* title = gdLabel::create(textOf("TITLE", type, record.title), kTitleSize,
+    if (auto* title = gdLabel::create(textOf("TITLE", type, record.title), kLiveOpsTitleSize,
                                       engine::Size(kTextWidth, 0), engine::TextHAlignment::CENTER,
                                       engine::TextVAlignment::CENTER, LabelStyle::FirstPlain)) {
-        title->setPosition(kTitlePosition);
+        title->setPosition(kLiveOpsTitlePosition);
         title->setColor(kTextColor);
         card->addChild(title);
     }
@@ -196,7 +197,8 @@ std::optional<bool> LiveOpsPopup::lockedBelowLevel(int building) {
     if (UserSystem::getInstance()->level >= unlockLevel) {
         return false;
     }
-    CoreHooks::get().showError(GameHelpers::formatLocalized(localized(kLockedKey), unlockLevel));
+    CoreHooks::get().showError(
+        GameHelpers::formatLocalized(liveOpsLocalized(kLockedKey), unlockLevel));
     popThis();
     return true;
 }
@@ -242,9 +244,9 @@ void LiveOpsPopup::liveOpsButtonCallback(engine::Ref* sender,
             break;
         case LiveOpsType::ResourcesOffer:
             if (!ShopSystem::getInstance()
-                     ->getItemsByTypeAndSubType(ShopItemType::Package, kGemPackageSubType)
+                     ->getItemsByTypeAndSubType(ShopItemType::Package, kLiveOpsGemPackageSubType)
                      .empty()) {
-                openers.shopScene(-1, kResourcesCategory);
+                openers.shopScene(-1, kLiveOpsResourcesCategory);
             }
             break;
         case LiveOpsType::ChestSale:

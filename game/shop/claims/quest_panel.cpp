@@ -17,20 +17,20 @@ namespace Galdora {
 
 namespace {
 
-const char* const kSheets[] = {"SharedPopup", "Buttons", "Quests", "CommonAssets"};
-const char* const kContainerFrame = "SP_Container.png";
-const char* const kStarOnFrame = "QUEST_Star_2.png";
-const char* const kStarOffFrame = "QUEST_Star_1.png";
+const char* const kQuestSheets[] = {"SharedPopup", "Buttons", "Quests", "CommonAssets"};
+const char* const kQuestContainerFrame = "SP_Container.png";
+const char* const kQuestStarOnFrame = "QUEST_Star_2.png";
+const char* const kQuestStarOffFrame = "QUEST_Star_1.png";
 const char* const kRewardFieldFrame = "CA_RewardField.png";
 const char* const kProgressFrame = "QUEST_ProgressFrame.png";
-const char* const kProgressBarFrame = "QUEST_ProgressBar.png";
+const char* const kQuestProgressBarFrame = "QUEST_ProgressBar.png";
 const char* const kClaimFrame = "BUTTON_N4.png";
 const char* const kClaimDisabledFrame = "BUTTON_N3.png";
 const char* const kClaimKey = "QUEST_CLAIM";
 const char* const kTypeKeyPrefix = "QUEST_P_TYPE_";
 const char* const kRewardIcons[] = {"CA_Gem.png", "CA_Gold.png", "CA_Xp.png"};
 
-const engine::Size kListSize(337.03f, 192.12f);
+const engine::Size kQuestListSize(337.03f, 192.12f);
 const engine::Vec2 kListPosition(13.35f, 8.77f);
 constexpr int kCloseButtonZOrder = 20;
 constexpr float kContainerHeight = 64;
@@ -50,7 +50,7 @@ constexpr float kCurrencyIconScale = 0.8f;
 const engine::Vec2 kRewardAmountPosition(32.78f, 9.16f);
 constexpr float kRewardAmountSize = 9;
 const engine::Color3B kRewardAmountColor(80, 80, 80);
-const engine::Vec2 kProgressPosition(125.33f, 14.14f);
+const engine::Vec2 kQuestProgressPosition(125.33f, 14.14f);
 const engine::Vec2 kProgressLabelPosition(273.34f, 14.14f);
 constexpr float kProgressLabelSize = 8;
 const engine::Color3B kProgressLabelColor(163, 209, 245);
@@ -75,7 +75,7 @@ bool QuestPanel::init() {
     if (!PopupPanel::init(POPUP_TYPE_QUEST, true, false)) {
         return false;
     }
-    for (const char* sheet : kSheets) {
+    for (const char* sheet : kQuestSheets) {
         GameHelpers::addLocalizedSpriteFrames(sheet);
     }
     if (_closeButton) {
@@ -86,7 +86,7 @@ bool QuestPanel::init() {
         return false;
     }
     _listView->setDirection(engine::ui::ScrollView::Direction::VERTICAL);
-    _listView->setContentSize(kListSize);
+    _listView->setContentSize(kQuestListSize);
     _listView->setPosition(kListPosition);
     _listView->setClippingEnabled(false);
     _listView->setScrollBarEnabled(false);
@@ -121,12 +121,12 @@ void QuestPanel::addEntry(int type, int index, int gem, int gold, int xp, int st
     if (target == 0) {
         return;
     }
-    auto* container = engine::Scale9Sprite::createWithSpriteFrameName(kContainerFrame);
+    auto* container = engine::Scale9Sprite::createWithSpriteFrameName(kQuestContainerFrame);
     auto* item = engine::ui::Layout::create();
     if (!container || !item) {
         return;
     }
-    const float width = kListSize.width;
+    const float width = kQuestListSize.width;
     container->setContentSize(engine::Size(width, kContainerHeight));
     item->setContentSize(engine::Size(width, kContainerHeight + kItemExtraHeight));
     item->setTouchEnabled(true);
@@ -147,8 +147,8 @@ void QuestPanel::addEntry(int type, int index, int gem, int gold, int xp, int st
     }
     if (isStarQuest(type) && progress != target) {
         for (int i = 0; i < kMaxStars; ++i) {
-            if (auto* star = engine::Sprite::createWithSpriteFrameName(i < stars ? kStarOnFrame
-                                                                                 : kStarOffFrame)) {
+            if (auto* star = engine::Sprite::createWithSpriteFrameName(
+                    i < stars ? kQuestStarOnFrame : kQuestStarOffFrame)) {
                 star->setPosition(kStarX + kStarStep * static_cast<float>(i), kStarY);
                 container->addChild(star);
             }
@@ -183,16 +183,16 @@ void QuestPanel::addEntry(int type, int index, int gem, int gold, int xp, int st
         ++entry.rewardFields;
     }
     if (auto* frame = engine::Sprite::createWithSpriteFrameName(kProgressFrame)) {
-        frame->setPosition(kProgressPosition);
+        frame->setPosition(kQuestProgressPosition);
         container->addChild(frame);
     }
-    if (auto* barSprite = engine::Sprite::createWithSpriteFrameName(kProgressBarFrame)) {
+    if (auto* barSprite = engine::Sprite::createWithSpriteFrameName(kQuestProgressBarFrame)) {
         auto* bar = engine::ui::ProgressTimer::create(barSprite);
         bar->setType(engine::ui::ProgressTimer::Type::BAR);
         bar->setMidpoint(engine::Vec2(0, 0.5f));
         bar->setBarChangeRate(engine::Vec2(1, 0));
         bar->setPercentage(static_cast<float>(progress) * 100 / static_cast<float>(target));
-        bar->setPosition(kProgressPosition);
+        bar->setPosition(kQuestProgressPosition);
         container->addChild(bar);
     }
     entry.progressText = std::to_string(progress) + " / " + std::to_string(target);

@@ -21,46 +21,46 @@ namespace Galdora {
 
 namespace {
 
-const char* const kSheets[] = {"MainMenuPopup", "SharedPopup", "TreasuryPanel", "CommonAssets",
-                               "Buttons"};
-const char* const kTabFrame = "Tabs.png";
-const char* const kBadgeFrame = "PS_NotificationCountSlot.png";
-const char* const kRowFrame = "SP_Container.png";
-const char* const kClaimFrame = "BUTTON_N1.png";
+const char* const kTreasurySheets[] = {"MainMenuPopup", "SharedPopup", "TreasuryPanel",
+                                       "CommonAssets", "Buttons"};
+const char* const kTreasuryTabFrame = "Tabs.png";
+const char* const kTreasuryBadgeFrame = "PS_NotificationCountSlot.png";
+const char* const kTreasuryRowFrame = "SP_Container.png";
+const char* const kTreasuryClaimFrame = "BUTTON_N1.png";
 const char* const kClaimPressedFrame = "BUTTON_N3.png";
 const char* const kPlateFrame = "CA_RewardField.png";
-const char* const kGoldIcon = "CA_Gold.png";
+const char* const kTreasuryGoldIcon = "CA_Gold.png";
 const char* const kGemIcon = "CA_Gem.png";
 const char* const kScoreIcon = "CA_ClanScore.png";
-const char* const kClaimKey = "CLAIM";
-const char* const kTabKeys[] = {"CLAN_EVENT", "CLAN_WAR", "TOURNAMENT_LOWER"};
+const char* const kTreasuryClaimKey = "CLAIM";
+const char* const kTreasuryTabKeys[] = {"CLAN_EVENT", "CLAN_WAR", "TOURNAMENT_LOWER"};
 const char* const kInboxRequests[] = {"clan_event_inbox", "clan_reward", "tournament_inbox"};
 const char* const kClaimRequests[] = {"clan_event_claim", "clan_claim", "tournament_claim"};
-const char* const kTabEvents[] = {"ui_treasury_clan_event", "ui_treasury_clan_war",
-                                  "ui_treasury_tournament"};
+const char* const kTreasuryTabEvents[] = {"ui_treasury_clan_event", "ui_treasury_clan_war",
+                                          "ui_treasury_tournament"};
 const char* const kClaimEvents[] = {"clan_claim_event", "clan_claim_war", "tournament_claim"};
 const char* const kEnterSound = "NewUI/NU_TerasurySFX";
 const char* const kClaimSound = "NewUI/NU_CalimSFX";
 
-constexpr float kTabSpacing = 0.8f;
-constexpr float kTabMargin = 20;
+constexpr float kTreasuryTabSpacing = 0.8f;
+constexpr float kTreasuryTabMargin = 20;
 constexpr float kTabLabelSize = 8;
-const engine::Vec2 kTabLabelOffset(-6, -2);
-constexpr float kBadgeStep = 87.47f;
+const engine::Vec2 kTreasuryTabLabelOffset(-6, -2);
+constexpr float kTreasuryBadgeStep = 87.47f;
 constexpr float kBadgeX = 33.03f;
 constexpr float kBadgeY = 174.57f;
-constexpr int kBadgeZOrder = 10;
+constexpr int kTreasuryBadgeZOrder = 10;
 constexpr float kBadgeLabelSize = 8;
 const engine::Color3B kShownColor(255, 255, 255);
 const engine::Color3B kOtherColor(140, 140, 140);
-constexpr float kListHeightLess = 66;
-const engine::Vec2 kListOffset(13.61f, -24);
+constexpr float kTreasuryListHeightLess = 66;
+const engine::Vec2 kTreasuryListOffset(13.61f, -24);
 
 constexpr float kClanEventRowHeight = 70;
-constexpr float kRowHeight = 50;
+constexpr float kTreasuryRowHeight = 50;
 constexpr float kClaimX = 274;
-constexpr float kClaimScale = 0.8f;
-constexpr float kClaimTextSize = 12;
+constexpr float kTreasuryClaimScale = 0.8f;
+constexpr float kTreasuryClaimTextSize = 12;
 constexpr float kPlateX = 37.37f;
 constexpr float kPlateStep = 60;
 constexpr float kPlateY = 14.7f;
@@ -71,7 +71,7 @@ constexpr float kPlateAmountSize = 8;
 constexpr float kPlateTextLess = 14;
 const engine::Color3B kPlateAmountColor(58, 40, 27);
 constexpr float kDescriptionX = 10.31f;
-constexpr float kDescriptionSize = 10;
+constexpr float kTreasuryDescriptionSize = 10;
 constexpr float kDescriptionMargin = 20;
 constexpr float kClanEventDescriptionHeight = 30;
 constexpr float kClanEventDescriptionTopGap = 6;
@@ -117,7 +117,7 @@ int indexOf(const char* const (&names)[3], const std::string& apiName) {
     return -1;
 }
 
-rapidjson::Document tokenBody() {
+rapidjson::Document treasuryTokenBody() {
     rapidjson::Document body(rapidjson::kObjectType);
     body.AddMember(
         "token",
@@ -139,7 +139,7 @@ bool TreasuryPanel::init(TreasuryTab tab) {
         !PopupPanel::init(POPUP_TYPE_TREASURY, false, false)) {
         return false;
     }
-    for (const char* sheet : kSheets) {
+    for (const char* sheet : kTreasurySheets) {
         GameHelpers::addLocalizedSpriteFrames(sheet);
     }
     for (int i = 0; i < 3; ++i) {
@@ -151,13 +151,13 @@ bool TreasuryPanel::init(TreasuryTab tab) {
     if (!_listView) {
         return false;
     }
-    const engine::Size size(_frameSize.width, _frameSize.height - kListHeightLess);
+    const engine::Size size(_frameSize.width, _frameSize.height - kTreasuryListHeightLess);
     _listView->setDirection(engine::ui::ScrollView::Direction::VERTICAL);
     _listView->setAnchorPoint(engine::Vec2(0, 0));
     _listView->setContentSize(size);
     _listView->setPosition(
         engine::Vec2((_frameSize.width - size.width) / 2, (_frameSize.height - size.height) / 2) +
-        kListOffset);
+        kTreasuryListOffset);
     _listView->setClippingEnabled(false);
     _listView->setScrollBarEnabled(false);
     _listView->setBounceEnabled(true);
@@ -170,7 +170,7 @@ bool TreasuryPanel::init(TreasuryTab tab) {
 
 bool TreasuryPanel::buildTab(TreasuryTab tab) {
     Tab& entry = _tabs[tab];
-    auto* sprite = engine::Sprite::createWithSpriteFrameName(kTabFrame);
+    auto* sprite = engine::Sprite::createWithSpriteFrameName(kTreasuryTabFrame);
     entry.cell = engine::ui::Layout::create();
     if (!sprite || !entry.cell) {
         return false;
@@ -179,8 +179,9 @@ bool TreasuryPanel::buildTab(TreasuryTab tab) {
     const float i = static_cast<float>(tab);
     entry.cell->setContentSize(size);
     entry.cell->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    entry.cell->setPosition(engine::Vec2(kTabSpacing * size.width * i + size.width / 2 + kTabMargin,
-                                         _frameSize.height - getLineYOffset() / 2 - kTabMargin));
+    entry.cell->setPosition(
+        engine::Vec2(kTreasuryTabSpacing * size.width * i + size.width / 2 + kTreasuryTabMargin,
+                     _frameSize.height - getLineYOffset() / 2 - kTreasuryTabMargin));
     entry.cell->setTag(tab);
     entry.cell->setTouchEnabled(true);
     entry.cell->addTouchEventListener(
@@ -192,24 +193,24 @@ bool TreasuryPanel::buildTab(TreasuryTab tab) {
     sprite->setPosition(size.width / 2, size.height / 2);
     entry.cell->addChild(sprite);
     entry.sprite = sprite;
-    if (auto* label =
-            gdLabel::createByKey(kTabKeys[tab], kTabLabelSize, size, engine::TextHAlignment::CENTER,
-                                 engine::TextVAlignment::CENTER, LabelStyle::FirstOutline)) {
-        label->setPosition(engine::Vec2(size.width / 2, size.height / 2) + kTabLabelOffset);
+    if (auto* label = gdLabel::createByKey(
+            kTreasuryTabKeys[tab], kTabLabelSize, size, engine::TextHAlignment::CENTER,
+            engine::TextVAlignment::CENTER, LabelStyle::FirstOutline)) {
+        label->setPosition(engine::Vec2(size.width / 2, size.height / 2) + kTreasuryTabLabelOffset);
         entry.cell->addChild(label);
         entry.label = label;
     }
     _frame->addChild(entry.cell);
 
-    if (auto* badge = engine::Sprite::createWithSpriteFrameName(kBadgeFrame)) {
-        badge->setPosition(kBadgeStep * i + kBadgeX, kBadgeY);
+    if (auto* badge = engine::Sprite::createWithSpriteFrameName(kTreasuryBadgeFrame)) {
+        badge->setPosition(kTreasuryBadgeStep * i + kBadgeX, kBadgeY);
         entry.badgeLabel = gdLabel::create("", kBadgeLabelSize, LabelStyle::FirstOutline);
         if (entry.badgeLabel) {
             entry.badgeLabel->setPosition(badge->getContentSize().width / 2,
                                           badge->getContentSize().height / 2);
             badge->addChild(entry.badgeLabel);
         }
-        _frame->addChild(badge, kBadgeZOrder);
+        _frame->addChild(badge, kTreasuryBadgeZOrder);
         entry.badge = badge;
     }
     setBadge(tab, rewardCounter(tab));
@@ -261,31 +262,31 @@ void TreasuryPanel::addRow(size_t index) {
         gems = reward.gems;
         description = reward.title;
     }
-    auto* frame = engine::Scale9Sprite::createWithSpriteFrameName(kRowFrame);
+    auto* frame = engine::Scale9Sprite::createWithSpriteFrameName(kTreasuryRowFrame);
     auto* row = engine::ui::Layout::create();
     if (!frame || !row) {
         return;
     }
     const engine::Size size(frame->getContentSize().width,
-                            clanEvent ? kClanEventRowHeight : kRowHeight);
+                            clanEvent ? kClanEventRowHeight : kTreasuryRowHeight);
     frame->setContentSize(size);
     frame->setPosition(size.width / 2, size.height / 2);
     row->setContentSize(size);
     row->addChild(frame);
 
-    auto* claim = engine::ui::Button::create(kClaimFrame, kClaimPressedFrame, "",
+    auto* claim = engine::ui::Button::create(kTreasuryClaimFrame, kClaimPressedFrame, "",
                                              engine::ui::TextureResType::PLIST);
     float claimWidth = 0;
     if (claim) {
         claim->setPosition(engine::Vec2(kClaimX, size.height / 2));
-        claim->setScale(kClaimScale);
+        claim->setScale(kTreasuryClaimScale);
         claim->setTag(static_cast<int>(index));
         claim->addTouchEventListener(
             [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
                 claimCallback(sender, type);
             });
-        if (auto* label =
-                gdLabel::createByKey(kClaimKey, kClaimTextSize, LabelStyle::FirstOutline)) {
+        if (auto* label = gdLabel::createByKey(kTreasuryClaimKey, kTreasuryClaimTextSize,
+                                               LabelStyle::FirstOutline)) {
             label->setPosition(claim->getContentSize().width / 2,
                                claim->getContentSize().height / 2);
             claim->addChild(label);
@@ -294,7 +295,7 @@ void TreasuryPanel::addRow(size_t index) {
         row->addChild(claim);
     }
     const std::pair<int, const char*> plates[] = {
-        {gold, kGoldIcon}, {gems, kGemIcon}, {clanEvent ? score : 0, kScoreIcon}};
+        {gold, kTreasuryGoldIcon}, {gems, kGemIcon}, {clanEvent ? score : 0, kScoreIcon}};
     float x = kPlateX;
     for (const auto& [amount, icon] : plates) {
         if (amount == 0) {
@@ -324,7 +325,7 @@ void TreasuryPanel::addRow(size_t index) {
     }
     const float textWidth = size.width - kDescriptionMargin - claimWidth;
     if (auto* label = gdLabel::create(
-            description, kDescriptionSize,
+            description, kTreasuryDescriptionSize,
             engine::Size(textWidth, clanEvent ? kClanEventDescriptionHeight : kDescriptionHeight),
             engine::TextHAlignment::LEFT,
             clanEvent ? engine::TextVAlignment::TOP : engine::TextVAlignment::CENTER,
@@ -374,7 +375,7 @@ void TreasuryPanel::updateList(TreasuryTab tab) {
     _tourRewards.clear();
     _builtRows = 0;
     _gatheredTime = 0;
-    AnalyticsWrapper::trackEvent(kTabEvents[tab]);
+    AnalyticsWrapper::trackEvent(kTreasuryTabEvents[tab]);
     switch (tab) {
         case TREASURY_CLAN_EVENT:
             fetchClanEventReward();
@@ -410,15 +411,15 @@ void TreasuryPanel::fetch(const char* apiName, const rapidjson::Value& body) {
 }
 
 void TreasuryPanel::fetchClanEventReward() {
-    fetch(kInboxRequests[TREASURY_CLAN_EVENT], tokenBody());
+    fetch(kInboxRequests[TREASURY_CLAN_EVENT], treasuryTokenBody());
 }
 
 void TreasuryPanel::fetchClanWarReward() {
-    fetch(kInboxRequests[TREASURY_CLAN_WAR], tokenBody());
+    fetch(kInboxRequests[TREASURY_CLAN_WAR], treasuryTokenBody());
 }
 
 void TreasuryPanel::fetchTournamentReward() {
-    fetch(kInboxRequests[TREASURY_TOURNAMENT], tokenBody());
+    fetch(kInboxRequests[TREASURY_TOURNAMENT], treasuryTokenBody());
 }
 
 void TreasuryPanel::fetchClaimReward(int rewardId) {
@@ -434,7 +435,7 @@ void TreasuryPanel::fetchClaimClanReward(int rewardId) {
 }
 
 void TreasuryPanel::fetchClaimTournamentReward(int rewardId) {
-    rapidjson::Document body = tokenBody();
+    rapidjson::Document body = treasuryTokenBody();
     body.AddMember("rewardId", rewardId, body.GetAllocator());
     fetch(kClaimRequests[TREASURY_TOURNAMENT], body);
 }

@@ -9,7 +9,7 @@ int intOf(const rapidjson::Value& json, const char* key) {
     return it != json.MemberEnd() && it->value.IsInt() ? it->value.GetInt() : 0;
 }
 
-std::string textOf(const rapidjson::Value& json, const char* key) {
+std::string treasuryRewardsTextOf(const rapidjson::Value& json, const char* key) {
     const auto it = json.FindMember(key);
     return it != json.MemberEnd() && it->value.IsString() ? it->value.GetString() : "";
 }
@@ -43,7 +43,7 @@ void ClanWarReward::initData(const rapidjson::Value& json) {
     id = intOf(json, "Id");
     gold = intOf(json, "Gold");
     gems = intOf(json, "Gem");
-    opponentClanName = textOf(json, "OpponentClanName");
+    opponentClanName = treasuryRewardsTextOf(json, "OpponentClanName");
     const auto it = json.FindMember("Date");
     date = it != json.MemberEnd() && it->value.IsInt64() ? it->value.GetInt64() : 0;
 }
@@ -58,7 +58,7 @@ void TourReward::initData(const rapidjson::Value& json, const std::string& langu
     gems = intOf(json, "Gem");
     const auto it = json.FindMember("Title");
     if (it != json.MemberEnd() && it->value.IsObject()) {
-        title = textOf(it->value, languageCode.c_str());
+        title = treasuryRewardsTextOf(it->value, languageCode.c_str());
     }
 }
 

@@ -22,22 +22,22 @@ namespace {
 
 using engine::Vec2;
 
-const char* const kIconFolder = "item_icons/";
-constexpr float kSkeletonScale = 0.65f;
+const char* const kEasterEggIconFolder = "item_icons/";
+constexpr float kEasterEggSkeletonScale = 0.65f;
 constexpr float kMixSeconds = 0.5f;
 constexpr float kShadowBelow = 31.53f;
 constexpr float kCardBelow = 40;
 constexpr float kCardGrowSeconds = 0.2f;
-constexpr float kCardScale = 1.5f;
+constexpr float kEasterEggCardScale = 1.5f;
 constexpr float kFadeSeconds = 0.5f;
-constexpr float kCountSize = 20;
+constexpr float kEasterEggCountSize = 20;
 constexpr float kCountInset = 10;
 const engine::Color3B kCountColor(133, 197, 233);
 // The first gold package of the catalogue stands for gold won.
-constexpr int kGoldPackageSubType = 50;
+constexpr int kEasterEggGoldPackageSubType = 50;
 
 // The reward of an opening: a catalogue item and how many.
-struct Reward {
+struct EasterEggReward {
     int itemId = 0;
     int count = 0;
 };
@@ -52,7 +52,7 @@ std::optional<std::pair<int, int>> leadingPair(const rapidjson::Value& value) {
 
 int goldPackageId() {
     const std::vector<ShopItemBase*> packages = ShopSystem::getInstance()->getItemsByTypeAndSubType(
-        ShopItemType::Package, kGoldPackageSubType);
+        ShopItemType::Package, kEasterEggGoldPackageSubType);
     return packages.empty() ? 0 : static_cast<int>(packages.front()->getId());
 }
 
@@ -80,8 +80,8 @@ bool EasterEgg::init(int index, int turn) {
         _shadow->setPosition(centre - Vec2(0, kShadowBelow));
         addChild(_shadow);
     }
-    _skeleton =
-        engine::SkeletonAnimation::createWithJsonFile(kSkeletonFile, kAtlasFile, kSkeletonScale);
+    _skeleton = engine::SkeletonAnimation::createWithJsonFile(kSkeletonFile, kAtlasFile,
+                                                              kEasterEggSkeletonScale);
     if (!_skeleton) {
         return false;
     }
@@ -158,7 +158,7 @@ void EasterEgg::handleOpening(const rapidjson::Value& data) {
     _opened = true;
     _skeleton->setAnimation(0, kOpenAnimation, false);
 
-    std::vector<Reward> rewards;
+    std::vector<EasterEggReward> rewards;
     if (data.HasMember("cards") && data["cards"].IsArray()) {
         for (const rapidjson::Value& card : data["cards"].GetArray()) {
             if (const auto pair = leadingPair(card)) {
@@ -201,13 +201,13 @@ void EasterEgg::showReward(int itemId, int count) {
     addChild(_card);
     const engine::Size size = _card->getContentSize();
     if (const ShopItemBase* item = ShopSystem::getInstance()->getItemById(itemId)) {
-        if (auto* picture = engine::Sprite::create(kIconFolder + item->getIcon())) {
+        if (auto* picture = engine::Sprite::create(kEasterEggIconFolder + item->getIcon())) {
             picture->setPosition(Vec2(size.width / 2, size.height / 2));
             _card->addChild(picture);
         }
     }
-    if (gdLabel* label =
-            gdLabel::create("x" + std::to_string(count), kCountSize, LabelStyle::FirstOutline)) {
+    if (gdLabel* label = gdLabel::create("x" + std::to_string(count), kEasterEggCountSize,
+                                         LabelStyle::FirstOutline)) {
         label->setTextColor(engine::Color4B(kCountColor, 255));
         label->setPosition(Vec2(size.width - kCountInset, size.height));
         _card->addChild(label);
@@ -215,7 +215,7 @@ void EasterEgg::showReward(int itemId, int count) {
     _card->setScale(0);
     _card->runAction(
         engine::Sequence::create(engine::DelayTime::create(kCardDelay),
-                                 engine::ScaleTo::create(kCardGrowSeconds, kCardScale)));
+                                 engine::ScaleTo::create(kCardGrowSeconds, kEasterEggCardScale)));
 }
 
 void EasterEgg::sendRequestFailed(const std::string& apiName, FetchFailCause cause,

@@ -18,22 +18,22 @@ namespace {
 
 using engine::Vec2;
 
-const engine::Color4B kBackdrop(0, 0, 0, 150);
+const engine::Color4B kEasterEggNextBackdrop(0, 0, 0, 150);
 constexpr float kDialogX = 156.73f;
-constexpr float kGrowSeconds = 0.5f;
-constexpr float kStartScale = 0.01f;
+constexpr float kEasterEggNextGrowSeconds = 0.5f;
+constexpr float kEasterEggNextStartScale = 0.01f;
 const Vec2 kQuestionAt(115.44f, 123.99f);
-constexpr float kQuestionSize = 12;
+constexpr float kEasterEggNextQuestionSize = 12;
 constexpr float kQuestionWidthShare = 0.7f;
 const engine::Color3B kQuestionColor(40, 40, 40);
 const Vec2 kYesAt(85.44f, 38);
 const Vec2 kNoAt(145.44f, 38);
 const Vec2 kLoneNoAt(115.44f, 38);
-constexpr float kButtonScale = 0.65f;
+constexpr float kEasterEggNextButtonScale = 0.65f;
 constexpr float kButtonTitleSize = 11;
-const Vec2 kPriceAt(58.18f, 77.84f);
+const Vec2 kEasterEggNextPriceAt(58.18f, 77.84f);
 const Vec2 kAmountAt(75.96f, 10);
-constexpr float kAmountSize = 14;
+constexpr float kEasterEggNextAmountSize = 14;
 // The analytics event of each turn that has a yes.
 constexpr std::array<const char*, 6> kTurnEvents = {"first_egg", "second_egg", "third_egg",
                                                     "forth_egg", "fifth_egg",  "sixth_egg"};
@@ -56,7 +56,7 @@ bool EasterEggNextPopup::isTurnPriced(int turn) {
 }
 
 bool EasterEggNextPopup::init(int turn) {
-    if (!isTurnPriced(turn) || !initWithColor(kBackdrop)) {
+    if (!isTurnPriced(turn) || !initWithColor(kEasterEggNextBackdrop)) {
         return false;
     }
     setOpenAnimation(false);
@@ -79,9 +79,9 @@ bool EasterEggNextPopup::init(int turn) {
 
     if (turn != kLastTurn) {
         if (gdLabel* question = gdLabel::createByKey(
-                kQuestionKey, kQuestionSize, engine::Size(size.width * kQuestionWidthShare, 0),
-                engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER,
-                LabelStyle::FirstPlain)) {
+                kQuestionKey, kEasterEggNextQuestionSize,
+                engine::Size(size.width * kQuestionWidthShare, 0), engine::TextHAlignment::CENTER,
+                engine::TextVAlignment::CENTER, LabelStyle::FirstPlain)) {
             question->setTextColor(engine::Color4B(kQuestionColor, 255));
             question->setPosition(kQuestionAt);
             _dialog->addChild(question);
@@ -102,9 +102,10 @@ bool EasterEggNextPopup::init(int turn) {
     if (!price) {
         return false;
     }
-    price->setPosition(kPriceAt);
+    price->setPosition(kEasterEggNextPriceAt);
     _dialog->addChild(price);
-    _priceLabel = gdLabel::create(std::to_string(_cost), kAmountSize, LabelStyle::FirstOutline);
+    _priceLabel =
+        gdLabel::create(std::to_string(_cost), kEasterEggNextAmountSize, LabelStyle::FirstOutline);
     if (_priceLabel) {
         _priceLabel->setPosition(kAmountAt);
         if (!holdsPrice()) {
@@ -113,9 +114,9 @@ bool EasterEggNextPopup::init(int turn) {
         price->addChild(_priceLabel);
     }
 
-    _dialog->setScale(kStartScale);
+    _dialog->setScale(kEasterEggNextStartScale);
     _dialog->runAction(
-        engine::EaseExponentialOut::create(engine::ScaleTo::create(kGrowSeconds, 1)));
+        engine::EaseExponentialOut::create(engine::ScaleTo::create(kEasterEggNextGrowSeconds, 1)));
     return true;
 }
 
@@ -126,7 +127,7 @@ engine::ui::Button* EasterEggNextPopup::addButton(
     if (!button) {
         return nullptr;
     }
-    button->setScale(kButtonScale);
+    button->setScale(kEasterEggNextButtonScale);
     button->setPosition(at);
     button->addTouchEventListener(
         [this, handler](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {

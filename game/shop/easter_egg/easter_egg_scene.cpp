@@ -23,8 +23,8 @@ namespace {
 
 using engine::Vec2;
 
-constexpr float kTitleSize = 14;
-constexpr float kTitleAboveCentre = 7;
+constexpr float kEasterEggTitleSize = 14;
+constexpr float kEasterEggTitleAboveCentre = 7;
 constexpr float kTrayX = 200;
 constexpr float kTrayBelowTop = 157.49f;
 const Vec2 kGuideAt(383.88f, 114.83f);
@@ -99,8 +99,10 @@ bool EasterEggScene::buildBackground() {
     header->setPosition(origin + Vec2(view.width / 2, view.height - barHeight));
     addChild(header);
     const engine::Size headerSize = header->getContentSize();
-    if (gdLabel* title = gdLabel::createByKey(kTitleKey, kTitleSize, LabelStyle::FirstOutline)) {
-        title->setPosition(Vec2(headerSize.width / 2, headerSize.height / 2 + kTitleAboveCentre));
+    if (gdLabel* title =
+            gdLabel::createByKey(kTitleKey, kEasterEggTitleSize, LabelStyle::FirstOutline)) {
+        title->setPosition(
+            Vec2(headerSize.width / 2, headerSize.height / 2 + kEasterEggTitleAboveCentre));
         header->addChild(title);
     }
 
@@ -113,7 +115,8 @@ bool EasterEggScene::buildBackground() {
         _guide->setPosition(origin + kGuideAt);
         addChild(_guide, kGuideZOrder);
     }
-    if (gdLabel* choose = gdLabel::createByKey(kChooseKey, kTitleSize, LabelStyle::FirstOutline)) {
+    if (gdLabel* choose =
+            gdLabel::createByKey(kChooseKey, kEasterEggTitleSize, LabelStyle::FirstOutline)) {
         choose->setPosition(origin + Vec2(kChooseX, view.height / 2 - kChooseBelowMiddle));
         addChild(choose);
     }

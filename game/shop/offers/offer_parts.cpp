@@ -11,7 +11,7 @@ namespace Galdora {
 
 namespace {
 
-constexpr float kTitleSize = 9;
+constexpr float kOfferPartsTitleSize = 9;
 
 }  // namespace
 
@@ -24,7 +24,7 @@ engine::ui::Button* OfferParts::createBuyButton(const ShopItemBase& package,
     const std::string text = GameHelpers::formatLocalized(
         GameOptions::getInstance()->getLocalizedString(std::string(kBuyKey)),
         package.getRealPriceText());
-    if (!PopupParts::addCentredLabel(button, text, kTitleSize)) {
+    if (!PopupParts::addCentredLabel(button, text, kOfferPartsTitleSize)) {
         return nullptr;
     }
     button->addTouchEventListener(std::move(listener));

@@ -26,19 +26,19 @@ const char* const kWatchFrame = "OTO_Watch.png";
 const char* const kCurrencyKeyPrefix = "CURRENCY_";
 const char* const kChestKey = "CHEST";
 const char* const kReadyAnimation = "ready";
-constexpr float kHeaderSize = 14;
+constexpr float kOneTimeOfferHeaderSize = 14;
 constexpr float kHeaderBelowTop = 30;
 constexpr float kCountdownSize = 18;
 constexpr float kCountdownBelowHeader = 22;
 const engine::Color3B kCountdownColor(255, 149, 3);
 const Vec2 kChestAt(70, 70);
-constexpr float kChestScale = 0.4f;
+constexpr float kOneTimeOfferChestScale = 0.4f;
 constexpr float kChestNameSize = 9;
 constexpr float kChestNameAbove = 50;
 constexpr float kFirstCurrencyX = 138.04f;
 constexpr float kCurrencyStep = 64;
 constexpr float kCurrencyY = 95;
-constexpr float kCurrencyScale = 0.8f;
+constexpr float kOneTimeOfferCurrencyScale = 0.8f;
 constexpr float kCurrencyTitleSize = 7;
 constexpr float kCurrencyTitleBelow = 8;
 constexpr float kTotalCostSize = 10;
@@ -46,10 +46,10 @@ constexpr float kTotalCostY = 68;
 const Vec2 kHenAt(350, 80);
 constexpr float kWatchLeftOfCountdown = 60;
 constexpr float kBuyY = 32;
-constexpr float kCloseInset = 20;
+constexpr float kOneTimeOfferCloseInset = 20;
 constexpr int kCurrencyCount = 7;
 
-std::string localized(const std::string& key) {
+std::string oneTimeOfferLocalized(const std::string& key) {
     return GameOptions::getInstance()->getLocalizedString(key);
 }
 
@@ -61,10 +61,11 @@ OneTimeOffer* OneTimeOffer::create() {
 
 std::string OneTimeOffer::getTitle(Currency currency, int amount, int chest) {
     if (chest > 0) {
-        return localized(kChestKey);
+        return oneTimeOfferLocalized(kChestKey);
     }
     return GameHelpers::formatLocalized(
-        localized(kCurrencyKeyPrefix + std::to_string(static_cast<int>(currency))), amount);
+        oneTimeOfferLocalized(kCurrencyKeyPrefix + std::to_string(static_cast<int>(currency))),
+        amount);
 }
 
 std::string OneTimeOffer::getIconForCurrency(Currency currency) {
@@ -110,7 +111,8 @@ bool OneTimeOffer::init() {
         return false;
     }
     const engine::Size size = _panel->getContentSize();
-    close->setPosition(Vec2(size.width - kCloseInset, size.height - kCloseInset));
+    close->setPosition(
+        Vec2(size.width - kOneTimeOfferCloseInset, size.height - kOneTimeOfferCloseInset));
     _panel->addChild(close);
     AnalyticsWrapper::trackEvent(kViewEvent);
     schedule([this](float dt) { oneSecondUpdate(dt); }, 1, kTimerKey);
@@ -125,7 +127,8 @@ bool OneTimeOffer::setPanelDetail() {
     }
     const engine::Size size = _panel->getContentSize();
     const Vec2 headerAt(size.width / 2, size.height - kHeaderBelowTop);
-    if (!ShopParts::addLabel(_panel, localized(kHeaderKey), kHeaderSize, headerAt)) {
+    if (!ShopParts::addLabel(_panel, oneTimeOfferLocalized(kHeaderKey), kOneTimeOfferHeaderSize,
+                             headerAt)) {
         return false;
     }
     _countdown = gdLabel::create("", kCountdownSize, LabelStyle::FirstOutline);
@@ -140,9 +143,9 @@ bool OneTimeOffer::setPanelDetail() {
         addChest(package->getChestId());
     }
     addCurrencies();
-    ShopParts::addLabel(_panel,
-                        localized(kTotalCostKey) + " " + package->getOriginalRealPriceText(),
-                        kTotalCostSize, Vec2(size.width / 2, kTotalCostY));
+    ShopParts::addLabel(
+        _panel, oneTimeOfferLocalized(kTotalCostKey) + " " + package->getOriginalRealPriceText(),
+        kTotalCostSize, Vec2(size.width / 2, kTotalCostY));
     ShopParts::addSprite(_panel, kHenFrame, kHenAt);
     ShopParts::addSprite(_panel, kWatchFrame,
                          _countdown->getPosition() - Vec2(kWatchLeftOfCountdown, 0));
@@ -172,7 +175,7 @@ void OneTimeOffer::addChest(int chestType) {
     }
     chest->setName(kContentName);
     chest->setAnimation(0, kReadyAnimation, true);
-    chest->setScale(kChestScale);
+    chest->setScale(kOneTimeOfferChestScale);
     chest->setAnchorPoint(Vec2(0.5f, 0));
     chest->setPosition(kChestAt);
     _panel->addChild(chest);
@@ -194,7 +197,7 @@ void OneTimeOffer::addCurrencies() {
         const std::string icon = getIconForCurrency(currency);
         if (auto* picture = icon.empty() ? nullptr : engine::Sprite::create(icon)) {
             picture->setName(kContentName);
-            picture->setScale(kCurrencyScale);
+            picture->setScale(kOneTimeOfferCurrencyScale);
             picture->setAnchorPoint(Vec2(0.5f, 0));
             picture->setPosition(Vec2(x, kCurrencyY));
             _panel->addChild(picture);

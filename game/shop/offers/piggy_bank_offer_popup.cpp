@@ -23,13 +23,13 @@ using engine::Vec2;
 // By face: broken, filling, full.
 constexpr std::array<const char*, 3> kPanelFrames = {
     "PIGGYBANK_BackgroundBroken.png", "PIGGYBANK_Background.png", "PIGGYBANK_BackgroundFull.png"};
-constexpr std::array<const char*, 3> kIconFrames = {"PIGGYBANK_IconBroken.png",
-                                                    "PIGGYBANK_Icon.png", "PIGGYBANK_IconFull.png"};
+constexpr std::array<const char*, 3> kPiggyBankOfferIconFrames = {
+    "PIGGYBANK_IconBroken.png", "PIGGYBANK_Icon.png", "PIGGYBANK_IconFull.png"};
 constexpr std::array<float, 3> kBuyBelowCentre = {0, 33, 63};
-const Vec2 kCloseInset(35, 50);
+const Vec2 kPiggyBankOfferCloseInset(35, 50);
 constexpr float kIconAboveCentre = 60;
 constexpr float kTitleAboveCentre = 13;
-constexpr float kTitleSize = 14;
+constexpr float kPiggyBankOfferTitleSize = 14;
 constexpr float kBrokenTextBelowCentre = 40;
 constexpr float kBrokenTextSize = 12;
 const engine::Size kBrokenTextBox(140, 200);
@@ -39,11 +39,11 @@ constexpr float kGemsSize = 10;
 constexpr float kGemsGap = 2;
 const engine::Color3B kGemsColor(255, 147, 189);
 constexpr float kHeaderBelowCentre = 20;
-constexpr float kHeaderSize = 8;
+constexpr float kPiggyBankOfferHeaderSize = 8;
 const engine::Color3B kHeaderColor(90, 13, 67);
 constexpr float kCountdownBelowCentre = 38;
-constexpr float kCountdownSize = 18;
-const engine::Color3B kCountdownColor(237, 119, 47);
+constexpr float kPiggyBankOfferCountdownSize = 18;
+const engine::Color3B kPiggyBankOfferCountdownColor(237, 119, 47);
 const char* const kLevelFormat = "lvl %d";
 const char* const kGemsFormat = "%d/%d";
 
@@ -116,14 +116,15 @@ bool PiggyBankOfferPopup::init() {
                 closeCallback(sender, type);
             })) {
         close->setScale(1);
-        close->setPosition(Vec2(size.width, size.height) - kCloseInset);
+        close->setPosition(Vec2(size.width, size.height) - kPiggyBankOfferCloseInset);
         _panel->addChild(close);
     }
-    ShopParts::addSprite(_panel, kIconFrames[faceIndex(_face)], centre + Vec2(0, kIconAboveCentre));
+    ShopParts::addSprite(_panel, kPiggyBankOfferIconFrames[faceIndex(_face)],
+                         centre + Vec2(0, kIconAboveCentre));
 
     if (_face == PiggyBankFace::Broken) {
-        ShopParts::addLabel(_panel, GameHelpers::getLocalString(kBrokenKey), kTitleSize,
-                            centre + Vec2(0, kTitleAboveCentre));
+        ShopParts::addLabel(_panel, GameHelpers::getLocalString(kBrokenKey),
+                            kPiggyBankOfferTitleSize, centre + Vec2(0, kTitleAboveCentre));
         if (gdLabel* text = gdLabel::createByKey(
                 kBrokenTextKey, kBrokenTextSize, kBrokenTextBox, engine::TextHAlignment::CENTER,
                 engine::TextVAlignment::CENTER, LabelStyle::FirstOutline)) {
@@ -144,7 +145,7 @@ bool PiggyBankOfferPopup::buildBankDetails() {
     const PiggyBankManager* bank = PiggyBankManager::getInstance();
     const Vec2 centre = centreOf(_panel);
     if (!ShopParts::addLabel(_panel, GameHelpers::formatLocalized(kLevelFormat, bank->getLevel()),
-                             kTitleSize, centre + Vec2(0, kTitleAboveCentre))) {
+                             kPiggyBankOfferTitleSize, centre + Vec2(0, kTitleAboveCentre))) {
         return false;
     }
     _gemsLabel = addColouredLabel(
@@ -178,12 +179,14 @@ bool PiggyBankOfferPopup::buildBankDetails() {
 
     if (_face == PiggyBankFace::Full) {
         _breakEnd = bank->getBreakEnd();
-        if (!addColouredLabel(_panel, GameHelpers::getLocalString(kHeaderKey), kHeaderSize,
-                              centre - Vec2(0, kHeaderBelowCentre), kHeaderColor)) {
+        if (!addColouredLabel(_panel, GameHelpers::getLocalString(kHeaderKey),
+                              kPiggyBankOfferHeaderSize, centre - Vec2(0, kHeaderBelowCentre),
+                              kHeaderColor)) {
             return false;
         }
-        _countdown = addColouredLabel(_panel, "", kCountdownSize,
-                                      centre - Vec2(0, kCountdownBelowCentre), kCountdownColor);
+        _countdown = addColouredLabel(_panel, "", kPiggyBankOfferCountdownSize,
+                                      centre - Vec2(0, kCountdownBelowCentre),
+                                      kPiggyBankOfferCountdownColor);
         if (!_countdown) {
             return false;
         }

@@ -25,23 +25,23 @@ namespace {
 using engine::Vec2;
 using engine::ui::Widget;
 
-const char* const kSheets[] = {"CommonAssets", "ShopScene", "SecretShopScene", "TopBar"};
+const char* const kSecretShopSheets[] = {"CommonAssets", "ShopScene", "SecretShopScene", "TopBar"};
 const char* const kTopBarFrame = "SSS_Topbar.png";
 const char* const kBackButtonFrame = "TB_BackButton.png";
-const char* const kHeaderFrame = "SSS_Header.png";
-const char* const kPlusFrame = "SSS_Plus.png";
+const char* const kSecretShopHeaderFrame = "SSS_Header.png";
+const char* const kSecretShopPlusFrame = "SSS_Plus.png";
 const char* const kPlaceFrame = "SSS_ItemBack.png";
-const char* const kCoverFrame = "SSS_ItemBackB.png";
-const char* const kLightFrame = "SSS_ItemYellowLight.png";
+const char* const kSecretShopCoverFrame = "SSS_ItemBackB.png";
+const char* const kSecretShopLightFrame = "SSS_ItemYellowLight.png";
 const char* const kIconFolder = "item_icons/";
-const char* const kTitleKey = "SECRET_SHOP";
+const char* const kSecretShopTitleKey = "SECRET_SHOP";
 const char* const kEndsInKey = "ENDS_IN";
 const char* const kNoTime = "00:00:00";
-const char* const kLevelText = "lvl";
+const char* const kSecretShopLevelText = "lvl";
 const char* const kLanternAnimation = "fanoos";
 const char* const kSleepAnimation = "charakter_sleep";
 const char* const kWakeAnimation = "charakter_wake";
-const char* const kIdleAnimation = "charakter_idle";
+const char* const kSecretShopIdleAnimation = "charakter_idle";
 
 // The three feathers, in the order of their counters (right to left) and plus-button tags.
 struct Feather {
@@ -75,9 +75,9 @@ constexpr float kKeeperStepScale = 0.26f;
 constexpr float kKeeperBaseHeight = 270;
 constexpr float kKeeperStepHeight = 90;
 constexpr float kBackButtonScale = 0.8f;
-constexpr float kTitleSize = 13;
+constexpr float kSecretShopTitleSize = 13;
 constexpr float kEndsInSize = 8;
-constexpr float kTimerSize = 9;
+constexpr float kSecretShopTimerSize = 9;
 constexpr float kFeatherSize = 8;
 constexpr float kFeatherIconScale = 0.66f;
 constexpr float kFeatherSpacing = 62;
@@ -87,13 +87,13 @@ const Vec2 kFirstPlace(80, 205);
 constexpr float kPlaceGap = 96.12f;
 constexpr float kRowDrop = 111.27f;
 constexpr int kPlacesPerRow = 3;
-constexpr float kIconScale = 0.7f;
-constexpr float kPriceIconScale = 0.47f;
-constexpr float kPriceSize = 8;
-constexpr float kLevelSize = 12;
-constexpr float kLevelTextSize = 10;
+constexpr float kSecretShopIconScale = 0.7f;
+constexpr float kSecretShopPriceIconScale = 0.47f;
+constexpr float kSecretShopPriceSize = 8;
+constexpr float kSecretShopLevelSize = 12;
+constexpr float kSecretShopLevelTextSize = 10;
 const engine::Color3B kLevelColor(253, 165, 3);
-constexpr int kAdvertSubType = 40;
+constexpr int kSecretShopAdvertSubType = 40;
 constexpr float kCoverSlide = 100;
 constexpr float kCoverSeconds = 0.2f;
 constexpr float kCoverDelayPerPlace = 0.4f;
@@ -127,7 +127,7 @@ bool SecretShopScene::init() {
     setOpenAnimation(false);
     setCloseAnimation(false);
     setPosEnable(true, 10, 2);
-    for (const char* sheet : kSheets) {
+    for (const char* sheet : kSecretShopSheets) {
         GameHelpers::addLocalizedSpriteFrames(sheet);
     }
     auto* director = engine::Director::getInstance();
@@ -182,12 +182,12 @@ bool SecretShopScene::setTopBar() {
         });
         bar->addChild(back);
     }
-    if (auto* header = engine::Sprite::createWithSpriteFrameName(kHeaderFrame)) {
+    if (auto* header = engine::Sprite::createWithSpriteFrameName(kSecretShopHeaderFrame)) {
         header->setPosition(size.width * 0.4f, size.height / 2);
         bar->addChild(header);
         const engine::Size box = header->getContentSize();
-        if (gdLabel* title =
-                gdLabel::createByKey(kTitleKey, kTitleSize, LabelStyle::FirstOutline)) {
+        if (gdLabel* title = gdLabel::createByKey(kSecretShopTitleKey, kSecretShopTitleSize,
+                                                  LabelStyle::FirstOutline)) {
             title->setPosition(box.width / 2, box.height * 0.7f);
             header->addChild(title);
         }
@@ -197,7 +197,7 @@ bool SecretShopScene::setTopBar() {
             endsIn->setPosition(box.width / 2, box.height * 0.25f);
             header->addChild(endsIn);
         }
-        _timerLabel = gdLabel::create(kNoTime, kTimerSize, LabelStyle::FirstOutline);
+        _timerLabel = gdLabel::create(kNoTime, kSecretShopTimerSize, LabelStyle::FirstOutline);
         if (_timerLabel) {
             _timerLabel->setAnchorPoint(Vec2(0, 0.5f));
             _timerLabel->setPosition(box.width / 2 + 2, box.height * 0.25f);
@@ -216,8 +216,8 @@ bool SecretShopScene::setTopBar() {
             _featherLabels[i]->setPosition(x - 8, size.height / 2);
             bar->addChild(_featherLabels[i]);
         }
-        if (auto* plus =
-                engine::ui::Button::create(kPlusFrame, "", "", engine::ui::TextureResType::PLIST)) {
+        if (auto* plus = engine::ui::Button::create(kSecretShopPlusFrame, "", "",
+                                                    engine::ui::TextureResType::PLIST)) {
             plus->setTag(static_cast<int>(i));
             plus->setPosition(Vec2(x + 12, size.height / 2));
             plus->addTouchEventListener([this](engine::Ref* sender, Widget::TouchEventType type) {
@@ -333,7 +333,7 @@ void SecretShopScene::loadItems(bool reveal) {
         }
         // The closed cover of an empty place, or the one that slides away from a new item.
         auto* frame = engine::ui::Layout::create();
-        auto* cover = engine::Sprite::createWithSpriteFrameName(kCoverFrame);
+        auto* cover = engine::Sprite::createWithSpriteFrameName(kSecretShopCoverFrame);
         if (!frame || !cover) {
             continue;
         }
@@ -361,8 +361,8 @@ bool SecretShopScene::fillPlace(int place, engine::Sprite* back) {
         return false;
     }
     const engine::Size box = back->getContentSize();
-    auto* button =
-        engine::ui::Button::create(kLightFrame, "", "", engine::ui::TextureResType::PLIST);
+    auto* button = engine::ui::Button::create(kSecretShopLightFrame, "", "",
+                                              engine::ui::TextureResType::PLIST);
     if (button) {
         button->setTag(id);
         button->setPressedActionEnabled(false);
@@ -374,21 +374,22 @@ bool SecretShopScene::fillPlace(int place, engine::Sprite* back) {
         _itemButtons[static_cast<size_t>(place)] = button;
     }
     if (auto* icon = engine::Sprite::create(kIconFolder + item->getIcon())) {
-        icon->setScale(kIconScale);
+        icon->setScale(kSecretShopIconScale);
         icon->setAnchorPoint(Vec2(0.5f, 0));
         icon->setPosition(box.width / 2, 0);
         back->addChild(icon, 1);
     }
     const bool gear =
         item->getType() == ShopItemType::Weapon || item->getType() == ShopItemType::Armor;
-    if (gear && item->getSubType() != kAdvertSubType && item->getMinLevel() > 0) {
-        if (gdLabel* level = gdLabel::create(std::to_string(item->getMinLevel()), kLevelSize,
-                                             LabelStyle::FirstOutline)) {
+    if (gear && item->getSubType() != kSecretShopAdvertSubType && item->getMinLevel() > 0) {
+        if (gdLabel* level = gdLabel::create(std::to_string(item->getMinLevel()),
+                                             kSecretShopLevelSize, LabelStyle::FirstOutline)) {
             level->setColor(kLevelColor);
             level->setPosition(12, box.height - 10);
             back->addChild(level, 2);
         }
-        if (gdLabel* text = gdLabel::create(kLevelText, kLevelTextSize, LabelStyle::FirstOutline)) {
+        if (gdLabel* text = gdLabel::create(kSecretShopLevelText, kSecretShopLevelTextSize,
+                                            LabelStyle::FirstOutline)) {
             text->setColor(kLevelColor);
             text->setPosition(12, box.height - 22);
             back->addChild(text, 2);
@@ -398,12 +399,12 @@ bool SecretShopScene::fillPlace(int place, engine::Sprite* back) {
     const int price = feather ? static_cast<int>(item->getFinalPrice(feather->currency)) : 0;
     if (feather) {
         if (auto* icon = engine::Sprite::createWithSpriteFrameName(feather->icon)) {
-            icon->setScale(kPriceIconScale);
+            icon->setScale(kSecretShopPriceIconScale);
             icon->setPosition(box.width / 2 - 10, -8);
             back->addChild(icon, 2);
         }
-        if (gdLabel* label =
-                gdLabel::create(std::to_string(price), kPriceSize, LabelStyle::FirstOutline)) {
+        if (gdLabel* label = gdLabel::create(std::to_string(price), kSecretShopPriceSize,
+                                             LabelStyle::FirstOutline)) {
             label->setAnchorPoint(Vec2(0, 0.5f));
             label->setPosition(box.width / 2, -8);
             back->addChild(label, 2);
@@ -444,7 +445,7 @@ void SecretShopScene::itemCallback(engine::Ref* sender, Widget::TouchEventType t
     }
     if (_keeper) {
         _keeper->setAnimation(kKeeperTrack, kWakeAnimation, false);
-        _keeper->addAnimation(kKeeperTrack, kIdleAnimation, true);
+        _keeper->addAnimation(kKeeperTrack, kSecretShopIdleAnimation, true);
     }
 }
 

@@ -28,7 +28,7 @@ namespace {
 using engine::ui::TableView;
 using engine::ui::TableViewCell;
 
-const char* const kSheets[] = {"ShopScene", "SharedPopup", "TopBar"};
+const char* const kShopSheets[] = {"ShopScene", "SharedPopup", "TopBar"};
 const char* const kConsumablesViewEvent = "shop_consumables_page_view";
 const char* const kResourcesViewEvent = "shop_resources_page_view";
 const char* const kAccessKey = "GAME_ACCESS";
@@ -36,10 +36,10 @@ constexpr int kPiggyBankSubType = 42;
 constexpr int kAdvertSubType = 40;
 constexpr float kBackgroundRise = 400;
 constexpr float kBackgroundSeconds = 1;
-constexpr float kContentDrop = 15;
+constexpr float kShopContentDrop = 15;
 constexpr float kTableTilt = 30;
 constexpr float kTableSeconds = 2;
-constexpr float kRowScale = 1.05f;
+constexpr float kShopRowScale = 1.05f;
 constexpr float kJumpTop = 25;
 // Where the tutorial's highlighted chest button stands in its row.
 const engine::Vec2 kTutorialCellPosition(37.13f, 135.83f);
@@ -78,7 +78,7 @@ bool ShopScene::init(int itemId, ShopCategory category) {
     _category = category;
     _jumpItem.reset();
     _liveOpBadge = nullptr;
-    for (const char* sheet : kSheets) {
+    for (const char* sheet : kShopSheets) {
         GameHelpers::addLocalizedSpriteFrames(sheet);
     }
     auto* director = engine::Director::getInstance();
@@ -102,7 +102,7 @@ bool ShopScene::init(int itemId, ShopCategory category) {
     addChild(_background);
     _content->setContentSize(engine::Size(kContentWidth, tableHeight()));
     _content->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    _content->setPosition(art.width / 2, art.height / 2 - kContentDrop);
+    _content->setPosition(art.width / 2, art.height / 2 - kShopContentDrop);
     // The content keeps design sizes on the stretched background.
     _content->setScale(1 / _background->getScaleX(), 1 / _background->getScaleY());
     _background->addChild(_content);
@@ -242,7 +242,7 @@ TableViewCell* ShopScene::tableCellAtIndex(TableView* table, long idx) {
     TableViewCell* row = table->dequeueCell();
     if (!row) {
         row = TableViewCell::create();
-        row->setScale(kRowScale);
+        row->setScale(kShopRowScale);
         for (int column = 0; column < kCellsPerRow; ++column) {
             CustomShopCell* cell = CustomShopCell::create();
             cell->setTag(column);

@@ -43,7 +43,7 @@ constexpr bool takesRarity(int type) {
 constexpr int kItemObjective = 10;
 
 // An optional integer member: its value when present and an integer, else the fallback.
-int optionalInt(const Json& object, const char* key, int fallback) {
+int campaignDataOptionalInt(const Json& object, const char* key, int fallback) {
     int value = fallback;
     readsWithoutError([&] { value = ParserHelper::getValueByKey<int>(object, key); });
     return value;
@@ -92,14 +92,16 @@ bool CampaignBaseData::init(const Json& level) {
         return false;
     }
     _opponent = std::move(opponent);
-    _id = optionalInt(level, "id", -1);
+    _id = campaignDataOptionalInt(level, "id", -1);
     readsWithoutError([&] { _dialog = ParserHelper::getValueByKey<std::string>(level, "dialog"); });
-    _rewards[static_cast<int>(CampaignRewardType::Gem)] = optionalInt(level, "gem", 0);
-    _rewards[static_cast<int>(CampaignRewardType::Gold)] = optionalInt(level, "gold", 0);
-    _rewards[static_cast<int>(CampaignRewardType::Chest)] = optionalInt(level, "chest", 0);
+    _rewards[static_cast<int>(CampaignRewardType::Gem)] = campaignDataOptionalInt(level, "gem", 0);
+    _rewards[static_cast<int>(CampaignRewardType::Gold)] =
+        campaignDataOptionalInt(level, "gold", 0);
+    _rewards[static_cast<int>(CampaignRewardType::Chest)] =
+        campaignDataOptionalInt(level, "chest", 0);
     const Json& objective = level["objective"];
-    _objective.type = optionalInt(objective, "type", 0);
-    _objective.value = optionalInt(objective, "value", 0);
+    _objective.type = campaignDataOptionalInt(objective, "type", 0);
+    _objective.value = campaignDataOptionalInt(objective, "value", 0);
     _serialNumber = CampaignSystem::getInstance()->takeLevelSerialNumber();
     return true;
 }

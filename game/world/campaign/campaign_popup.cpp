@@ -18,9 +18,9 @@ namespace Galdora {
 
 namespace {
 
-const char* const kSheets[] = {"SettingsScene", "SharedPopup",  "Quests",
-                               "Buttons",       "CommonAssets", "CampaignPopup"};
-const char* const kPanelFrame = "9Slice2.png";
+const char* const kCampaignSheets[] = {"SettingsScene", "SharedPopup",  "Quests",
+                                       "Buttons",       "CommonAssets", "CampaignPopup"};
+const char* const kCampaignPanelFrame = "9Slice2.png";
 const char* const kStarOnFrame = "CM_Star_On.png";
 const char* const kStarOffFrame = "CM_Star_Off.png";
 const char* const kGiftFrame = "CM_giftBG.png";
@@ -41,10 +41,10 @@ constexpr float kRowTop = 62;
 constexpr float kBadgeStep = 40;
 constexpr float kBattleBottom = 15;
 constexpr float kBattleScale = 0.88f;
-constexpr float kButtonTextSize = 10;
+constexpr float kCampaignButtonTextSize = 10;
 constexpr float kGiftScale = 1.2f;
 constexpr float kChestScale = 0.13f;
-constexpr float kCurrencyScale = 0.7f;
+constexpr float kCampaignCurrencyScale = 0.7f;
 constexpr float kAmountGap = 4;
 // The chest slots a fight with a chest reward needs one of.
 constexpr int kFullChestSlots = ChestSystem::kMaxChests;
@@ -92,12 +92,12 @@ bool CampaignPopup::init(LayerExtension* parent, int levelId) {
     if (!level || !LayerExtension::init()) {
         return false;
     }
-    for (const char* sheet : kSheets) {
+    for (const char* sheet : kCampaignSheets) {
         GameHelpers::addLocalizedSpriteFrames(sheet);
     }
     setCloseOnOutsideTouch(true);
 
-    _panel = engine::Scale9Sprite::createWithSpriteFrameName(kPanelFrame);
+    _panel = engine::Scale9Sprite::createWithSpriteFrameName(kCampaignPanelFrame);
     if (!_panel) {
         return false;
     }
@@ -150,8 +150,8 @@ bool CampaignPopup::init(LayerExtension* parent, int levelId) {
                 [this](engine::Ref* sender, engine::ui::Widget::TouchEventType type) {
                     buttonTouchCallback(sender, type);
                 });
-            if (auto* label =
-                    gdLabel::createByKey(kBattleKey, kButtonTextSize, LabelStyle::FirstOutline)) {
+            if (auto* label = gdLabel::createByKey(kBattleKey, kCampaignButtonTextSize,
+                                                   LabelStyle::FirstOutline)) {
                 const engine::Size buttonSize = _battleButton->getContentSize();
                 label->setPosition(buttonSize.width / 2, buttonSize.height / 2);
                 _battleButton->addChild(label);
@@ -181,12 +181,12 @@ engine::Node* CampaignPopup::createRewardLayout(CampaignRewardType type, int amo
         const Currency currency = type == CampaignRewardType::Gem ? Currency::Gem : Currency::Gold;
         if (auto* icon = engine::Sprite::createWithSpriteFrameName(
                 GameHelper::getCurrencyIconName(currency))) {
-            icon->setScale(kCurrencyScale);
+            icon->setScale(kCampaignCurrencyScale);
             icon->setPosition(size.width / 2, size.height / 2);
             background->addChild(icon);
         }
     }
-    if (auto* label = gdLabel::create("+" + std::to_string(amount), kButtonTextSize,
+    if (auto* label = gdLabel::create("+" + std::to_string(amount), kCampaignButtonTextSize,
                                       LabelStyle::FirstOutline)) {
         label->setAnchorPoint(engine::Vec2(0.5f, 1));
         label->setPosition(size.width / 2, kAmountGap);

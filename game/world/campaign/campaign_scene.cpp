@@ -25,8 +25,8 @@ namespace Galdora {
 
 namespace {
 
-const char* const kSheets[] = {"CampaignScene", "CommonAssets", "CampaignCover"};
-const char* const kBackgroundFrame = "CS_Back.png";
+const char* const kCampaignSceneSheets[] = {"CampaignScene", "CommonAssets", "CampaignCover"};
+const char* const kCampaignBackgroundFrame = "CS_Back.png";
 const char* const kLightFrame = "CMC_light.png";
 const char* const kShadowFrame = "CMC_shadow.png";
 const char* const kMarkerAnimation = "animation";
@@ -99,14 +99,14 @@ bool CampaignScene::init() {
     setCloseAnimation(false);
     setTouchMode(ClaimNoTouches);
     scheduleUpdate();
-    for (const char* sheet : kSheets) {
+    for (const char* sheet : kCampaignSceneSheets) {
         GameHelpers::addLocalizedSpriteFrames(sheet);
     }
     auto* director = engine::Director::getInstance();
     const engine::Size view = director->getVisibleSize();
     const engine::Vec2 origin = director->getVisibleOrigin();
 
-    engine::Node* background = engine::Sprite::createWithSpriteFrameName(kBackgroundFrame);
+    engine::Node* background = engine::Sprite::createWithSpriteFrameName(kCampaignBackgroundFrame);
     if (!background) {
         background = engine::Node::create();
         background->setContentSize(view);

@@ -22,7 +22,7 @@ using Json = rapidjson::Value;
 constexpr const char* kMissingTag = "placeholder";
 constexpr int kObjectiveCount = 3;
 
-std::unique_ptr<CampaignSystem>& instanceSlot() {
+std::unique_ptr<CampaignSystem>& campaignSystemInstanceSlot() {
     static std::unique_ptr<CampaignSystem> instance;
     return instance;
 }
@@ -38,7 +38,7 @@ bool holdsThree(const std::vector<int>& position) {
 }  // namespace
 
 CampaignSystem* CampaignSystem::getInstance() {
-    auto& instance = instanceSlot();
+    auto& instance = campaignSystemInstanceSlot();
     if (!instance) {
         instance.reset(new CampaignSystem());
     }
@@ -46,7 +46,7 @@ CampaignSystem* CampaignSystem::getInstance() {
 }
 
 void CampaignSystem::destroyInstance() {
-    instanceSlot().reset();
+    campaignSystemInstanceSlot().reset();
 }
 
 void CampaignSystem::initCampaignProgress(const Json& loginData) {

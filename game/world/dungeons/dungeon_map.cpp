@@ -16,7 +16,7 @@ const char* const kLeaveKey = "DN_LEAVE";
 const char* const kRemainingKey = "DN_REMAINING_TIME";
 const engine::Vec2 kLeaveAt(208.44f, 15.99f);  // x from the centre, y above the visible bottom
 constexpr float kLeaveScale = 0.65f;
-constexpr float kTextSize = 12;
+constexpr float kDungeonMapTextSize = 12;
 constexpr float kTimeTextSize = 9.84f;
 const engine::Vec2 kRemainingAt(-9.47f, 91.08f);
 const engine::Vec2 kTimeAt(-8.78f, 77.11f);
@@ -48,7 +48,8 @@ bool DungeonMap::init(DungeonMapEntity::NodeCallback nodeCallback, LeaveCallback
     }
     _leaveButton->setPosition(engine::Vec2(kLeaveAt.x, -viewHeight / 2 + kLeaveAt.y));
     _leaveButton->setScale(kLeaveScale);
-    if (auto* label = gdLabel::createByKey(kLeaveKey, kTextSize, LabelStyle::FirstOutline)) {
+    if (auto* label =
+            gdLabel::createByKey(kLeaveKey, kDungeonMapTextSize, LabelStyle::FirstOutline)) {
         const engine::Size size = _leaveButton->getContentSize();
         label->setPosition(size.width / 2, size.height / 2);
         _leaveButton->addChild(label);

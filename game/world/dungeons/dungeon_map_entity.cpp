@@ -11,7 +11,7 @@ namespace Galdora {
 
 namespace {
 
-const char* const kSheet = "DungeonMap";
+const char* const kDungeonMapEntitySheet = "DungeonMap";
 const char* const kReachedFrame = "DM_point01.png";
 const char* const kAheadFrame = "DM_point02.png";
 const char* const kLastFrame = "DM_point03.png";
@@ -64,7 +64,7 @@ bool DungeonMapEntity::init(NodeCallback nodeCallback, int currentLevel, int lev
     _nodeCallback = std::move(nodeCallback);
     _currentLevel = currentLevel;
     _levelCount = levelCount;
-    GameHelpers::addLocalizedSpriteFrames(kSheet);
+    GameHelpers::addLocalizedSpriteFrames(kDungeonMapEntitySheet);
     _container = engine::Node::create();
     addChild(_container, kNodeZOrder);
 

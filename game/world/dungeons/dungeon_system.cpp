@@ -16,7 +16,7 @@ using Json = rapidjson::Value;
 
 constexpr int kDungeonEventValue = 1;
 
-std::unique_ptr<DungeonSystem>& instanceSlot() {
+std::unique_ptr<DungeonSystem>& dungeonSystemInstanceSlot() {
     static std::unique_ptr<DungeonSystem> instance;
     return instance;
 }
@@ -31,7 +31,7 @@ const Json* listMember(const Json& data, const char* key) {
 }  // namespace
 
 DungeonSystem* DungeonSystem::getInstance() {
-    auto& instance = instanceSlot();
+    auto& instance = dungeonSystemInstanceSlot();
     if (!instance) {
         instance.reset(new DungeonSystem());
     }
@@ -39,7 +39,7 @@ DungeonSystem* DungeonSystem::getInstance() {
 }
 
 void DungeonSystem::destroyInstance() {
-    instanceSlot().reset();
+    dungeonSystemInstanceSlot().reset();
 }
 
 void DungeonSystem::purge() {

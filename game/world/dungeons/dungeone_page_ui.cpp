@@ -15,14 +15,14 @@ namespace Galdora {
 
 namespace {
 
-const char* const kSheets[] = {"Buttons", "Dungeone", "CommonAssets", "Arsenal"};
-const char* const kBackgroundFrame = "DUNGEONE_pageBack_withLight.png";
+const char* const kDungeonePageUiSheets[] = {"Buttons", "Dungeone", "CommonAssets", "Arsenal"};
+const char* const kDungeonePageUiBackgroundFrame = "DUNGEONE_pageBack_withLight.png";
 const char* const kCaptionBackFrame = "DUNGEONE_textBack.png";
 const char* const kRewardPanelFrame = "DUNGEONE_rewardBack.png";
 const char* const kTileFrame = "DUNGEONE_blackRect.png";
 const char* const kEnterFrame = "BUTTON_LongGreen.png";
-const char* const kGemFrame = "CA_Gem.png";
-const char* const kGoldFrame = "CA_Gold.png";
+const char* const kDungeonePageUiGemFrame = "CA_Gem.png";
+const char* const kDungeonePageUiGoldFrame = "CA_Gold.png";
 const char* const kDoneBadgeFrame = "DUNGEONE_doneBadge.png";
 const char* const kProgressBadgeFrame = "DUNGEONE_progressBadge.png";
 const char* const kTimeContainerFrame = "DUNGEONE_timeContainer.png";
@@ -30,7 +30,7 @@ const char* const kSpecialSketchFrame = "DUNGEONE_sketch_special.png";
 const char* const kItemIconFolder = "item_icons/";
 
 constexpr float kNameTop = 105;
-constexpr float kNameSize = 12;
+constexpr float kDungeonePageUiNameSize = 12;
 constexpr float kSketchLift = 15;
 const engine::Vec2 kCaptionAt(-2, 215.17f);  // x from the page's middle
 constexpr float kCaptionScale = 0.66f;
@@ -48,11 +48,11 @@ constexpr float kCurrencyScale = 0.8f;
 constexpr float kRarityScale = 0.75f;
 constexpr float kItemIconScale = 0.45f;
 const engine::Vec2 kEnterAt(89.66f, 33.84f);
-const engine::Vec2 kGemAt(16.65f, 8.84f);
+const engine::Vec2 kDungeonePageUiGemAt(16.65f, 8.84f);
 constexpr float kGemScale = 0.65f;
 const engine::Vec2 kPriceAt(48.63f, 7.91f);
 constexpr float kButtonTextSize = 12;
-const engine::Vec2 kBadgeOffset(-55, -22);
+const engine::Vec2 kDungeonePageUiBadgeOffset(-55, -22);
 const engine::Vec2 kTimeOffset(-80, -48);
 const engine::Vec2 kTimeTextOffset(3, -2);
 const char* const kTimeLabelName = "time";
@@ -89,10 +89,10 @@ bool DungeonePageUI::addBackground() {
     if (!Layout::init()) {
         return false;
     }
-    for (const char* sheet : kSheets) {
+    for (const char* sheet : kDungeonePageUiSheets) {
         GameHelpers::addLocalizedSpriteFrames(sheet);
     }
-    _background = engine::Sprite::createWithSpriteFrameName(kBackgroundFrame);
+    _background = engine::Sprite::createWithSpriteFrameName(kDungeonePageUiBackgroundFrame);
     if (!_background) {
         return false;
     }
@@ -108,7 +108,8 @@ bool DungeonePageUI::initEmpty() {
         return false;
     }
     const engine::Size size = getContentSize();
-    if (auto* name = gdLabel::createByKey("DN_EMPTY_NAME", kNameSize, LabelStyle::FirstPlain)) {
+    if (auto* name = gdLabel::createByKey("DN_EMPTY_NAME", kDungeonePageUiNameSize,
+                                          LabelStyle::FirstPlain)) {
         name->setPosition(size.width / 2, size.height / 2 + kNameTop);
         addChild(name);
     }
@@ -140,7 +141,7 @@ bool DungeonePageUI::initPage(const DungeoneData& dungeon, RegisterCallback regi
 void DungeonePageUI::createPage(int enterCost, bool isCurrent) {
     const engine::Size size = getContentSize();
     const engine::Vec2 centre(size.width / 2, size.height / 2);
-    if (auto* name = textLabel(_dungeon.name, kNameSize)) {
+    if (auto* name = textLabel(_dungeon.name, kDungeonePageUiNameSize)) {
         name->setPosition(centre + engine::Vec2(0, kNameTop));
         addChild(name);
     }
@@ -179,8 +180,9 @@ void DungeonePageUI::createPage(int enterCost, bool isCurrent) {
         const engine::Size panelSize = panel->getContentSize();
         panel->setPosition(size.width / 2 + kRewardPanelShiftX,
                            panelSize.height - kRewardPanelDrop);
-        if (auto* title = textLabel(
-                GameHelpers::getLocalString(special ? "DN_SP_REWARDS" : "DN_REWARDS"), kNameSize)) {
+        if (auto* title =
+                textLabel(GameHelpers::getLocalString(special ? "DN_SP_REWARDS" : "DN_REWARDS"),
+                          kDungeonePageUiNameSize)) {
             title->setAnchorPoint(engine::Vec2(1, 0.5f));
             title->setPosition(kRewardTitleAt);
             panel->addChild(title);
@@ -217,8 +219,8 @@ void DungeonePageUI::createPage(int enterCost, bool isCurrent) {
             _caption->setVisible(true);
         }
     } else {
-        if (auto* gem = engine::Sprite::createWithSpriteFrameName(kGemFrame)) {
-            gem->setPosition(kGemAt);
+        if (auto* gem = engine::Sprite::createWithSpriteFrameName(kDungeonePageUiGemFrame)) {
+            gem->setPosition(kDungeonePageUiGemAt);
             gem->setScale(kGemScale);
             _enterButton->addChild(gem);
         }
@@ -260,7 +262,7 @@ void DungeonePageUI::addRewards(engine::Node* panel) {
             return whole(r.second) + "-" + whole(r.first);
         };
         if (chest.gemRange.second > 0) {
-            tiles.push_back({kGemFrame, kCurrencyScale, range(chest.gemRange)});
+            tiles.push_back({kDungeonePageUiGemFrame, kCurrencyScale, range(chest.gemRange)});
         }
         for (size_t i = 0; i < chest.rarityFixed.size() && i < kRarityIcons; ++i) {
             if (chest.rarityFixed[i] > 0) {
@@ -269,7 +271,7 @@ void DungeonePageUI::addRewards(engine::Node* panel) {
             }
         }
         if (chest.goldRange.second > 0) {
-            tiles.push_back({kGoldFrame, kCurrencyScale, range(chest.goldRange)});
+            tiles.push_back({kDungeonePageUiGoldFrame, kCurrencyScale, range(chest.goldRange)});
         }
     }
     const int n = static_cast<int>(tiles.size());
@@ -333,7 +335,7 @@ void DungeonePageUI::setDungeonStatus() {
         if (badgeFrame && !_badge) {
             _badge = engine::Sprite::createWithSpriteFrameName(badgeFrame);
             if (_badge) {
-                _badge->setPosition(centre + kBadgeOffset);
+                _badge->setPosition(centre + kDungeonePageUiBadgeOffset);
                 addChild(_badge, 1);
             }
         }

@@ -25,7 +25,7 @@ namespace Galdora {
 
 namespace {
 
-const char* const kSheets[] = {"TopBar", "LeaguePanel"};
+const char* const kDungeoneSheets[] = {"TopBar", "LeaguePanel"};
 const char* const kSkeletonFile = "Dungeone/Dungeon.json";
 const char* const kAtlasFile = "Dungeone/Dungeon.atlas";
 const char* const kRightArrowFrame = "BUTTONS_dungeone_dark.png";
@@ -113,7 +113,7 @@ void DungeoneScene::removeParts() {
 
 void DungeoneScene::createSceneParts(DungeoneSceneState state) {
     unschedule(kSpecialTimerKey);
-    for (const char* sheet : kSheets) {
+    for (const char* sheet : kDungeoneSheets) {
         GameHelpers::addLocalizedSpriteFrames(sheet);
     }
     const engine::Vec2 centre = screenCentre();

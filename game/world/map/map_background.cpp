@@ -20,8 +20,8 @@ namespace Galdora {
 
 namespace {
 
-const char* const kSheets[] = {"MapScene", "CampaignPopup"};
-const char* const kBadgeFrame = "MS_notification.png";
+const char* const kMapBackgroundSheets[] = {"MapScene", "CampaignPopup"};
+const char* const kMapBackgroundBadgeFrame = "MS_notification.png";
 const char* const kLockFrame = "CP_Lock.png";
 const char* const kComingSoonFrame = "MS_comingSoon.png";
 const char* const kComingSoonKey = "MS_COMING_SOON";
@@ -37,7 +37,7 @@ const char* const kIdleAnimations[] = {"arena",       "arsenal",    "barracks", 
                                        "daily_login", "quest",      "secret_shop", "shop",
                                        "slots",       "tournament", "training",    "tresury"};
 
-constexpr float kNameSize = 9;
+constexpr float kMapBackgroundNameSize = 9;
 const auto kNameStyle = static_cast<LabelStyle>(9);
 const engine::Vec2 kComingSoonLabelPosition(39.71f, 8.67f);
 const engine::Vec2 kComingSoonOffset(0, -13.31f);
@@ -90,7 +90,7 @@ bool MapBackground::init(BuildingCallback callback) {
     setTouchMode(ClaimNoTouches);
     setName(kNodeName);
     _callback = std::move(callback);
-    for (const char* sheet : kSheets) {
+    for (const char* sheet : kMapBackgroundSheets) {
         GameHelpers::addLocalizedSpriteFrames(sheet);
     }
 
@@ -135,14 +135,16 @@ void MapBackground::createBuildings() {
             auto* sign = engine::Sprite::createWithSpriteFrameName(kComingSoonFrame);
             if (sign) {
                 sign->setPosition(building.position + getComingSoonPosition(type));
-                if (auto* label = gdLabel::createByKey(kComingSoonKey, kNameSize, kNameStyle)) {
+                if (auto* label =
+                        gdLabel::createByKey(kComingSoonKey, kMapBackgroundNameSize, kNameStyle)) {
                     label->setPosition(kComingSoonLabelPosition);
                     sign->addChild(label);
                 }
                 _skeleton->addChild(sign);
                 building.name = sign;
             }
-        } else if (auto* label = gdLabel::createByKey(kBuildingKeys[type], kNameSize, kNameStyle)) {
+        } else if (auto* label = gdLabel::createByKey(kBuildingKeys[type], kMapBackgroundNameSize,
+                                                      kNameStyle)) {
             label->setPosition(building.position + getBuildingLabelPosition(type));
             _skeleton->addChild(label);
             building.name = label;
@@ -150,7 +152,7 @@ void MapBackground::createBuildings() {
         }
 
         const engine::Vec2 badgePosition = building.position + getBuildingNotiPosition(type);
-        if (auto* badge = engine::Sprite::createWithSpriteFrameName(kBadgeFrame)) {
+        if (auto* badge = engine::Sprite::createWithSpriteFrameName(kMapBackgroundBadgeFrame)) {
             badge->setPosition(badgePosition);
             badge->setVisible(false);
             _skeleton->addChild(badge);

@@ -33,13 +33,13 @@ namespace Galdora {
 
 namespace {
 
-const char* const kSheets[] = {"MapScene", "LiveOps"};
+const char* const kMapSheets[] = {"MapScene", "LiveOps"};
 const char* const kCoverFrame = "MS_Cover.png";
 const char* const kSettingsFrame = "MS_SettingButton.png";
 const char* const kInboxFrame = "MS_InboxButton.png";
 const char* const kFriendsFrame = "MS_FriendsButton.png";
 const char* const kLiveOpsFrame = "MS_liveopsIcon.png";
-const char* const kBadgeFrame = "MS_notification.png";
+const char* const kMapBadgeFrame = "MS_notification.png";
 const char* const kTestFieldFrame = "MS_TestField.png";
 const char* const kTestVersionKey = "TEST_VERSION";
 const char* const kNeedRoosterKey = "BUILDING_NEED_ROOSTER";
@@ -125,7 +125,7 @@ bool MapScene::init() {
     setCloseAnimation(false);
     setTouchMode(ClaimNoTouches);
     _levelUpAnimationPending = false;
-    for (const char* sheet : kSheets) {
+    for (const char* sheet : kMapSheets) {
         GameHelpers::addLocalizedSpriteFrames(sheet);
     }
     if (!addCover()) {
@@ -190,8 +190,8 @@ bool MapScene::addButtons() {
     auto* settings = addButton(kSettingsFrame, SettingsButton, 0, &MapScene::settingsCallback);
     auto* inbox = addButton(kInboxFrame, InboxButton, 1, &MapScene::inboxCallback);
     auto* friends = addButton(kFriendsFrame, FriendsButton, 2, &MapScene::friendCallback);
-    _inboxBadge = engine::Sprite::createWithSpriteFrameName(kBadgeFrame);
-    _friendsBadge = engine::Sprite::createWithSpriteFrameName(kBadgeFrame);
+    _inboxBadge = engine::Sprite::createWithSpriteFrameName(kMapBadgeFrame);
+    _friendsBadge = engine::Sprite::createWithSpriteFrameName(kMapBadgeFrame);
     if (!settings || !inbox || !friends || !_inboxBadge || !_friendsBadge) {
         return false;
     }

@@ -25,8 +25,8 @@ namespace Galdora {
 
 namespace {
 
-const char* const kBackgroundFrame = "TB_background.png";
-const char* const kBackFrame = "TB_backButton.png";
+const char* const kTopBarBackgroundFrame = "TB_background.png";
+const char* const kTopBarBackFrame = "TB_backButton.png";
 const char* const kBoosterFrame = "HUD_Booster.png";
 const char* const kPlusFrame = "HUD_Plus_button.png";
 const char* const kBarFrames[TopBar::kBarCount] = {"HUD_GoldBar.png", "HUD_GemBar.png",
@@ -35,14 +35,14 @@ const char* const kIconFrames[TopBar::kBarCount] = {"CA_Gold.png", "CA_Gem.png",
 
 constexpr float kAboveTop = 1;
 const engine::Vec2 kOverlayPosition(42.65f, 1.17f);
-constexpr int kOverlayZOrder = 11;
+constexpr int kTopBarOverlayZOrder = 11;
 const engine::Vec2 kBackPosition(19.21f, 13.33f);
 constexpr float kBackScale = 0.8f;
 constexpr int kBackZOrder = 22;
 constexpr int kBackCloneZOrder = 24;
 const engine::Vec2 kBoosterPosition(115.08f, -19.62f);
 const engine::Vec2 kBoosterLabelPosition(36.64f, 7.74f);
-constexpr float kLabelSize = 9;
+constexpr float kTopBarLabelSize = 9;
 const auto kBoosterStyle = static_cast<LabelStyle>(9);
 const auto kAmountStyle = static_cast<LabelStyle>(8);
 
@@ -89,7 +89,7 @@ constexpr int kGemPackageSubType = 41;
 constexpr int kGoldPackageSubType = 50;
 constexpr int kResourcesCategory = 4;
 
-engine::RefPtr<TopBar>& instance() {
+engine::RefPtr<TopBar>& topBarInstance() {
     static engine::RefPtr<TopBar> bar;
     return bar;
 }
@@ -119,18 +119,18 @@ int flyingIconCount(int64_t amount) {
 }  // namespace
 
 TopBar* TopBar::getInstance() {
-    if (!instance()) {
-        instance() = engine::createRef(new TopBar(), [](TopBar* bar) { return bar->init(); });
+    if (!topBarInstance()) {
+        topBarInstance() = engine::createRef(new TopBar(), [](TopBar* bar) { return bar->init(); });
     }
-    return instance().get();
+    return topBarInstance().get();
 }
 
 bool TopBar::hasInstance() {
-    return static_cast<bool>(instance());
+    return static_cast<bool>(topBarInstance());
 }
 
 void TopBar::purge() {
-    engine::RefPtr<TopBar> bar = instance();
+    engine::RefPtr<TopBar> bar = topBarInstance();
     if (!bar) {
         return;
     }
@@ -139,7 +139,7 @@ void TopBar::purge() {
     }
     bar->LayerExtension::cleanup();
     bar->_parentScreen = nullptr;
-    instance() = nullptr;
+    topBarInstance() = nullptr;
 }
 
 bool TopBar::init() {
@@ -152,7 +152,7 @@ bool TopBar::init() {
     setTouchMode(ClaimNoTouches);
     GameHelpers::addLocalizedSpriteFrames(kSheet);
 
-    _background = engine::Sprite::createWithSpriteFrameName(kBackgroundFrame);
+    _background = engine::Sprite::createWithSpriteFrameName(kTopBarBackgroundFrame);
     if (!_background) {
         return false;
     }
@@ -166,7 +166,7 @@ bool TopBar::init() {
     _roosterOverlay = RoosterInfoOverlay::create();
     if (_roosterOverlay) {
         _roosterOverlay->setPosition(kOverlayPosition);
-        _background->addChild(_roosterOverlay, kOverlayZOrder);
+        _background->addChild(_roosterOverlay, kTopBarOverlayZOrder);
     }
     _backButton = createBackButton(kBackZOrder);
 
@@ -175,7 +175,7 @@ bool TopBar::init() {
         _boosterSign->setPosition(kBoosterPosition);
         _boosterSign->setCascadeOpacityEnabled(true);
         _background->addChild(_boosterSign);
-        _boosterLabel = gdLabel::create("", kLabelSize, kBoosterStyle);
+        _boosterLabel = gdLabel::create("", kTopBarLabelSize, kBoosterStyle);
         if (_boosterLabel) {
             _boosterLabel->setPosition(kBoosterLabelPosition);
             _boosterLabel->setTextColor(engine::Color4B::WHITE);
@@ -203,7 +203,7 @@ bool TopBar::initBar(int bar) {
     parts.touchArea = engine::ui::Widget::create();
     parts.plus = engine::Sprite::createWithSpriteFrameName(kPlusFrame);
     parts.frame = engine::Sprite::createWithSpriteFrameName(kBarFrames[bar]);
-    parts.amount = gdLabel::create("", kLabelSize, kAmountStyle);
+    parts.amount = gdLabel::create("", kTopBarLabelSize, kAmountStyle);
     parts.icon = engine::Sprite::createWithSpriteFrameName(kIconFrames[bar]);
     if (!parts.node || !parts.touchArea || !parts.plus || !parts.frame || !parts.amount ||
         !parts.icon) {
@@ -245,7 +245,7 @@ bool TopBar::initBar(int bar) {
 
 engine::ui::Button* TopBar::createBackButton(int zOrder) {
     auto* button =
-        engine::ui::Button::create(kBackFrame, "", "", engine::ui::TextureResType::PLIST);
+        engine::ui::Button::create(kTopBarBackFrame, "", "", engine::ui::TextureResType::PLIST);
     if (!button) {
         return nullptr;
     }

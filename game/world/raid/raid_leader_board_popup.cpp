@@ -22,18 +22,18 @@ namespace {
 using Json = rapidjson::Value;
 using engine::Vec2;
 
-const char* const kSheets[] = {"SettingsScene", "CommonAssets",    "SharedPopup",
-                               "Buttons",       "GameEndingPopup", "Raid"};
-const char* const kBackgroundFrame = "RD_Background.png";
+const char* const kRaidLeaderBoardSheets[] = {"SettingsScene", "CommonAssets",    "SharedPopup",
+                                              "Buttons",       "GameEndingPopup", "Raid"};
+const char* const kRaidLeaderBoardBackgroundFrame = "RD_Background.png";
 const char* const kCloseFrame = "CloseBigIcon.png";
-const char* const kHeaderFrame = "RD_Leaderboard_White.png";
+const char* const kRaidLeaderBoardHeaderFrame = "RD_Leaderboard_White.png";
 const char* const kRowFrame = "RD_Leaderboard_Gray.png";
 const char* const kOwnRowFrame = "RD_Leaderboard_Green.png";
 const char* const kBossFrame = "RD_Boss.png";
 const char* const kBossBeatenFrame = "RD_Boss_Lose.png";
 const char* const kBarFrame = "RD_Boss_Bar.png";
 const char* const kBarFrontFrame = "RD_Boss_Bar_Front.png";
-const char* const kFightFrame = "BUTTON_N1.png";
+const char* const kRaidLeaderBoardFightFrame = "BUTTON_N1.png";
 const char* const kPrizeFrame = "RD_BTN_Prize.png";
 const char* const kBoardLoadError = "ERROR loading Raid leaderBoard";
 
@@ -68,7 +68,7 @@ constexpr engine::Color3B kOwnGreen(34, 198, 23);
 constexpr engine::Color3B kReachedGreen(23, 153, 33);
 constexpr engine::Color3B kBlack(0, 0, 0);
 constexpr engine::Color3B kWhite(255, 255, 255);
-constexpr engine::Color3B kRed(255, 0, 0);
+constexpr engine::Color3B kRaidLeaderBoardRed(255, 0, 0);
 const Vec2 kLeftMiddle(0, 0.5f);
 const Vec2 kCentre(0.5f, 0.5f);
 const Vec2 kRightMiddle(1, 0.5f);
@@ -123,11 +123,11 @@ bool RaidLeaderBoardPopup::init(const Json& data, LayerExtension* parent, bool o
     setOpacity(kBackdropAlpha);
     setOpenAnimation(openAnimation);
     setCloseOnOutsideTouch(true);
-    for (const char* sheet : kSheets) {
+    for (const char* sheet : kRaidLeaderBoardSheets) {
         GameHelpers::addLocalizedSpriteFrames(sheet);
     }
 
-    _background = engine::Sprite::createWithSpriteFrameName(kBackgroundFrame);
+    _background = engine::Sprite::createWithSpriteFrameName(kRaidLeaderBoardBackgroundFrame);
     if (!_background) {
         return false;
     }
@@ -236,7 +236,7 @@ bool RaidLeaderBoardPopup::buildLeaderBoard() {
     }
     _background->addChild(_list);
 
-    auto* header = engine::Sprite::createWithSpriteFrameName(kHeaderFrame);
+    auto* header = engine::Sprite::createWithSpriteFrameName(kRaidLeaderBoardHeaderFrame);
     if (!header) {
         return false;
     }
@@ -363,7 +363,7 @@ bool RaidLeaderBoardPopup::buildRunningPanel() {
         kSize12, Vec2(220, 62), kBlack, kCentre);
 
     if (_data.playerStatus < kStatusTookPart) {
-        _actionButton = createActionButton(kFightFrame, kFightPosition);
+        _actionButton = createActionButton(kRaidLeaderBoardFightFrame, kFightPosition);
         if (!_actionButton) {
             return false;
         }
@@ -373,7 +373,7 @@ bool RaidLeaderBoardPopup::buildRunningPanel() {
         }
     } else {
         addPanelLabel(GameHelpers::getLocalString("RAID_PARTICIPATED"), kSize10,
-                      kParticipatedPosition, kRed, kCentre);
+                      kParticipatedPosition, kRaidLeaderBoardRed, kCentre);
     }
     if (_actionButton && _actionLabel) {
         const engine::Size size = _actionButton->getContentSize();
@@ -395,14 +395,14 @@ bool RaidLeaderBoardPopup::buildAfterRaidPanel() {
         }
         addPanelLabel(GameHelpers::getLocalString("RAID_BOSS_TOOK_OVER_CITY"), kSize14,
                       Vec2(171, 90), kBlack, kCentre);
-        addPanelLabel(GameHelpers::getLocalString("RAID_YOU_FAILED"), kSize12, Vec2(171, 61), kRed,
-                      kCentre);
+        addPanelLabel(GameHelpers::getLocalString("RAID_YOU_FAILED"), kSize12, Vec2(171, 61),
+                      kRaidLeaderBoardRed, kCentre);
     } else {
         if (!loadBossInfo(kBossBeatenFrame)) {
             return false;
         }
         addPanelLabel(GameHelpers::getLocalString("RAID_BOSS_ELIMINATED"), kSize12, Vec2(171, 102),
-                      kRed, kCentre);
+                      kRaidLeaderBoardRed, kCentre);
         addPanelLabel(GameHelpers::getLocalString("RAID_BY"), kSize9, Vec2(171, 82), kBlack,
                       kCentre);
         addPanelLabel(GameHelpers::formatLocalized(

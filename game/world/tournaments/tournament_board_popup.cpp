@@ -11,7 +11,7 @@ namespace {
 
 using engine::Vec2;
 
-const char* const kBackgroundFrame = "TOUR_Background.png";
+const char* const kTournamentBoardBackgroundFrame = "TOUR_Background.png";
 const char* const kForegroundFrame = "TOUR_Foreground.png";
 const char* const kBackFrame = "CA_BackButton.png";
 constexpr float kTitleLift = 115;
@@ -28,7 +28,7 @@ bool TournamentBoardPopup::initBoard(std::initializer_list<const char*> sheets,
         return false;
     }
     PopupParts::loadSheets(sheets);
-    _background = engine::Sprite::createWithSpriteFrameName(kBackgroundFrame);
+    _background = engine::Sprite::createWithSpriteFrameName(kTournamentBoardBackgroundFrame);
     auto* foreground = engine::Sprite::createWithSpriteFrameName(kForegroundFrame);
     auto* plate = engine::Sprite::createWithSpriteFrameName(titlePlateFrame);
     auto* title = engine::Sprite::createWithSpriteFrameName(titleFrame);

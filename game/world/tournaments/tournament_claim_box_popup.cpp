@@ -23,10 +23,10 @@ namespace {
 using engine::Vec2;
 using Json = rapidjson::Value;
 
-const char* const kTitlePlateFrame = "TOUR_TitleField.png";
-const char* const kTitleFrame = "TOUR_RewardsLabel.png";
+const char* const kTournamentClaimBoxTitlePlateFrame = "TOUR_TitleField.png";
+const char* const kTournamentClaimBoxTitleFrame = "TOUR_RewardsLabel.png";
 const char* const kNoRewardFrame = "TOUR_NoReward.png";
-const char* const kRowFrame = "CLAN_EventsField.png";
+const char* const kTournamentClaimBoxRowFrame = "CLAN_EventsField.png";
 const char* const kGoldPlateFrame = "CA_CoinField.png";
 const char* const kGemPlateFrame = "CA_GemField.png";
 const char* const kPickFrame = "TOUR_ButtonPick.png";
@@ -76,8 +76,8 @@ TournamentClaimBoxPopup* TournamentClaimBoxPopup::create() {
 }
 
 bool TournamentClaimBoxPopup::init() {
-    if (!initBoard({"TournamentClaimBoxPopup", "CommonAssets", "Clan"}, kTitlePlateFrame,
-                   kTitleFrame, 0)) {
+    if (!initBoard({"TournamentClaimBoxPopup", "CommonAssets", "Clan"},
+                   kTournamentClaimBoxTitlePlateFrame, kTournamentClaimBoxTitleFrame, 0)) {
         return false;
     }
     auto* noReward = engine::Sprite::createWithSpriteFrameName(kNoRewardFrame);
@@ -153,7 +153,7 @@ void TournamentClaimBoxPopup::readInbox(const Json& rewards) {
 void TournamentClaimBoxPopup::addRow(size_t index) {
     const Reward& reward = _rewards[index];
     auto* row = engine::ui::Layout::create();
-    auto* field = engine::Sprite::createWithSpriteFrameName(kRowFrame);
+    auto* field = engine::Sprite::createWithSpriteFrameName(kTournamentClaimBoxRowFrame);
     auto* title = engine::Sprite::createWithSpriteFrameName(titleFrame(reward.type));
     auto* pick = engine::ui::Button::create(kPickFrame, "", "", engine::ui::TextureResType::PLIST);
     if (!row || !field || !title || !pick) {

@@ -12,14 +12,14 @@ namespace Galdora {
 
 namespace {
 
-const engine::Color4B kBackdrop(0, 0, 0, 100);
-const char* const kFrame = "9Slice2.png";
+const engine::Color4B kTournamentJoinConfirmationBackdrop(0, 0, 0, 100);
+const char* const kTournamentJoinConfirmationFrame = "9Slice2.png";
 const char* const kGemButtonFrame = "BUTTON_Gem.png";
 const char* const kQuestionKey = "ARE_YOU_SURE";
-const engine::Size kFrameSize(200, 100);
+const engine::Size kTournamentJoinConfirmationFrameSize(200, 100);
 constexpr float kQuestionSize = 14;
 constexpr float kQuestionLift = 10;
-constexpr float kCloseInset = 15;
+constexpr float kTournamentJoinConfirmationCloseInset = 15;
 constexpr float kGemButtonDrop = 25;
 
 }  // namespace
@@ -34,14 +34,14 @@ TournamentJoinConfirmationPopup* TournamentJoinConfirmationPopup::create(Tournam
 }
 
 bool TournamentJoinConfirmationPopup::init(TournamentScene* list, int tournamentId, int price) {
-    if (!list || !LayerExtension::initWithColor(kBackdrop)) {
+    if (!list || !LayerExtension::initWithColor(kTournamentJoinConfirmationBackdrop)) {
         return false;
     }
     _list = list;
     _tournamentId = tournamentId;
     PopupParts::loadSheets({"Buttons"});
 
-    auto* frame = engine::Scale9Sprite::createWithSpriteFrameName(kFrame);
+    auto* frame = engine::Scale9Sprite::createWithSpriteFrameName(kTournamentJoinConfirmationFrame);
     gdLabel* question = gdLabel::createByKey(kQuestionKey, kQuestionSize, LabelStyle::FirstPlain);
     auto* close = PopupParts::createCloseButton(PopupParts::onTouchEnded([this] { popThis(); }));
     _gemButton = engine::ui::Button::create(kGemButtonFrame, "", "",
@@ -53,16 +53,19 @@ bool TournamentJoinConfirmationPopup::init(TournamentScene* list, int tournament
     }
     const auto* director = engine::Director::getInstance();
     const engine::Size visible = director->getVisibleSize();
-    frame->setContentSize(kFrameSize);
+    frame->setContentSize(kTournamentJoinConfirmationFrameSize);
     frame->setPosition(director->getVisibleOrigin() +
                        engine::Vec2(visible.width / 2, visible.height / 2));
     addChild(frame);
     setContentNode(frame);
 
-    const engine::Vec2 centre(kFrameSize.width / 2, kFrameSize.height / 2);
+    const engine::Vec2 centre(kTournamentJoinConfirmationFrameSize.width / 2,
+                              kTournamentJoinConfirmationFrameSize.height / 2);
     question->setPosition(centre + engine::Vec2(0, kQuestionLift));
     frame->addChild(question);
-    close->setPosition(engine::Vec2(kFrameSize.width - kCloseInset, kFrameSize.height - kCloseInset));
+    close->setPosition(engine::Vec2(
+        kTournamentJoinConfirmationFrameSize.width - kTournamentJoinConfirmationCloseInset,
+        kTournamentJoinConfirmationFrameSize.height - kTournamentJoinConfirmationCloseInset));
     frame->addChild(close);
     _gemButton->setPosition(centre - engine::Vec2(0, kGemButtonDrop));
     _gemButton->addTouchEventListener(PopupParts::onTouchEnded([this] { confirm(); }));

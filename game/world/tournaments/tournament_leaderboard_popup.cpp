@@ -26,7 +26,7 @@ constexpr float kRowTextSize = 10;
 constexpr float kScoreSize = 12;
 const engine::Size kRowTextBox(100, 20);
 const Vec2 kRankAt(-120, 0);
-const Vec2 kNameAt(-100, 0);
+const Vec2 kTournamentLeaderboardNameAt(-100, 0);
 const Vec2 kScoreAt(120, 0);
 
 gdLabel* rowText(engine::Node* parent, const std::string& text, const Vec2& at) {
@@ -83,7 +83,7 @@ void TournamentLeaderboardPopup::addRow(int rank, const std::string& name,
     row->addChild(cell);
     Row labels;
     labels.rank = rowText(row, std::to_string(rank), centre + kRankAt);
-    labels.name = rowText(row, name, centre + kNameAt);
+    labels.name = rowText(row, name, centre + kTournamentLeaderboardNameAt);
     plate->setPosition(centre + kScoreAt);
     row->addChild(plate);
     const engine::Size plateSize = plate->getContentSize();

@@ -38,7 +38,7 @@ const char* const kDayIconFrame = "TOUR_DayIcon.png";
 const char* const kNightIconFrame = "TOUR_NightIcon.png";
 const char* const kListFrame = "9SliceMainCadr.png";
 const char* const kPanelFrame = "SP_Container.png";
-const char* const kTitlePlateFrame = "TOUR_DetailTitleField.png";
+const char* const kTournamentTitlePlateFrame = "TOUR_DetailTitleField.png";
 const char* const kGemFrame = "CA_Gem.png";
 const char* const kGoldFrame = "CA_Gold.png";
 const char* const kPlayFrame = "TOUR_PlayButton.png";
@@ -267,7 +267,7 @@ bool TournamentScene::buildPanel() {
     const Vec2 origin = director->getVisibleOrigin();
 
     auto* panel = engine::Scale9Sprite::createWithSpriteFrameName(kPanelFrame);
-    auto* plate = engine::Sprite::createWithSpriteFrameName(kTitlePlateFrame);
+    auto* plate = engine::Sprite::createWithSpriteFrameName(kTournamentTitlePlateFrame);
     _playButton = engine::ui::Button::create(kPlayFrame, "", "", TextureResType::PLIST);
     auto* timeBox = engine::Sprite::createWithSpriteFrameName(kTimeBoxFrame);
     if (!panel || !plate || !_playButton || !timeBox) {

@@ -22,13 +22,13 @@ namespace {
 using Json = rapidjson::Value;
 using engine::Vec2;
 
-const engine::Color4B kBackdrop(0, 0, 0, 100);
+const engine::Color4B kTournamentTableBackdrop(0, 0, 0, 100);
 const char* const kBackgroundFrame = "TOUR_Background.png";
 const char* const kRoundEndFieldFrame = "TOUR_RoundEndField.png";
 const char* const kWinnerFieldFrame = "TOUR_WinnerField.png";
 const char* const kRewardsFieldFrame = "TOUR_RewardsField.png";
-const char* const kGoldFrame = "CA_Gold.png";
-const char* const kGemFrame = "CA_Gem.png";
+const char* const kTournamentTableGoldFrame = "CA_Gold.png";
+const char* const kTournamentTableGemFrame = "CA_Gem.png";
 const char* const kSilverChainFrame = "TOUR_ChainSilver.png";
 const char* const kGoldChainFrame = "TOUR_ChainGold.png";
 const char* const kNodeFrames[TournamentTableScene::kRounds] = {
@@ -65,9 +65,9 @@ constexpr float kFinishedRotation = 30;
 constexpr float kLoserMaskScale = 1.2f;
 constexpr float kHighlightTurn = -90;
 constexpr float kHighlightTurnSeconds = 0.2f;
-const engine::Size kNameBox(80, 20);
+const engine::Size kTournamentTableNameBox(80, 20);
 const engine::Color4B kOrange(255, 165, 0, 255);
-const engine::Color4B kRed(255, 0, 0, 255);
+const engine::Color4B kTournamentTableRed(255, 0, 0, 255);
 
 // Where the two roosters' names, levels and rings stand on a match node, from its centre.
 struct MatchPlaces {
@@ -88,8 +88,8 @@ std::string raceFrame(int race) {
     return "SHOP_Race_" + std::to_string(race) + ".png";
 }
 
-gdLabel* addLabel(engine::Node* parent, gdLabel* label, const Vec2& at,
-                  const engine::Color4B& colour) {
+gdLabel* tournamentTableAddLabel(engine::Node* parent, gdLabel* label, const Vec2& at,
+                                 const engine::Color4B& colour) {
     if (label && parent) {
         label->setPosition(at);
         label->setTextColor(colour);
@@ -123,7 +123,7 @@ TournamentTableScene* TournamentTableScene::create(const TournamentData& tournam
 }
 
 bool TournamentTableScene::init(const TournamentData& tournament) {
-    if (!LayerExtension::initWithColor(kBackdrop)) {
+    if (!LayerExtension::initWithColor(kTournamentTableBackdrop)) {
         return false;
     }
     _tournament = tournament;
@@ -172,12 +172,13 @@ bool TournamentTableScene::buildLayout() {
     _roundEndField->setPosition(topRight -
                                 Vec2(fieldSize.width / 2, kTitleSize + fieldSize.height / 2));
     addChild(_roundEndField);
-    addLabel(_roundEndField, _timeLabel, centreOf(_roundEndField), engine::Color4B::BLACK);
+    tournamentTableAddLabel(_roundEndField, _timeLabel, centreOf(_roundEndField),
+                            engine::Color4B::BLACK);
 
     _winnerField->setPosition(origin + Vec2(visible.width / 2, visible.height / 2));
     addChild(_winnerField);
-    addLabel(_winnerField, _winnerLabel, centreOf(_winnerField) - Vec2(0, kWinnerDrop),
-             engine::Color4B::WHITE);
+    tournamentTableAddLabel(_winnerField, _winnerLabel,
+                            centreOf(_winnerField) - Vec2(0, kWinnerDrop), engine::Color4B::WHITE);
 
     const engine::Size rewardSize = goldField->getContentSize();
     goldField->setPosition(origin +
@@ -187,12 +188,13 @@ bool TournamentTableScene::buildLayout() {
         engine::Sprite* field;
         const char* icon;
         gdLabel* amount;
-    } rewards[] = {{goldField, kGoldFrame, _goldLabel}, {gemField, kGemFrame, _gemLabel}};
+    } rewards[] = {{goldField, kTournamentTableGoldFrame, _goldLabel},
+                   {gemField, kTournamentTableGemFrame, _gemLabel}};
     for (const auto& reward : rewards) {
         addChild(reward.field);
         const Vec2 middle = centreOf(reward.field);
         addSprite(reward.field, reward.icon, Vec2(rewardSize.height / 2, middle.y));
-        addLabel(reward.field, reward.amount, middle, engine::Color4B::WHITE);
+        tournamentTableAddLabel(reward.field, reward.amount, middle, engine::Color4B::WHITE);
     }
 
     _bracket->setPosition(origin);
@@ -406,15 +408,16 @@ void TournamentTableScene::drawMatch(int round, int match, float x, float y) {
         const auto member = _members.find(ids[side]);
         const TournamentPlayerData* player = member == _members.end() ? nullptr : &member->second;
         if (paired) {
-            addLabel(node,
-                     gdLabel::create(player ? player->name : "", kNameSize, kNameBox,
-                                     engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER,
-                                     LabelStyle::FirstPlain),
-                     centre + places.names[side], engine::Color4B::WHITE);
-            addLabel(node,
-                     gdLabel::create(std::to_string(player ? player->level : 0), kLevelSize,
-                                     LabelStyle::FirstPlain),
-                     centre + places.levels[side], kOrange);
+            tournamentTableAddLabel(
+                node,
+                gdLabel::create(player ? player->name : "", kNameSize, kTournamentTableNameBox,
+                                engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER,
+                                LabelStyle::FirstPlain),
+                centre + places.names[side], engine::Color4B::WHITE);
+            tournamentTableAddLabel(node,
+                                    gdLabel::create(std::to_string(player ? player->level : 0),
+                                                    kLevelSize, LabelStyle::FirstPlain),
+                                    centre + places.levels[side], kOrange);
         }
         const bool highlighted =
             paired && round == _step && current && current->getId() == ids[side];
@@ -477,7 +480,7 @@ void TournamentTableScene::showFinished() {
                                  engine::TextHAlignment::CENTER, engine::TextVAlignment::CENTER,
                                  LabelStyle::FirstPlain)) {
         label->setRotation(kFinishedRotation);
-        addLabel(badge, label, centreOf(badge), kRed);
+        tournamentTableAddLabel(badge, label, centreOf(badge), kTournamentTableRed);
     }
 }
 

@@ -21,19 +21,19 @@ namespace {
 const engine::Color4B kOverlayColour(12, 12, 12, 220);
 
 constexpr float kCloseDelaySeconds = 0.3f;
-constexpr int kCloseActionTag = 171;
+constexpr int kTutorialSystemCloseActionTag = 171;
 
 // Touches wait while time runs until the guide is this close to its resting height.
 constexpr float kGuideSettledDistance = 8;
 
 // The have-an-account button of step 1, under the resources bar's header.
 constexpr float kHaveAccountInset = 5;
-constexpr float kHaveAccountLabelSize = 12;
+constexpr float kTutorialSystemHaveAccountLabelSize = 12;
 
 // Pulses: the hand, the hand of step 4 (turned), and the nodes lifted at step 4.
-constexpr float kPulseSeconds = 0.2f;
-constexpr float kHandLow = 0.9f;
-constexpr float kHandHigh = 1.1f;
+constexpr float kTutorialSystemPulseSeconds = 0.2f;
+constexpr float kTutorialSystemHandLow = 0.9f;
+constexpr float kTutorialSystemHandHigh = 1.1f;
 constexpr float kTurnedHandLow = 0.62f;
 constexpr float kTurnedHandHigh = 0.78f;
 constexpr float kTurnedHandRotation = 90;
@@ -41,15 +41,16 @@ constexpr float kNodePulseLow = 0.8f;
 constexpr float kNodePulseHigh = 1.16f;
 
 // Keys whose bubble stands at the top of the screen.
-const char* const kTopKeys[] = {"TUT_STEP_TEXT_2", "TUT_STEP_TEXT_11", "TUT_STEP_TEXT_12"};
+const char* const kTutorialSystemTopKeys[] = {"TUT_STEP_TEXT_2", "TUT_STEP_TEXT_11",
+                                              "TUT_STEP_TEXT_12"};
 
-engine::RefPtr<TutorialSystem>& instance() {
+engine::RefPtr<TutorialSystem>& tutorialSystemInstance() {
     static engine::RefPtr<TutorialSystem> overlay;
     return overlay;
 }
 
-bool isSetBubbleTop(const std::string& key) {
-    for (const char* top : kTopKeys) {
+bool tutorialSystemIsSetBubbleTop(const std::string& key) {
+    for (const char* top : kTutorialSystemTopKeys) {
         if (key == top) {
             return true;
         }
@@ -58,8 +59,9 @@ bool isSetBubbleTop(const std::string& key) {
 }
 
 engine::Action* pulse(float low, float high) {
-    return engine::RepeatForever::create(engine::Sequence::create(
-        engine::ScaleTo::create(kPulseSeconds, high), engine::ScaleTo::create(kPulseSeconds, low)));
+    return engine::RepeatForever::create(
+        engine::Sequence::create(engine::ScaleTo::create(kTutorialSystemPulseSeconds, high),
+                                 engine::ScaleTo::create(kTutorialSystemPulseSeconds, low)));
 }
 
 }  // namespace
@@ -91,15 +93,15 @@ TutorialSystem::TutorialSystem() = default;
 TutorialSystem::~TutorialSystem() = default;
 
 TutorialSystem* TutorialSystem::getInstance() {
-    if (!instance()) {
-        instance() = engine::createRef(new TutorialSystem(),
-                                       [](TutorialSystem* overlay) { return overlay->init(); });
+    if (!tutorialSystemInstance()) {
+        tutorialSystemInstance() = engine::createRef(
+            new TutorialSystem(), [](TutorialSystem* overlay) { return overlay->init(); });
     }
-    return instance().get();
+    return tutorialSystemInstance().get();
 }
 
 void TutorialSystem::destroyInstance() {
-    engine::RefPtr<TutorialSystem> overlay = instance();
+    engine::RefPtr<TutorialSystem> overlay = tutorialSystemInstance();
     if (!overlay) {
         return;
     }
@@ -111,7 +113,7 @@ void TutorialSystem::destroyInstance() {
         overlay->removeFromParentAndCleanup(false);
     }
     overlay->LayerExtension::cleanup();
-    instance() = nullptr;
+    tutorialSystemInstance() = nullptr;
 }
 
 bool TutorialSystem::init() {
@@ -140,7 +142,7 @@ bool TutorialSystem::init(TutorialSteps step, LayerExtension* screen) {
         return false;
     }
     engine::RefPtr<TutorialSystem> keep(this);
-    stopActionByTag(kCloseActionTag);
+    stopActionByTag(kTutorialSystemCloseActionTag);
     detachLifted(true);
     if (getParent()) {
         removeFromParentAndCleanup(false);
@@ -206,7 +208,7 @@ engine::ui::Button* TutorialSystem::createHaveAccountButton() {
     button->setAnchorPoint(engine::Vec2(1, 1));
     button->setPosition(engine::Vec2(origin.x + view.width - kHaveAccountInset,
                                      origin.y + view.height - header - kHaveAccountInset));
-    if (auto* label = gdLabel::createByKey(kHaveAccountKey, kHaveAccountLabelSize,
+    if (auto* label = gdLabel::createByKey(kHaveAccountKey, kTutorialSystemHaveAccountLabelSize,
                                            LabelStyle::FirstOutlineShadow)) {
         const engine::Size size = button->getContentSize();
         label->setPosition(size.width / 2, size.height / 2);
@@ -259,7 +261,7 @@ void TutorialSystem::showMessage(const std::string& key) {
 }
 
 void TutorialSystem::openBubble() {
-    _bubble.open(isSetBubbleTop(_shownKey), timeRuns());
+    _bubble.open(tutorialSystemIsSetBubbleTop(_shownKey), timeRuns());
 }
 
 void TutorialSystem::closeBubble() {
@@ -330,9 +332,10 @@ void TutorialSystem::showHand() {
     _hand->stopAllActions();
     _hand->setPosition(getHandPosition());
     _hand->setRotation(turned ? kTurnedHandRotation : 0);
-    _hand->setScale(turned ? kTurnedHandLow : kHandLow);
+    _hand->setScale(turned ? kTurnedHandLow : kTutorialSystemHandLow);
     _hand->setVisible(true);
-    _hand->runAction(turned ? pulse(kTurnedHandLow, kTurnedHandHigh) : pulse(kHandLow, kHandHigh));
+    _hand->runAction(turned ? pulse(kTurnedHandLow, kTurnedHandHigh)
+                            : pulse(kTutorialSystemHandLow, kTutorialSystemHandHigh));
 }
 
 // Touches and keys
@@ -384,12 +387,12 @@ void TutorialSystem::closeThis() {
     closeLogoSprite();
     CloseCallback callback = std::move(_closeCallback);
     _closeCallback = nullptr;
-    stopActionByTag(kCloseActionTag);
+    stopActionByTag(kTutorialSystemCloseActionTag);
     engine::RefPtr<TutorialSystem> self(this);
     auto* close = engine::Sequence::create(
         engine::DelayTime::create(kCloseDelaySeconds),
         engine::CallFunc::create([self, callback]() mutable { self->retainAndRemove(callback); }));
-    close->setTag(kCloseActionTag);
+    close->setTag(kTutorialSystemCloseActionTag);
     runAction(close);
 }
 
