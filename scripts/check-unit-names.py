@@ -123,6 +123,14 @@ def unnamed_namespace_names(path):
     return names
 
 
+def shown(path, root):
+    """The path from the source tree's root when it lies inside it."""
+    try:
+        return path.resolve().relative_to(root)
+    except ValueError:
+        return path
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__.strip().splitlines()[-1].strip(), file=sys.stderr)
@@ -149,7 +157,7 @@ def main():
             for name, line in unnamed_namespace_names(path):
                 if name in OVERLOADED_ON_PURPOSE:
                     continue
-                where[name].append(f'{path.resolve().relative_to(root)}:{line}')
+                where[name].append(f'{shown(path, root)}:{line}')
         by_name = collections.defaultdict(list)
         for key, places in where.items():
             by_name[key.split(' = ')[0]].append((key, places))
