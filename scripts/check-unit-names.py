@@ -65,17 +65,16 @@ def code_only(text):
 
 
 def declared_name(statement):
-    """The name a top-level declaration introduces, or None."""
+    """The name a top-level declaration introduces and, for an alias, what it names; or None."""
     s = ' '.join(statement.split())
     s = re.sub(r'^template\s*<.*?>\s*(?=[A-Za-z_])', '', s)
     s = re.sub(r'\[\[.*?\]\]\s*', '', s)
     m = re.match(r'^(?:struct|class|union|enum(?:\s+(?:class|struct))?)\s+(' + IDENT + r')\b(?!\s*;)', s)
     if m:
-        return m.group(1)
+        return m.group(1), None
     m = re.match(r'^using\s+(' + IDENT + r')\s*=', s)
     if m:
-        # the same alias may stand in several sources: the name then means one thing
-        return m.group(1) + ' = ' + s[m.end():].strip()
+        return m.group(1), s[m.end():].strip()
     if re.match(r'^(using|namespace|static_assert|typedef|extern|friend)\b', s):
         return None
     if re.match(r'^[A-Z][A-Z0-9_]*\s*\(', s):
@@ -89,25 +88,25 @@ def declared_name(statement):
             depth -= 1
         elif depth == 0 and ch in '(=[{;':
             m = re.search(r'(?:operator\s*\S+|(' + IDENT + r'))\s*$', s[:k])
-            return m.group(1) if m and m.group(1) else None
+            return (m.group(1), None) if m and m.group(1) else None
     return None
 
 
 def unnamed_namespace_names(path):
+    """(name, alias target or None, line) of each declaration atop the unnamed namespaces."""
     code = code_only(path.read_text(encoding='utf-8', errors='replace'))
     names = []
-    depth, anon_depth, statement = 0, [], []
+    depth, anon_depth, statement, line = 0, [], [], 1
     for m in re.finditer(r'[{};]|[^{};]+', code):
         tok = m.group(0)
         inside = bool(anon_depth) and depth == anon_depth[-1]
         text = ''.join(statement)
-        line = code.count('\n', 0, m.start()) + 1
         if tok == '{':
             depth += 1
             if re.search(r'(^|[\s;}])namespace\s*$', text):
                 anon_depth.append(depth)
-            elif inside and (name := declared_name(text)):
-                names.append((name, line))
+            elif inside and (declared := declared_name(text)):
+                names.append((*declared, line))
             statement = []
         elif tok == '}':
             if anon_depth and depth == anon_depth[-1]:
@@ -115,11 +114,12 @@ def unnamed_namespace_names(path):
             depth -= 1
             statement = []
         elif tok == ';':
-            if inside and (name := declared_name(text)):
-                names.append((name, line))
+            if inside and (declared := declared_name(text)):
+                names.append((*declared, line))
             statement = []
         else:
             statement.append(tok)
+            line += tok.count('\n')
     return names
 
 
@@ -154,17 +154,15 @@ def main():
         where = collections.defaultdict(list)
         for source in sources:
             path = pathlib.Path(source)
-            for name, line in unnamed_namespace_names(path):
-                if name in OVERLOADED_ON_PURPOSE:
-                    continue
-                where[name].append(f'{shown(path, root)}:{line}')
-        by_name = collections.defaultdict(list)
-        for key, places in where.items():
-            by_name[key.split(' = ')[0]].append((key, places))
-        for name, kinds in sorted(by_name.items()):
-            places = [p for _, ps in kinds for p in ps]
-            files = {p.rsplit(':', 1)[0] for p in places}
-            if len(files) > 1 and not (len(kinds) == 1 and ' = ' in kinds[0][0]):
+            for name, alias, line in unnamed_namespace_names(path):
+                if name not in OVERLOADED_ON_PURPOSE:
+                    where[name].append((path, alias, line))
+        for name, declarations in sorted(where.items()):
+            files = {path for path, _, _ in declarations}
+            aliases = {alias for _, alias, _ in declarations}
+            # the same alias in several sources names one thing
+            if len(files) > 1 and (None in aliases or len(aliases) > 1):
+                places = [f'{shown(path, root)}:{line}' for path, _, line in declarations]
                 clashes += 1
                 print(f'check-unit-names: {target}: "{name}" in ' + ', '.join(places))
     if clashes:

@@ -5,8 +5,6 @@
 // Placing the parts of the clan screens' nodes.
 namespace Galdora::clan_layout {
 
-using engine::centreOf;
-
 // Adds the child to the parent at the position and gives it back; a null child stays null, so
 // a missing picture fails the caller's build.
 template <class T>

@@ -43,7 +43,6 @@ namespace Galdora {
 namespace {
 
 using Json = rapidjson::Value;
-using clan_layout::centreOf;
 using clan_layout::place;
 namespace Msg = SocketMessages;
 

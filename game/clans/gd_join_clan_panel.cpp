@@ -28,7 +28,6 @@ namespace Galdora {
 namespace {
 
 using Json = rapidjson::Value;
-using clan_layout::centreOf;
 using clan_layout::place;
 
 constexpr const char* kJoinClanFrame = "GDCD_background.png";

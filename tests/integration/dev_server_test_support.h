@@ -218,7 +218,6 @@ struct Signer {
     }
 };
 
-// A fresh GUID-shaped text per call.
 // Points the game's request layer at `server`: the demo's build settings (its signing key), the
 // server's address and the demo's server-API table. False when the settings do not load.
 inline bool pointGameAt(const LoopbackProcess& server) {
@@ -231,6 +230,7 @@ inline bool pointGameAt(const LoopbackProcess& server) {
     return true;
 }
 
+// A fresh GUID-shaped text per call.
 inline std::string nextUniqueId() {
     static std::atomic<unsigned> counter{0};
     char text[40];

@@ -46,9 +46,10 @@ class SocketPeers : public engine::SocketIODelegate {
     engine::SocketIOClient* client() { return _client; }
 
     // Runs frames back to back (the frame rate does not bound the client) until `done`. After
-    // a short spin with nothing done, it waits for work queued for the main thread, as the
-    // desktop host's frame loop on its virtual clock does: on a busy machine a sleeping thread
-    // is run as soon as it is woken, a spinning one waits its turn.
+    // its first 100 us, it waits between frames for work queued for the main thread (at once
+    // when some is there), as the desktop host's frame loop on its virtual clock does: on a
+    // busy machine a sleeping thread is run as soon as it is woken, a spinning one waits its
+    // turn.
     void spin(const std::function<bool()>& done) {
         using Clock = std::chrono::steady_clock;
         constexpr auto kSpin = std::chrono::microseconds(100);

@@ -15,7 +15,6 @@ namespace Galdora {
 
 namespace {
 
-using clan_layout::centreOf;
 using clan_layout::place;
 
 using TouchEventType = engine::ui::Widget::TouchEventType;

@@ -14,7 +14,6 @@ namespace Galdora {
 
 namespace {
 
-using clan_layout::centreOf;
 using clan_layout::place;
 
 constexpr const char* kClanDonatedCardsSheet = "GDClanDonation";

@@ -12,7 +12,6 @@ namespace Galdora {
 
 namespace {
 
-using clan_layout::centreOf;
 using clan_layout::place;
 
 constexpr const char* kClanDataLayoutClanScoreFrame = "CA_Clan_logo.png";

@@ -15,7 +15,6 @@ namespace Galdora {
 
 namespace {
 
-using clan_layout::centreOf;
 using clan_layout::place;
 
 const engine::Size kClanMyListSize(360, 140);

@@ -18,7 +18,6 @@ namespace Galdora {
 
 namespace {
 
-using clan_layout::centreOf;
 using clan_layout::place;
 using TouchEventType = engine::ui::Widget::TouchEventType;
 

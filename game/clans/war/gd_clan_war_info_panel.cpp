@@ -13,7 +13,6 @@ namespace Galdora {
 
 namespace {
 
-using clan_layout::centreOf;
 using clan_layout::place;
 
 constexpr const char* kBadgeBackFrame = "GDCS_warInfoBadgeBack.png";
